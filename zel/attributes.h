@@ -1,0 +1,58 @@
+// Named text attributes of a tree node.
+//
+// An attribute is a name with a text value. A node's attribute list keeps the
+// order in which attributes were last set: setting one removes the old record
+// of that name first and appends the new one at the end, so the text form
+// writes attributes in that order.
+#pragma once
+
+#include "list.h"
+#include "object.h"
+
+extern const char* const NAME_A;
+extern const char* const VALUE_A;
+extern const char* const CONST_A;
+extern const char* const ICONST_A;
+extern const char* const VARS_A;
+extern const char* const TYPE_A;
+extern const char* const ARITY_A;
+extern const char* const NO_SIDE_EFFECT_A;
+extern const char* const LINK_A;
+extern const char* const REFERENCE_A;
+extern const char* const A_VALUE;
+extern const char* const A_ACTIVE;
+extern const char* const A_GRAD;
+extern const char* const A_HESS;
+extern const char* const A_TAYLOR;
+
+class Attr : public ZELString {
+ public:
+  Attr(const char* name, const char* value) : ZELString(name), value_(value) {}
+  int isA() const override { return ATTR_CLASS; }
+  Object* copy() const override { return new Attr(text_, value_.text()); }
+  const char* name() const { return text_; }
+  ZELString& val() { return value_; }
+  const ZELString& val() const { return value_; }
+
+ private:
+  ZELString value_;
+};
+
+class AttrSystem : public ZELList {
+ public:
+  AttrSystem() : ZELList(0) {}
+  AttrSystem(const AttrSystem& other) : ZELList(other) {}
+
+  void addAttr(const char* name, int value);
+  void addAttr(const char* name, double value);
+  void addAttr(const char* name, const char* value);
+
+  int exist(const char* name, int detach);
+  void remove(const char* name);
+  int get(const char* name, int* value, int detach);
+  int get(const char* name, double* value, int detach);
+  int get(const char* name, const char** value, int detach);
+
+ private:
+  Attr* lookup(const char* name);
+};

@@ -1,0 +1,21 @@
+// Implementation of the two failure reports; see check.h.
+#include "check.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zel {
+
+void inputCheckFailed(const char* expr, const char* source) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "Error: check failed: %s (%s)\n", expr, source);
+  std::exit(1);
+}
+
+void invariantFailed(const char* expr, const char* source) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "Internal error: %s (%s)\n", expr, source);
+  std::abort();
+}
+
+}  // namespace zel

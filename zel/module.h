@@ -1,0 +1,111 @@
+// The base class of a tool-chain stage.
+//
+// A Module opens its input and output files, reads every top-level tree of
+// the input (the last BIND_T tree becomes the bindings, and a copy of it the
+// initial return bindings), lets the stage process the other trees, and
+// writes the return bindings followed by the processed trees. It also keeps
+// the declared types and hands out generated variables and constants.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "list.h"
+#include "node.h"
+#include "types.h"
+
+extern const char* const AD_ZEL_VERSION;
+extern const char* const AD_PREFIX;
+extern const char* const AD_DERIV_ORDER;
+extern const char* const AD_GENERATE_MPI;
+extern const char* const GRAD_INLINE;
+extern const char* const GRAD_MAX;
+extern const char* const GRAD_CALL_PARAMS;
+extern const char* const GRAD_MAX_ARITY;
+extern const char* const GRAD_NO_OPTIMIZE;
+extern const char* const AD_HEADER;
+extern const char* const AD_INIT_FUNC;
+extern const char* const AD_FINAL_FUNC;
+extern const char* const AD_NO_INVARIANTS;
+extern const char* const AD_BANNER;
+extern const char* const AD_INIT_FUNC_ARGS;
+extern const char* const AD_POINTER_DERIV;
+
+// Version of the text form assumed until the bindings name one.
+constexpr int DEFAULT_ZEL_VERSION = 10;
+
+class Module {
+ public:
+  Module(const char* inputName, const char* outputName, ZEL* prototype);
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+  virtual ~Module();
+
+  virtual ZEL* process(ZEL* trees);
+  ZEL* fromText();
+  // Reads every top-level tree of in; fromText does this on the input file.
+  ZEL* readTrees(std::istream& in);
+  void toText(ZEL* trees, std::ostream* out);
+  ZEL* text2ZEL();
+  int getVersion() const { return version_; }
+
+  int getBinding(const char* key, const char** value) const;
+  int getReturnBinding(const char* key, const char** value) const;
+  void setBinding(const char* key, const char* value);
+  void setReturnBinding(const char* key, const char* value);
+  void appendBinding(const char* key, const char* value, char separator);
+  void appendReturnBinding(const char* key, const char* value, char separator);
+  void clearBindings();
+  void clearReturnBindings();
+  ContainerIterator* initBindingIterator();
+  ContainerIterator* initReturnBindingIterator();
+  void setReturnBindingNode(ZEL* node) { returnBindings_ = node; }
+  ZEL* getReturnBindingNode() { return returnBindings_; }
+  ZEL* getBindingNode() { return bindings_; }
+
+  // Types and declarations.
+  ZELString& getNextGlobalCount();
+  void declareType(const char* name, int scope, int type, const char* shape);
+  void declareGlobalConstant(const char* name, const char* typeName, const char* value);
+  void declareGlobalConstant(const char* name, int type, const char* value);
+  void declareGlobalVar(const char* name, const char* typeName, const char* value);
+  void declareGlobalVar(const char* name, int type, const char* shape, const char* value);
+  void declareDerivativeObject(const char* name, const char* typeName);
+  void declareDerivativeObject(const char* name, int type, const char* shape);
+  ZELTypeSystem& types() { return typeSystem_; }
+
+  // Generated variables and constants.
+  ZEL* getVar(const char* name, const char* typeName);
+  ZEL* getVar(int number, const char* typeName);
+  ZELString& getNextLocalCount();
+  int buildVarList(ZELString& out);
+  void clearVarList();
+  // Records a generated name in the variable list without making a node.
+  void recordVar(const char* name);
+  void parseVarName(ZEL* var, ZELString& text, int& number);
+  ZEL* getConst(const char* text);
+  ZEL* getConst(int value);
+  ZEL* getConst(double value);
+  const char* getPrefix();
+  int getDerivOrder() const;
+
+ private:
+  void requireType(const char* typeName);
+  std::string implicitTypeName();
+
+  std::unique_ptr<std::ifstream> input_;
+  std::unique_ptr<std::ofstream> output_;
+  std::string outputName_;
+  int version_ = DEFAULT_ZEL_VERSION;
+  ZEL* prototype_;
+  ZEL* bindings_;
+  ZEL* returnBindings_;
+  ZELList varList_;
+  std::unordered_set<std::string> varNames_;  // the names in varList_, for lookup
+  std::string prefix_;
+  int globalCount_ = 0;
+  int localCount_ = 0;
+  ZELTypeSystem typeSystem_;
+};

@@ -1,0 +1,87 @@
+// The tree node of the intermediate form.
+//
+// A ZEL node carries a type code, a first child and a next sibling, a flag
+// word, an owned attribute list and a hook for its users. It owns neither its
+// children nor its siblings: a copy made by the copy constructor shares both
+// links with its source and duplicates only the attributes.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+#include "ast.h"
+#include "attributes.h"
+#include "node_types.h"
+
+// Child operations and identity by type code between the interface and ZEL.
+class ASTObject : public PCCTS_AST {
+ public:
+  int hashValue() const override { return type(); }
+  int isEquiv(const Object* other) const override;
+  void insertFirstChild(PCCTS_AST* child);
+  void addLastChild(PCCTS_AST* child);
+  void detachChild(PCCTS_AST* child);
+};
+
+class ZEL : public ASTObject {
+ public:
+  explicit ZEL(int type = 0, void* hook = nullptr) : type_(type), hook_(hook) {}
+  ZEL(const ZEL& other);
+  ZEL& operator=(const ZEL&) = delete;
+  ~ZEL() override;
+
+  int isA() const override { return ZEL_CLASS; }
+  Object* copy() const override { return new ZEL(*this); }
+  PCCTS_AST* right() override { return right_; }
+  PCCTS_AST* down() override { return down_; }
+  void setRight(PCCTS_AST* node) override { right_ = node; }
+  void setDown(PCCTS_AST* node) override { down_ = node; }
+  int type() const override { return type_; }
+  void setType(int type) override { type_ = type; }
+  PCCTS_AST* shallowCopy() override;
+  [[noreturn]] void panic(const char* message) override;
+
+  ZEL* d() { return static_cast<ZEL*>(down_); }
+  ZEL* r() { return static_cast<ZEL*>(right_); }
+  ZEL* lhs();
+  ZEL* rhs();
+  int isArithOp() const;
+  int isConstNode() const;
+  void replaceTree(ZEL* other);
+
+  const char* getAttr(const char* name) const;
+  int getAttr(const char* name, int* value) const;
+  int getAttr(const char* name, double* value) const;
+  int getAttr(const char* name, const char** value) const;
+  void addAttr(const char* name, int value);
+  void addAttr(const char* name, double value);
+  void addAttr(const char* name, const char* value);
+  void appendAttr(const char* name, const char* value, char separator);
+  void removeAttr(const char* name);
+  void removeAllAttrs();
+  int isAttr(const char* name) const;
+  ContainerIterator* initAttrIterator() const;
+  const AttrSystem* attrs() const { return attrs_; }
+
+  void* getHook() const { return hook_; }
+  void setHook(void* hook) { hook_ = hook; }
+
+  void setFlag(int i) { flags_ |= bit(i); }
+  void clearFlag(int i) { flags_ &= ~bit(i); }
+  int getFlag(int i) const { return static_cast<int>(flags_ & bit(i)); }
+  void clearAllFlags() { flags_ = 0; }
+
+  // Writes this node and its descendants, not its siblings, in the text form.
+  void ZEL2Text(std::ostream& out, int version);
+
+ private:
+  static uint32_t bit(int i) { return uint32_t{1} << (static_cast<unsigned>(i) % 32); }
+  AttrSystem& ensureAttrs();
+
+  PCCTS_AST* right_ = nullptr;
+  PCCTS_AST* down_ = nullptr;
+  int type_;
+  uint32_t flags_ = 0;
+  AttrSystem* attrs_ = nullptr;
+  void* hook_;
+};

@@ -1,0 +1,24 @@
+// Reader of the text form of trees.
+//
+// A node is written "[ TYPE [+ NAME = VALUE +] ... child ... ] ". The reader
+// splits the input into blank-separated words, except inside an attribute,
+// where it reads raw characters up to the first " +]", so values may hold
+// blanks and newlines. It needs only an input stream and a node prototype,
+// which every node read is copied from.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "node.h"
+
+// Trees nested deeper than this are refused: every later walk recurses into
+// children, and this bound keeps those walks far inside the stack.
+constexpr int MAX_TREE_DEPTH = 100000;
+
+// Reads the next blank-separated word; false at the end of the input.
+bool readWord(std::istream& in, std::string& word);
+
+// Reads one node with its descendants; the caller has consumed its opening
+// word. Returns null at the end of the input, also inside an unfinished node.
+ZEL* text2ZEL(std::istream& in, const ZEL& prototype);

@@ -1,0 +1,100 @@
+// The walker's checks, reports, output linking and trial state; see tree_parser.h.
+#include "tree_parser.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void STreeParser::report(const char* format, ...) {
+  ++errors_;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+}
+
+void STreeParser::mismatched_range(int lower, int upper, PCCTS_AST* found) {
+  if (found)
+    report("parse error: expected token range %d..%d found token %d\n", lower, upper, found->type());
+  else
+    report("parse error: expected token range %d..%d found NULL tree\n", lower, upper);
+}
+
+void STreeParser::missing_wildcard() {
+  report("parse error: expected any token/tree found found NULL tree\n");
+}
+
+void STreeParser::mismatched_token(int expected, PCCTS_AST* found) {
+  if (found)
+    report("parse error: expected token %d found token %d\n", expected, found->type());
+  else
+    report("parse error: expected token %d found NULL tree\n", expected);
+}
+
+void STreeParser::no_viable_alt(const char* rule, PCCTS_AST* node) {
+  if (node)
+    report("parse error: in rule %s, no viable alternative for tree\n", rule);
+  else
+    report("parse error: in rule %s, no viable alternative for NULL tree\n", rule);
+}
+
+void STreeParser::failGuess() { longjmp(guess_return, 1); }
+
+void STreeParser::MATCH(PCCTS_AST* node, int type) {
+  if (node && node->type() == type) return;
+  if (guessing) failGuess();
+  mismatched_token(type, node);
+}
+
+void STreeParser::MATCHRANGE(PCCTS_AST* node, int lower, int upper) {
+  if (node && node->type() >= lower && node->type() <= upper) return;
+  if (guessing) failGuess();
+  mismatched_range(lower, upper, node);
+}
+
+void STreeParser::WILDCARD(PCCTS_AST* node) {
+  if (node) return;
+  if (guessing) failGuess();
+  missing_wildcard();
+}
+
+void STreeParser::panic(const char* message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "panic: %s\n", message);
+  std::exit(255);
+}
+
+void STreeParser::save_state(STreeParser* area) {
+  area->unused0_ = unused0_;
+  area->unused1_ = unused1_;
+  area->guessing = guessing;
+  std::memcpy(area->guess_return, guess_return, sizeof guess_return);
+}
+
+void STreeParser::restore_state(STreeParser* area) {
+  unused0_ = area->unused0_;
+  unused1_ = area->unused1_;
+  guessing = area->guessing;
+  std::memcpy(guess_return, area->guess_return, sizeof guess_return);
+}
+
+void STreeParser::_mkroot(PCCTS_AST** root, PCCTS_AST**, PCCTS_AST**, PCCTS_AST* node) {
+  *root = node;
+}
+
+// A child that is itself a list is attached whole; the next child follows
+// its last node.
+void STreeParser::_mkchild(PCCTS_AST** root, PCCTS_AST** first, PCCTS_AST** last, PCCTS_AST* node) {
+  if (!*first) {
+    *last = *first = node;
+    if (!*root)
+      *root = node;
+    else
+      (*root)->setDown(node);
+  } else if (*last) {
+    (*last)->setRight(node);
+    *last = node;
+  }
+  if (*last) *last = (*last)->tail();
+}

@@ -1,0 +1,102 @@
+// Generated variables and constants of a module.
+//
+// Every temporary is named "!!" + declared type name + "_" + number, made by
+// getVar and recorded once in the variable list, which the driver turns into
+// the comma-terminated VARS_A list of the tree it generated. A hash set
+// mirrors the list, so recording a name costs the same however many exist.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "check.h"
+#include "module.h"
+
+ZELString& Module::getNextLocalCount() { return *new ZELString(localCount_++); }
+
+ZEL* Module::getVar(const char* name, const char* typeName) {
+  ZELType* type = typeSystem_.get(typeName);
+  if (!type) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "The typename %s has not been defined!\n", typeName);
+    std::exit(1);
+  }
+  std::string varName = std::string("!!") + typeName + "_";
+  if (name && *name) {
+    varName += name;
+  } else {
+    ZELString& count = getNextLocalCount();
+    varName += count.text();
+    delete &count;
+  }
+  recordVar(varName.c_str());
+  ZEL* var = new ZEL(type->getType() == ACTIVE_TYPE ? VAR_T : LOC_T);
+  var->addAttr(NAME_A, varName.c_str());
+  return var;
+}
+
+ZEL* Module::getVar(int number, const char* typeName) {
+  char buf[100];
+  formatInt(buf, number);
+  return getVar(buf, typeName);
+}
+
+void Module::recordVar(const char* name) {
+  if (varNames_.insert(name).second) varList_.add(new ZELString(name));
+}
+
+int Module::buildVarList(ZELString& out) {
+  int count = 0;
+  for (Element* e = varList_.head(); e; e = e->getNext(), ++count) {
+    out += static_cast<ZELString*>(e->getData())->text();
+    out += ",";
+  }
+  return count;
+}
+
+void Module::clearVarList() {
+  varList_.flush();
+  varNames_.clear();
+}
+
+// Names of any length are split; one without "!!" or "_" is an invariant
+// failure, since only generated names are ever given.
+void Module::parseVarName(ZEL* var, ZELString& text, int& number) {
+  const char* name = var->getAttr(NAME_A);
+  ZEL_INVARIANT(name && std::strncmp(name, "!!", 2) == 0, "zel/module");
+  std::string rest = name + 2;
+  rest = rest.substr(0, rest.find_first_of(" \t\n\v\f\r"));
+  size_t underscore = rest.find('_');
+  ZEL_INVARIANT(underscore != std::string::npos, "zel/module");
+  number = std::atoi(rest.c_str() + underscore + 1);
+  text = rest.c_str();
+}
+
+ZEL* Module::getConst(const char* text) {
+  ZEL* constant = new ZEL(CONST_T);
+  constant->addAttr("VALUE_A", text);
+  return constant;
+}
+
+ZEL* Module::getConst(int value) {
+  char buf[100];
+  formatInt(buf, value);
+  return getConst(buf);
+}
+
+ZEL* Module::getConst(double value) {
+  char buf[100];
+  formatDouble(buf, value);
+  return getConst(buf);
+}
+
+const char* Module::getPrefix() {
+  const char* value = nullptr;
+  prefix_ = getBinding(AD_PREFIX, &value) ? value : "";
+  return prefix_.c_str();
+}
+
+int Module::getDerivOrder() const {
+  const char* value = nullptr;
+  return getBinding(AD_DERIV_ORDER, &value) ? std::atoi(value) : -1;
+}
