@@ -38,11 +38,11 @@ class STreeParser {
 
  protected:
   // Fails the running trial; no return while guessing.
-  void failGuess();
+  [[noreturn]] void failGuess();
+  // Writes one parse-error line and counts it.
+  void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
  private:
-  void report(const char* format, ...);
-
   int unused0_ = 0;
   int unused1_ = 0;
   int errors_ = 0;

@@ -1,0 +1,69 @@
+// Construction of the generator and the node builders its rules share.
+#include "adjoint.h"
+
+#include <cfloat>
+
+const double NOT_A_CONSTANT = DBL_MAX;
+
+Adjoint::Adjoint(const char* inputName, const char* outputName) : Module(inputName, outputName, nullptr) {}
+
+Adjoint::Adjoint() : Module(nullptr, nullptr, nullptr) {}
+
+Adjoint::~Adjoint() = default;
+
+void Adjoint::resetStatementState() {
+  numTerms = locCount = adjCount = 0;
+  saveStmts = adjInitStmts = partialStmts = assembleArgs = assembleStmt = nullptr;
+  saveTail_ = adjInitTail_ = partialTail_ = argsTail_ = nullptr;
+}
+
+// A new "adj" temporary, with its initialisation appended to adjInitStmts.
+ZEL* Adjoint::allocAdjoint(double value) {
+  ZEL* var = getVar(adjCount++, "adj");
+  ZEL* init = new ZEL(ASSGN_T);
+  PCCTS_AST::make(init, deep(var), getConst(value), nullptr);
+  if (adjInitTail_)
+    adjInitTail_->setRight(init);
+  else
+    adjInitStmts = init;
+  adjInitTail_ = init;
+  return var;
+}
+
+// ad_adj_axpy_copy (-2), ad_adj_axpy_n (-1) or ad_adj_axpy_K (K terms).
+ZEL* Adjoint::getAssembleFuncName(int arity) {
+  ZEL* name = new ZEL(NAME_T);
+  name->addAttr(NAME_A, "ad_adj_axpy");
+  char suffix[100];
+  if (arity == -2)
+    std::snprintf(suffix, sizeof suffix, "_copy");
+  else if (arity == -1)
+    std::snprintf(suffix, sizeof suffix, "_n");
+  else
+    std::snprintf(suffix, sizeof suffix, "_%d", arity);
+  name->appendAttr(NAME_A, suffix, '\0');
+  return name;
+}
+
+void Adjoint::appendSave(ZEL* stmt) {
+  if (saveTail_)
+    saveTail_->setRight(stmt);
+  else
+    saveStmts = stmt;
+  saveTail_ = stmt;
+}
+
+void Adjoint::appendArg(ZEL* term) {
+  if (argsTail_)
+    argsTail_->setRight(term);
+  else
+    assembleArgs = term;
+  argsTail_ = static_cast<ZEL*>(term->tail());
+}
+
+ZEL* derivativeOf(ZEL* value) {
+  ZEL* d = deep(value);
+  d->setType(DERIV_T);
+  d->addAttr(NAME_A, "adj");
+  return d;
+}

@@ -1,0 +1,132 @@
+// Definition chains, dead-definition removal and renaming of temporaries.
+//
+// After the pass has copied a statement list, elim walks it from the last
+// statement back to the first and unlinks every assignment to a temporary
+// ("!" names) that nothing reads, releasing the reads its right-hand side
+// made, so a temporary that fed only dead code goes in the same walk. rename
+// then numbers the surviving temporaries from 0 in order of first appearance.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "adjoint.h"
+
+const char* variableName(ZEL* node) {
+  const char* name = nullptr;
+  switch (node->type()) {
+    case LOC_T: name = node->getAttr(NAME_A); break;
+    case VAL_T: case DERIV_T: name = node->d() ? node->d()->getAttr(NAME_A) : nullptr; break;
+    default: break;
+  }
+  return name && *name ? name : nullptr;
+}
+
+Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(definition->lhs()), copyNode_(copy) {
+  if (!lhsNode_) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
+    std::exit(1);
+  }
+  if (const char* name = variableName(lhsNode_)) ZELString::operator=(name);
+  definition->setHook(this);
+}
+
+Chain* ChainTable::find(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+// A redefined variable supersedes its old definition and invalidates every
+// live copy value that reads it.
+Chain* ChainTable::enter(Chain* chain) {
+  std::string name = chain->text();
+  Chain* superseded = nullptr;
+  auto old = byName_.find(name);
+  if (old != byName_.end()) {
+    superseded = old->second;
+    byName_.erase(old);
+  }
+  auto readers = readersOf_.find(name);
+  if (readers != readersOf_.end()) {
+    for (Chain* reader : readers->second) {
+      const char* read = reader->getCopy() ? variableName(reader->getCopy()) : nullptr;
+      if (reader != superseded && find(reader->text()) == reader && read && name == read)
+        reader->setCopy(nullptr);
+    }
+    readersOf_.erase(readers);
+  }
+  byName_[name] = chain;
+  if (chain->getCopy())
+    if (const char* read = variableName(chain->getCopy())) readersOf_[read].push_back(chain);
+  return superseded;
+}
+
+void Adjoint::addChain(Chain* chain) {
+  if (chain->length() == 0) return;  // reachable through its definition's hook only
+  if (Chain* superseded = liveChains->enter(chain)) deadChains->push(superseded);
+}
+
+Chain* Adjoint::searchChain(ZEL* node) {
+  const char* name = variableName(node);
+  if (!name) return nullptr;
+  Chain* chain = liveChains->find(name);
+  return chain && chain->lhsNode()->type() == node->type() ? chain : nullptr;
+}
+
+int Adjoint::isDeadDefinition(ZEL* stmt) {
+  Chain* chain = static_cast<Chain*>(stmt->getHook());
+  if (!chain) return 0;
+  const char* name = chain->lhsNode()->getAttr(NAME_A);
+  return name && name[0] == '!' && !chain->isUsed();
+}
+
+// The statements are visited from the last to the first; each one's left
+// neighbour is still linked when it is visited, since only the statement
+// being visited is ever unlinked.
+void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
+  std::vector<ZEL*> list;
+  for (ZEL* s = stmt; s; s = s->r()) list.push_back(s);
+  for (size_t i = list.size(); i-- > 0;) {
+    ZEL* s = list[i];
+    if (s->type() != ASSGN_T || !isDeadDefinition(s)) continue;
+    ZEL* left = i > 0 ? list[i - 1] : previous;
+    if (left)
+      left->setRight(s->right());
+    else
+      parent->setDown(s->right());
+    if (s->d()) elimExpr(s->d()->r());
+  }
+}
+
+void Adjoint::elimExpr(ZEL* expr) {
+  for (ZEL* n = expr; n; n = n->r()) {
+    if (n->type() == VAL_T || n->type() == DERIV_T || n->type() == LOC_T)
+      if (Chain* chain = searchChain(n)) chain->detachUse(n);
+    if (n->d()) elimExpr(n->d());
+  }
+}
+
+void Adjoint::rename(ZEL* node) {
+  for (ZEL* n = node; n; n = n->r()) {
+    const char* old = n->type() == LOC_T ? n->getAttr(NAME_A) : nullptr;
+    if (old && old[0] == '!') {
+      auto entry = renameMap->find(old);
+      if (entry == renameMap->end()) {
+        ZEL* fresh = nullptr;
+        if (std::strstr(old, "loc"))
+          fresh = getVar(locCount++, "loc");
+        else if (std::strstr(old, "adj"))
+          fresh = getVar(adjCount++, "adj");
+        if (fresh) {
+          entry = renameMap->emplace(old, fresh->getAttr(NAME_A)).first;
+          delete fresh;
+        }
+      }
+      if (entry != renameMap->end()) {
+        std::string renamed = entry->second;
+        n->addAttr(NAME_A, renamed.c_str());
+      }
+    }
+    if (n->d()) rename(n->d());
+  }
+}

@@ -1,0 +1,182 @@
+// Statement reversal: one block of generated statements per statement.
+//
+// A copy y = x becomes a call of ad_adj_axpy_copy and the copy. Any other
+// assignment gets the expression sweep (forward statements, adjoint
+// initialisations, adjoint statements), then the assembly of y's derivative
+// object from the gradient terms (a library call, or an inline loop over the
+// gradient's components), then the assignment itself; the block is then
+// simplified. An intrinsic statement, whose partials are given, gets only
+// the assembly.
+#include <csetjmp>
+#include <cstdio>
+
+#include "adjoint.h"
+#include "rule.h"
+
+// reverse: #(ASSGN_T #(VAL_T .) #(VAL_T .))   copy form (by trial match)
+//        | #(ASSGN_T . expr)                   general form
+//        | #(INTRINSIC_T . . .)                intrinsic form
+void Adjoint::reverse(PCCTS_AST** root, PCCTS_AST** result) {
+  Rule rule(*this, "reverse", root, result);
+  ZEL* stmt = rule.node;
+  int errors = errorCount();
+  ZEL* block = nullptr;
+  if (isCopyForm(stmt)) {
+    block = copyForm(stmt);
+  } else if (rule.at(ASSGN_T)) {
+    block = generalForm(stmt);
+  } else if (rule.at(INTRINSIC_T)) {
+    block = intrinsicForm(stmt);
+  } else {
+    rule.noViableAlt();
+  }
+  if (block && errorCount() == errors) {
+    rule.setResult(block);
+    rule.next();
+  }
+  rule.finish();
+}
+
+// Only MATCH runs between setjmp and a failing check, so the jump crosses no
+// frame that holds an object with a destructor.
+bool Adjoint::isCopyForm(ZEL* stmt) {
+  STreeParser saved;
+  save_state(&saved);
+  guessing = 1;
+  if (setjmp(guess_return) == 0) {
+    MATCH(stmt, ASSGN_T);
+    MATCH(stmt->d(), VAL_T);
+    MATCH(stmt->d()->r(), VAL_T);
+    restore_state(&saved);
+    return true;
+  }
+  restore_state(&saved);
+  return false;
+}
+
+ZEL* Adjoint::copyForm(ZEL* stmt) {
+  MATCH(stmt, ASSGN_T);
+  ZEL* s = shallow(stmt);
+  ZEL* l = deep(stmt->d());
+  ZEL* r = deep(stmt->d()->r());
+  assembleArgs = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(l), derivativeOf(r), nullptr));
+  ZEL* name = getAssembleFuncName(-2);
+  ZEL* call = newCallNode(name, assembleArgs);
+  delete name;
+  call->addAttr(NO_SIDE_EFFECT_A, 1);
+  PCCTS_AST::make(s, l, r, nullptr);
+  return static_cast<ZEL*>(PCCTS_AST::make(new ZEL(STMTS_T), call, s, nullptr));
+}
+
+ZEL* Adjoint::generalForm(ZEL* stmt) {
+  MATCH(stmt, ASSGN_T);
+  ZEL* lhs = stmt->d();
+  WILDCARD(lhs);
+  if (!lhs) return nullptr;
+  ZEL* s = shallow(stmt);
+  ZEL* l = deep(lhs);
+  ZEL* adj = allocAdjoint(1.0);
+  PCCTS_AST* cursor = lhs->r();
+  PCCTS_AST* value = nullptr;
+  expr(&cursor, &value, adj);
+  if (!value) return nullptr;
+  if (l->type() != VAL_T) {
+    report("parse error: in rule reverse, the assigned node is of type %d, not a value "
+           "(paOp1->type() == VAL_T in adjoint)\n", l->type());
+    return nullptr;
+  }
+
+  ZEL* head = nullptr;
+  ZEL* last = nullptr;
+  auto join = [&](ZEL* chain, ZEL* chainTail) {
+    if (!chain) return;
+    if (last)
+      last->setRight(chain);
+    else
+      head = chain;
+    last = chainTail;
+  };
+  join(saveStmts, saveTail_);
+  join(adjInitStmts, adjInitTail_);
+  join(partialStmts, partialTail_);
+  assembleStmt = assembleStatement(l);
+  join(assembleStmt, assembleStmt);
+  join(static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr)), s);
+  ZEL* block = new ZEL(STMTS_T);
+  block->setDown(head);
+  if (noOptimize) return block;
+  PCCTS_AST* blockCursor = block;
+  PCCTS_AST* simplified = nullptr;
+  stmt_list2(&blockCursor, &simplified);
+  return static_cast<ZEL*>(simplified);
+}
+
+// The two layouts: #(INTRINSIC_T{ARITY_A=1} . y #(. x1 p1))
+//              and #(INTRINSIC_T{ARITY_A=2} . y #(. x1 x2 p1 p2))
+ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
+  MATCH(stmt, INTRINSIC_T);
+  ZEL* c1 = stmt->d();
+  WILDCARD(c1);
+  ZEL* y = c1 ? c1->r() : nullptr;
+  if (c1) WILDCARD(y);
+  ZEL* c3 = y ? y->r() : nullptr;
+  if (y) WILDCARD(c3);
+  if (!c3) return nullptr;
+  int arity = 0;
+  stmt->getAttr(ARITY_A, &arity);
+  int children = c3->d() ? c3->d()->nsiblings() : 0;
+  if ((arity != 1 && arity != 2) || children < 2 * arity) {
+    const char* text = stmt->getAttr(ARITY_A);
+    report("parse error: in rule reverse, intrinsic with ARITY_A %s and %d argument nodes fits "
+           "neither layout (x1 p1 or x1 x2 p1 p2)\n", text ? text : "missing", children);
+    return nullptr;
+  }
+  numTerms = arity;
+  ZEL* yCopy = deep(y);
+  ZEL* args = deep(c3);
+  ZEL* x[2] = {args->d(), nullptr};
+  if (arity == 2) x[1] = x[0]->r();
+  ZEL* p = static_cast<ZEL*>(args->d()->sibling_index(arity + 1));
+  for (int j = 0; j < arity; ++j, p = p->r()) {
+    appendArg(shallow(p));
+    appendArg(derivativeOf(x[j]));
+  }
+  assembleStmt = assembleStatement(yCopy);
+  ZEL* block = new ZEL(STMTS_T);
+  block->addLastChild(assembleStmt);
+  return block;
+}
+
+// Call form: ad_adj_axpy_K(D(y), terms...) for K terms up to maxArity, else
+// ad_adj_axpy_n(K, D(y), terms...). Inline form: a loop over the components.
+ZEL* Adjoint::assembleStatement(ZEL* y) {
+  if (inlineGrad) {
+    if (numTerms == 0) return nullptr;
+    ZEL* dy = indexed(derivativeOf(y));
+    ZEL* body = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), dy, assembleArgs, nullptr));
+    return inlineLoop(y, body);
+  }
+  bool counted = numTerms > maxArity;
+  ZEL* name = getAssembleFuncName(counted ? -1 : numTerms);
+  ZEL* list = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(y), assembleArgs, nullptr));
+  if (counted) list->insertFirstChild(getConst(numTerms));
+  ZEL* call = newCallNode(name, list);
+  delete name;
+  call->addAttr(NO_SIDE_EFFECT_A, 1);
+  return call;
+}
+
+// for (!!i_0 = 0; !!i_0 < ad_GRAD_MAX; !!i_0 += 1) { body }
+ZEL* Adjoint::inlineLoop(ZEL*, ZEL* body) {
+  ZEL* i = getVar(0, "i");
+  ZEL* bound = getConst(gradMaxName.text());
+  ZEL* stmts = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(STMTS_T), body, nullptr));
+  return static_cast<ZEL*>(
+      PCCTS_AST::make(new ZEL(FOR_LOOP_T), i, getConst(0), bound, getConst(1), stmts, nullptr));
+}
+
+// Component !!i_0 of a derivative reference.
+ZEL* Adjoint::indexed(ZEL* deriv) {
+  deriv->addLastChild(PCCTS_AST::make(new ZEL(LIST_T), getVar(0, "i"), nullptr));
+  return deriv;
+}

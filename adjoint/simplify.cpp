@@ -1,0 +1,251 @@
+// The forward simplification pass over one generated block.
+//
+// Walking the statements in order, the pass copies each one, records every
+// assignment as a definition, replaces a read of a variable by its last
+// assigned value when that value is a variable, derivative object, temporary
+// or constant (copy propagation), and folds arithmetic on constants. At the
+// end the assignments to temporaries nobody reads are removed and the rest
+// renumbered (chains.cpp).
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+#include "adjoint.h"
+#include "rule.h"
+
+namespace {
+
+bool isCopyable(PCCTS_AST* value) {
+  if (!value) return false;
+  int type = value->type();
+  return type == VAL_T || type == DERIV_T || type == CONST_T || type == LOC_T;
+}
+
+// A constant's value when its text is a number with a period and nothing
+// after it; integers and suffixed numbers are not folded.
+double constantValue(ZEL* constant) {
+  const char* text = constant->getAttr("VALUE_A");
+  if (!text || !std::strchr(text, '.')) return NOT_A_CONSTANT;
+  double value;
+  std::vector<char> rest(std::strlen(text) + 1, '\0');
+  if (std::sscanf(text, "%lf%s", &value, rest.data()) < 1 || rest[0] != '\0') return NOT_A_CONSTANT;
+  return value;
+}
+
+bool isConstant(double value) { return value != NOT_A_CONSTANT; }
+
+}  // namespace
+
+void Adjoint::startPass() {
+  liveChains = std::make_unique<ChainTable>();
+  deadChains = std::make_unique<ChainTable>();
+  renameMap = std::make_unique<std::unordered_map<std::string, std::string>>();
+  passChains_.clear();
+  locCount = adjCount = 0;
+  clearVarList();
+}
+
+// stmt_list2: #(STMTS_T (stmt2)*)
+void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
+  Rule rule(*this, "stmt_list2", root, result);
+  if (!rule.at(STMTS_T)) {
+    rule.noViableAlt();
+    rule.finish();
+    return;
+  }
+  ZEL* list = rule.node;
+  MATCH(list, STMTS_T);
+  ZEL* out = shallow(list);
+  startPass();
+  PCCTS_AST* last = nullptr;
+  PCCTS_AST* cursor = list->d();
+  while (cursor) {
+    PCCTS_AST* before = cursor;
+    PCCTS_AST* stmt = nullptr;
+    stmt2(&cursor, &stmt);
+    if (stmt) {
+      if (last)
+        last->setRight(stmt);
+      else
+        out->setDown(stmt);
+      last = stmt->tail();
+    }
+    if (cursor == before) cursor = before->right();
+  }
+  rule.next();
+  if (out->d()) elim(out->d(), out, nullptr);
+  rename(out);
+  rule.setResult(out);
+  rule.finish();
+}
+
+// stmt2: #(ASSGN_T . expr2) | #(CALL_T . #(LIST_T . (expr2)*)) | .
+void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
+  Rule rule(*this, "stmt2", root, result);
+  ZEL* n = rule.node;
+  if (rule.at(ASSGN_T)) {
+    MATCH(n, ASSGN_T);
+    ZEL* s = shallow(n);
+    ZEL* lhs = n->d();
+    WILDCARD(lhs);
+    if (lhs) {
+      PCCTS_AST* cursor = lhs->r();
+      PCCTS_AST* value = nullptr;
+      expr2(&cursor, &value);
+      PCCTS_AST::make(s, deep(lhs), value, nullptr);
+      passChains_.push_back(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr));
+      addChain(passChains_.back().get());
+    }
+    rule.setResult(s);
+  } else if (rule.at(CALL_T)) {
+    MATCH(n, CALL_T);
+    ZEL* call = shallow(n);
+    ZEL* name = n->d();
+    WILDCARD(name);
+    ZEL* args = name ? name->r() : nullptr;
+    if (name) MATCH(args, LIST_T);
+    if (name) call->addLastChild(deep(name));
+    if (args && args->type() == LIST_T) {
+      ZEL* list = shallow(args);
+      ZEL* first = args->d();
+      WILDCARD(first);
+      if (first) {
+        list->addLastChild(deep(first));
+        PCCTS_AST* last = list->d();
+        PCCTS_AST* cursor = first->r();
+        while (cursor) {
+          PCCTS_AST* value = nullptr;
+          PCCTS_AST* before = cursor;
+          expr2(&cursor, &value);
+          if (value) {
+            last->setRight(value);
+            last = value->tail();
+          }
+          if (cursor == before) cursor = before->right();
+        }
+      }
+      call->addLastChild(list);
+    }
+    rule.setResult(call);
+  } else if (n) {
+    rule.setResult(deep(n));
+  } else {
+    rule.noViableAlt();
+  }
+  if (*result) rule.next();
+  rule.finish();
+}
+
+// expr2: #(VAL_T .) | #(DERIV_T .) | LOC_T | CONST_T
+//      | #(ADD_T expr2 expr2) | #(SUB_T expr2 expr2) | #(MUL_T expr2 expr2)
+//      | #(DIV_T expr2 expr2) | #(MINUS_T expr2) | .
+double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
+  Rule rule(*this, "expr2", root, result);
+  ZEL* n = rule.node;
+  double value = NOT_A_CONSTANT;
+  int type = n ? n->type() : 0;
+  if (type == VAL_T || type == DERIV_T) {
+    ZEL* copy = shallow(n);
+    WILDCARD(n->d());
+    if (n->d()) copy->setDown(deep(n->d()));
+    value = reference(copy, result);
+  } else if (type == LOC_T) {
+    value = reference(shallow(n), result);
+  } else if (type == CONST_T) {
+    rule.setResult(shallow(n));
+    value = constantValue(n);
+  } else if (type == ADD_T || type == SUB_T || type == MUL_T || type == DIV_T || type == MINUS_T) {
+    value = fold(n, result);
+  } else if (n) {
+    rule.setResult(deep(n));
+  } else {
+    rule.noViableAlt();
+  }
+  if (*result) rule.next();
+  rule.finish();
+  return value;
+}
+
+// A read of a variable with a known copy value becomes that value; the read
+// then counts on the copy's own definition, if it has one.
+double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
+  Chain* chain = searchChain(copy);
+  if (!chain || !chain->getCopy()) {
+    if (chain) chain->addUse(copy);
+    *result = copy;
+    return NOT_A_CONSTANT;
+  }
+  ZEL* replaced = deep(chain->getCopy());
+  delete copy;
+  if (Chain* own = searchChain(replaced)) own->addUse(replaced);
+  *result = replaced;
+  return replaced->type() == CONST_T ? constantValue(replaced) : NOT_A_CONSTANT;
+}
+
+double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
+  MATCH(n, n->type());
+  ZEL* c = shallow(n);
+  PCCTS_AST* cursor = n->d();
+  PCCTS_AST* L = nullptr;
+  PCCTS_AST* R = nullptr;
+  double a = expr2(&cursor, &L);
+  double b = NOT_A_CONSTANT;
+  if (cursor) b = expr2(&cursor, &R);
+  bool both = isConstant(a) && isConstant(b);
+  auto constant = [&](double v) {
+    *result = getConst(v);
+    return v;
+  };
+  auto keep = [&]() {
+    *result = PCCTS_AST::make(c, L, R, nullptr);
+    return NOT_A_CONSTANT;
+  };
+  auto negate = [&](PCCTS_AST* operand) {
+    c->setType(MINUS_T);
+    *result = PCCTS_AST::make(c, operand, nullptr);
+    return NOT_A_CONSTANT;
+  };
+  auto operand = [&](PCCTS_AST* x) {
+    *result = x;
+    return NOT_A_CONSTANT;
+  };
+  switch (n->type()) {
+    case ADD_T:
+      if (both) return constant(a + b);   // c1 + c2 --> c
+      if (a == 0.0) return operand(R);    // 0 + x --> x
+      if (b == 0.0) return operand(L);    // x + 0 --> x
+      return keep();
+    case SUB_T:
+      if (both) return constant(a - b);   // c1 - c2 --> c
+      if (a == 0.0) return negate(R);     // 0 - x --> -x
+      if (b == 0.0) return operand(L);    // x - 0 --> x
+      return keep();
+    case MUL_T:
+      if (both) return constant(a * b);   // c1 * c2 --> c
+      if (a == 0.0 || b == 0.0) {         // 0 * x, x * 0 --> 0
+        *result = getConst(0.0);
+        return 0.0;
+      }
+      if (a == 1.0) return operand(R);    // 1 * x --> x
+      if (b == 1.0) return operand(L);    // x * 1 --> x
+      if (a == -1.0) return negate(R);    // -1 * x --> -x
+      if (b == -1.0) return negate(L);    // x * -1 --> -x
+      return keep();
+    case DIV_T:
+      if (both) {                         // c1 / c2 --> c
+        if (b == 0.0) std::cerr << "Dividing by zero: " << a << "/" << b << "\n";
+        return constant(a / b);
+      }
+      if (a == 0.0) {                     // 0 / x --> 0
+        *result = getConst(0.0);
+        return 0.0;
+      }
+      if (b == 1.0) return operand(L);    // x / 1 --> x
+      return keep();
+    default:  // MINUS_T
+      if (isConstant(a)) return constant(-a);                 // -(c) --> c'
+      if (L && L->type() == MINUS_T) return operand(L->down()); // -(-x) --> x
+      return keep();
+  }
+}
