@@ -5,6 +5,7 @@
 // ("!" names) that nothing reads, releasing the reads its right-hand side
 // made, so a temporary that fed only dead code goes in the same walk. rename
 // then numbers the surviving temporaries from 0 in order of first appearance.
+#include "check.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,7 @@ Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(defini
   if (!lhsNode_) {
     std::fflush(stdout);
     std::fprintf(stderr, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
-    std::exit(1);
+    zel::exitProcess(1);
   }
   if (const char* name = variableName(lhsNode_)) ZELString::operator=(name);
   definition->setHook(this);

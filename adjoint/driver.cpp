@@ -1,5 +1,6 @@
 // The generator's driver: options from the bindings, the declarations the
 // generated code relies on, and one block per input statement.
+#include "check.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,7 @@ void Adjoint::readOptions() {
     if (!known) {
       std::fflush(stdout);
       std::fprintf(stderr, "Unknown binding value:%s\n", params);
-      std::exit(1);
+      zel::exitProcess(1);
     }
   }
   const char* arity = binding(*this, GRAD_MAX_ARITY);

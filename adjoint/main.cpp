@@ -32,7 +32,7 @@ void* run(void* data) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s INPUT OUTPUT\n", argc > 0 ? argv[0] : "adjoint");
+    std::fputs("usage: adjoint INPUT OUTPUT\n", stderr);
     return 1;
   }
   Arguments args{argv[1], argv[2]};

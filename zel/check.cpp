@@ -6,10 +6,21 @@
 
 namespace zel {
 
+namespace {
+ExitHandler exitHandler = nullptr;
+}
+
+void exitProcess(int status) {
+  if (exitHandler) exitHandler(status);
+  std::exit(status);
+}
+
+void setExitHandler(ExitHandler handler) { exitHandler = handler; }
+
 void inputCheckFailed(const char* expr, const char* source) {
   std::fflush(stdout);
   std::fprintf(stderr, "Error: check failed: %s (%s)\n", expr, source);
-  std::exit(1);
+  exitProcess(1);
 }
 
 void invariantFailed(const char* expr, const char* source) {

@@ -9,6 +9,13 @@
 
 namespace zel {
 
+// Ends the process with status; every fatal path of the library and the
+// generator goes through here. A harness that runs the pipeline in-process
+// may install a handler that leaves by other means (it must not return).
+[[noreturn]] void exitProcess(int status);
+using ExitHandler = void (*)(int status);
+void setExitHandler(ExitHandler handler);
+
 // Prints "Error: check failed: EXPR (SOURCE)" on standard error, exits 1.
 [[noreturn]] void inputCheckFailed(const char* expr, const char* source);
 

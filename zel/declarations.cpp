@@ -5,6 +5,7 @@
 // a prefix and the name, and blank-separated keyword=text items. Each keyword
 // text ends in a blank, so two blanks stand between items. Keys and values
 // are built in growing strings, so long names are never cut short.
+#include "check.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,7 +34,7 @@ namespace {
 [[noreturn]] void declarationError(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n", message.c_str());
-  std::exit(1);
+  zel::exitProcess(1);
 }
 
 const char* scopeKeyword(int scope) {

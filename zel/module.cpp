@@ -1,4 +1,5 @@
 // Files, bindings and whole-file reading and writing of a stage.
+#include "check.h"
 #include "module.h"
 
 #include <sys/stat.h>
@@ -31,7 +32,7 @@ namespace {
 [[noreturn]] void moduleError(const char* format, const char* name) {
   std::printf(format, name);
   std::fflush(stdout);
-  std::exit(1);
+  zel::exitProcess(1);
 }
 
 bool sameFile(const struct stat& a, const char* name) {
@@ -73,7 +74,7 @@ Module::~Module() {
 ZEL* Module::process(ZEL*) {
   std::fflush(stdout);
   std::fputs("Module Error: the \"process\" method not defined!\n", stderr);
-  std::exit(1);
+  zel::exitProcess(1);
 }
 
 ZEL* Module::fromText() {
@@ -92,7 +93,7 @@ ZEL* Module::readTrees(std::istream& in) {
     if (opening[0] != '[') {
       std::fflush(stdout);
       std::fputs("Error: incorrect ZEL text format\n", stderr);
-      std::exit(1);
+      zel::exitProcess(1);
     }
     ZEL* tree = ::text2ZEL(in, *prototype_);
     if (!tree) break;

@@ -16,13 +16,13 @@ bool isBlank(int c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 [[noreturn]] void formatError() {
   std::fflush(stdout);
   std::fputs("Error: incorrect ZEL text format\n", stderr);
-  std::exit(1);
+  zel::exitProcess(1);
 }
 
 [[noreturn]] void tooDeep() {
   std::fflush(stdout);
   std::fprintf(stderr, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
-  std::exit(1);
+  zel::exitProcess(1);
 }
 
 // Size of the attribute buffer of the text form: name, " = ", value and the

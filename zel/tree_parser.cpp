@@ -1,4 +1,5 @@
 // The walker's checks, reports, output linking and trial state; see tree_parser.h.
+#include "check.h"
 #include "tree_parser.h"
 
 #include <cstdarg>
@@ -62,7 +63,7 @@ void STreeParser::WILDCARD(PCCTS_AST* node) {
 void STreeParser::panic(const char* message) {
   std::fflush(stdout);
   std::fprintf(stderr, "panic: %s\n", message);
-  std::exit(255);
+  zel::exitProcess(255);
 }
 
 void STreeParser::save_state(STreeParser* area) {

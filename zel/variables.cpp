@@ -19,7 +19,7 @@ ZEL* Module::getVar(const char* name, const char* typeName) {
   if (!type) {
     std::fflush(stdout);
     std::fprintf(stderr, "The typename %s has not been defined!\n", typeName);
-    std::exit(1);
+    zel::exitProcess(1);
   }
   std::string varName = std::string("!!") + typeName + "_";
   if (name && *name) {
