@@ -88,6 +88,10 @@ class Adjoint : public Module, public STreeParser {
   ZEL* activeVariable(ZEL* v, ZEL* adj);
   void addPartial(ZEL* adjOperand, ZEL* partial, ZEL* adj);
 
+  // stmt2's loop alternative.
+  ZEL* loop(ZEL* n);
+  ZEL* loopStatement(ZEL* stmt);
+
   // expr2's actions.
   double reference(ZEL* copy, PCCTS_AST** result);
   double fold(ZEL* op, PCCTS_AST** result);

@@ -123,6 +123,8 @@ void Adjoint::rename(ZEL* node) {
           delete fresh;
         }
       }
+      // Other temporaries (the loop index) keep their name and stay declared.
+      if (entry == renameMap->end()) recordVar(old);
       if (entry != renameMap->end()) {
         std::string renamed = entry->second;
         n->addAttr(NAME_A, renamed.c_str());

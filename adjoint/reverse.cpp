@@ -138,8 +138,12 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
   if (arity == 2) x[1] = x[0]->r();
   ZEL* p = static_cast<ZEL*>(args->d()->sibling_index(arity + 1));
   for (int j = 0; j < arity; ++j, p = p->r()) {
-    appendArg(shallow(p));
-    appendArg(derivativeOf(x[j]));
+    if (inlineGrad) {  // p_j * D(x_j)[!!i_0], as for an assignment
+      appendArg(static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), shallow(p), indexed(derivativeOf(x[j])), nullptr)));
+    } else {
+      appendArg(shallow(p));
+      appendArg(derivativeOf(x[j]));
+    }
   }
   assembleStmt = assembleStatement(yCopy);
   ZEL* block = new ZEL(STMTS_T);
@@ -151,9 +155,10 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
 // ad_adj_axpy_n(K, D(y), terms...). Inline form: a loop over the components.
 ZEL* Adjoint::assembleStatement(ZEL* y) {
   if (inlineGrad) {
-    if (numTerms == 0) return nullptr;
+    // Without terms the derivative object becomes zero, as ad_adj_axpy_n(0, D(y)) makes it.
+    ZEL* terms = numTerms > 0 ? assembleArgs : getConst(0.0);
     ZEL* dy = indexed(derivativeOf(y));
-    ZEL* body = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), dy, assembleArgs, nullptr));
+    ZEL* body = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), dy, terms, nullptr));
     return inlineLoop(y, body);
   }
   bool counted = numTerms > maxArity;

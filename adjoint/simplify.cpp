@@ -80,7 +80,8 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   rule.finish();
 }
 
-// stmt2: #(ASSGN_T . expr2) | #(CALL_T . #(LIST_T . (expr2)*)) | .
+// stmt2: #(ASSGN_T . expr2) | #(CALL_T . #(LIST_T . (expr2)*))
+//      | #(FOR_LOOP_T . . . . #(STMTS_T (loopStmt)*)) | .
 void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
   Rule rule(*this, "stmt2", root, result);
   ZEL* n = rule.node;
@@ -128,6 +129,8 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
       call->addLastChild(list);
     }
     rule.setResult(call);
+  } else if (rule.at(FOR_LOOP_T)) {
+    rule.setResult(loop(n));
   } else if (n) {
     rule.setResult(deep(n));
   } else {
@@ -135,6 +138,53 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
   }
   if (*result) rule.next();
   rule.finish();
+}
+
+// The inline gradient loop is simplified inside: its products read the
+// "adj" temporaries, so they count as uses and receive the copies, and every
+// term of the body's assignment is kept. The loop's index, bounds and step
+// are copied as they are. The loop defines no variable as a whole, so it
+// enters no chain.
+ZEL* Adjoint::loop(ZEL* n) {
+  MATCH(n, FOR_LOOP_T);
+  ZEL* out = shallow(n);
+  ZEL* child = n->d();
+  for (int i = 0; i < 4 && child; ++i, child = child->r()) out->addLastChild(deep(child));
+  for (; child; child = child->r()) {
+    if (child->type() != STMTS_T) {
+      out->addLastChild(deep(child));
+      continue;
+    }
+    ZEL* body = shallow(child);
+    for (ZEL* stmt = child->d(); stmt; stmt = stmt->r()) body->addLastChild(loopStatement(stmt));
+    out->addLastChild(body);
+  }
+  return out;
+}
+
+// loopStmt: #(ASSGN_T . (expr2)+) | stmt2
+ZEL* Adjoint::loopStatement(ZEL* stmt) {
+  PCCTS_AST* result = nullptr;
+  if (stmt->type() != ASSGN_T || !stmt->d()) {
+    PCCTS_AST* cursor = stmt;
+    stmt2(&cursor, &result);
+    return static_cast<ZEL*>(result);
+  }
+  ZEL* out = shallow(stmt);
+  out->addLastChild(deep(stmt->d()));
+  PCCTS_AST* last = out->d();
+  PCCTS_AST* cursor = stmt->d()->r();
+  while (cursor) {
+    PCCTS_AST* before = cursor;
+    PCCTS_AST* term = nullptr;
+    expr2(&cursor, &term);
+    if (term) {
+      last->setRight(term);
+      last = term->tail();
+    }
+    if (cursor == before) cursor = before->right();
+  }
+  return out;
 }
 
 // expr2: #(VAL_T .) | #(DERIV_T .) | LOC_T | CONST_T
@@ -148,7 +198,8 @@ double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
   if (type == VAL_T || type == DERIV_T) {
     ZEL* copy = shallow(n);
     WILDCARD(n->d());
-    if (n->d()) copy->setDown(deep(n->d()));
+    // The name child, and a component index of the inline loop's references.
+    if (n->d()) copy->setDown(n->d()->deepCopyBushy());
     value = reference(copy, result);
   } else if (type == LOC_T) {
     value = reference(shallow(n), result);
