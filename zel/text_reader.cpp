@@ -92,9 +92,18 @@ ZEL* text2ZEL(std::istream& in, const ZEL& prototype) {
     open.push_back({node, nullptr});
     return true;
   };
+  // At the end of the input the unfinished nodes are dropped: each open node
+  // and the complete children already linked under it are freed.
+  auto dropOpen = [&]() -> ZEL* {
+    for (OpenNode& o : open) {
+      if (o.lastChild) o.node->down()->tfree();
+      delete o.node;
+    }
+    return nullptr;
+  };
   if (!openNode()) return nullptr;
   for (;;) {
-    if (!readWord(in, word)) return nullptr;  // unfinished nodes are dropped
+    if (!readWord(in, word)) return dropOpen();
     if (word[0] == ']') {
       ZEL* done = open.back().node;
       open.pop_back();
@@ -106,7 +115,7 @@ ZEL* text2ZEL(std::istream& in, const ZEL& prototype) {
         parent.node->setDown(done);
       parent.lastChild = done;
     } else if (word.size() < 2 || word[1] != '+') {
-      if (!openNode()) return nullptr;
+      if (!openNode()) return dropOpen();
     } else {
       readAttr(in, *open.back().node);
     }
