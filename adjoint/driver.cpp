@@ -70,6 +70,7 @@ ZEL* Adjoint::process(ZEL* trees) {
     PCCTS_AST* cursor = tree;
     PCCTS_AST* block = nullptr;
     reverse(&cursor, &block);
+    tree->tfree();  // blocks are built from copies; the statement is done with
     if (errorCount() != errors) block = nullptr;
     if (block) {
       ZELString vars;

@@ -49,7 +49,10 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   ZEL* adjL = left && !left->isConstNode() ? allocAdjoint(0.0) : nullptr;
   PCCTS_AST* vL = nullptr;
   expr(&cursor, &vL, adjL);
-  if (errorCount() != errors) return nullptr;
+  if (errorCount() != errors) {
+    delete adjL;
+    return nullptr;
+  }
 
   ZEL* right = static_cast<ZEL*>(cursor);
   bool needsRight = op->type() == MUL_T || op->type() == DIV_T;
@@ -58,7 +61,11 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   if (right || needsRight) {
     adjR = right && !right->isConstNode() ? allocAdjoint(0.0) : nullptr;
     expr(&cursor, &vR, adjR);  // a missing operand is reported as a NULL tree
-    if (errorCount() != errors) return nullptr;
+    if (errorCount() != errors) {
+      delete adjL;
+      delete adjR;
+      return nullptr;
+    }
   }
 
   ZEL* opv = static_cast<ZEL*>(PCCTS_AST::make(opc, vL, vR, nullptr));
@@ -96,6 +103,8 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   }
   if (adjL && pL) addPartial(adjL, pL, adj);
   if (adjR && pR) addPartial(adjR, pR, adj);
+  delete adjL;  // only copies of the operands' adjoints are linked
+  delete adjR;
   return deep(t);
 }
 

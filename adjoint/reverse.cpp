@@ -79,6 +79,7 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   PCCTS_AST* cursor = lhs->r();
   PCCTS_AST* value = nullptr;
   expr(&cursor, &value, adj);
+  delete adj;  // the rules linked copies of it only
   if (!value) return nullptr;
   if (l->type() != VAL_T) {
     report("parse error: in rule reverse, the assigned node is of type %d, not a value "
@@ -108,6 +109,7 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   PCCTS_AST* blockCursor = block;
   PCCTS_AST* simplified = nullptr;
   stmt_list2(&blockCursor, &simplified);
+  block->tfree();  // the simplified block is made of new nodes only
   return static_cast<ZEL*>(simplified);
 }
 

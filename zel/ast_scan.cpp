@@ -86,7 +86,7 @@ class Scanner {
       lexer_.text[n] = '\0';
       return INT;
     }
-    int token;
+    int token = END;
     switch (lexer_.c) {
       case '(': token = LPAREN; break;
       case ')': token = RPAREN; break;
