@@ -1,0 +1,280 @@
+// Running generated blocks: statements, expressions, temporaries and the
+// derivative vectors of the program's active variables.
+#include "block_evaluator.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "text_reader.h"
+
+namespace numeric {
+
+namespace {
+
+// An inline loop that runs longer than this has a broken bound or step.
+constexpr int MAX_LOOP_TRIPS = 100000;
+
+std::vector<ZEL*> childrenOf(ZEL* node) {
+  std::vector<ZEL*> out;
+  for (ZEL* c = node->d(); c; c = c->r()) out.push_back(c);
+  return out;
+}
+
+std::string nameOf(ZEL* node) {
+  const char* name = node->getAttr(NAME_A);
+  if (!name) throw EvaluationError(std::string(type2Name(node->type())) + " without NAME_A: " + treeText(node));
+  return name;
+}
+
+void expectType(ZEL* node, int type, const char* role) {
+  if (!node || node->type() != type)
+    throw EvaluationError(std::string(role) + " should be " + type2Name(type) + ", is " +
+                          (node ? treeText(node) : std::string("missing")));
+}
+
+void expectChildren(ZEL* node, size_t count) {
+  if (childrenOf(node).size() != count)
+    throw EvaluationError(std::string(type2Name(node->type())) + " should have " + std::to_string(count) +
+                          " children: " + treeText(node));
+}
+
+// The names of a comma-terminated list such as "!!adj_0,!!loc_0,".
+std::set<std::string> declaredNames(const char* list) {
+  std::set<std::string> names;
+  if (!list) return names;
+  std::string text = list;
+  if (!text.empty() && text.back() != ',') throw EvaluationError("VARS_A \"" + text + "\" is not comma-terminated");
+  std::string::size_type start = 0;
+  for (auto comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+    std::string name = text.substr(start, comma - start);
+    if (name.empty() || !names.insert(name).second) throw EvaluationError("VARS_A \"" + text + "\" is malformed");
+    start = comma + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string treeText(ZEL* tree) {
+  std::ostringstream out;
+  tree->ZEL2Text(out, 10);
+  return out.str();
+}
+
+std::vector<ZEL*> readAllTrees(const std::string& text) {
+  std::istringstream in(text);
+  ZEL prototype(0);
+  std::vector<ZEL*> trees;
+  std::string opening;
+  while (readWord(in, opening)) {
+    ZEL* tree = text2ZEL(in, prototype);
+    if (!tree) break;
+    trees.push_back(tree);
+  }
+  return trees;
+}
+
+void BlockEvaluator::run(ZEL* block) {
+  expectType(block, STMTS_T, "a generated block");
+  declared_ = declaredNames(block->getAttr(VARS_A));
+  temporaries_.clear();
+  statements(block->d());
+}
+
+void BlockEvaluator::statements(ZEL* first) {
+  for (ZEL* s = first; s; s = s->r()) statement(s);
+}
+
+void BlockEvaluator::statement(ZEL* stmt) {
+  switch (stmt->type()) {
+    case ASSGN_T: return assignment(stmt);
+    case CALL_T: return assemblyCall(stmt);
+    case FOR_LOOP_T: return loop(stmt);
+    case STMTS_T: return statements(stmt->d());
+    default: throw EvaluationError("unexpected statement " + treeText(stmt));
+  }
+}
+
+// ASSGN_T(lhs, e1, e2, ...) assigns the sum of its right-hand children, all
+// evaluated before the target is written.
+void BlockEvaluator::assignment(ZEL* stmt) {
+  std::vector<ZEL*> children = childrenOf(stmt);
+  if (children.size() < 2) throw EvaluationError("assignment without right-hand side: " + treeText(stmt));
+  double sum = 0.0;
+  for (size_t j = 1; j < children.size(); ++j) sum += value(children[j]);
+  ZEL* target = children[0];
+  switch (target->type()) {
+    case LOC_T: temporaries_[temporaryName(target)] = sum; return;
+    case VAL_T: variable(target) = sum; return;
+    case DERIV_T: derivativeComponent(target) = sum; return;
+    default: throw EvaluationError("cannot assign to " + treeText(target));
+  }
+}
+
+// ad_adj_axpy_copy(D(y), D(x)); ad_adj_axpy_n(k, D(y), a1, D(x1), ...);
+// ad_adj_axpy_K(D(y), a1, D(x1), ...). Every operand is read before D(y) is
+// written, so D(y) may also stand among the D(xj).
+void BlockEvaluator::assemblyCall(ZEL* stmt) {
+  std::vector<ZEL*> children = childrenOf(stmt);
+  if (children.size() != 2) throw EvaluationError("call should have a name and an argument list: " + treeText(stmt));
+  expectType(children[0], NAME_T, "the routine");
+  expectType(children[1], LIST_T, "the argument list");
+  std::string routine = nameOf(children[0]);
+  std::vector<ZEL*> args = childrenOf(children[1]);
+  if (routine == "ad_adj_axpy_copy") {
+    if (args.size() != 2) throw EvaluationError("ad_adj_axpy_copy needs 2 arguments: " + treeText(stmt));
+    std::vector<double> source = wholeDerivative(args[1]);
+    wholeDerivative(args[0]) = source;
+    return;
+  }
+  int terms = termCountOf(routine);
+  size_t first = 0;
+  if (terms < 0) {
+    double count = value(args.empty() ? nullptr : args[0]);
+    if (count != std::floor(count) || count < 0) throw EvaluationError("bad term count: " + treeText(stmt));
+    terms = static_cast<int>(count);
+    first = 1;
+  }
+  if (args.size() != first + 1 + 2 * static_cast<size_t>(terms))
+    throw EvaluationError(routine + " with " + std::to_string(terms) + " terms has " + std::to_string(args.size()) +
+                          " arguments: " + treeText(stmt));
+  std::vector<double> sum(state_.gradientSize, 0.0);
+  for (int j = 0; j < terms; ++j) {
+    double a = value(args[first + 1 + 2 * j]);
+    const std::vector<double>& d = wholeDerivative(args[first + 2 + 2 * j]);
+    for (int i = 0; i < state_.gradientSize; ++i) sum[i] += a * d[i];
+  }
+  wholeDerivative(args[first]) = sum;
+}
+
+int BlockEvaluator::termCountOf(const std::string& routine) {
+  const std::string prefix = "ad_adj_axpy_";
+  if (routine.compare(0, prefix.size(), prefix) != 0) throw EvaluationError("unknown routine " + routine);
+  std::string suffix = routine.substr(prefix.size());
+  if (suffix == "n") return -1;
+  if (suffix.empty() || suffix.find_first_not_of("0123456789") != std::string::npos)
+    throw EvaluationError("unknown routine " + routine);
+  return std::atoi(suffix.c_str());
+}
+
+// FOR_LOOP_T(i, start, bound, step, STMTS_T body): for (i = start; i < bound; i += step).
+void BlockEvaluator::loop(ZEL* stmt) {
+  std::vector<ZEL*> children = childrenOf(stmt);
+  if (children.size() != 5) throw EvaluationError("loop should have 5 children: " + treeText(stmt));
+  expectType(children[0], LOC_T, "the loop index");
+  expectType(children[4], STMTS_T, "the loop body");
+  const std::string& index = temporaryName(children[0]);
+  double bound = value(children[2]);
+  double step = value(children[3]);
+  if (!(step > 0)) throw EvaluationError("loop step is not positive: " + treeText(stmt));
+  int trips = 0;
+  for (temporaries_[index] = value(children[1]); temporaries_[index] < bound; temporaries_[index] += step) {
+    if (++trips > MAX_LOOP_TRIPS) throw EvaluationError("loop does not end: " + treeText(stmt));
+    statements(children[4]->d());
+  }
+}
+
+double BlockEvaluator::value(ZEL* expr) {
+  if (!expr) throw EvaluationError("missing operand");
+  switch (expr->type()) {
+    case CONST_T: {
+      expectChildren(expr, 0);
+      const char* text = expr->getAttr(VALUE_A);
+      if (!text) throw EvaluationError("constant without VALUE_A: " + treeText(expr));
+      return constantValue(text, state_.gradientSize);
+    }
+    case VAL_T: return variable(expr);
+    case VAR_T: {
+      expectChildren(expr, 0);
+      auto found = state_.values.find(nameOf(expr));
+      if (found == state_.values.end()) throw EvaluationError("unknown variable " + nameOf(expr));
+      return found->second;
+    }
+    case LOC_T: return readTemporary(expr);
+    case DERIV_T: return derivativeComponent(expr);
+    case MINUS_T: expectChildren(expr, 1); return -value(expr->d());
+    case ADD_T:
+    case SUB_T:
+    case MUL_T:
+    case DIV_T: return binary(expr);
+    case CALL_T: return functionCall(expr);
+    default: throw EvaluationError("unexpected expression " + treeText(expr));
+  }
+}
+
+double BlockEvaluator::binary(ZEL* op) {
+  expectChildren(op, 2);
+  double a = value(op->d());
+  double b = value(op->d()->r());
+  switch (op->type()) {
+    case ADD_T: return a + b;
+    case SUB_T: return a - b;
+    case MUL_T: return a * b;
+    default:
+      if (b == 0.0) throw EvaluationError("division by zero: " + treeText(op));
+      return a / b;
+  }
+}
+
+// CALL_T(NAME_T{NAME_A=f}, LIST_T(args)) of a passive function.
+double BlockEvaluator::functionCall(ZEL* call) {
+  expectChildren(call, 2);
+  expectType(call->d(), NAME_T, "the function");
+  expectType(call->d()->r(), LIST_T, "the argument list");
+  std::vector<double> args;
+  for (ZEL* a : childrenOf(call->d()->r())) args.push_back(value(a));
+  return passiveCall(nameOf(call->d()), args);
+}
+
+const std::string& BlockEvaluator::temporaryName(ZEL* loc) {
+  expectChildren(loc, 0);
+  auto found = declared_.find(nameOf(loc));
+  if (found == declared_.end()) throw EvaluationError("temporary " + nameOf(loc) + " is not listed in VARS_A");
+  return *found;
+}
+
+double BlockEvaluator::readTemporary(ZEL* loc) {
+  auto found = temporaries_.find(temporaryName(loc));
+  if (found == temporaries_.end()) throw EvaluationError("temporary " + nameOf(loc) + " is read before it is assigned");
+  return found->second;
+}
+
+std::vector<double>& BlockEvaluator::wholeDerivative(ZEL* deriv) {
+  expectType(deriv, DERIV_T, "a derivative object");
+  expectChildren(deriv, 1);
+  return derivativeVector(deriv);
+}
+
+double& BlockEvaluator::derivativeComponent(ZEL* deriv) {
+  expectType(deriv, DERIV_T, "a derivative component");
+  std::vector<ZEL*> children = childrenOf(deriv);
+  if (children.size() != 2) throw EvaluationError("derivative used as a number without an index: " + treeText(deriv));
+  expectType(children[1], LIST_T, "the derivative index list");
+  expectChildren(children[1], 1);
+  double index = value(children[1]->d());
+  std::vector<double>& vector = derivativeVector(deriv);
+  if (index != std::floor(index) || index < 0 || index >= static_cast<double>(vector.size()))
+    throw EvaluationError("derivative index out of range: " + treeText(deriv));
+  return vector[static_cast<size_t>(index)];
+}
+
+std::vector<double>& BlockEvaluator::derivativeVector(ZEL* deriv) {
+  if (nameOf(deriv) != "adj") throw EvaluationError("derivative object is not \"adj\": " + treeText(deriv));
+  ZEL* var = deriv->d();
+  expectType(var, VAR_T, "the variable of a derivative");
+  auto found = state_.derivatives.find(nameOf(var));
+  if (found == state_.derivatives.end()) throw EvaluationError("no derivative object for " + nameOf(var));
+  return found->second;
+}
+
+double& BlockEvaluator::variable(ZEL* val) {
+  expectType(val, VAL_T, "a variable");
+  expectChildren(val, 1);
+  expectType(val->d(), VAR_T, "the variable of a value");
+  auto found = state_.values.find(nameOf(val->d()));
+  if (found == state_.values.end()) throw EvaluationError("unknown variable " + nameOf(val->d()));
+  return found->second;
+}
+
+}  // namespace numeric

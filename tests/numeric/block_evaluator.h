@@ -1,0 +1,66 @@
+// An interpreter for the blocks the generator writes, used to check them.
+//
+// A block is a STMTS_T tree of assignments, gradient-assembly calls and
+// inline loops over the gradient's components. The evaluator runs it on a
+// ProgramState, holding the block's temporaries (!!loc_*, !!adj_*, !!i_*)
+// on the side. It is strict on purpose, so that generated code that would
+// not compile or would read garbage fails the check instead of producing a
+// number: a temporary that the block's VARS_A list does not declare, a
+// temporary read before the block assigns it, a whole derivative vector
+// used as a number, an unknown routine or a wrong argument count are all
+// EvaluationErrors.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "node.h"
+#include "program_state.h"
+
+namespace numeric {
+
+class BlockEvaluator {
+ public:
+  explicit BlockEvaluator(ProgramState& state) : state_(state) {}
+
+  // Runs one generated block; throws EvaluationError when it cannot.
+  void run(ZEL* block);
+
+ private:
+  void statements(ZEL* first);
+  void statement(ZEL* stmt);
+  void assignment(ZEL* stmt);
+  void assemblyCall(ZEL* stmt);
+  void loop(ZEL* stmt);
+
+  double value(ZEL* expr);
+  double binary(ZEL* op);
+  double functionCall(ZEL* call);
+
+  // The routine's term count from its name, or -1 for ad_adj_axpy_n.
+  int termCountOf(const std::string& routine);
+
+  // Temporaries, by name, checked against VARS_A.
+  const std::string& temporaryName(ZEL* loc);
+  double readTemporary(ZEL* loc);
+
+  // Derivative references: DERIV_T{NAME_A=adj}(VAR_T x [, LIST_T(index)]).
+  std::vector<double>& wholeDerivative(ZEL* deriv);
+  double& derivativeComponent(ZEL* deriv);
+  std::vector<double>& derivativeVector(ZEL* deriv);
+  double& variable(ZEL* val);
+
+  ProgramState& state_;
+  std::set<std::string> declared_;
+  std::map<std::string, double> temporaries_;
+};
+
+// Every top-level tree of a text in the tree text form, in order.
+std::vector<ZEL*> readAllTrees(const std::string& text);
+
+// One tree in the text form, for messages.
+std::string treeText(ZEL* tree);
+
+}  // namespace numeric
