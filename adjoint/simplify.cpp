@@ -198,8 +198,9 @@ double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
   if (type == VAL_T || type == DERIV_T) {
     ZEL* copy = shallow(n);
     WILDCARD(n->d());
-    // The name child, and a component index of the inline loop's references.
-    if (n->d()) copy->setDown(n->d()->deepCopyBushy());
+    // The name child; a derivative reference of the inline loop also keeps
+    // its component index.
+    if (n->d()) copy->setDown(type == DERIV_T ? n->d()->deepCopyBushy() : deep(n->d()));
     value = reference(copy, result);
   } else if (type == LOC_T) {
     value = reference(shallow(n), result);
@@ -253,12 +254,15 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
     return NOT_A_CONSTANT;
   };
   auto negate = [&](PCCTS_AST* operand) {
+    if (!operand) return keep();
     c->setType(MINUS_T);
     *result = PCCTS_AST::make(c, operand, nullptr);
     return NOT_A_CONSTANT;
   };
+  // An identity that would leave nothing (an operator given one operand)
+  // keeps the operator as it is.
   auto operand = [&](PCCTS_AST* x) {
-    *result = x;
+    *result = x ? x : PCCTS_AST::make(c, L, R, nullptr);
     return NOT_A_CONSTANT;
   };
   switch (n->type()) {
