@@ -155,7 +155,9 @@ NestedResult nestedTrial(STreeParser& p, int innerType, int outerType) {
       innerLandings = innerLandings + 1;
     p.restore_state(&innerArea);
     guessingAfterInner = p.guessing;
-    p.MATCH(&varNode, outerType);
+    // A second landing means the inner return point was left in place; stop
+    // here rather than jump back to it again.
+    if (innerLandings < 2) p.MATCH(&varNode, outerType);
   } else {
     outerLandings = outerLandings + 1;
   }
