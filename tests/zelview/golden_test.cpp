@@ -1,0 +1,216 @@
+// Golden tests of zelview: every cases/NAME.zel is viewed by the program and
+// its standard output compared byte for byte with cases/NAME.view (and, with
+// --tree, with cases/NAME.tree when that file exists); standard error must be
+// empty, the exit status 0 and the input unchanged. Then the command line:
+// usage errors, and bad input reported exactly as the generator reports it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a shell command in dir, capturing both streams.
+Result runIn(const fs::path& dir, const std::string& command) {
+  std::string full = "cd '" + dir.string() + "' && " + command + " > stdout.actual 2> stderr.actual";
+  int raw = std::system(full.c_str());
+  Result run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = readFile(dir / "stdout.actual");
+  run.err = readFile(dir / "stderr.actual");
+  fs::remove(dir / "stdout.actual");
+  fs::remove(dir / "stderr.actual");
+  return run;
+}
+
+fs::path freshDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("zelview-test-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(ZELVIEW_CASES_DIR))
+    if (entry.path().extension() == ".zel") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, ViewMatchesExactly) {
+  const fs::path cases(ZELVIEW_CASES_DIR);
+  const std::string name = GetParam();
+  ASSERT_TRUE(fs::exists(cases / (name + ".view"))) << "missing " << name << ".view";
+  fs::path dir = freshDir(name);
+  fs::copy_file(cases / (name + ".zel"), dir / "in.zel");
+  const std::string input = readFile(dir / "in.zel");
+
+  Result view = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' in.zel");
+  EXPECT_EQ(view.status, 0);
+  EXPECT_EQ(view.err, "");
+  EXPECT_EQ(view.out, readFile(cases / (name + ".view")));
+
+  if (fs::exists(cases / (name + ".tree"))) {
+    Result tree = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' --tree in.zel");
+    EXPECT_EQ(tree.status, 0);
+    EXPECT_EQ(tree.err, "");
+    EXPECT_EQ(tree.out, readFile(cases / (name + ".tree")));
+  }
+  EXPECT_EQ(readFile(dir / "in.zel"), input) << "the input was changed";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(caseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// One line on standard error, nothing on standard output, status 1.
+void expectUsageError(const std::string& args) {
+  fs::path dir = freshDir("usage");
+  writeFile(dir / "in.zel", "[ BIND_T ]\n");
+  Result run = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' " + args);
+  EXPECT_EQ(run.status, 1) << args;
+  EXPECT_EQ(run.out, "") << args;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+  EXPECT_EQ(run.err.back(), '\n') << args;
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, NoFileIsAUsageError) { expectUsageError(""); }
+TEST(CommandLine, TreeWithoutFileIsAUsageError) { expectUsageError("--tree"); }
+TEST(CommandLine, UnknownOptionIsAUsageError) { expectUsageError("--bogus in.zel"); }
+TEST(CommandLine, ShortUnknownOptionIsAUsageError) { expectUsageError("-x in.zel"); }
+TEST(CommandLine, TwoFilesIsAUsageError) { expectUsageError("in.zel in.zel"); }
+
+TEST(CommandLine, OptionAfterFileAndDoubleDash) {
+  fs::path dir = freshDir("dash");
+  writeFile(dir / "-in.zel", "[ BIND_T [+ K = v +] ]\n");
+  Result run = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' -- -in.zel");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "K = v\n");
+  run = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' ./-in.zel --tree");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "BIND_T K=v\n");
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, EmptyFileGivesEmptyView) {
+  fs::path dir = freshDir("empty");
+  writeFile(dir / "in.zel", "");
+  Result run = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' in.zel");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  fs::remove_all(dir);
+}
+
+#ifdef ADJOINT_BINARY
+// Bad input: the same streams and status as the generator, which reads it
+// with the same reader.
+struct BadInput {
+  const char* name;
+  const char* text;  // null: no file at all
+};
+
+void PrintTo(const BadInput& bad, std::ostream* out) { *out << bad.name; }
+
+class SameErrors : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(SameErrors, AsTheGenerator) {
+  const BadInput& bad = GetParam();
+  fs::path dir = freshDir(std::string("bad-") + bad.name);
+  if (bad.text) writeFile(dir / "in.zel", bad.text);
+  Result generator = runIn(dir, std::string("'") + ADJOINT_BINARY + "' in.zel out.zel");
+  Result view = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' in.zel");
+  Result tree = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' --tree in.zel");
+  EXPECT_EQ(generator.status, 1);
+  for (const Result* run : {&view, &tree}) {
+    EXPECT_EQ(run->status, generator.status);
+    EXPECT_EQ(run->out, generator.out);
+    EXPECT_EQ(run->err, generator.err);
+  }
+  if (bad.text) {
+    EXPECT_EQ(readFile(dir / "in.zel"), bad.text);
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SameErrors,
+                         ::testing::Values(BadInput{"missing", nullptr},
+                                           BadInput{"not_zel", "hello world\n"},
+                                           BadInput{"bad_type_word", "[ ( ]\n"},
+                                           BadInput{"attribute_not_closed", "[ BIND_T [+ K = v ]\n"},
+                                           BadInput{"attribute_without_equals", "[ BIND_T [+ novalue +] ]\n"}),
+                         [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+
+TEST(CommandLine, DirectoryIsReportedAsTheGeneratorDoes) {
+  fs::path dir = freshDir("directory");
+  fs::create_directories(dir / "in.zel");
+  Result generator = runIn(dir, std::string("'") + ADJOINT_BINARY + "' in.zel out.zel");
+  Result view = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' in.zel");
+  EXPECT_EQ(view.status, 1);
+  EXPECT_EQ(view.status, generator.status);
+  EXPECT_EQ(view.out, generator.out);
+  EXPECT_EQ(view.err, generator.err);
+  fs::remove_all(dir);
+}
+#endif
+
+// A deep tree: y = x0 - (x1 - (x2 - ...)), nested 20000 levels, inside a loop.
+TEST(Deep, DeepRightNestedSubtraction) {
+  const int depth = 20000;
+  std::string text = "[ ASSGN_T [ VAR_T [+ NAME_A = y +] ] ";
+  for (int i = 0; i < depth; ++i) text += "[ SUB_T [ VAR_T [+ NAME_A = x +] ] ";
+  text += "[ VAR_T [+ NAME_A = z +] ] ";
+  for (int i = 0; i < depth; ++i) text += "] ";
+  text += "]\n";
+  fs::path dir = freshDir("deep");
+  writeFile(dir / "in.zel", text);
+  Result view = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' in.zel");
+  EXPECT_EQ(view.status, 0);
+  EXPECT_EQ(view.err, "");
+  std::string expected = "y = ";
+  for (int i = 0; i < depth - 1; ++i) expected += "x - (";
+  expected += "x - z";
+  expected += std::string(depth - 1, ')');
+  expected += ";\n";
+  EXPECT_EQ(view.out, expected);
+
+  Result tree = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' --tree in.zel");
+  EXPECT_EQ(tree.status, 0);
+  EXPECT_EQ(tree.err, "");
+  EXPECT_EQ(std::count(tree.out.begin(), tree.out.end(), '\n'), 2 + 2 * depth + 1);
+  EXPECT_NE(tree.out.find(std::string(200, ' ') + "[depth 20001] VAR_T NAME_A=z\n"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+}  // namespace
