@@ -77,6 +77,82 @@ TEST_P(EndToEnd, OutputMatchesExactly) {
   if (!HasFailure()) fs::remove_all(work);
 }
 
+// Runs the generator on a generated input in a fresh folder; returns the
+// exit status and fills the output file's text and standard error.
+int runOnText(const std::string& name, const std::string& input, std::string& output, std::string& errors) {
+  const fs::path work = fs::temp_directory_path() / ("adjoint-deep-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(work);
+  fs::create_directories(work);
+  std::ofstream(work / "input.zel", std::ios::binary) << input;
+  std::string command = "cd '" + work.string() + "' && '" + ADJOINT_BINARY +
+                        "' input.zel output.zel > stdout.actual 2> stderr.actual";
+  int raw = std::system(command.c_str());
+  output = readFile(work / "output.zel");
+  errors = readFile(work / "stderr.actual");
+  fs::remove_all(work);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string repeat(const std::string& text, int count) {
+  std::string result;
+  result.reserve(text.size() * count);
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
+
+const std::string kValueX = "[ VAL_T [ VAR_T [+ NAME_A = x +] ] ]";
+const std::string kValueY = "[ VAL_T [ VAR_T [+ NAME_A = y +] ] ]";
+
+// The reader admits trees 100000 levels deep; every walk over them must fit
+// the stack, and one level more is refused with a message.
+TEST(DeepInput, PassiveSubtreeAtTheDepthLimitIsCopiedThrough) {
+  const int depth = 99990;
+  std::string input = "[ ASSGN_T " + kValueY + " [ MUL_T " + kValueX + ' ' + repeat("[ CALL_T ", depth) +
+                      "[ CONST_T ]" + repeat(" ]", depth) + " ] ]\n";
+  std::string output, errors;
+  ASSERT_EQ(runOnText("passive", input, output, errors), 0) << errors;
+  EXPECT_EQ(errors, "");
+  // The generated block holds the subtree twice, in the forward statement
+  // and as the partial of x, beside the one assembly call.
+  size_t calls = 0;
+  for (size_t at = output.find("CALL_T ["); at != std::string::npos; at = output.find("CALL_T [", at + 1)) ++calls;
+  EXPECT_EQ(calls, 2u * depth + 1u);
+}
+
+TEST(DeepInput, DeepOperatorChainIsDifferentiated) {
+  const int depth = 3000;
+  std::string input = "[ ASSGN_T " + kValueY + ' ' + repeat("[ MINUS_T ", depth) + kValueX +
+                      repeat(" ]", depth) + " ]\n";
+  std::string output, errors;
+  ASSERT_EQ(runOnText("minus", input, output, errors), 0) << errors;
+  // An even number of negations: the derivative of y with respect to x is 1.
+  EXPECT_NE(output.find("[ NAME_T [+ NAME_A = ad_adj_axpy_n +]  ] [ LIST_T [ CONST_T [+ VALUE_A = 1 +]  ] "
+                        "[ DERIV_T [+ NAME_A = adj +] [ VAR_T [+ NAME_A = y +]  ]  ] "
+                        "[ CONST_T [+ VALUE_A = 1.000000000000000e+00 +]  ]"),
+            std::string::npos);
+}
+
+TEST(DeepInput, OneLevelBeyondTheLimitIsRefused) {
+  const int depth = 100001;
+  std::string output, errors;
+  EXPECT_EQ(runOnText("over", repeat("[ BLOCK_T ", depth) + repeat(" ]", depth) + "\n", output, errors), 1);
+  EXPECT_EQ(errors, "Error: ZEL tree nested more than 100000 levels deep\n");
+  EXPECT_EQ(output, "");
+}
+
+// Wide trees: every walk along siblings is a loop, and appending keeps a
+// tail, so a list of many nodes costs linear time and no stack.
+TEST(LargeInput, ManySiblingsInOneArgumentList) {
+  const int siblings = 200000;
+  std::string input = "[ ASSGN_T " + kValueY + " [ MUL_T " + kValueX + " [ CALL_T [ NAME_T [+ NAME_A = g +] ] [ LIST_T " +
+                      repeat("[ ICONST_T ] ", siblings) + "] ] ] ]\n";
+  std::string output, errors;
+  ASSERT_EQ(runOnText("siblings", input, output, errors), 0) << errors;
+  size_t count = 0;
+  for (size_t at = output.find("ICONST_T"); at != std::string::npos; at = output.find("ICONST_T", at + 1)) ++count;
+  EXPECT_EQ(count, 2u * siblings);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(caseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
