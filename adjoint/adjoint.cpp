@@ -22,11 +22,7 @@ ZEL* Adjoint::allocAdjoint(double value) {
   ZEL* var = getVar(adjCount++, "adj");
   ZEL* init = new ZEL(ASSGN_T);
   PCCTS_AST::make(init, deep(var), getConst(value), nullptr);
-  if (adjInitTail_)
-    adjInitTail_->setRight(init);
-  else
-    adjInitStmts = init;
-  adjInitTail_ = init;
+  linkSiblings(adjInitStmts, adjInitTail_, init);
   return var;
 }
 
@@ -43,22 +39,6 @@ ZEL* Adjoint::getAssembleFuncName(int arity) {
     std::snprintf(suffix, sizeof suffix, "_%d", arity);
   name->appendAttr(NAME_A, suffix, '\0');
   return name;
-}
-
-void Adjoint::appendSave(ZEL* stmt) {
-  if (saveTail_)
-    saveTail_->setRight(stmt);
-  else
-    saveStmts = stmt;
-  saveTail_ = stmt;
-}
-
-void Adjoint::appendArg(ZEL* term) {
-  if (argsTail_)
-    argsTail_->setRight(term);
-  else
-    assembleArgs = term;
-  argsTail_ = static_cast<ZEL*>(term->tail());
 }
 
 ZEL* derivativeOf(ZEL* value) {

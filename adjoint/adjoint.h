@@ -95,10 +95,9 @@ class Adjoint : public Module, public STreeParser {
   // expr2's actions.
   double reference(ZEL* copy, PCCTS_AST** result);
   double fold(ZEL* op, PCCTS_AST** result);
+  void simplifyEach(PCCTS_AST* first, ZEL* last);
 
-  // Appending to the statement chains in constant time.
-  void appendSave(ZEL* stmt);
-  void appendArg(ZEL* term);
+  // Ends of the statement chains, for appending in constant time.
   ZEL* saveTail_ = nullptr;
   ZEL* adjInitTail_ = nullptr;
   ZEL* partialTail_ = nullptr;

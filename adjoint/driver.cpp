@@ -75,11 +75,7 @@ ZEL* Adjoint::process(ZEL* trees) {
     if (block) {
       ZELString vars;
       if (buildVarList(vars) > 0) static_cast<ZEL*>(block)->addAttr(VARS_A, vars.text());
-      if (last)
-        last->setRight(block);
-      else
-        head = static_cast<ZEL*>(block);
-      last = static_cast<ZEL*>(block->tail());
+      linkSiblings(head, last, static_cast<ZEL*>(block));
     }
     clearVarList();
     tree = next;

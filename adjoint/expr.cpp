@@ -73,7 +73,7 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   ZEL* save = shallow(opv);
   save->setType(ASSGN_T);
   PCCTS_AST::make(save, t, opv, nullptr);
-  appendSave(save);
+  linkSiblings(saveStmts, saveTail_, save);
 
   ZEL* pL = nullptr;
   ZEL* pR = nullptr;
@@ -132,10 +132,10 @@ ZEL* Adjoint::activeVariable(ZEL* v, ZEL* adj) {
   ZEL* d = derivativeOf(value);
   ZEL* a = deep(adj);
   if (!inlineGrad) {
-    appendArg(a);
-    appendArg(d);
+    linkSiblings(assembleArgs, argsTail_, a);
+    linkSiblings(assembleArgs, argsTail_, d);
   } else {
-    appendArg(static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), a, indexed(d), nullptr)));
+    linkSiblings(assembleArgs, argsTail_, static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), a, indexed(d), nullptr)));
   }
   ++numTerms;
   return value;

@@ -89,20 +89,12 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
 
   ZEL* head = nullptr;
   ZEL* last = nullptr;
-  auto join = [&](ZEL* chain, ZEL* chainTail) {
-    if (!chain) return;
-    if (last)
-      last->setRight(chain);
-    else
-      head = chain;
-    last = chainTail;
-  };
-  join(saveStmts, saveTail_);
-  join(adjInitStmts, adjInitTail_);
-  join(partialStmts, partialTail_);
+  linkSiblings(head, last, saveStmts);
+  linkSiblings(head, last, adjInitStmts);
+  linkSiblings(head, last, partialStmts);
   assembleStmt = assembleStatement(l);
-  join(assembleStmt, assembleStmt);
-  join(static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr)), s);
+  linkSiblings(head, last, assembleStmt);
+  linkSiblings(head, last, static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr)));
   ZEL* block = new ZEL(STMTS_T);
   block->setDown(head);
   if (noOptimize) return block;
@@ -141,10 +133,10 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
   ZEL* p = static_cast<ZEL*>(args->d()->sibling_index(arity + 1));
   for (int j = 0; j < arity; ++j, p = p->r()) {
     if (inlineGrad) {  // p_j * D(x_j)[!!i_0], as for an assignment
-      appendArg(static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), shallow(p), indexed(derivativeOf(x[j])), nullptr)));
+      linkSiblings(assembleArgs, argsTail_, static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), shallow(p), indexed(derivativeOf(x[j])), nullptr)));
     } else {
-      appendArg(shallow(p));
-      appendArg(derivativeOf(x[j]));
+      linkSiblings(assembleArgs, argsTail_, shallow(p));
+      linkSiblings(assembleArgs, argsTail_, derivativeOf(x[j]));
     }
   }
   assembleStmt = assembleStatement(yCopy);

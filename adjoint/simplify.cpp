@@ -58,21 +58,17 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   MATCH(list, STMTS_T);
   ZEL* out = shallow(list);
   startPass();
-  PCCTS_AST* last = nullptr;
+  ZEL* first = nullptr;
+  ZEL* last = nullptr;
   PCCTS_AST* cursor = list->d();
   while (cursor) {
     PCCTS_AST* before = cursor;
     PCCTS_AST* stmt = nullptr;
     stmt2(&cursor, &stmt);
-    if (stmt) {
-      if (last)
-        last->setRight(stmt);
-      else
-        out->setDown(stmt);
-      last = stmt->tail();
-    }
+    linkSiblings(first, last, static_cast<ZEL*>(stmt));
     if (cursor == before) cursor = before->right();
   }
+  out->setDown(first);
   rule.next();
   if (out->d()) elim(out->d(), out, nullptr);
   rename(out);
@@ -113,18 +109,7 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
       WILDCARD(first);
       if (first) {
         list->addLastChild(deep(first));
-        PCCTS_AST* last = list->d();
-        PCCTS_AST* cursor = first->r();
-        while (cursor) {
-          PCCTS_AST* value = nullptr;
-          PCCTS_AST* before = cursor;
-          expr2(&cursor, &value);
-          if (value) {
-            last->setRight(value);
-            last = value->tail();
-          }
-          if (cursor == before) cursor = before->right();
-        }
+        simplifyEach(first->r(), list->d());
       }
       call->addLastChild(list);
     }
@@ -172,19 +157,22 @@ ZEL* Adjoint::loopStatement(ZEL* stmt) {
   }
   ZEL* out = shallow(stmt);
   out->addLastChild(deep(stmt->d()));
-  PCCTS_AST* last = out->d();
-  PCCTS_AST* cursor = stmt->d()->r();
+  simplifyEach(stmt->d()->r(), out->d());
+  return out;
+}
+
+// Simplifies each expression of the list from first on and links the
+// results, in order, after last.
+void Adjoint::simplifyEach(PCCTS_AST* first, ZEL* last) {
+  ZEL* head = last;
+  PCCTS_AST* cursor = first;
   while (cursor) {
     PCCTS_AST* before = cursor;
-    PCCTS_AST* term = nullptr;
-    expr2(&cursor, &term);
-    if (term) {
-      last->setRight(term);
-      last = term->tail();
-    }
+    PCCTS_AST* value = nullptr;
+    expr2(&cursor, &value);
+    linkSiblings(head, last, static_cast<ZEL*>(value));
     if (cursor == before) cursor = before->right();
   }
-  return out;
 }
 
 // expr2: #(VAL_T .) | #(DERIV_T .) | LOC_T | CONST_T

@@ -104,11 +104,7 @@ ZEL* Module::readTrees(std::istream& in) {
       returnBindings_ = new ZEL(*tree);
       continue;
     }
-    if (last)
-      last->setRight(tree);
-    else
-      head = tree;
-    last = tree;
+    linkSiblings(head, last, tree);
   }
   return head;
 }

@@ -85,3 +85,14 @@ class ZEL : public ASTObject {
   AttrSystem* attrs_ = nullptr;
   void* hook_;
 };
+
+// Appends list (with its siblings) to the chain that runs from head to
+// tail, in constant time for a single node; tail moves to the chain's end.
+inline void linkSiblings(ZEL*& head, ZEL*& tail, ZEL* list) {
+  if (!list) return;
+  if (tail)
+    tail->setRight(list);
+  else
+    head = list;
+  tail = static_cast<ZEL*>(list->tail());
+}

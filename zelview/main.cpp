@@ -5,20 +5,18 @@
 // output. The file is only read. The work runs on a thread with a large
 // stack, since the views recurse into the children of trees that the reader
 // admits up to MAX_TREE_DEPTH levels deep.
-#include <pthread.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 
+#include "large_stack.h"
 #include "module.h"
 #include "view.h"
 
 namespace {
 
-constexpr size_t WORK_STACK_BYTES = size_t{1} << 30;
 const char* const USAGE = "usage: zelview [--tree] FILE";
 
 // Lives until the process ends, like the trees it read.
@@ -86,13 +84,6 @@ int main(int argc, char** argv) {
   }
   if (!args.file) usageError(nullptr, nullptr);
 
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_t worker;
-  if (pthread_attr_setstacksize(&attr, WORK_STACK_BYTES) != 0 ||
-      pthread_create(&worker, &attr, run, &args) != 0) {
-    run(&args);  // no large stack available: run on this one
-  }
-  pthread_join(worker, nullptr);
+  runWithLargeStack(run, &args);
   return 0;
 }
