@@ -85,5 +85,5 @@ class ZELListIterator : public ContainerIterator {
 
  private:
   Element* current_;
-  const ZELList* list_;
+  [[maybe_unused]] const ZELList* list_;
 };
