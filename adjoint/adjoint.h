@@ -80,7 +80,7 @@ class Adjoint : public Module, public STreeParser {
   ZEL* generalForm(ZEL* stmt);
   ZEL* intrinsicForm(ZEL* stmt);
   ZEL* assembleStatement(ZEL* y);
-  ZEL* inlineLoop(ZEL* y, ZEL* body);
+  ZEL* inlineLoop(ZEL* body);
   ZEL* indexed(ZEL* deriv);
 
   // expr's alternatives.

@@ -42,7 +42,7 @@ void Adjoint::expr(PCCTS_AST** root, PCCTS_AST** result, ZEL* adj) {
 //   l / r: 1.0 / r, (-t) / r               -l: -1.0
 ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   int errors = errorCount();
-  MATCH(op, op->type());
+  MATCH(op, op->type());  // the caller chose the alternative by this type
   ZEL* opc = shallow(op);
   PCCTS_AST* cursor = op->d();
   ZEL* left = op->d();

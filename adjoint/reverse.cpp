@@ -153,7 +153,7 @@ ZEL* Adjoint::assembleStatement(ZEL* y) {
     ZEL* terms = numTerms > 0 ? assembleArgs : getConst(0.0);
     ZEL* dy = indexed(derivativeOf(y));
     ZEL* body = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), dy, terms, nullptr));
-    return inlineLoop(y, body);
+    return inlineLoop(body);
   }
   bool counted = numTerms > maxArity;
   ZEL* name = getAssembleFuncName(counted ? -1 : numTerms);
@@ -166,7 +166,7 @@ ZEL* Adjoint::assembleStatement(ZEL* y) {
 }
 
 // for (!!i_0 = 0; !!i_0 < ad_GRAD_MAX; !!i_0 += 1) { body }
-ZEL* Adjoint::inlineLoop(ZEL*, ZEL* body) {
+ZEL* Adjoint::inlineLoop(ZEL* body) {
   ZEL* i = getVar(0, "i");
   ZEL* bound = getConst(gradMaxName.text());
   ZEL* stmts = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(STMTS_T), body, nullptr));

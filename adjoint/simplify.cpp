@@ -224,7 +224,7 @@ double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
 }
 
 double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
-  MATCH(n, n->type());
+  MATCH(n, n->type());  // the caller chose the alternative by this type
   ZEL* c = shallow(n);
   PCCTS_AST* cursor = n->d();
   PCCTS_AST* L = nullptr;
