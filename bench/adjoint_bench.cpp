@@ -4,6 +4,7 @@
 // process and reports statements (or terms) per second and the child's peak
 // resident memory, so that growth with input size can be read off the rows:
 // the time per statement and the memory per statement should stay flat.
+// Rates use wall-clock time, since the work happens in the child process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -51,37 +52,28 @@ long runGenerator(const std::string& input, const std::string& output, benchmark
   return usage.ru_maxrss;
 }
 
-void report(benchmark::State& state, long peakKb, int units) {
+// Writes the input of the given size, runs the generator on it once per
+// iteration and reports the rate per unit (statement or term) and the peak.
+void measure(benchmark::State& state, const char* kind, void (*write)(const std::string&, int)) {
+  int units = static_cast<int>(state.range(0));
+  std::string input = std::string("/tmp/adjoint-bench-") + kind + "-" + std::to_string(units) + ".zel";
+  write(input, units);
+  long peakKb = 0;
+  for (auto _ : state) peakKb = runGenerator(input, input + ".out", state);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * units);
   state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
   state.counters["KB_per_unit"] = static_cast<double>(peakKb) / units;
-}
-
-void ManyStatements(benchmark::State& state) {
-  int count = static_cast<int>(state.range(0));
-  std::string input = "/tmp/adjoint-bench-statements-" + std::to_string(count) + ".zel";
-  writeManyStatements(input, count);
-  long peak = 0;
-  for (auto _ : state) peak = runGenerator(input, input + ".out", state);
-  report(state, peak, count);
   std::remove(input.c_str());
   std::remove((input + ".out").c_str());
 }
 
-void OneStatementManyTerms(benchmark::State& state) {
-  int terms = static_cast<int>(state.range(0));
-  std::string input = "/tmp/adjoint-bench-terms-" + std::to_string(terms) + ".zel";
-  writeManyTerms(input, terms);
-  long peak = 0;
-  for (auto _ : state) peak = runGenerator(input, input + ".out", state);
-  report(state, peak, terms);
-  std::remove(input.c_str());
-  std::remove((input + ".out").c_str());
-}
+void ManyStatements(benchmark::State& state) { measure(state, "statements", writeManyStatements); }
+
+void OneStatementManyTerms(benchmark::State& state) { measure(state, "terms", writeManyTerms); }
 
 }  // namespace
 
-BENCHMARK(ManyStatements)->RangeMultiplier(4)->Range(1000, 64000)->Unit(benchmark::kMillisecond);
-BENCHMARK(OneStatementManyTerms)->RangeMultiplier(2)->Range(1000, 16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyStatements)->RangeMultiplier(4)->Range(1000, 64000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OneStatementManyTerms)->RangeMultiplier(2)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
