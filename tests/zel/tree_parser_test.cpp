@@ -10,23 +10,13 @@
 
 #include "process_helpers.h"
 #include "rule.h"
+#include "tree_helpers.h"
 #include "tree_parser.h"
 
 namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
-
-// Type codes of a list, children in parentheses: "10(32 34) 8".
-std::string outline(PCCTS_AST* list) {
-  std::string out;
-  for (PCCTS_AST* n = list; n; n = n->right()) {
-    if (!out.empty()) out += ' ';
-    out += std::to_string(n->type());
-    if (n->down()) out += "(" + outline(n->down()) + ")";
-  }
-  return out;
-}
 
 void freeTree(PCCTS_AST* list) {
   while (list) {
