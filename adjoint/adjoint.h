@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "chains.h"
-#include "module.h"
-#include "tree_parser.h"
+#include <zel/module.h>
+#include <zel/tree_parser.h>
 
 // The value expr2 gives an expression it does not know to be constant.
 extern const double NOT_A_CONSTANT;

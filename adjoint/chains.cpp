@@ -5,7 +5,7 @@
 // ("!" names) that nothing reads, releasing the reads its right-hand side
 // made, so a temporary that fed only dead code goes in the same walk. rename
 // then numbers the surviving temporaries from 0 in order of first appearance.
-#include "check.h"
+#include <zel/check.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "node.h"
+#include <zel/node.h>
 
 // Name of the variable a node reads or writes: a LOC_T node's own NAME_A, the
 // NAME_A of a VAL_T or DERIV_T node's first child; null for any other node.

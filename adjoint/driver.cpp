@@ -1,6 +1,6 @@
 // The generator's driver: options from the bindings, the declarations the
 // generated code relies on, and one block per input statement.
-#include "check.h"
+#include <zel/check.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "adjoint.h"
-#include "large_stack.h"
+#include <zel/large_stack.h>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "adjoint.h"
-#include "rule.h"
+#include <zel/rule.h>
 
 // reverse: #(ASSGN_T #(VAL_T .) #(VAL_T .))   copy form (by trial match)
 //        | #(ASSGN_T . expr)                   general form

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "adjoint.h"
-#include "rule.h"
+#include <zel/rule.h>
 
 namespace {
 

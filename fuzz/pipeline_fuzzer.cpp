@@ -20,7 +20,7 @@
 
 #include "adjoint.h"
 #include "block_recorder.h"
-#include "check.h"
+#include <zel/check.h>
 
 namespace {
 

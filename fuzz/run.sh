@@ -89,7 +89,7 @@ main() {
   # The block recorder is built without sanitizers or coverage: it only keeps
   # the table of live blocks, and its work must add no features to the corpus.
   COMMON_FLAGS=(-std=c++17 -Wall -Wextra -g -fno-omit-frame-pointer)
-  CXXFLAGS=("${COMMON_FLAGS[@]}" -O1 "${SANITIZE[@]}" -I"$ROOT/zel" -I"$ROOT/adjoint")
+  CXXFLAGS=("${COMMON_FLAGS[@]}" -O1 "${SANITIZE[@]}" -I"$ROOT" -I"$ROOT/adjoint")
   RECORDER_FLAGS=("${COMMON_FLAGS[@]}" -O2)
   RECORDER="$ROOT/fuzz/block_recorder.cpp"
   shopt -s nullglob

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "large_stack.h"
-#include "module.h"
+#include <zel/large_stack.h>
+#include <zel/module.h>
 #include "view.h"
 
 namespace {

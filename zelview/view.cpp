@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "attributes.h"
-#include "node_types.h"
+#include <zel/attributes.h>
+#include <zel/node_types.h>
 
 namespace zelview {
 namespace {

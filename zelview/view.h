@@ -15,7 +15,7 @@
 #include <ostream>
 #include <string>
 
-#include "node.h"
+#include <zel/node.h>
 
 namespace zelview {
 

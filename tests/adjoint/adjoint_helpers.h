@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "adjoint.h"
-#include "text_reader.h"
+#include <zel/text_reader.h>
 
 namespace adjtest {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "text_reader.h"
+#include <zel/text_reader.h>
 
 namespace numeric {
 

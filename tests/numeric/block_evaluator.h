@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "node.h"
+#include <zel/node.h>
 #include "program_state.h"
 
 namespace numeric {

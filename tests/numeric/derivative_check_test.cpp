@@ -14,7 +14,7 @@
 #include "adjoint.h"
 #include "block_evaluator.h"
 #include "dual_reference.h"
-#include "module.h"
+#include <zel/module.h>
 #include "statement_generator.h"
 
 namespace numeric {

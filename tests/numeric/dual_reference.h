@@ -8,7 +8,7 @@
 // the generated block leaves it.
 #pragma once
 
-#include "node.h"
+#include <zel/node.h>
 #include "program_state.h"
 
 namespace numeric {

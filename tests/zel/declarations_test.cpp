@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "module.h"
+#include <zel/module.h>
 #include "process_helpers.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "attributes.h"
-#include "list.h"
+#include <zel/attributes.h>
+#include <zel/list.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module.h"
+#include <zel/module.h>
 #include "process_helpers.h"
 
 namespace {

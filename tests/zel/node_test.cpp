@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "node.h"
+#include <zel/node.h>
 #include "tree_helpers.h"
 
 namespace {

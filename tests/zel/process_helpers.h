@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "node.h"
+#include <zel/node.h>
 
 namespace zeltest {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "object.h"
+#include <zel/object.h>
 
 namespace {
 

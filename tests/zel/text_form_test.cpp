@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "text_reader.h"
+#include <zel/text_reader.h>
 #include "tree_helpers.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "node.h"
+#include <zel/node.h>
 
 class NodePool {
  public:

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "process_helpers.h"
-#include "rule.h"
+#include <zel/rule.h>
 #include "tree_helpers.h"
-#include "tree_parser.h"
+#include <zel/tree_parser.h>
 
 namespace {
 

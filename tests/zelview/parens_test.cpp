@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "attributes.h"
-#include "node.h"
+#include <zel/attributes.h>
+#include <zel/node.h>
 #include "view.h"
 
 namespace {
