@@ -1,6 +1,7 @@
 // The generator's driver: options from the bindings, the declarations the
 // generated code relies on, and one block per input statement.
 #include <zel/check.h>
+#include <zel/number_text.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,7 @@ const char* binding(const Module& module, const char* key) {
   return module.getBinding(key, &value) ? value : nullptr;
 }
 
-bool isOne(const char* value) { return value && std::atoi(value) == 1; }
+bool isOne(const char* value) { return value && textToInt(value) == 1; }
 
 }  // namespace
 
@@ -36,7 +37,7 @@ void Adjoint::readOptions() {
     }
   }
   const char* arity = binding(*this, GRAD_MAX_ARITY);
-  maxArity = arity ? std::atoi(arity) : -1;
+  maxArity = arity ? textToInt(arity) : -1;
   noOptimize = isOne(binding(*this, GRAD_NO_OPTIMIZE));
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "adjoint.h"
+#include <zel/number_text.h>
 #include <zel/rule.h>
 
 namespace {
@@ -28,9 +29,7 @@ double constantValue(ZEL* constant) {
   const char* text = constant->getAttr("VALUE_A");
   if (!text || !std::strchr(text, '.')) return NOT_A_CONSTANT;
   double value;
-  std::vector<char> rest(std::strlen(text) + 1, '\0');
-  if (std::sscanf(text, "%lf%s", &value, rest.data()) < 1 || rest[0] != '\0') return NOT_A_CONSTANT;
-  return value;
+  return scanWholeNumber(text, &value) ? value : NOT_A_CONSTANT;
 }
 
 bool isConstant(double value) { return value != NOT_A_CONSTANT; }

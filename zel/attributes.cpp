@@ -1,6 +1,8 @@
 // Attribute records and the per-node attribute list; see attributes.h.
 #include "attributes.h"
 
+#include "number_text.h"
+
 #include <cstdlib>
 
 const char* const NAME_A = "NAME_A";
@@ -69,7 +71,7 @@ int AttrSystem::get(const char* name, const char** value, int /*detach*/) {
 int AttrSystem::get(const char* name, int* value, int detach) {
   const char* text;
   if (!get(name, &text, 0)) return 0;
-  *value = std::atoi(text);
+  *value = textToInt(text);
   if (detach) remove(name);
   return 1;
 }
@@ -77,7 +79,7 @@ int AttrSystem::get(const char* name, int* value, int detach) {
 int AttrSystem::get(const char* name, double* value, int detach) {
   const char* text;
   if (!get(name, &text, 0)) return 0;
-  *value = std::atof(text);
+  *value = textToDouble(text);
   if (detach) remove(name);
   return 1;
 }

@@ -1,5 +1,6 @@
 // Files, bindings and whole-file reading and writing of a stage.
 #include "check.h"
+#include "number_text.h"
 #include "module.h"
 
 #include <sys/stat.h>
@@ -100,7 +101,7 @@ ZEL* Module::readTrees(std::istream& in) {
     if (tree->type() == BIND_T) {
       bindings_ = tree;
       const char* version = nullptr;
-      version_ = tree->getAttr(AD_ZEL_VERSION, &version) ? std::atoi(version) : DEFAULT_ZEL_VERSION;
+      version_ = tree->getAttr(AD_ZEL_VERSION, &version) ? textToInt(version) : DEFAULT_ZEL_VERSION;
       returnBindings_ = new ZEL(*tree);
       continue;
     }

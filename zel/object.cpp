@@ -17,12 +17,6 @@ Object* Object::copy() const {
   return nullptr;
 }
 
-void formatInt(char (&buf)[100], int value) { std::snprintf(buf, sizeof buf, "%d", value); }
-
-void formatDouble(char (&buf)[100], double value) {
-  std::snprintf(buf, sizeof buf, "%.15e", value);
-}
-
 static char* duplicate(const char* text, size_t n) {
   char* copy = new char[n + 1];
   std::memcpy(copy, text, n);
@@ -147,8 +141,8 @@ ZELString& ZELString::operator+=(char c) {
   return *this;
 }
 
-ZELString::operator int() const { return std::atoi(text_); }
-ZELString::operator double() const { return std::atof(text_); }
+ZELString::operator int() const { return textToInt(text_); }
+ZELString::operator double() const { return textToDouble(text_); }
 
 char ZELString::operator[](int i) const {
   if (i < 0 || i >= length()) return '\0';

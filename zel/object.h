@@ -6,6 +6,8 @@
 // and a string owns its array exactly when it does not point at that one.
 #pragma once
 
+#include "number_text.h"
+
 class Object {
  public:
   virtual ~Object() = default;
@@ -102,6 +104,3 @@ class StringNum : public ZELString {
 // new heap string owned by the caller.
 ZELString& catStrings(const char* first, ...);
 
-// Text of a number as every part of the system writes it.
-void formatInt(char (&buf)[100], int value);
-void formatDouble(char (&buf)[100], double value);

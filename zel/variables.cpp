@@ -10,6 +10,7 @@
 #include <string>
 
 #include "check.h"
+#include "number_text.h"
 #include "module.h"
 
 ZELString& Module::getNextLocalCount() { return *new ZELString(localCount_++); }
@@ -68,7 +69,7 @@ void Module::parseVarName(ZEL* var, ZELString& text, int& number) {
   rest = rest.substr(0, rest.find_first_of(" \t\n\v\f\r"));
   size_t underscore = rest.find('_');
   ZEL_INVARIANT(underscore != std::string::npos, "zel/module");
-  number = std::atoi(rest.c_str() + underscore + 1);
+  number = textToInt(rest.c_str() + underscore + 1);
   text = rest.c_str();
 }
 
@@ -98,5 +99,5 @@ const char* Module::getPrefix() {
 
 int Module::getDerivOrder() const {
   const char* value = nullptr;
-  return getBinding(AD_DERIV_ORDER, &value) ? std::atoi(value) : -1;
+  return getBinding(AD_DERIV_ORDER, &value) ? textToInt(value) : -1;
 }

@@ -1,0 +1,81 @@
+// Locale-free number conversions; see number_text.h.
+//
+// Formatting uses std::to_chars, which is defined to produce what printf
+// produces in the "C" locale. Reading uses the C library under a "C" locale
+// object (strtol_l, strtod_l, and sscanf inside uselocale), so atoi, atof and
+// sscanf keep their exact semantics, quirks included. The constant test takes
+// a fast path for plain decimal numbers, where sscanf and strtod are known to
+// read the same characters and the same value.
+#include "number_text.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+#include "check.h"
+
+namespace {
+
+locale_t cLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  ZEL_INVARIANT(locale != static_cast<locale_t>(0), "zel/object");
+  return locale;
+}
+
+void endText(std::to_chars_result result) {
+  ZEL_INVARIANT(result.ec == std::errc(), "zel/object");
+  *result.ptr = '\0';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [+-]? digits* '.' digits* ([eE] [+-]? digits+)? with at least one digit
+// before the exponent, then nothing at all: the texts getConst and the
+// writer produce. Returns false for anything else.
+bool isPlainDecimal(const char* p) {
+  if (*p == '+' || *p == '-') ++p;
+  int digits = 0;
+  while (isDigit(*p)) ++p, ++digits;
+  if (*p == '.') ++p;
+  while (isDigit(*p)) ++p, ++digits;
+  if (digits == 0) return false;
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (!isDigit(*p)) return false;
+    while (isDigit(*p)) ++p;
+  }
+  return *p == '\0';
+}
+
+}  // namespace
+
+void formatInt(char (&buf)[100], int value) {
+  endText(std::to_chars(buf, buf + sizeof buf - 1, value));
+}
+
+void formatDouble(char (&buf)[100], double value) {
+  endText(std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 15));
+}
+
+int textToInt(const char* text) {
+  return static_cast<int>(strtol_l(text, nullptr, 10, cLocale()));
+}
+
+double textToDouble(const char* text) { return strtod_l(text, nullptr, cLocale()); }
+
+bool scanWholeNumber(const char* text, double* value) {
+  if (isPlainDecimal(text)) {
+    *value = strtod_l(text, nullptr, cLocale());
+    return true;
+  }
+  std::string rest(std::strlen(text) + 1, '\0');
+  locale_t previous = uselocale(cLocale());
+  int read = std::sscanf(text, "%lf%s", value, &rest[0]);
+  uselocale(previous);
+  return read >= 1 && rest[0] == '\0';
+}
