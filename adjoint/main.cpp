@@ -1,14 +1,34 @@
-// Entry point: adjoint INPUT OUTPUT.
+// Entry point: adjoint INPUT OUTPUT, or adjoint --help | --version.
 //
-// The work runs on a thread with a large stack: the rules recurse into the
-// children of a tree, and the reader admits trees up to MAX_TREE_DEPTH deep.
+// Arguments after OUTPUT are ignored. The work runs on a thread with a large
+// stack: the rules recurse into the children of a tree, and the reader
+// admits trees up to MAX_TREE_DEPTH deep.
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "adjoint.h"
+#include <zel/check.h>
 #include <zel/large_stack.h>
 
 namespace {
+
+const char* const USAGE = "usage: adjoint INPUT OUTPUT\n";
+
+const char* const HELP =
+    "Reads the ZEL trees of INPUT and writes to OUTPUT the return bindings and,\n"
+    "for every assignment and intrinsic statement, a block of derivative code.\n"
+    "The options come from the bindings tree of INPUT (GRAD_MAX, GRAD_INLINE,\n"
+    "GRAD_CALL_PARAMS, ...); see adjoint(1).\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n";
+
+// Ends --help and --version: status 0 once the text is written.
+int finishWriting() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fputs("adjoint: cannot write the standard output\n", stderr);
+  return 1;
+}
 
 struct Arguments {
   const char* input;
@@ -21,14 +41,23 @@ void* run(void* data) {
   ZEL* trees = adjoint->fromText();
   ZEL* blocks = adjoint->process(trees);
   adjoint->toText(blocks, nullptr);
-  std::exit(0);
+  zel::exitProcess(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(USAGE, stdout);
+    std::fputs(HELP, stdout);
+    return finishWriting();
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("adjoint " ADJOINT_VERSION);
+    return finishWriting();
+  }
   if (argc < 3) {
-    std::fputs("usage: adjoint INPUT OUTPUT\n", stderr);
+    std::fputs(USAGE, stderr);
     return 1;
   }
   Arguments args{argv[1], argv[2]};
