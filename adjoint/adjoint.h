@@ -105,6 +105,11 @@ class Adjoint : public Module, public STreeParser {
 
   // Chains of the current pass; hooks of its statements point into them.
   std::vector<std::unique_ptr<Chain>> passChains_;
+  // Name of the index of the inline loop the current pass met (empty if none).
+  std::string loopIndex_;
+  // Set while the pass simplifies the inline loop's body, whose derivative
+  // references keep their component index.
+  bool inLoopBody_ = false;
 };
 
 // A new CALL_T node of the routine named by nameNode (copied) with args.

@@ -123,8 +123,9 @@ void Adjoint::rename(ZEL* node) {
           delete fresh;
         }
       }
-      // Other temporaries (the loop index) keep their name and stay declared.
-      if (entry == renameMap->end()) recordVar(old);
+      // Other temporaries keep their name; of them only the inline loop's
+      // index is the generator's own, and it stays declared.
+      if (entry == renameMap->end() && loopIndex_ == old) recordVar(old);
       if (entry != renameMap->end()) {
         std::string renamed = entry->second;
         n->addAttr(NAME_A, renamed.c_str());

@@ -42,6 +42,7 @@ void Adjoint::startPass() {
   deadChains = std::make_unique<ChainTable>();
   renameMap = std::make_unique<std::unordered_map<std::string, std::string>>();
   passChains_.clear();
+  loopIndex_.clear();
   locCount = adjCount = 0;
   clearVarList();
 }
@@ -127,14 +128,18 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
 
 // The inline gradient loop is simplified inside: its products read the
 // "adj" temporaries, so they count as uses and receive the copies, and every
-// term of the body's assignment is kept. The loop's index, bounds and step
-// are copied as they are. The loop defines no variable as a whole, so it
-// enters no chain.
+// term of the body's assignment is kept; only in the body do derivative
+// references keep their component index. The loop's index, bounds and step
+// are copied as they are, and the index is noted so that rename declares it.
+// The loop defines no variable as a whole, so it enters no chain.
 ZEL* Adjoint::loop(ZEL* n) {
   MATCH(n, FOR_LOOP_T);
   ZEL* out = shallow(n);
   ZEL* child = n->d();
+  if (child && child->type() == LOC_T && child->getAttr(NAME_A)) loopIndex_ = child->getAttr(NAME_A);
   for (int i = 0; i < 4 && child; ++i, child = child->r()) out->addLastChild(deep(child));
+  bool outer = inLoopBody_;
+  inLoopBody_ = true;
   for (; child; child = child->r()) {
     if (child->type() != STMTS_T) {
       out->addLastChild(deep(child));
@@ -144,6 +149,7 @@ ZEL* Adjoint::loop(ZEL* n) {
     for (ZEL* stmt = child->d(); stmt; stmt = stmt->r()) body->addLastChild(loopStatement(stmt));
     out->addLastChild(body);
   }
+  inLoopBody_ = outer;
   return out;
 }
 
@@ -186,9 +192,9 @@ double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
   if (type == VAL_T || type == DERIV_T) {
     ZEL* copy = shallow(n);
     WILDCARD(n->d());
-    // The name child; a derivative reference of the inline loop also keeps
-    // its component index.
-    if (n->d()) copy->setDown(type == DERIV_T ? n->d()->deepCopyBushy() : deep(n->d()));
+    // The name child only; a derivative reference in the inline loop's body
+    // also keeps the component index the loop gave it.
+    if (n->d()) copy->setDown(type == DERIV_T && inLoopBody_ ? n->d()->deepCopyBushy() : deep(n->d()));
     value = reference(copy, result);
   } else if (type == LOC_T) {
     value = reference(shallow(n), result);
