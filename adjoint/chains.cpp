@@ -5,7 +5,7 @@
 // ("!" names) that nothing reads, releasing the reads its right-hand side
 // made, so a temporary that fed only dead code goes in the same walk. rename
 // then numbers the surviving temporaries from 0 in order of first appearance.
-#include <zel/check.h>
+#include <zel/fatal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +23,8 @@ const char* variableName(ZEL* node) {
 }
 
 Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(definition->lhs()), copyNode_(copy) {
-  if (!lhsNode_) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
-    zel::exitProcess(1);
-  }
+  if (!lhsNode_)
+    zel::fatalError(1, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
   if (const char* name = variableName(lhsNode_)) ZELString::operator=(name);
   definition->setHook(this);
 }
