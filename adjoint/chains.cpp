@@ -36,7 +36,7 @@ Chain* ChainTable::find(const std::string& name) const {
 
 // A redefined variable supersedes its old definition and invalidates every
 // live copy value that reads it.
-Chain* ChainTable::enter(Chain* chain) {
+void ChainTable::enter(Chain* chain) {
   std::string name = chain->text();
   Chain* superseded = nullptr;
   auto old = byName_.find(name);
@@ -56,12 +56,11 @@ Chain* ChainTable::enter(Chain* chain) {
   byName_[name] = chain;
   if (chain->getCopy())
     if (const char* read = variableName(chain->getCopy())) readersOf_[read].push_back(chain);
-  return superseded;
 }
 
 void Adjoint::addChain(Chain* chain) {
   if (chain->length() == 0) return;  // reachable through its definition's hook only
-  if (Chain* superseded = liveChains->enter(chain)) deadChains->push(superseded);
+  liveChains->enter(chain);
 }
 
 Chain* Adjoint::searchChain(ZEL* node) {

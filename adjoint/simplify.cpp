@@ -39,7 +39,6 @@ bool isConstant(double value) { return value != NOT_A_CONSTANT; }
 
 void Adjoint::startPass() {
   liveChains = std::make_unique<ChainTable>();
-  deadChains = std::make_unique<ChainTable>();
   renameMap = std::make_unique<std::unordered_map<std::string, std::string>>();
   passChains_.clear();
   loopIndex_.clear();
