@@ -108,6 +108,11 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
       ZEL* first = args->d();
       WILDCARD(first);
       if (first) {
+        // The first argument is copied, not simplified: in a call with a
+        // fixed arity it is the derivative object the call writes, which is
+        // no read of a variable (no copy value may replace it, and it counts
+        // no use); in ad_adj_axpy_n it is the number of terms, an integer
+        // constant that nothing would fold.
         list->addLastChild(deep(first));
         simplifyEach(first->r(), list->d());
       }
@@ -228,6 +233,13 @@ double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
   return replaced->type() == CONST_T ? constantValue(replaced) : NOT_A_CONSTANT;
 }
 
+// expr2's operator alternative: simplifies the operands in order (a second
+// one only if present, further ones dropped), then takes the first rewrite
+// below that applies to the operator: an operation on two known constants
+// becomes one constant; an identity with 0, 1 or -1 is removed; otherwise
+// the operator is kept over the simplified operands. A test on one
+// operand's value is reached only when the other is no constant. Returns
+// the result's value when it is a known constant, else NOT_A_CONSTANT.
 double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   MATCH(n, n->type());  // the caller chose the alternative by this type
   ZEL* c = shallow(n);
