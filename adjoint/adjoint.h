@@ -66,7 +66,6 @@ class Adjoint : public Module, public STreeParser {
 
   // State of one simplification pass.
   std::unique_ptr<ChainTable> liveChains;
-  std::unique_ptr<ChainTable> deadChains;
   std::unique_ptr<std::unordered_map<std::string, std::string>> renameMap;
 
  private:
@@ -105,11 +104,15 @@ class Adjoint : public Module, public STreeParser {
 
   // Chains of the current pass; hooks of its statements point into them.
   std::vector<std::unique_ptr<Chain>> passChains_;
+  // Name of the index of the inline loop the current pass met (empty if none).
+  std::string loopIndex_;
+  // Set while the pass simplifies the inline loop's body, whose derivative
+  // references keep their component index.
+  bool inLoopBody_ = false;
 };
 
 // A new CALL_T node of the routine named by nameNode (copied) with args.
 ZEL* newCallNode(ZEL* nameNode, ZEL* args);
-ZEL* buildCall(const char* name, ZEL* args);
 
 // Shorthands for the node operations the rules use most.
 inline ZEL* shallow(PCCTS_AST* n) { return static_cast<ZEL*>(n->shallowCopy()); }

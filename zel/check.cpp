@@ -1,26 +1,15 @@
-// Implementation of the two failure reports; see check.h.
+// Implementation of the two check reports; see check.h.
 #include "check.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "fatal.h"
+
 namespace zel {
 
-namespace {
-ExitHandler exitHandler = nullptr;
-}
-
-void exitProcess(int status) {
-  if (exitHandler) exitHandler(status);
-  std::exit(status);
-}
-
-void setExitHandler(ExitHandler handler) { exitHandler = handler; }
-
 void inputCheckFailed(const char* expr, const char* source) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Error: check failed: %s (%s)\n", expr, source);
-  exitProcess(1);
+  fatalError(1, "Error: check failed: %s (%s)\n", expr, source);
 }
 
 void invariantFailed(const char* expr, const char* source) {

@@ -1,6 +1,4 @@
 // Files, bindings and whole-file reading and writing of a stage.
-#include "check.h"
-#include "number_text.h"
 #include "module.h"
 
 #include <sys/stat.h>
@@ -8,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fatal.h"
+#include "number_text.h"
 #include "text_reader.h"
 
 const char* const AD_ZEL_VERSION = "AD_ZEL_VERSION";
@@ -29,12 +29,7 @@ const char* const AD_POINTER_DERIV = "AD_POINTER_DERIV";
 
 namespace {
 
-// Module messages go to standard output, most of them without a newline.
-[[noreturn]] void moduleError(const char* format, const char* name) {
-  std::printf(format, name);
-  std::fflush(stdout);
-  zel::exitProcess(1);
-}
+[[noreturn]] void noOutputFile() { zel::moduleError("%s", "Output file not specified!!\n"); }
 
 bool sameFile(const struct stat& a, const char* name) {
   struct stat b;
@@ -53,14 +48,13 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
     input_ = std::make_unique<std::ifstream>();
     bool regular = ::stat(inputName, &inputStat) == 0 && !S_ISDIR(inputStat.st_mode);
     if (regular) input_->open(inputName, std::ios::in | std::ios::binary);
-    if (!regular || !input_->is_open())
-      moduleError("Module error: cannot open %s for reading", inputName);
+    if (!regular || !input_->is_open()) zel::cannotOpenForReading(inputName);
   }
   if (outputName) {
     if (inputName && sameFile(inputStat, outputName))
-      moduleError("Module error: cannot write %s: it is the input file\n", outputName);
+      zel::moduleError("Module error: cannot write %s: it is the input file\n", outputName);
     output_ = std::make_unique<std::ofstream>(outputName, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!output_->is_open()) moduleError("Module error: cannot open %s for writing", outputName);
+    if (!output_->is_open()) zel::moduleError("Module error: cannot open %s for writing", outputName);
     outputName_ = outputName;
   }
   bindings_ = new ZEL(BIND_T);
@@ -72,15 +66,11 @@ Module::~Module() {
   input_.reset();
 }
 
-ZEL* Module::process(ZEL*) {
-  std::fflush(stdout);
-  std::fputs("Module Error: the \"process\" method not defined!\n", stderr);
-  zel::exitProcess(1);
-}
+ZEL* Module::process(ZEL*) { zel::fatalError(1, "Module Error: the \"process\" method not defined!\n"); }
 
 ZEL* Module::fromText() {
-  if (!input_) moduleError("%s", "Module error: no input file given\n");
-  if (!output_) moduleError("%s", "Output file not specified!!\n");
+  if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
+  if (!output_) noOutputFile();
   return readTrees(*input_);
 }
 
@@ -91,11 +81,7 @@ ZEL* Module::readTrees(std::istream& in) {
   ZEL* last = nullptr;
   std::string opening;
   while (readWord(in, opening)) {
-    if (opening[0] != '[') {
-      std::fflush(stdout);
-      std::fputs("Error: incorrect ZEL text format\n", stderr);
-      zel::exitProcess(1);
-    }
+    if (opening[0] != '[') zel::notZelText();
     ZEL* tree = ::text2ZEL(in, *prototype_);
     if (!tree) break;
     if (tree->type() == BIND_T) {
@@ -114,7 +100,7 @@ ZEL* Module::text2ZEL() { return input_ ? ::text2ZEL(*input_, *prototype_) : nul
 
 void Module::toText(ZEL* trees, std::ostream* out) {
   if (!out) {
-    if (!output_) moduleError("%s", "Output file not specified!!\n");
+    if (!output_) noOutputFile();
     out = output_.get();
   }
   returnBindings_->ZEL2Text(*out, version_);
@@ -124,7 +110,7 @@ void Module::toText(ZEL* trees, std::ostream* out) {
     *out << '\n';
   }
   out->flush();
-  if (!*out) moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (!*out) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
 }
 
 int Module::getBinding(const char* key, const char** value) const {

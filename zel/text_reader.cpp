@@ -8,22 +8,11 @@
 #include <vector>
 
 #include "check.h"
+#include "fatal.h"
 
 namespace {
 
 bool isBlank(int c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-[[noreturn]] void formatError() {
-  std::fflush(stdout);
-  std::fputs("Error: incorrect ZEL text format\n", stderr);
-  zel::exitProcess(1);
-}
-
-[[noreturn]] void tooDeep() {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
-  zel::exitProcess(1);
-}
 
 // Size of the attribute buffer of the text form: name, " = ", value and the
 // closing " +]" must fit into it.
@@ -85,8 +74,9 @@ ZEL* text2ZEL(std::istream& in, const ZEL& prototype) {
   std::string word;
   auto openNode = [&]() {
     if (!readWord(in, word)) return false;
-    if (!std::isalnum(static_cast<unsigned char>(word[0]))) formatError();
-    if (open.size() >= static_cast<size_t>(MAX_TREE_DEPTH)) tooDeep();
+    if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText();
+    if (open.size() >= static_cast<size_t>(MAX_TREE_DEPTH))
+      zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
     ZEL* node = static_cast<ZEL*>(prototype.copy());
     node->setType(name2Type(word.c_str()));
     open.push_back({node, nullptr});

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "check.h"
+#include "fatal.h"
 #include "number_text.h"
 #include "module.h"
 
@@ -17,11 +18,7 @@ ZELString& Module::getNextLocalCount() { return *new ZELString(localCount_++); }
 
 ZEL* Module::getVar(const char* name, const char* typeName) {
   ZELType* type = typeSystem_.get(typeName);
-  if (!type) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "The typename %s has not been defined!\n", typeName);
-    zel::exitProcess(1);
-  }
+  if (!type) zel::undefinedTypeName(typeName);
   std::string varName = std::string("!!") + typeName + "_";
   if (name && *name) {
     varName += name;
