@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "adjoint.h"
-#include <zel/check.h>
+#include <zel/fatal.h>
 #include <zel/large_stack.h>
 
 namespace {
@@ -26,8 +26,7 @@ const char* const HELP =
 // Ends --help and --version: status 0 once the text is written.
 int finishWriting() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fputs("adjoint: cannot write the standard output\n", stderr);
-  return 1;
+  zel::fatalError(1, "adjoint: cannot write the standard output\n");
 }
 
 struct Arguments {
@@ -56,10 +55,7 @@ int main(int argc, char** argv) {
     std::puts("adjoint " ADJOINT_VERSION);
     return finishWriting();
   }
-  if (argc < 3) {
-    std::fputs(USAGE, stderr);
-    return 1;
-  }
+  if (argc < 3) zel::fatalError(1, "%s", USAGE);
   Arguments args{argv[1], argv[2]};
   runWithLargeStack(run, &args);
   return 0;

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iostream>
 
-#include <zel/check.h>
+#include <zel/fatal.h>
 #include <zel/large_stack.h>
 #include <zel/module.h>
 #include "view.h"
@@ -39,10 +39,7 @@ struct Arguments {
   bool tree = false;
 };
 
-[[noreturn]] void cannotWrite() {
-  std::fputs("zelview: cannot write the standard output\n", stderr);
-  zel::exitProcess(1);
-}
+[[noreturn]] void cannotWrite() { zel::fatalError(1, "zelview: cannot write the standard output\n"); }
 
 // The library puts some of the generator's messages on standard output
 // ("Module error: cannot open ..."). Here standard output carries only the
@@ -68,14 +65,11 @@ ZEL* readTrees(const char* file) {
     module = new Module(nullptr, nullptr, nullptr);
     return module->readTrees(std::cin);
   }
-  // The module reports an input it cannot open exactly as the generator does.
+  // The module refuses an input it cannot open (a directory, a missing
+  // file) exactly as the generator does.
   module = new Module(file, nullptr, nullptr);
   std::ifstream in(file, std::ios::in | std::ios::binary);
-  if (!in.is_open()) {
-    std::printf("Module error: cannot open %s for reading", file);
-    std::fflush(stdout);
-    zel::exitProcess(1);
-  }
+  if (!in.is_open()) zel::cannotOpenForReading(file);
   return module->readTrees(in);
 }
 
@@ -96,11 +90,8 @@ void* run(void* data) {
 }
 
 [[noreturn]] void usageError(const char* problem, const char* word) {
-  if (problem)
-    std::fprintf(stderr, "zelview: %s %s (%s)\n", problem, word, USAGE);
-  else
-    std::fprintf(stderr, "%s\n", USAGE);
-  zel::exitProcess(1);
+  if (problem) zel::fatalError(1, "zelview: %s %s (%s)\n", problem, word, USAGE);
+  zel::fatalError(1, "%s\n", USAGE);
 }
 
 // Ends --help and --version: status 0 once the text is written.

@@ -67,7 +67,7 @@ if(MODE STREQUAL "installed")
       ${BINDIR}/adjoint ${BINDIR}/zelview
       ${LIBDIR}/libzel.a ${INCLUDEDIR}/zel/module.h ${INCLUDEDIR}/zel/node.h
       ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1
-      ${DOCDIR}/README.md ${docs}
+      ${DOCDIR}/README.md ${DOCDIR}/messages.md ${docs}
       ${LIBDIR}/cmake/adjoint/adjointConfig.cmake ${LIBDIR}/cmake/adjoint/adjointConfigVersion.cmake)
     if(NOT EXISTS "${prefix}/${installed}")
       message(FATAL_ERROR "not installed: ${installed}")
