@@ -45,19 +45,25 @@ struct Arguments {
 // ("Module error: cannot open ..."). Here standard output carries only the
 // view, so while the file is opened and read, where those messages arise,
 // descriptor 1 is pointed at standard error; restore() points it back.
+// Without a standard error there is nowhere to move them.
 class MessagesToStandardError {
  public:
   MessagesToStandardError() : saved_(::dup(STDOUT_FILENO)) {
-    if (saved_ < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) cannotWrite();
+    if (saved_ < 0) cannotWrite();
+    if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+      ::close(saved_);
+      saved_ = -1;
+    }
   }
   void restore() {
+    if (saved_ < 0) return;
     std::fflush(stdout);
     if (::dup2(saved_, STDOUT_FILENO) < 0) cannotWrite();
     ::close(saved_);
   }
 
  private:
-  int saved_;
+  int saved_;  // the view's descriptor while 1 is moved; -1 when nothing moved
 };
 
 ZEL* readTrees(const char* file) {
