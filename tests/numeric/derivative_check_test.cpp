@@ -20,6 +20,14 @@
 namespace numeric {
 namespace {
 
+using zelcheck::applyReference;
+using zelcheck::BlockEvaluator;
+using zelcheck::compareStates;
+using zelcheck::EvaluationError;
+using zelcheck::GRADIENT_SIZE_NAME;
+using zelcheck::readAllTrees;
+using zelcheck::treeText;
+
 // ---- Writing trees by hand -------------------------------------------------
 
 std::string node(const std::string& type, const std::string& inside = "") { return "[ " + type + " " + inside + " ] "; }
