@@ -215,8 +215,8 @@ void Checker::unpaired(Statement& s) {
 
 bool Checker::placeBlock(Block& block) {
   if (block.tree->type() != STMTS_T) {
-    error_ = "zelcheck: the files do not pair: line " + std::to_string(block.line) + " of GENERATED holds a " +
-             type2Name(block.tree->type()) + ", not a generated block";
+    error_ = "zelcheck: the files do not pair: line " + std::to_string(block.line) + " of GENERATED holds " +
+             type2Name(block.tree->type()) + ", not a generated block (STMTS_T)";
     return false;
   }
   block.shape = blockShapeOf(block.tree);
