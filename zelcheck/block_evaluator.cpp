@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include <zel/text_reader.h>
@@ -31,7 +32,7 @@ std::vector<ZEL*> childrenOf(ZEL* node) {
 }
 
 std::string nameOf(ZEL* node) {
-  const char* name = node->getAttr(NAME_A);
+  const char* name = attrText(node, NAME_A);
   if (!name) throw EvaluationError(std::string(type2Name(node->type())) + " without NAME_A: " + briefText(node));
   return name;
 }
@@ -64,6 +65,19 @@ std::unordered_set<std::string> declaredNames(const char* list) {
 }
 
 }  // namespace
+
+const char* attrText(ZEL* node, const char* name) {
+  const AttrSystem* attrs = node->attrs();
+  if (!attrs) return nullptr;
+  for (Element* e = attrs->head(); e; e = e->getNext()) {
+    const Object* data = e->getData();
+    if (data && data->isA() == ATTR_CLASS) {
+      const Attr* attr = static_cast<const Attr*>(data);
+      if (std::strcmp(attr->name(), name) == 0) return attr->val().text();
+    }
+  }
+  return nullptr;
+}
 
 std::string treeText(ZEL* tree) {
   std::ostringstream out;
@@ -98,7 +112,7 @@ void BlockEvaluator::run(ZEL* block) {
   writtenDerivatives_.clear();
   temporaries_.clear();
   expectType(block, STMTS_T, "a generated block");
-  declared_ = declaredNames(block->getAttr(VARS_A));
+  declared_ = declaredNames(attrText(block, VARS_A));
   statements(block->d());
 }
 
@@ -198,7 +212,7 @@ double BlockEvaluator::value(ZEL* expr) {
   switch (expr->type()) {
     case CONST_T: {
       expectChildren(expr, 0);
-      const char* text = expr->getAttr(VALUE_A);
+      const char* text = attrText(expr, VALUE_A);
       if (!text) throw EvaluationError("constant without VALUE_A: " + briefText(expr));
       return constantValue(text, state_.gradientSize);
     }

@@ -65,6 +65,12 @@ class BlockEvaluator {
   std::vector<double> sum_;  // the assembly calls' accumulator
 };
 
+// The text of a node's attribute, or null: the same as getAttr, read
+// straight from the node's list (attribute names are unique on a node)
+// without building a search key, since the checks read names at every
+// point.
+const char* attrText(ZEL* node, const char* name);
+
 // Every top-level tree of a text in the tree text form, in order.
 std::vector<ZEL*> readAllTrees(const std::string& text);
 

@@ -2,6 +2,8 @@
 // of statement that get a block.
 #include "dual_reference.h"
 
+#include "block_evaluator.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ bool isOperator(int type) {
 // The name of VAL_T(VAR_T{NAME_A}), or "" for any other node.
 std::string valueName(ZEL* val) {
   if (!val || val->type() != VAL_T || !val->d() || val->d()->type() != VAR_T) return "";
-  const char* name = val->d()->getAttr(NAME_A);
+  const char* name = attrText(val->d(), NAME_A);
   return name ? name : "";
 }
 
@@ -98,7 +100,7 @@ class DualEvaluator {
     switch (e->type()) {
       case CONST_T:
       case ICONST_T: {
-        const char* text = e->getAttr(VALUE_A);
+        const char* text = attrText(e, VALUE_A);
         if (!text) throw NotEvaluable("a constant without a value");
         try {
           return constantValue(text, state_.gradientSize);
@@ -107,7 +109,7 @@ class DualEvaluator {
         }
       }
       case VAR_T: {
-        const char* name = e->getAttr(NAME_A);
+        const char* name = attrText(e, NAME_A);
         if (!name) throw NotEvaluable("a VAR_T without a name");
         return state_.value(name);
       }
@@ -155,11 +157,11 @@ class DualEvaluator {
   double callValue(ZEL* call) {
     ZEL* name = call->d();
     ZEL* list = name ? name->r() : nullptr;
-    if (!name || name->type() != NAME_T || !name->getAttr(NAME_A) || !list || list->type() != LIST_T)
+    if (!name || name->type() != NAME_T || !attrText(name, NAME_A) || !list || list->type() != LIST_T)
       throw NotEvaluable("a call without a name and an argument list");
     std::vector<double> args;
     for (ZEL* a = list->d(); a; a = a->r()) args.push_back(passiveValue(a));
-    return passiveCall(name->getAttr(NAME_A), args);
+    return passiveCall(attrText(name, NAME_A), args);
   }
 
   ProgramState& state_;
@@ -220,7 +222,7 @@ StatementShape shapeOf(ZEL* stmt) {
     shape.leftOutBecause = "an assignment without children";
     return shape;
   }
-  shape.target = lhs->type() == VAR_T && lhs->getAttr(NAME_A) ? lhs->getAttr(NAME_A) : valueName(lhs);
+  shape.target = lhs->type() == VAR_T && attrText(lhs, NAME_A) ? attrText(lhs, NAME_A) : valueName(lhs);
   ZEL* rhs = lhs->r();
   if (lhs->type() == VAL_T && rhs && rhs->type() == VAL_T) {
     shape.form = Form::Copy;

@@ -1,6 +1,8 @@
 // What a block updates and mentions, and whether it fits a statement.
 #include "pairing.h"
 
+#include "block_evaluator.h"
+
 #include <algorithm>
 
 namespace zelcheck {
@@ -10,13 +12,13 @@ namespace {
 // The variable of DERIV_T{NAME_A=adj}(VAR_T{NAME_A=x} ...), or "".
 std::string derivativeName(ZEL* d) {
   if (!d || d->type() != DERIV_T || !d->d() || d->d()->type() != VAR_T) return "";
-  const char* name = d->d()->getAttr(NAME_A);
+  const char* name = attrText(d->d(), NAME_A);
   return name ? name : "";
 }
 
 std::string valueName(ZEL* v) {
   if (!v || v->type() != VAL_T || !v->d() || v->d()->type() != VAR_T) return "";
-  const char* name = v->d()->getAttr(NAME_A);
+  const char* name = attrText(v->d(), NAME_A);
   return name ? name : "";
 }
 
@@ -26,7 +28,7 @@ std::string derivativeWritten(ZEL* s) {
     case CALL_T: {
       ZEL* name = s->d();
       ZEL* list = name ? name->r() : nullptr;
-      const char* routine = name ? name->getAttr(NAME_A) : nullptr;
+      const char* routine = name ? attrText(name, NAME_A) : nullptr;
       if (!routine || !list || std::string(routine).compare(0, 11, "ad_adj_axpy") != 0) return "";
       ZEL* first = list->d();
       if (first && std::string(routine) == "ad_adj_axpy_n") first = first->r();
