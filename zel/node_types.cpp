@@ -1,7 +1,8 @@
 // The one table of node-type names; see node_types.h.
 #include "node_types.h"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -72,10 +73,16 @@ const TypeName kTypeNames[] = {
 
 }  // namespace
 
+// Every node of a file is looked up by its type name, so the names are
+// hashed once instead of compared in turn.
 int name2Type(const char* name) {
-  for (const TypeName& entry : kTypeNames)
-    if (std::strcmp(entry.name, name) == 0) return entry.code;
-  return 0;
+  static const std::unordered_map<std::string_view, int> codes = [] {
+    std::unordered_map<std::string_view, int> map;
+    for (const TypeName& entry : kTypeNames) map.emplace(entry.name, entry.code);
+    return map;
+  }();
+  auto found = codes.find(name);
+  return found == codes.end() ? 0 : found->second;
 }
 
 const char* type2Name(int code) {
