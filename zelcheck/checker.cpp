@@ -156,6 +156,12 @@ bool Checker::fill(size_t count) {
     s.index = ++statements_;
     s.line = line;
     s.shape = shapeOf(tree);
+    // A left-out statement with none waiting before it is done with at
+    // once, so that runs of them are never held.
+    if (s.shape.form == Form::LeftOut && pending_.empty()) {
+      unpaired(s);
+      continue;
+    }
     pending_.push_back(std::move(s));
   }
   return pending_.size() >= count;
@@ -281,6 +287,20 @@ void Checker::resync(ProgramState& expected, ProgramState& actual, const std::ve
     if (!name.empty()) actual.derivative(name) = expected.derivative(name);
 }
 
+// Whether every variable either state holds has the same value and
+// derivative object in the other: the quick test before difference() finds
+// the first that does not, in report order.
+bool statesAgree(ProgramState& expected, ProgramState& actual) {
+  for (ProgramState* one : {&expected, &actual}) {
+    ProgramState* other = one == &expected ? &actual : &expected;
+    for (const auto& [name, value] : one->values)
+      if (!closeEnough(value, other->value(name))) return false;
+    for (const auto& [name, vector] : one->derivatives)
+      if (!sameVector(vector, other->derivative(name))) return false;
+  }
+  return true;
+}
+
 // The names to compare: the target first, then every other one either side
 // holds, by name.
 std::vector<std::string> namesOf(const std::string& target, const ProgramState& a, const ProgramState& b, bool values) {
@@ -328,9 +348,10 @@ void Checker::checkAtPoints(Statement& s, Block& block) {
     } catch (const EvaluationError& e) {
       return finding(s, std::string("block error: ") + e.what());
     }
-    std::string why = difference(s, expected_, actual_, namesOf(s.shape.target, expected_, actual_, true),
-                                 namesOf(s.shape.target, expected_, actual_, false));
-    if (!why.empty()) return finding(s, why);
+    if (!statesAgree(expected_, actual_)) {
+      return finding(s, difference(s, expected_, actual_, namesOf(s.shape.target, expected_, actual_, true),
+                                   namesOf(s.shape.target, expected_, actual_, false)));
+    }
     ++checked;
   }
   if (checked > 0)
