@@ -79,7 +79,7 @@ class Checker {
   // Checks.
   void checkAtPoints(Statement& s, Block& block);
   void checkInProgram(Statement& s, Block& block);
-  std::string difference(const Statement& s, ProgramState& expected, ProgramState& actual,
+  std::string difference(ProgramState& expected, ProgramState& actual,
                          const std::vector<std::string>& values, const std::vector<std::string>& derivatives);
   void resync(ProgramState& expected, ProgramState& actual, const std::vector<std::string>& values,
               const std::vector<std::string>& derivatives);
@@ -260,7 +260,7 @@ void Checker::pair(Statement& s, Block& block) {
 
 // The first variable, in the order given, whose value or derivative differs;
 // "" when none does.
-std::string Checker::difference(const Statement&, ProgramState& expected, ProgramState& actual,
+std::string Checker::difference(ProgramState& expected, ProgramState& actual,
                                 const std::vector<std::string>& values,
                                 const std::vector<std::string>& derivatives) {
   for (size_t k = 0; k < std::max(values.size(), derivatives.size()); ++k) {
@@ -349,7 +349,7 @@ void Checker::checkAtPoints(Statement& s, Block& block) {
       return finding(s, std::string("block error: ") + e.what());
     }
     if (!statesAgree(expected_, actual_)) {
-      return finding(s, difference(s, expected_, actual_, namesOf(s.shape.target, expected_, actual_, true),
+      return finding(s, difference(expected_, actual_, namesOf(s.shape.target, expected_, actual_, true),
                                    namesOf(s.shape.target, expected_, actual_, false)));
     }
     ++checked;
@@ -404,7 +404,7 @@ void Checker::checkInProgram(Statement& s, Block& block) {
     std::sort(derivatives.begin(), derivatives.end());
     values.insert(values.begin(), s.shape.target);
     derivatives.insert(derivatives.begin(), s.shape.target);
-    if (why.empty()) why = difference(s, expected, actual, values, derivatives);
+    if (why.empty()) why = difference(expected, actual, values, derivatives);
     if (!why.empty()) {
       if (first.empty()) first = why;
       resync(expected, actual, values, derivatives);
