@@ -164,7 +164,8 @@ void BlockEvaluator::assemblyCall(ZEL* stmt) {
   size_t first = 0;
   if (terms < 0) {
     double count = value(args.empty() ? nullptr : args[0]);
-    if (count != std::floor(count) || count < 0) throw EvaluationError("bad term count: " + briefText(stmt));
+    if (count != std::floor(count) || count < 0 || count > static_cast<double>(args.size()))
+      throw EvaluationError("bad term count: " + briefText(stmt));
     terms = static_cast<int>(count);
     first = 1;
   }
