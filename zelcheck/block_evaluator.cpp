@@ -108,11 +108,19 @@ std::vector<ZEL*> readAllTrees(const std::string& text) {
 }
 
 void BlockEvaluator::run(ZEL* block) {
+  declare(block);
+  execute(block);
+}
+
+void BlockEvaluator::declare(ZEL* block) {
+  expectType(block, STMTS_T, "a generated block");
+  declared_ = declaredNames(attrText(block, VARS_A));
+}
+
+void BlockEvaluator::execute(ZEL* block) {
   writtenValues_.clear();
   writtenDerivatives_.clear();
   temporaries_.clear();
-  expectType(block, STMTS_T, "a generated block");
-  declared_ = declaredNames(attrText(block, VARS_A));
   statements(block->d());
 }
 

@@ -28,6 +28,11 @@ class BlockEvaluator {
   // Runs one generated block; throws EvaluationError when it cannot.
   void run(ZEL* block);
 
+  // The two halves of run, for running one block on many states: reading
+  // the block's VARS_A list once, then running it as often as needed.
+  void declare(ZEL* block);
+  void execute(ZEL* block);
+
   // The variables whose values or derivative objects the last run wrote to,
   // as far as it went.
   const std::unordered_set<std::string>& writtenValues() const { return writtenValues_; }

@@ -327,6 +327,11 @@ std::vector<std::string> namesOf(const std::string& target, const ProgramState& 
 void Checker::checkAtPoints(Statement& s, Block& block) {
   int checked = 0, divisions = 0, infinite = 0;
   BlockEvaluator evaluator(actual_);
+  try {
+    evaluator.declare(block.tree);
+  } catch (const EvaluationError& e) {
+    return finding(s, std::string("block error: ") + e.what());
+  }
   for (int p = 0; p < options_.points; ++p) {
     uint64_t seed = mixSeed(mixSeed(options_.seed, static_cast<uint64_t>(s.index)), static_cast<uint64_t>(p));
     expected_.reset(seed);
@@ -344,7 +349,7 @@ void Checker::checkAtPoints(Statement& s, Block& block) {
       continue;
     }
     try {
-      evaluator.run(block.tree);
+      evaluator.execute(block.tree);
     } catch (const EvaluationError& e) {
       return finding(s, std::string("block error: ") + e.what());
     }
