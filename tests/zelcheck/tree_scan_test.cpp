@@ -1,0 +1,102 @@
+// The scan of a file's trees must find exactly the trees the reader reads,
+// at the same lines, and call a file clean exactly when the reader takes it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "block_evaluator.h"
+#include "tree_file.h"
+#include "tree_scan.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file of the end-to-end and zelcheck cases that the reader takes.
+std::vector<fs::path> readableFiles() {
+  std::vector<fs::path> files;
+  for (const char* dir : {E2E_CASES_DIR, ZELCHECK_CASES_DIR})
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      if (entry.is_regular_file() && entry.path().extension() == ".zel" &&
+          entry.path().parent_path().filename().string().compare(0, 6, "error_") != 0)
+        files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(TreeScan, FindsTheTreesTheReaderReads) {
+  std::vector<fs::path> files = readableFiles();
+  ASSERT_GT(files.size(), 50u);
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.string());
+    zelcheck::ScannedFile scanned(path.string());
+    ASSERT_TRUE(scanned.ok());
+    EXPECT_TRUE(scanned.clean());
+    zelcheck::TreeFile file(path.string());
+    std::string buffer;
+    size_t k = 0;
+    long line = 0;
+    while (ZEL* tree = file.next(line)) {
+      ASSERT_LT(k, scanned.trees().size());
+      const zelcheck::TreeSpan& span = scanned.trees()[k++];
+      EXPECT_EQ(span.line, line);
+      EXPECT_EQ(span.type, tree->type());
+      ZEL* built = scanned.build(span, buffer);
+      ASSERT_NE(built, nullptr);
+      EXPECT_EQ(zelcheck::treeText(built), zelcheck::treeText(tree));
+      built->tfree();
+      tree->tfree();
+    }
+    EXPECT_EQ(k, scanned.trees().size());
+  }
+}
+
+// Each of these stops the reader: the scan must not call them clean.
+TEST(TreeScan, CallsTextTheReaderRefusesUnclean) {
+  const char* const texts[] = {
+      "[ ASSGN_T [+ NAME_A y +] ]\n",                // an attribute without '='
+      "[ ASSGN_T [+ = y +] ]\n",                     // '=' first
+      "[ ASSGN_T [+ NAME_A = +] ]\n",                // '=' last: the value's blank is the terminator's
+      "[ ASSGN_T [+ NAME_A = y ]\n",                 // an attribute never closed
+      "[ ( ]\n",                                     // a type word that is no name
+      "[ ASSGN_T [ ( ] ]\n",                         // the same for a child
+      "ASSGN_T ]\n",                                 // an opening word that is no '['
+      "[ ASSGN_T ] [ VAL_T [+ x +] ]\n",             // the fault in a later tree
+  };
+  const fs::path path = fs::temp_directory_path() / ("zelcheck-scan-" + std::to_string(::getpid()) + ".zel");
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    { std::ofstream(path) << text; }
+    zelcheck::ScannedFile scanned(path.string());
+    ASSERT_TRUE(scanned.ok());
+    EXPECT_FALSE(scanned.clean());
+  }
+  // The end-to-end inputs that the reader refuses.
+  int refused = 0;
+  for (const auto& entry : fs::directory_iterator(E2E_CASES_DIR)) {
+    std::ifstream stderrFile(entry.path() / "stderr");
+    std::string first;
+    std::getline(stderrFile, first);
+    if (!fs::exists(entry.path() / "input.zel") || first.compare(0, 6, "Error:") != 0) continue;
+    SCOPED_TRACE(entry.path().string());
+    zelcheck::ScannedFile scanned((entry.path() / "input.zel").string());
+    EXPECT_FALSE(scanned.clean());
+    ++refused;
+  }
+  EXPECT_GE(refused, 3);
+  std::string longValue(1993, 'v');
+  for (size_t extra : {0, 1}) {
+    { std::ofstream(path) << "[ VAR_T [+ N = " << longValue << std::string(extra, 'v') << " +] ]\n"; }
+    zelcheck::ScannedFile scanned(path.string());
+    EXPECT_EQ(scanned.clean(), extra == 0) << "value of " << 1993 + extra << " characters";
+  }
+  fs::remove(path);
+}
+
+}  // namespace
