@@ -18,13 +18,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the case in dir expects the reader's own error.
+bool readerRefuses(const fs::path& dir) {
+  std::ifstream in(dir / "stderr");
+  std::string first;
+  std::getline(in, first);
+  return first.compare(0, 6, "Error:") == 0;
+}
+
 // Every file of the end-to-end and zelcheck cases that the reader takes.
 std::vector<fs::path> readableFiles() {
   std::vector<fs::path> files;
   for (const char* dir : {E2E_CASES_DIR, ZELCHECK_CASES_DIR})
     for (const auto& entry : fs::recursive_directory_iterator(dir))
-      if (entry.is_regular_file() && entry.path().extension() == ".zel" &&
-          entry.path().parent_path().filename().string().compare(0, 6, "error_") != 0)
+      if (entry.is_regular_file() && entry.path().extension() == ".zel" && !readerRefuses(entry.path().parent_path()))
         files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -80,10 +87,7 @@ TEST(TreeScan, CallsTextTheReaderRefusesUnclean) {
   // The end-to-end inputs that the reader refuses.
   int refused = 0;
   for (const auto& entry : fs::directory_iterator(E2E_CASES_DIR)) {
-    std::ifstream stderrFile(entry.path() / "stderr");
-    std::string first;
-    std::getline(stderrFile, first);
-    if (!fs::exists(entry.path() / "input.zel") || first.compare(0, 6, "Error:") != 0) continue;
+    if (!fs::exists(entry.path() / "input.zel") || !readerRefuses(entry.path())) continue;
     SCOPED_TRACE(entry.path().string());
     zelcheck::ScannedFile scanned((entry.path() / "input.zel").string());
     EXPECT_FALSE(scanned.clean());
