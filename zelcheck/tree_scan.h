@@ -46,7 +46,21 @@ class ScannedFile {
   ZEL* build(const TreeSpan& span, std::string& buffer) const;
 
  private:
+  // What the scan of one stretch of the file found.
+  struct Part {
+    std::vector<TreeSpan> trees;  // lines counted from the stretch's start
+    uint64_t stop = 0;            // where it stopped, between trees
+    long newlines = 0;            // passed before stop
+    bool atEnd = false;           // it reached the end of the file
+    bool clean = true;            // false: it stopped where the reader refuses the text
+    Part& refused() {
+      clean = false;
+      return *this;
+    }
+  };
+
   void scan();
+  Part scanPart(uint64_t start, uint64_t stop) const;
 
   int fd_ = -1;
   bool clean_ = false;

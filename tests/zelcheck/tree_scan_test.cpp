@@ -103,4 +103,59 @@ TEST(TreeScan, CallsTextTheReaderRefusesUnclean) {
   fs::remove(path);
 }
 
+// A file of at least the size that is scanned in parts on several threads:
+// count trees, each a block of a few statements, the one at fault (if any)
+// with an attribute without '='. With breaks, every node starts a new line,
+// so that most guesses at where a part starts fall inside a tree.
+std::string largeText(int count, bool breaks, int fault) {
+  const std::string nl = breaks ? "\n" : "";
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    std::string n = std::to_string(i);
+    std::string var = "[ VAR_T [+ NAME_A = x" + n + " +] ] ";
+    std::string loc = nl + "[ LOC_T [+ NAME_A = !!loc_0 +] ] ";
+    text += "[ STMTS_T [+ VARS_A = !!loc_0, +] " + nl + "[ ASSGN_T " + loc + nl + "[ MUL_T " + nl + "[ VAL_T " + var +
+            "] " + nl + "[ CONST_T [+ VALUE_A = 2.0 +] ] ] ] " + nl + "[ ASSGN_T " + nl + "[ VAL_T " + var + "] " +
+            loc + (i == fault ? "[+ broken +] " : "") + "] ]\n";
+  }
+  return text;
+}
+
+TEST(TreeScan, LargeFilesScannedInPartsGiveTheReadersTrees) {
+  const fs::path path = fs::temp_directory_path() / ("zelcheck-scan-large-" + std::to_string(::getpid()) + ".zel");
+  for (bool breaks : {false, true}) {
+    SCOPED_TRACE(breaks ? "a line per node" : "a line per tree");
+    { std::ofstream(path) << largeText(70000, breaks, -1); }
+    ASSERT_GT(fs::file_size(path), uint64_t{16} << 20);
+    zelcheck::ScannedFile scanned(path.string());
+    ASSERT_TRUE(scanned.clean());
+    zelcheck::TreeFile file(path.string());
+    std::string buffer;
+    size_t k = 0;
+    long line = 0;
+    while (ZEL* tree = file.next(line)) {
+      ASSERT_LT(k, scanned.trees().size());
+      const zelcheck::TreeSpan& span = scanned.trees()[k];
+      ASSERT_EQ(span.line, line) << "tree " << k;
+      ASSERT_EQ(span.type, tree->type());
+      if (k % 997 == 0) {
+        ZEL* built = scanned.build(span, buffer);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(zelcheck::treeText(built), zelcheck::treeText(tree));
+        built->tfree();
+      }
+      tree->tfree();
+      ++k;
+    }
+    EXPECT_EQ(k, scanned.trees().size());
+    EXPECT_EQ(k, 70000u);
+  }
+  for (int fault : {10, 35000, 69999}) {
+    SCOPED_TRACE("fault in tree " + std::to_string(fault));
+    { std::ofstream(path) << largeText(70000, false, fault); }
+    EXPECT_FALSE(zelcheck::ScannedFile(path.string()).clean());
+  }
+  fs::remove(path);
+}
+
 }  // namespace
