@@ -1,13 +1,12 @@
 // Checking a generated file against its input, statement by statement.
 //
-// The checker reads INPUT and GENERATED side by side, one tree at a time,
-// pairs each statement with its block (pairing.h), runs the block at seeded
-// random points and compares the result with the dual-number reference.
-// With the program option it instead carries one state per point from
-// block to block, as the compiled program would, against a dual-number run
-// of the whole statement sequence. The report is built in memory and only
-// handed out when both files were read to their ends, so that files that do
-// not pair give one error line and nothing else.
+// The checker pairs each statement of INPUT with its block in GENERATED
+// (pairing.h), runs the block at seeded random points and compares the
+// result with the dual-number reference. With the program option it
+// instead carries one state per point from block to block, as the compiled
+// program would, against a dual-number run of the whole statement
+// sequence. The report is only handed out once the pairing has succeeded,
+// so that files that do not pair give one error line and nothing else.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,11 @@
 //
 // The trees are read with the library's reader, so the text form is taken
 // exactly as the generator takes it (versions 10 and 13 alike, and the same
-// messages and exit status for malformed text). The file is read through a
-// buffer that counts the newlines it has handed out, so finding a tree's
-// line costs nothing beyond the reading itself.
+// messages and exit status for malformed text). The checker reads a file
+// this way when the scan (tree_scan.h) finds text the reader refuses, so
+// that the reader itself reports it; the tests hold the scan against it.
+// The file is read through a buffer that counts the newlines it has handed
+// out, so finding a tree's line costs nothing beyond the reading itself.
 #pragma once
 
 #include <cstdio>
