@@ -1,8 +1,7 @@
 // The one table of node-type names; see node_types.h.
 #include "node_types.h"
 
-#include <string_view>
-#include <unordered_map>
+#include <cstring>
 
 namespace {
 
@@ -73,16 +72,10 @@ const TypeName kTypeNames[] = {
 
 }  // namespace
 
-// Every node of a file is looked up by its type name, so the names are
-// hashed once instead of compared in turn.
 int name2Type(const char* name) {
-  static const std::unordered_map<std::string_view, int> codes = [] {
-    std::unordered_map<std::string_view, int> map;
-    for (const TypeName& entry : kTypeNames) map.emplace(entry.name, entry.code);
-    return map;
-  }();
-  auto found = codes.find(name);
-  return found == codes.end() ? 0 : found->second;
+  for (const TypeName& entry : kTypeNames)
+    if (std::strcmp(entry.name, name) == 0) return entry.code;
+  return 0;
 }
 
 const char* type2Name(int code) {
