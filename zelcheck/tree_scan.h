@@ -9,7 +9,8 @@
 // a node, an attribute without '=' or too long, a tree nested too deep), so
 // that the caller can let the reader itself report that place. A tree cut
 // off by the end of the file ends the trees there, as the reader ends them.
-// A tree is built from its bytes with the library's reader.
+// Large files are scanned in parts on several threads (tree_scan.cpp). A
+// tree is built from its bytes with the library's reader.
 #pragma once
 
 #include <cstdint>
