@@ -4,7 +4,7 @@ include(CMakePackageConfigHelpers)
 
 set(ADJOINT_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/adjoint)
 
-install(TARGETS zel adjoint zelview
+install(TARGETS zel adjoint zelview zelcheck
   EXPORT adjointTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

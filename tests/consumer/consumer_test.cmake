@@ -64,7 +64,7 @@ if(MODE STREQUAL "installed")
   file(GLOB docs RELATIVE "${SOURCE_DIR}/docs" "${SOURCE_DIR}/docs/*.md")
   list(TRANSFORM docs PREPEND "${DOCDIR}/")
   foreach(installed
-      ${BINDIR}/adjoint ${BINDIR}/zelview
+      ${BINDIR}/adjoint ${BINDIR}/zelview ${BINDIR}/zelcheck
       ${LIBDIR}/libzel.a ${INCLUDEDIR}/zel/module.h ${INCLUDEDIR}/zel/node.h
       ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1
       ${DOCDIR}/README.md ${DOCDIR}/messages.md ${docs}
