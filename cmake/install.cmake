@@ -13,7 +13,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/zel/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zel
   FILES_MATCHING PATTERN "*.h")
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/man/adjoint.1 ${PROJECT_SOURCE_DIR}/docs/man/zelview.1
+install(FILES
+  ${PROJECT_SOURCE_DIR}/docs/man/adjoint.1
+  ${PROJECT_SOURCE_DIR}/docs/man/zelview.1
+  ${PROJECT_SOURCE_DIR}/docs/man/zelcheck.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The documents, with docs/README.md as their index.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/

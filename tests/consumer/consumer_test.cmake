@@ -66,7 +66,7 @@ if(MODE STREQUAL "installed")
   foreach(installed
       ${BINDIR}/adjoint ${BINDIR}/zelview ${BINDIR}/zelcheck
       ${LIBDIR}/libzel.a ${INCLUDEDIR}/zel/module.h ${INCLUDEDIR}/zel/node.h
-      ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1
+      ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1 ${MANDIR}/man1/zelcheck.1
       ${DOCDIR}/README.md ${DOCDIR}/messages.md ${docs}
       ${LIBDIR}/cmake/adjoint/adjointConfig.cmake ${LIBDIR}/cmake/adjoint/adjointConfigVersion.cmake)
     if(NOT EXISTS "${prefix}/${installed}")
