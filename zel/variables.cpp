@@ -46,12 +46,15 @@ void Module::recordVar(const char* name) {
   if (varNames_.insert(name).second) varList_.add(new ZELString(name));
 }
 
+// The list is joined first and appended once, so its length costs linear time.
 int Module::buildVarList(ZELString& out) {
   int count = 0;
+  std::string joined;
   for (Element* e = varList_.head(); e; e = e->getNext(), ++count) {
-    out += static_cast<ZELString*>(e->getData())->text();
-    out += ",";
+    joined += static_cast<ZELString*>(e->getData())->text();
+    joined += ',';
   }
+  out += joined.c_str();
   return count;
 }
 
