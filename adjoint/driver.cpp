@@ -64,7 +64,8 @@ ZEL* Adjoint::process(ZEL* trees) {
   ZEL* head = nullptr;
   ZEL* last = nullptr;
   for (ZEL* tree = trees; tree;) {
-    resetStatementState();
+    StatementState state;
+    setWork(&state);
     ZEL* next = tree->r();
     tree->setRight(nullptr);
     int errors = errorCount();
@@ -78,8 +79,9 @@ ZEL* Adjoint::process(ZEL* trees) {
       if (buildVarList(vars) > 0) static_cast<ZEL*>(block)->addAttr(VARS_A, vars.text());
       linkSiblings(head, last, static_cast<ZEL*>(block));
     }
-    clearVarList();
+    setWork(nullptr);
     tree = next;
   }
+  resetStatementState();
   return head;
 }

@@ -36,15 +36,6 @@ bool isConstant(double value) { return value != NOT_A_CONSTANT; }
 
 }  // namespace
 
-void Adjoint::startPass() {
-  liveChains = std::make_unique<ChainTable>();
-  deadChains = std::make_unique<ChainTable>();
-  renameMap = std::make_unique<std::unordered_map<std::string, std::string>>();
-  passChains_.clear();
-  locCount = adjCount = 0;
-  clearVarList();
-}
-
 // stmt_list2: #(STMTS_T (stmt2)*)
 void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   Rule rule(*this, "stmt_list2", root, result);
@@ -56,7 +47,7 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   ZEL* list = rule.node;
   MATCH(list, STMTS_T);
   ZEL* out = shallow(list);
-  startPass();
+  work().startPass();
   ZEL* first = nullptr;
   ZEL* last = nullptr;
   PCCTS_AST* cursor = list->d();
@@ -90,8 +81,7 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
       PCCTS_AST* value = nullptr;
       expr2(&cursor, &value);
       PCCTS_AST::make(s, deep(lhs), value, nullptr);
-      passChains_.push_back(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr));
-      addChain(passChains_.back().get());
+      addChain(work().keepChain(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr)));
     }
     rule.setResult(s);
   } else if (rule.at(CALL_T)) {
@@ -216,7 +206,7 @@ double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
     return NOT_A_CONSTANT;
   }
   ZEL* replaced = deep(chain->getCopy());
-  delete copy;
+  copy->tfree();
   if (Chain* own = searchChain(replaced)) own->addUse(replaced);
   *result = replaced;
   return replaced->type() == CONST_T ? constantValue(replaced) : NOT_A_CONSTANT;
@@ -232,7 +222,15 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   double b = NOT_A_CONSTANT;
   if (cursor) b = expr2(&cursor, &R);
   bool both = isConstant(a) && isConstant(b);
+  // What a rewrite leaves out of its result is freed: the operator's copy
+  // and any operand that is not kept.
+  auto discard = [&](PCCTS_AST* kept) {
+    if (c != kept) delete c;
+    if (L && L != kept) L->tfree();
+    if (R && R != kept) R->tfree();
+  };
   auto constant = [&](double v) {
+    discard(nullptr);
     *result = getConst(v);
     return v;
   };
@@ -242,6 +240,8 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   };
   auto negate = [&](PCCTS_AST* operand) {
     if (!operand) return keep();
+    if (operand != L && L) L->tfree();
+    if (operand != R && R) R->tfree();
     c->setType(MINUS_T);
     *result = PCCTS_AST::make(c, operand, nullptr);
     return NOT_A_CONSTANT;
@@ -249,7 +249,18 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   // An identity that would leave nothing (an operator given one operand)
   // keeps the operator as it is.
   auto operand = [&](PCCTS_AST* x) {
-    *result = x ? x : PCCTS_AST::make(c, L, R, nullptr);
+    if (!x) return keep();
+    discard(x);
+    *result = x;
+    return NOT_A_CONSTANT;
+  };
+  // -(-x): the inner operator's operand list (x) is kept, the node goes.
+  auto unwrap = [&]() {
+    PCCTS_AST* x = L->down();
+    if (!x) return keep();
+    L->setDown(nullptr);
+    discard(nullptr);
+    *result = x;
     return NOT_A_CONSTANT;
   };
   switch (n->type()) {
@@ -266,6 +277,7 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
     case MUL_T:
       if (both) return constant(a * b);   // c1 * c2 --> c
       if (a == 0.0 || b == 0.0) {         // 0 * x, x * 0 --> 0
+        discard(nullptr);
         *result = getConst(0.0);
         return 0.0;
       }
@@ -280,6 +292,7 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
         return constant(a / b);
       }
       if (a == 0.0) {                     // 0 / x --> 0
+        discard(nullptr);
         *result = getConst(0.0);
         return 0.0;
       }
@@ -287,7 +300,7 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
       return keep();
     default:  // MINUS_T
       if (isConstant(a)) return constant(-a);                 // -(c) --> c'
-      if (L && L->type() == MINUS_T) return operand(L->down()); // -(-x) --> x
+      if (L && L->type() == MINUS_T) return unwrap();         // -(-x) --> x
       return keep();
   }
 }

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "list.h"
 #include "node.h"
 #include "types.h"
+#include "var_list.h"
 
 extern const char* const AD_ZEL_VERSION;
 extern const char* const AD_PREFIX;
@@ -82,6 +82,9 @@ class Module {
   ZELString& getNextLocalCount();
   int buildVarList(ZELString& out);
   void clearVarList();
+  // Makes getVar record into list (the module's own list when null), so
+  // that each generated tree can keep the names of its own temporaries.
+  void useVarList(VarList* list) { vars_ = list ? list : &ownVars_; }
   // Records a generated name in the variable list without making a node.
   void recordVar(const char* name);
   void parseVarName(ZEL* var, ZELString& text, int& number);
@@ -102,8 +105,8 @@ class Module {
   ZEL* prototype_;
   ZEL* bindings_;
   ZEL* returnBindings_;
-  ZELList varList_;
-  std::unordered_set<std::string> varNames_;  // the names in varList_, for lookup
+  VarList ownVars_;
+  VarList* vars_ = &ownVars_;  // where getVar records the names it makes
   std::string prefix_;
   int globalCount_ = 0;
   int localCount_ = 0;

@@ -16,10 +16,7 @@ using Lines = std::vector<std::string>;
 class Chains : public AdjointTest {
  protected:
   Chains() {
-    a.liveChains = std::make_unique<ChainTable>();
-    a.deadChains = std::make_unique<ChainTable>();
-    a.renameMap = std::make_unique<std::unordered_map<std::string, std::string>>();
-    a.locCount = a.adjCount = 0;
+    a.work().startPass();
   }
 
   // A chain for the assignment given in text form, entered with addChain.
@@ -76,7 +73,7 @@ TEST_F(Chains, RedefinitionSupersedesAndInvalidatesCopiesThatReadTheVariable) {
   Chain* again = define(read(assign(loc("!!loc_0"), val("c"))));
   EXPECT_EQ(a.searchChain(read(loc("!!loc_0"))), again);
   EXPECT_NE(again, t0);
-  EXPECT_EQ(a.deadChains->size(), 1);
+  EXPECT_EQ(a.work().deadChains.size(), 1);
 }
 
 TEST_F(Chains, ChainWithoutNameIsEnteredNowhere) {
@@ -84,8 +81,8 @@ TEST_F(Chains, ChainWithoutNameIsEnteredNowhere) {
   Chain* unnamed = define(stmt);
   EXPECT_STREQ(unnamed->text(), "");
   EXPECT_EQ(stmt->getHook(), unnamed);
-  EXPECT_EQ(a.liveChains->size(), 0);
-  EXPECT_EQ(a.deadChains->size(), 0);
+  EXPECT_EQ(a.work().liveChains.size(), 0);
+  EXPECT_EQ(a.work().deadChains.size(), 0);
 }
 
 TEST_F(Chains, DeadDefinitionAndElimOfOneStatement) {
