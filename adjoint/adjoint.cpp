@@ -13,6 +13,15 @@ Adjoint::Adjoint() : Module(nullptr, nullptr, nullptr) { resetStatementState(); 
 
 Adjoint::~Adjoint() = default;
 
+void Adjoint::copyOptions(const Adjoint& prepared) {
+  noOptimize = prepared.noOptimize;
+  inlineGrad = prepared.inlineGrad;
+  generateMPI = prepared.generateMPI;
+  gradMaxName = prepared.gradMaxName;
+  maxArity = prepared.maxArity;
+  copyTypes(prepared);
+}
+
 void Adjoint::setWork(StatementState* state) {
   work_ = state;
   useVarList(state ? &state->vars : nullptr);

@@ -28,6 +28,20 @@ class Adjoint : public Module, public STreeParser {
 
   ZEL* process(ZEL* trees) override;
 
+  // Streaming run of the whole program: the input is checked, the return
+  // bindings written, and each statement's block written as soon as it is
+  // made and then freed. Statements are reversed on ADJOINT_THREADS worker
+  // threads (default: one per hardware thread); the output, standard output
+  // and standard error are the same for every number of threads.
+  void run();
+  // Options and declarations from the bindings: the first half of process.
+  void prepare();
+  // The block of one statement, with its VARS_A, or null when the rules
+  // rejected it; frees the statement.
+  ZEL* reverseStatement(ZEL* tree);
+  // Takes the options and the declared types of a prepared generator.
+  void copyOptions(const Adjoint& prepared);
+
   // Rules; each takes the cursor and the result slot of the walker.
   void reverse(PCCTS_AST** root, PCCTS_AST** result);
   void expr(PCCTS_AST** root, PCCTS_AST** result, ZEL* adj);
@@ -64,6 +78,7 @@ class Adjoint : public Module, public STreeParser {
  private:
   void readOptions();
   void declareAll();
+  bool runParallel(const std::vector<TreeSpan>& spans, int threads);
 
   // reverse's three forms and its trial match.
   bool isCopyForm(ZEL* stmt);

@@ -6,6 +6,7 @@
 // made, so a temporary that fed only dead code goes in the same walk. rename
 // then numbers the surviving temporaries from 0 in order of first appearance.
 #include <zel/check.h>
+#include <zel/messages.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,7 @@ const char* variableName(ZEL* node) {
 Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(definition->lhs()), copyNode_(copy) {
   if (!lhsNode_) {
     std::fflush(stdout);
-    std::fprintf(stderr, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
+    zel::printMessage(stderr, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
     zel::exitProcess(1);
   }
   if (const char* name = variableName(lhsNode_)) ZELString::operator=(name);

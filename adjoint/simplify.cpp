@@ -8,10 +8,11 @@
 // renumbered (chains.cpp).
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "adjoint.h"
+#include <zel/messages.h>
 #include <zel/number_text.h>
 #include <zel/rule.h>
 
@@ -288,7 +289,11 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
       return keep();
     case DIV_T:
       if (both) {                         // c1 / c2 --> c
-        if (b == 0.0) std::cerr << "Dividing by zero: " << a << "/" << b << "\n";
+        if (b == 0.0) {
+          std::ostringstream warning;  // numbers as the standard streams write them
+          warning << "Dividing by zero: " << a << "/" << b << "\n";
+          zel::writeMessage(stderr, warning.str());
+        }
         return constant(a / b);
       }
       if (a == 0.0) {                     // 0 / x --> 0

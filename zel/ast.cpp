@@ -1,6 +1,7 @@
 // The tree toolkit of PCCTS_AST: building, copying, joining and searching
 // lists and trees. The template scanner is in ast_scan.cpp.
 #include "check.h"
+#include "messages.h"
 #include "ast.h"
 
 #include <cstdarg>
@@ -179,6 +180,6 @@ PCCTS_AST* PCCTS_AST::cut_between(PCCTS_AST* a, PCCTS_AST* b) {
 
 void PCCTS_AST::panic(const char* message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "PCCTS_AST: %s\n", message);
+  zel::printMessage(stderr, "PCCTS_AST: %s\n", message);
   zel::exitProcess(1);
 }

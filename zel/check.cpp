@@ -1,5 +1,6 @@
 // Implementation of the two failure reports; see check.h.
 #include "check.h"
+#include "messages.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,25 +9,41 @@ namespace zel {
 
 namespace {
 ExitHandler exitHandler = nullptr;
+thread_local ExitHandler threadExitHandler = nullptr;
+void (*failureCleanup)() = nullptr;
 }
 
 void exitProcess(int status) {
+  if (threadExitHandler) threadExitHandler(status);
+  if (failureCleanup) {
+    failureCleanup();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   if (exitHandler) exitHandler(status);
   std::exit(status);
 }
 
+void abortProcess() {
+  if (threadExitHandler) threadExitHandler(ABORT_STATUS);
+  if (failureCleanup) failureCleanup();
+  std::abort();
+}
+
 void setExitHandler(ExitHandler handler) { exitHandler = handler; }
+void setThreadExitHandler(ExitHandler handler) { threadExitHandler = handler; }
+void setFailureCleanup(void (*cleanup)()) { failureCleanup = cleanup; }
 
 void inputCheckFailed(const char* expr, const char* source) {
   std::fflush(stdout);
-  std::fprintf(stderr, "Error: check failed: %s (%s)\n", expr, source);
+  printMessage(stderr, "Error: check failed: %s (%s)\n", expr, source);
   exitProcess(1);
 }
 
 void invariantFailed(const char* expr, const char* source) {
   std::fflush(stdout);
-  std::fprintf(stderr, "Internal error: %s (%s)\n", expr, source);
-  std::abort();
+  printMessage(stderr, "Internal error: %s (%s)\n", expr, source);
+  abortProcess();
 }
 
 }  // namespace zel

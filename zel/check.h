@@ -16,6 +16,22 @@ namespace zel {
 using ExitHandler = void (*)(int status);
 void setExitHandler(ExitHandler handler);
 
+// A handler for the calling thread alone, tried before the process-wide one:
+// a thread that works on one statement among others leaves that statement
+// through it, and the thread that writes the output ends the process when it
+// reaches that statement. It also receives ABORT_STATUS for an internal error.
+void setThreadExitHandler(ExitHandler handler);
+constexpr int ABORT_STATUS = -1;
+
+// Runs before the process ends on a failure (an exit with a status, or an
+// internal error); the module empties a partly written output file with it.
+// Once set, the process ends at once, without running static destructors,
+// since other threads may still be at work.
+void setFailureCleanup(void (*cleanup)());
+
+// Ends the process as an internal error does (after the cleanup).
+[[noreturn]] void abortProcess();
+
 // Prints "Error: check failed: EXPR (SOURCE)" on standard error, exits 1.
 [[noreturn]] void inputCheckFailed(const char* expr, const char* source);
 

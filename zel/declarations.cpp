@@ -53,6 +53,11 @@ const char* typeKeyword(int type) {
 
 ZELString& Module::getNextGlobalCount() { return *new ZELString(globalCount_++); }
 
+void Module::copyTypes(const Module& other) {
+  for (Element* e = other.typeSystem_.head(); e; e = e->getNext())
+    typeSystem_.addType(*static_cast<ZELType*>(e->getData()->copy()));
+}
+
 void Module::requireType(const char* typeName) {
   if (!typeSystem_.exist(typeName, 0))
     declarationError(std::string("The typename ") + typeName + " has not been defined!");

@@ -4,9 +4,12 @@
 #include "module.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
+#include <ostream>
 
 #include "text_reader.h"
 
@@ -34,6 +37,41 @@ namespace {
   std::printf(format, name);
   std::fflush(stdout);
   zel::exitProcess(1);
+}
+
+// Reads straight from a part of the input text already in memory.
+class MemoryInput : public std::streambuf {
+ public:
+  MemoryInput(const char* begin, const char* end) {
+    setg(const_cast<char*>(begin), const_cast<char*>(begin), const_cast<char*>(end));
+  }
+  size_t offset() const { return static_cast<size_t>(gptr() - eback()); }
+};
+
+// Appends whatever is written to a string.
+class StringOutput : public std::streambuf {
+ public:
+  explicit StringOutput(std::string& out) : out_(out) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) out_.push_back(static_cast<char>(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    out_.append(s, static_cast<size_t>(n));
+    return n;
+  }
+
+ private:
+  std::string& out_;
+};
+
+// The output file a failure must leave empty, once writing has begun.
+std::string startedOutput;
+
+void emptyStartedOutput() {
+  if (!startedOutput.empty()) (void)::truncate(startedOutput.c_str(), 0);
 }
 
 bool sameFile(const struct stat& a, const char* name) {
@@ -99,15 +137,94 @@ ZEL* Module::readTrees(std::istream& in) {
     ZEL* tree = ::text2ZEL(in, *prototype_);
     if (!tree) break;
     if (tree->type() == BIND_T) {
-      bindings_ = tree;
-      const char* version = nullptr;
-      version_ = tree->getAttr(AD_ZEL_VERSION, &version) ? textToInt(version) : DEFAULT_ZEL_VERSION;
-      returnBindings_ = new ZEL(*tree);
+      takeBindings(tree);
       continue;
     }
     linkSiblings(head, last, tree);
   }
   return head;
+}
+
+// A BIND_T tree becomes the bindings and, copied, the return bindings.
+void Module::takeBindings(ZEL* tree) {
+  bindings_ = tree;
+  const char* version = nullptr;
+  version_ = tree->getAttr(AD_ZEL_VERSION, &version) ? textToInt(version) : DEFAULT_ZEL_VERSION;
+  returnBindings_ = new ZEL(*tree);
+}
+
+// The input may be a pipe, so it is read once, whole; the trees are then
+// found in the text, the way readTrees reads them.
+const std::vector<Module::TreeSpan>& Module::scanInput() {
+  if (!input_) moduleError("%s", "Module error: no input file given\n");
+  if (!output_) moduleError("%s", "Output file not specified!!\n");
+  std::streambuf* in = input_->rdbuf();
+  constexpr size_t CHUNK = size_t{1} << 20;
+  for (;;) {
+    size_t old = text_.size();
+    text_.resize(old + CHUNK);
+    std::streamsize got = in->sgetn(&text_[old], static_cast<std::streamsize>(CHUNK));
+    text_.resize(old + static_cast<size_t>(got > 0 ? got : 0));
+    if (got < static_cast<std::streamsize>(CHUNK)) break;
+  }
+  text_.shrink_to_fit();
+  MemoryInput memory(text_.data(), text_.data() + text_.size());
+  std::istream scan(&memory);
+  std::string opening;
+  bool haveBindings = false;
+  TreeSpan bindings{0, 0};
+  spans_.clear();
+  while (readWord(scan, opening)) {
+    if (opening[0] != '[') {
+      std::fflush(stdout);
+      std::fputs("Error: incorrect ZEL text format\n", stderr);
+      zel::exitProcess(1);
+    }
+    TreeSpan span{memory.offset(), 0};
+    int rootType = 0;
+    if (!checkTree(scan, &rootType)) break;
+    span.end = memory.offset();
+    if (rootType == BIND_T) {
+      bindings = span;
+      haveBindings = true;
+    } else {
+      spans_.push_back(span);
+    }
+  }
+  if (haveBindings) takeBindings(parseTree(bindings));
+  return spans_;
+}
+
+ZEL* Module::parseTree(const TreeSpan& span) const {
+  MemoryInput memory(text_.data() + span.begin, text_.data() + span.end);
+  std::istream in(&memory);
+  return ::text2ZEL(in, *prototype_);
+}
+
+void Module::beginOutput() {
+  if (!output_) moduleError("%s", "Output file not specified!!\n");
+  startedOutput = outputName_;
+  zel::setFailureCleanup(emptyStartedOutput);
+  std::string text;
+  treeText(returnBindings_, text);
+  writeText(text);
+}
+
+void Module::treeText(ZEL* tree, std::string& out) const {
+  StringOutput buffer(out);
+  std::ostream stream(&buffer);
+  tree->ZEL2Text(stream, version_);
+  stream << '\n';
+}
+
+// A failed write leaves the stream failed; it is reported once, at the end.
+void Module::writeText(const std::string& text) {
+  output_->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void Module::finishOutput() {
+  output_->flush();
+  if (!*output_) moduleError("Module error: cannot write %s\n", outputName_.c_str());
 }
 
 ZEL* Module::text2ZEL() { return input_ ? ::text2ZEL(*input_, *prototype_) : nullptr; }

@@ -7,9 +7,11 @@
 // the declared types and hands out generated variables and constants.
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "list.h"
 #include "node.h"
@@ -51,6 +53,27 @@ class Module {
   ZEL* text2ZEL();
   int getVersion() const { return version_; }
 
+  // Streaming, for inputs of any size: the input is read whole and every
+  // tree checked once, then the trees are parsed, processed and written one
+  // at a time, so that only the text and the trees in hand take memory.
+  struct TreeSpan {
+    size_t begin;  // just after the tree's opening word
+    size_t end;    // just after its closing word
+  };
+  // Reads and checks the whole input, with the reader's checks and errors;
+  // takes the bindings of the last BIND_T tree as readTrees does, and
+  // returns the places of the other complete trees in file order.
+  const std::vector<TreeSpan>& scanInput();
+  // Parses the tree at span; several threads may parse at once.
+  ZEL* parseTree(const TreeSpan& span) const;
+  // Writes the return bindings. From here on a failure empties the output.
+  void beginOutput();
+  // Appends the text of tree and a newline to out, as toText writes it.
+  void treeText(ZEL* tree, std::string& out) const;
+  void writeText(const std::string& text);
+  // Flushes the output; a write that failed on the way is reported here.
+  void finishOutput();
+
   int getBinding(const char* key, const char** value) const;
   int getReturnBinding(const char* key, const char** value) const;
   void setBinding(const char* key, const char* value);
@@ -75,6 +98,8 @@ class Module {
   void declareDerivativeObject(const char* name, const char* typeName);
   void declareDerivativeObject(const char* name, int type, const char* shape);
   ZELTypeSystem& types() { return typeSystem_; }
+  // Declares every type of other in this module too, without return bindings.
+  void copyTypes(const Module& other);
 
   // Generated variables and constants.
   ZEL* getVar(const char* name, const char* typeName);
@@ -95,6 +120,7 @@ class Module {
   int getDerivOrder() const;
 
  private:
+  void takeBindings(ZEL* tree);
   void requireType(const char* typeName);
   std::string implicitTypeName();
 
@@ -111,4 +137,6 @@ class Module {
   int globalCount_ = 0;
   int localCount_ = 0;
   ZELTypeSystem typeSystem_;
+  std::string text_;               // the whole input, once scanInput has read it
+  std::vector<TreeSpan> spans_;    // its trees other than BIND_T
 };

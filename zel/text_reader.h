@@ -22,3 +22,9 @@ bool readWord(std::istream& in, std::string& word);
 // Reads one node with its descendants; the caller has consumed its opening
 // word. Returns null at the end of the input, also inside an unfinished node.
 ZEL* text2ZEL(std::istream& in, const ZEL& prototype);
+
+// Reads one tree as text2ZEL does, with every check and limit of the reader
+// and its fatal errors, but builds nothing. Returns false at the end of the
+// input, also inside an unfinished tree; otherwise true, with the node type
+// of the tree's root in rootType.
+bool checkTree(std::istream& in, int* rootType);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "check.h"
+#include "messages.h"
 #include "number_text.h"
 #include "module.h"
 
@@ -19,7 +20,7 @@ ZEL* Module::getVar(const char* name, const char* typeName) {
   ZELType* type = typeSystem_.get(typeName);
   if (!type) {
     std::fflush(stdout);
-    std::fprintf(stderr, "The typename %s has not been defined!\n", typeName);
+    zel::printMessage(stderr, "The typename %s has not been defined!\n", typeName);
     zel::exitProcess(1);
   }
   std::string varName = std::string("!!") + typeName + "_";
