@@ -55,4 +55,7 @@ class AttrSystem : public ZELList {
 
  private:
   Attr* lookup(const char* name);
+  // The first record named name, detached (and then owned by the caller)
+  // when detach is set; null when there is none.
+  Attr* take(const char* name, int detach);
 };

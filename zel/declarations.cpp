@@ -8,13 +8,19 @@
 #include "check.h"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "module.h"
 
+// Compared in place, without a probe type: getVar looks up a type each time.
 ZELType* ZELTypeSystem::get(const char* name) {
-  ZELType probe(name, 0, 0, nullptr);
-  return static_cast<ZELType*>(find(&probe, 0));
+  for (Element* e = head(); e; e = e->getNext()) {
+    Object* data = e->getData();
+    if (data->isA() == TYPE_CLASS && std::strcmp(static_cast<ZELType*>(data)->text(), name) == 0)
+      return static_cast<ZELType*>(data);
+  }
+  return nullptr;
 }
 
 int ZELTypeSystem::exist(const char* name, int detach) {

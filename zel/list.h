@@ -70,6 +70,11 @@ class ZELList : public Container {
   Element* head() const { return head_; }
   Element* tail() const { return tail_; }
 
+ protected:
+  // Detaches the cell after previous (the head when previous is null) and
+  // returns its object, which the caller then owns.
+  Object* unlinkAfter(Element* previous);
+
  private:
   int keepObjects_;
   Element* head_ = nullptr;
