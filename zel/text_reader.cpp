@@ -13,7 +13,8 @@
 
 namespace {
 
-bool isBlank(int c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// White space as isspace has it in the "C" locale, whatever the host has set.
+bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 [[noreturn]] void formatError() {
   std::fflush(stdout);
