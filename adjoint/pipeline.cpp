@@ -39,8 +39,15 @@ struct StatementExit {
 
 constexpr int NO_EXIT = INT_MIN;
 
-// Input text of a batch of statements, unless one statement alone is longer.
+// Input text of a batch of statements, unless one statement alone is longer:
+// at most BATCH_BYTES, and small enough to give each thread a few batches.
 constexpr size_t BATCH_BYTES = size_t{64} << 10;
+
+size_t batchBytes(const std::vector<Module::TreeSpan>& spans, int threads) {
+  if (spans.empty()) return BATCH_BYTES;
+  size_t share = (spans.back().end - spans.front().begin) / (4 * static_cast<size_t>(threads));
+  return share < 1 ? 1 : share > BATCH_BYTES ? BATCH_BYTES : share;
+}
 
 // The result of one batch, from its worker to the writer.
 struct Slot {
@@ -65,8 +72,9 @@ class Pipeline {
  public:
   Pipeline(const Adjoint& prepared, const std::vector<Module::TreeSpan>& spans, int threads)
       : prepared_(prepared), spans_(spans), window_(4 * static_cast<size_t>(threads)), slots_(window_) {
+    size_t bytes = batchBytes(spans, threads);
     for (size_t i = 0; i < spans.size(); ++i)
-      if (batches_.empty() || spans[i].end - spans[batches_.back()].begin > BATCH_BYTES) batches_.push_back(i);
+      if (batches_.empty() || spans[i].end - spans[batches_.back()].begin > bytes) batches_.push_back(i);
     batches_.push_back(spans.size());
   }
 
@@ -86,7 +94,8 @@ class Pipeline {
       if (k + 1 >= batches_.size()) break;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        slotFree_.wait(lock, [&] { return k < written_ + window_; });
+        slotFree_.wait(lock, [&] { return stopping_ || k < written_ + window_; });
+        if (stopping_) break;
       }
       Slot& slot = slots_[k % window_];
       zel::collectMessages(&slot.messages);
@@ -110,6 +119,16 @@ class Pipeline {
       if (failed) break;  // the writer ends the process at this statement
     }
     zel::setThreadExitHandler(nullptr);
+  }
+
+  // Sends the workers home; for a writer that leaves early (an exit handler
+  // that returns to a caller in the same process).
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    slotFree_.notify_all();
   }
 
   void write(Adjoint& output) {
@@ -148,6 +167,7 @@ class Pipeline {
   std::condition_variable slotFree_;
   std::vector<size_t> batches_;  // first statement of each batch, then the end
   size_t written_ = 0;           // batches written so far; guarded by mutex_
+  bool stopping_ = false;        // guarded by mutex_
 };
 
 }  // namespace
@@ -177,13 +197,20 @@ bool Adjoint::runParallel(const std::vector<TreeSpan>& spans, int threads) {
   Pipeline pipeline(*this, spans, threads);
   if (pipeline.batchCount() < 2) return false;
   if (static_cast<size_t>(threads) > pipeline.batchCount()) threads = static_cast<int>(pipeline.batchCount());
-  std::vector<pthread_t> workers;
+  // The workers are joined however the writer leaves.
+  struct Workers {
+    Pipeline& pipeline;
+    std::vector<pthread_t> threads;
+    ~Workers() {
+      pipeline.stop();
+      for (pthread_t thread : threads) pthread_join(thread, nullptr);
+    }
+  } workers{pipeline, {}};
   for (int i = 0; i < threads; ++i) {
     pthread_t worker;
-    if (startWithLargeStack(Pipeline::runWorker, &pipeline, &worker)) workers.push_back(worker);
+    if (startWithLargeStack(Pipeline::runWorker, &pipeline, &worker)) workers.threads.push_back(worker);
   }
-  if (workers.empty()) return false;
+  if (workers.threads.empty()) return false;
   pipeline.write(*this);
-  for (pthread_t worker : workers) pthread_join(worker, nullptr);
   return true;
 }

@@ -15,12 +15,12 @@ void (*failureCleanup)() = nullptr;
 
 void exitProcess(int status) {
   if (threadExitHandler) threadExitHandler(status);
+  if (failureCleanup) failureCleanup();
+  if (exitHandler) exitHandler(status);
   if (failureCleanup) {
-    failureCleanup();
     std::fflush(nullptr);
     std::_Exit(status);
   }
-  if (exitHandler) exitHandler(status);
   std::exit(status);
 }
 

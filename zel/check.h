@@ -24,9 +24,10 @@ void setThreadExitHandler(ExitHandler handler);
 constexpr int ABORT_STATUS = -1;
 
 // Runs before the process ends on a failure (an exit with a status, or an
-// internal error); the module empties a partly written output file with it.
-// Once set, the process ends at once, without running static destructors,
-// since other threads may still be at work.
+// internal error), and before the process-wide handler; the module empties a
+// partly written output file with it. Once set, the process ends at once,
+// without running static destructors, since other threads may still be at
+// work.
 void setFailureCleanup(void (*cleanup)());
 
 // Ends the process as an internal error does (after the cleanup).

@@ -67,11 +67,12 @@ class StringOutput : public std::streambuf {
   std::string& out_;
 };
 
-// The output file a failure must leave empty, once writing has begun.
-std::string startedOutput;
+// The name of the output file a failure must leave empty, while a module
+// is writing it.
+const std::string* startedOutput = nullptr;
 
 void emptyStartedOutput() {
-  if (!startedOutput.empty()) (void)::truncate(startedOutput.c_str(), 0);
+  if (startedOutput) (void)::truncate(startedOutput->c_str(), 0);
 }
 
 bool sameFile(const struct stat& a, const char* name) {
@@ -106,6 +107,7 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
 }
 
 Module::~Module() {
+  stopEmptyingOnFailure();
   output_.reset();
   input_.reset();
 }
@@ -203,7 +205,7 @@ ZEL* Module::parseTree(const TreeSpan& span) const {
 
 void Module::beginOutput() {
   if (!output_) moduleError("%s", "Output file not specified!!\n");
-  startedOutput = outputName_;
+  startedOutput = &outputName_;
   zel::setFailureCleanup(emptyStartedOutput);
   std::string text;
   treeText(returnBindings_, text);
@@ -225,6 +227,13 @@ void Module::writeText(const std::string& text) {
 void Module::finishOutput() {
   output_->flush();
   if (!*output_) moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  stopEmptyingOnFailure();
+}
+
+void Module::stopEmptyingOnFailure() {
+  if (startedOutput != &outputName_) return;
+  startedOutput = nullptr;
+  zel::setFailureCleanup(nullptr);
 }
 
 ZEL* Module::text2ZEL() { return input_ ? ::text2ZEL(*input_, *prototype_) : nullptr; }

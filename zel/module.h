@@ -121,6 +121,7 @@ class Module {
 
  private:
   void takeBindings(ZEL* tree);
+  void stopEmptyingOnFailure();
   void requireType(const char* typeName);
   std::string implicitTypeName();
 
