@@ -109,7 +109,6 @@ class Adjoint : public Module, public STreeParser {
 
 // A new CALL_T node of the routine named by nameNode (copied) with args.
 ZEL* newCallNode(ZEL* nameNode, ZEL* args);
-ZEL* buildCall(const char* name, ZEL* args);
 
 // Shorthands for the node operations the rules use most.
 inline ZEL* shallow(PCCTS_AST* n) { return static_cast<ZEL*>(n->shallowCopy()); }

@@ -8,12 +8,3 @@ ZEL* newCallNode(ZEL* nameNode, ZEL* args) {
   call->addLastChild(args ? args : new ZEL(LIST_T));
   return call;
 }
-
-ZEL* buildCall(const char* routine, ZEL* args) {
-  ZEL* name = new ZEL(NAME_T);
-  name->addAttr(NAME_A, routine);
-  ZEL* call = new ZEL(CALL_T);
-  call->addLastChild(name);
-  call->addLastChild(args ? args : new ZEL(LIST_T));
-  return call;
-}

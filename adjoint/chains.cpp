@@ -5,8 +5,7 @@
 // ("!" names) that nothing reads, releasing the reads its right-hand side
 // made, so a temporary that fed only dead code goes in the same walk. rename
 // then numbers the surviving temporaries from 0 in order of first appearance.
-#include <zel/check.h>
-#include <zel/messages.h>
+#include <zel/fatal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +23,8 @@ const char* variableName(ZEL* node) {
 }
 
 Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(definition->lhs()), copyNode_(copy) {
-  if (!lhsNode_) {
-    std::fflush(stdout);
-    zel::printMessage(stderr, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
-    zel::exitProcess(1);
-  }
+  if (!lhsNode_)
+    zel::fatalError(1, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
   if (const char* name = variableName(lhsNode_)) ZELString::operator=(name);
   definition->setHook(this);
 }
@@ -40,7 +36,7 @@ Chain* ChainTable::find(const std::string& name) const {
 
 // A redefined variable supersedes its old definition and invalidates every
 // live copy value that reads it.
-Chain* ChainTable::enter(Chain* chain) {
+void ChainTable::enter(Chain* chain) {
   std::string name = chain->text();
   Chain* superseded = nullptr;
   auto old = byName_.find(name);
@@ -60,13 +56,11 @@ Chain* ChainTable::enter(Chain* chain) {
   byName_[name] = chain;
   if (chain->getCopy())
     if (const char* read = variableName(chain->getCopy())) readersOf_[read].push_back(chain);
-  return superseded;
 }
 
 void Adjoint::addChain(Chain* chain) {
   if (chain->length() == 0) return;  // reachable through its definition's hook only
-  StatementState& w = work();
-  if (Chain* superseded = w.liveChains.enter(chain)) w.deadChains.push(superseded);
+  work().liveChains.enter(chain);
 }
 
 Chain* Adjoint::searchChain(ZEL* node) {
@@ -131,8 +125,9 @@ void Adjoint::rename(ZEL* node) {
           delete fresh;
         }
       }
-      // Other temporaries (the loop index) keep their name and stay declared.
-      if (entry == w.renameMap.end()) recordVar(old);
+      // Other temporaries keep their name; of them only the inline loop's
+      // index is the generator's own, and it stays declared.
+      if (entry == w.renameMap.end() && w.loopIndex == old) recordVar(old);
       if (entry != w.renameMap.end()) {
         std::string renamed = entry->second;
         n->addAttr(NAME_A, renamed.c_str());

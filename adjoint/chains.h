@@ -39,15 +39,14 @@ class Chain : public ZELString {
 class ChainTable {
  public:
   Chain* find(const std::string& name) const;
-  // Enters chain as the live definition of its name; returns the one it
-  // supersedes, or null.
-  Chain* enter(Chain* chain);
-  void push(Chain* chain) { dead_.push_back(chain); }
-  int size() const { return static_cast<int>(byName_.size() + dead_.size()); }
+  // Enters chain as the live definition of its name. The definition it
+  // supersedes leaves the table; its statement still reaches it through its
+  // hook, which is all elim needs.
+  void enter(Chain* chain);
+  int size() const { return static_cast<int>(byName_.size()); }
 
  private:
   std::unordered_map<std::string, Chain*> byName_;
   // Live chains by the variable their copy value reads.
   std::unordered_map<std::string, std::vector<Chain*>> readersOf_;
-  std::vector<Chain*> dead_;
 };

@@ -1,6 +1,6 @@
 // The generator's driver: options from the bindings, the declarations the
 // generated code relies on, and one block per input statement.
-#include <zel/check.h>
+#include <zel/fatal.h>
 #include <zel/number_text.h>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +30,7 @@ void Adjoint::readOptions() {
     static const char* const accepted[] = {"full", "FULL", "lite", "LITE"};
     bool known = false;
     for (const char* a : accepted) known = known || std::strcmp(params, a) == 0;
-    if (!known) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "Unknown binding value:%s\n", params);
-      zel::exitProcess(1);
-    }
+    if (!known) zel::fatalError(1, "Unknown binding value:%s\n", params);
   }
   const char* arity = binding(*this, GRAD_MAX_ARITY);
   maxArity = arity ? textToInt(arity) : -1;

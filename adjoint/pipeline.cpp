@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "adjoint.h"
-#include <zel/check.h>
+#include <zel/fatal.h>
 #include <zel/large_stack.h>
 #include <zel/messages.h>
 

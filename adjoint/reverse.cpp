@@ -54,6 +54,9 @@ bool Adjoint::isCopyForm(ZEL* stmt) {
   return false;
 }
 
+// y = x becomes ad_adj_axpy_copy(D(y), D(x)) followed by the copy itself.
+// It makes no temporaries, is the same whatever the inline and arity options
+// say, and is not simplified.
 ZEL* Adjoint::copyForm(ZEL* stmt) {
   MATCH(stmt, ASSGN_T);
   ZEL* s = shallow(stmt);
@@ -69,6 +72,12 @@ ZEL* Adjoint::copyForm(ZEL* stmt) {
   return static_cast<ZEL*>(PCCTS_AST::make(new ZEL(STMTS_T), call, s, nullptr));
 }
 
+// y = e: the sweep of e (expr) fills the forward statements, the adjoint
+// initialisations, the adjoint statements and the gradient terms; the block
+// joins them in this order, then the assembly of D(y) from the terms, then
+// y = v with v the value expression of e. Unless GRAD_NO_OPTIMIZE is 1 the
+// simplified copy of the block is the result. A statement the sweep rejects,
+// or whose left-hand side is no value, gives null (the error is reported).
 ZEL* Adjoint::generalForm(ZEL* stmt) {
   MATCH(stmt, ASSGN_T);
   ZEL* lhs = stmt->d();

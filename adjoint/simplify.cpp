@@ -98,6 +98,11 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
       ZEL* first = args->d();
       WILDCARD(first);
       if (first) {
+        // The first argument is copied, not simplified: in a call with a
+        // fixed arity it is the derivative object the call writes, which is
+        // no read of a variable (no copy value may replace it, and it counts
+        // no use); in ad_adj_axpy_n it is the number of terms, an integer
+        // constant that nothing would fold.
         list->addLastChild(deep(first));
         simplifyEach(first->r(), list->d());
       }
@@ -117,14 +122,18 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
 
 // The inline gradient loop is simplified inside: its products read the
 // "adj" temporaries, so they count as uses and receive the copies, and every
-// term of the body's assignment is kept. The loop's index, bounds and step
-// are copied as they are. The loop defines no variable as a whole, so it
-// enters no chain.
+// term of the body's assignment is kept; only in the body do derivative
+// references keep their component index. The loop's index, bounds and step
+// are copied as they are, and the index is noted so that rename declares it.
+// The loop defines no variable as a whole, so it enters no chain.
 ZEL* Adjoint::loop(ZEL* n) {
   MATCH(n, FOR_LOOP_T);
   ZEL* out = shallow(n);
   ZEL* child = n->d();
+  if (child && child->type() == LOC_T && child->getAttr(NAME_A)) work().loopIndex = child->getAttr(NAME_A);
   for (int i = 0; i < 4 && child; ++i, child = child->r()) out->addLastChild(deep(child));
+  bool outer = work().inLoopBody;
+  work().inLoopBody = true;
   for (; child; child = child->r()) {
     if (child->type() != STMTS_T) {
       out->addLastChild(deep(child));
@@ -134,6 +143,7 @@ ZEL* Adjoint::loop(ZEL* n) {
     for (ZEL* stmt = child->d(); stmt; stmt = stmt->r()) body->addLastChild(loopStatement(stmt));
     out->addLastChild(body);
   }
+  work().inLoopBody = outer;
   return out;
 }
 
@@ -176,9 +186,9 @@ double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
   if (type == VAL_T || type == DERIV_T) {
     ZEL* copy = shallow(n);
     WILDCARD(n->d());
-    // The name child; a derivative reference of the inline loop also keeps
-    // its component index.
-    if (n->d()) copy->setDown(type == DERIV_T ? n->d()->deepCopyBushy() : deep(n->d()));
+    // The name child only; a derivative reference in the inline loop's body
+    // also keeps the component index the loop gave it.
+    if (n->d()) copy->setDown(type == DERIV_T && work().inLoopBody ? n->d()->deepCopyBushy() : deep(n->d()));
     value = reference(copy, result);
   } else if (type == LOC_T) {
     value = reference(shallow(n), result);
@@ -213,6 +223,13 @@ double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
   return replaced->type() == CONST_T ? constantValue(replaced) : NOT_A_CONSTANT;
 }
 
+// expr2's operator alternative: simplifies the operands in order (a second
+// one only if present, further ones dropped), then takes the first rewrite
+// below that applies to the operator: an operation on two known constants
+// becomes one constant; an identity with 0, 1 or -1 is removed; otherwise
+// the operator is kept over the simplified operands. A test on one
+// operand's value is reached only when the other is no constant. Returns
+// the result's value when it is a known constant, else NOT_A_CONSTANT.
 double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   MATCH(n, n->type());  // the caller chose the alternative by this type
   ZEL* c = shallow(n);

@@ -3,8 +3,8 @@
 
 void StatementState::startPass() {
   liveChains = ChainTable();
-  deadChains = ChainTable();
   renameMap.clear();
+  loopIndex.clear();
   chains_.clear();
   locCount = adjCount = 0;
   vars.clear();

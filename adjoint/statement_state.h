@@ -46,10 +46,12 @@ class StatementState {
   // simplification pass has run, those its renaming recorded.
   VarList vars;
 
-  // Tables of the simplification pass; startPass makes them empty.
+  // State of the simplification pass; startPass makes it empty.
   ChainTable liveChains;  // the current definition of each variable
-  ChainTable deadChains;  // definitions a later one superseded
   std::unordered_map<std::string, std::string> renameMap;  // old temporary name to new
+  std::string loopIndex;    // name of the index of the inline loop the pass met (empty if none)
+  bool inLoopBody = false;  // the pass is in the inline loop's body, whose derivative
+                            // references keep their component index
 
   // Starts the pass over the block: empty tables, counters from 0, and a new
   // list of declared temporaries, which the renaming step fills.

@@ -25,7 +25,7 @@
 
 #include "adjoint.h"
 #include "block_recorder.h"
-#include <zel/check.h>
+#include <zel/fatal.h>
 
 namespace {
 

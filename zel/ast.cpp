@@ -1,7 +1,6 @@
 // The tree toolkit of PCCTS_AST: building, copying, joining and searching
 // lists and trees. The template scanner is in ast_scan.cpp.
-#include "check.h"
-#include "messages.h"
+#include "fatal.h"
 #include "ast.h"
 
 #include <cstdarg>
@@ -179,7 +178,5 @@ PCCTS_AST* PCCTS_AST::cut_between(PCCTS_AST* a, PCCTS_AST* b) {
 }
 
 void PCCTS_AST::panic(const char* message) {
-  std::fflush(stdout);
-  zel::printMessage(stderr, "PCCTS_AST: %s\n", message);
-  zel::exitProcess(1);
+  zel::fatalError(1, "PCCTS_AST: %s\n", message);
 }

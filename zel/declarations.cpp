@@ -5,12 +5,10 @@
 // a prefix and the name, and blank-separated keyword=text items. Each keyword
 // text ends in a blank, so two blanks stand between items. Keys and values
 // are built in growing strings, so long names are never cut short.
-#include "check.h"
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "fatal.h"
 #include "module.h"
 
 // Compared in place, without a probe type: getVar looks up a type each time.
@@ -37,21 +35,15 @@ void ZELTypeSystem::remove(const char* name) {
 
 namespace {
 
-[[noreturn]] void declarationError(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", message.c_str());
-  zel::exitProcess(1);
-}
-
 const char* scopeKeyword(int scope) {
   static const char* const keywords[] = {"local ", "function ", "global "};
-  if (scope > GLOBAL_SCOPE) declarationError("Module Error: unknown scope value: " + std::to_string(scope));
+  if (scope > GLOBAL_SCOPE) zel::fatalError(1, "Module Error: unknown scope value: %d\n", scope);
   return keywords[scope];
 }
 
 const char* typeKeyword(int type) {
   static const char* const keywords[] = {"integer ", "float ", "active ", "void "};
-  if (type > VOID_TYPE) declarationError("Module Error: unknown type value: " + std::to_string(type));
+  if (type > VOID_TYPE) zel::fatalError(1, "Module Error: unknown type value: %d\n", type);
   return keywords[type];
 }
 
@@ -66,7 +58,7 @@ void Module::copyTypes(const Module& other) {
 
 void Module::requireType(const char* typeName) {
   if (!typeSystem_.exist(typeName, 0))
-    declarationError(std::string("The typename ") + typeName + " has not been defined!");
+    zel::undefinedTypeName(typeName);
 }
 
 std::string Module::implicitTypeName() {

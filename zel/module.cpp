@@ -1,6 +1,4 @@
 // Files, bindings and whole-file reading and writing of a stage.
-#include "check.h"
-#include "number_text.h"
 #include "module.h"
 
 #include <sys/stat.h>
@@ -11,6 +9,8 @@
 #include <istream>
 #include <ostream>
 
+#include "fatal.h"
+#include "number_text.h"
 #include "text_reader.h"
 
 const char* const AD_ZEL_VERSION = "AD_ZEL_VERSION";
@@ -32,12 +32,7 @@ const char* const AD_POINTER_DERIV = "AD_POINTER_DERIV";
 
 namespace {
 
-// Module messages go to standard output, most of them without a newline.
-[[noreturn]] void moduleError(const char* format, const char* name) {
-  std::printf(format, name);
-  std::fflush(stdout);
-  zel::exitProcess(1);
-}
+[[noreturn]] void noOutputFile() { zel::moduleError("%s", "Output file not specified!!\n"); }
 
 // Reads straight from a part of the input text already in memory.
 class MemoryInput : public std::streambuf {
@@ -92,14 +87,13 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
     input_ = std::make_unique<std::ifstream>();
     bool regular = ::stat(inputName, &inputStat) == 0 && !S_ISDIR(inputStat.st_mode);
     if (regular) input_->open(inputName, std::ios::in | std::ios::binary);
-    if (!regular || !input_->is_open())
-      moduleError("Module error: cannot open %s for reading", inputName);
+    if (!regular || !input_->is_open()) zel::cannotOpenForReading(inputName);
   }
   if (outputName) {
     if (inputName && sameFile(inputStat, outputName))
-      moduleError("Module error: cannot write %s: it is the input file\n", outputName);
+      zel::moduleError("Module error: cannot write %s: it is the input file\n", outputName);
     output_ = std::make_unique<std::ofstream>(outputName, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!output_->is_open()) moduleError("Module error: cannot open %s for writing", outputName);
+    if (!output_->is_open()) zel::moduleError("Module error: cannot open %s for writing", outputName);
     outputName_ = outputName;
   }
   bindings_ = new ZEL(BIND_T);
@@ -112,15 +106,11 @@ Module::~Module() {
   input_.reset();
 }
 
-ZEL* Module::process(ZEL*) {
-  std::fflush(stdout);
-  std::fputs("Module Error: the \"process\" method not defined!\n", stderr);
-  zel::exitProcess(1);
-}
+ZEL* Module::process(ZEL*) { zel::fatalError(1, "Module Error: the \"process\" method not defined!\n"); }
 
 ZEL* Module::fromText() {
-  if (!input_) moduleError("%s", "Module error: no input file given\n");
-  if (!output_) moduleError("%s", "Output file not specified!!\n");
+  if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
+  if (!output_) noOutputFile();
   return readTrees(*input_);
 }
 
@@ -131,11 +121,7 @@ ZEL* Module::readTrees(std::istream& in) {
   ZEL* last = nullptr;
   std::string opening;
   while (readWord(in, opening)) {
-    if (opening[0] != '[') {
-      std::fflush(stdout);
-      std::fputs("Error: incorrect ZEL text format\n", stderr);
-      zel::exitProcess(1);
-    }
+    if (opening[0] != '[') zel::notZelText();
     ZEL* tree = ::text2ZEL(in, *prototype_);
     if (!tree) break;
     if (tree->type() == BIND_T) {
@@ -158,8 +144,8 @@ void Module::takeBindings(ZEL* tree) {
 // The input may be a pipe, so it is read once, whole; the trees are then
 // found in the text, the way readTrees reads them.
 const std::vector<Module::TreeSpan>& Module::scanInput() {
-  if (!input_) moduleError("%s", "Module error: no input file given\n");
-  if (!output_) moduleError("%s", "Output file not specified!!\n");
+  if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
+  if (!output_) noOutputFile();
   std::streambuf* in = input_->rdbuf();
   constexpr size_t CHUNK = size_t{1} << 20;
   for (;;) {
@@ -177,11 +163,7 @@ const std::vector<Module::TreeSpan>& Module::scanInput() {
   TreeSpan bindings{0, 0};
   spans_.clear();
   while (readWord(scan, opening)) {
-    if (opening[0] != '[') {
-      std::fflush(stdout);
-      std::fputs("Error: incorrect ZEL text format\n", stderr);
-      zel::exitProcess(1);
-    }
+    if (opening[0] != '[') zel::notZelText();
     TreeSpan span{memory.offset(), 0};
     int rootType = 0;
     if (!checkTree(scan, &rootType)) break;
@@ -204,7 +186,7 @@ ZEL* Module::parseTree(const TreeSpan& span) const {
 }
 
 void Module::beginOutput() {
-  if (!output_) moduleError("%s", "Output file not specified!!\n");
+  if (!output_) noOutputFile();
   startedOutput = &outputName_;
   zel::setFailureCleanup(emptyStartedOutput);
   std::string text;
@@ -226,7 +208,7 @@ void Module::writeText(const std::string& text) {
 
 void Module::finishOutput() {
   output_->flush();
-  if (!*output_) moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (!*output_) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
   stopEmptyingOnFailure();
 }
 
@@ -240,7 +222,7 @@ ZEL* Module::text2ZEL() { return input_ ? ::text2ZEL(*input_, *prototype_) : nul
 
 void Module::toText(ZEL* trees, std::ostream* out) {
   if (!out) {
-    if (!output_) moduleError("%s", "Output file not specified!!\n");
+    if (!output_) noOutputFile();
     out = output_.get();
   }
   returnBindings_->ZEL2Text(*out, version_);
@@ -250,7 +232,7 @@ void Module::toText(ZEL* trees, std::ostream* out) {
     *out << '\n';
   }
   out->flush();
-  if (!*out) moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (!*out) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
 }
 
 int Module::getBinding(const char* key, const char** value) const {

@@ -2,8 +2,8 @@
 //
 // A rule takes a cursor (the caller's current-node variable, moved past what
 // the rule consumed) and a result slot. On entry it takes the current node
-// and clears the slot and its builder; on exit the cursor receives the node
-// after the matched tree and an empty slot receives the builder's root.
+// and clears the slot; the rule's actions build its output and set the slot;
+// on exit the cursor receives the node after the matched tree.
 // A Rule has no destructor on purpose: a failing trial match may jump across
 // the frame that holds it.
 #pragma once
@@ -21,10 +21,7 @@ class Rule {
   // The current node has the given type (and exists).
   bool at(int type) const { return node && node->type() == type; }
 
-  void root(PCCTS_AST* n) { parser_._mkroot(&root_, &first_, &last_, n); }
-  void child(PCCTS_AST* n) { parser_._mkchild(&root_, &first_, &last_, n); }
   void setResult(PCCTS_AST* n) { *result_ = n; }
-  bool acting() const { return parser_.guessing == 0; }
 
   // No alternative applies: fails a running trial, otherwise reports and
   // leaves the cursor where it is.
@@ -33,10 +30,7 @@ class Rule {
     parser_.no_viable_alt(name_, node);
   }
 
-  void finish() {
-    *cursor_ = node;
-    if (!*result_) *result_ = root_;
-  }
+  void finish() { *cursor_ = node; }
 
   // Moves on past the matched tree.
   void next() { node = node->r(); }
@@ -46,9 +40,6 @@ class Rule {
   const char* name_;
   PCCTS_AST** cursor_;
   PCCTS_AST** result_;
-  PCCTS_AST* root_ = nullptr;
-  PCCTS_AST* first_ = nullptr;
-  PCCTS_AST* last_ = nullptr;
 
  public:
   ZEL* node;  // the current node

@@ -10,23 +10,12 @@
 #include <vector>
 
 #include "check.h"
+#include "fatal.h"
 
 namespace {
 
 // White space as isspace has it in the "C" locale, whatever the host has set.
 bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-[[noreturn]] void formatError() {
-  std::fflush(stdout);
-  std::fputs("Error: incorrect ZEL text format\n", stderr);
-  zel::exitProcess(1);
-}
-
-[[noreturn]] void tooDeep() {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
-  zel::exitProcess(1);
-}
 
 // Size of the attribute buffer of the text form: name, " = ", value and the
 // closing " +]" must fit into it.
@@ -139,8 +128,9 @@ bool readTree(std::istream& in, Sink& sink) {
   int depth = 0;
   auto openNode = [&]() {
     if (!readWord(in, word)) return false;
-    if (!std::isalnum(static_cast<unsigned char>(word[0]))) formatError();
-    if (depth >= MAX_TREE_DEPTH) tooDeep();
+    if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText();
+    if (depth >= MAX_TREE_DEPTH)
+      zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
     ++depth;
     sink.open(word);
     return true;

@@ -1,5 +1,5 @@
 // The walker's checks, reports, output linking and trial state; see tree_parser.h.
-#include "check.h"
+#include "fatal.h"
 #include "messages.h"
 #include "tree_parser.h"
 
@@ -73,9 +73,7 @@ void STreeParser::WILDCARD(PCCTS_AST* node) {
 }
 
 void STreeParser::panic(const char* message) {
-  std::fflush(stdout);
-  zel::printMessage(stderr, "panic: %s\n", message);
-  zel::exitProcess(255);
+  zel::fatalError(255, "panic: %s\n", message);
 }
 
 void STreeParser::save_state(STreeParser* area) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "check.h"
-#include "messages.h"
+#include "fatal.h"
 #include "number_text.h"
 #include "module.h"
 
@@ -18,11 +18,7 @@ ZELString& Module::getNextLocalCount() { return *new ZELString(localCount_++); }
 
 ZEL* Module::getVar(const char* name, const char* typeName) {
   ZELType* type = typeSystem_.get(typeName);
-  if (!type) {
-    std::fflush(stdout);
-    zel::printMessage(stderr, "The typename %s has not been defined!\n", typeName);
-    zel::exitProcess(1);
-  }
+  if (!type) zel::undefinedTypeName(typeName);
   std::string varName = std::string("!!") + typeName + "_";
   if (name && *name) {
     varName += name;
@@ -43,9 +39,7 @@ ZEL* Module::getVar(int number, const char* typeName) {
   return getVar(buf, typeName);
 }
 
-void Module::recordVar(const char* name) {
-  vars_->add(name);
-}
+void Module::recordVar(const char* name) { vars_->add(name); }
 
 // The list is joined first and appended once, so its length costs linear time.
 int Module::buildVarList(ZELString& out) {

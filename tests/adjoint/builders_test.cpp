@@ -71,9 +71,12 @@ TEST(CallNodes, NewCallNodeKeepsTheGivenList) {
   EXPECT_EQ(show(c), "g(x, 2.0)");
 }
 
-TEST(CallNodes, BuildCallNamesTheRoutine) {
-  EXPECT_EQ(show(buildCall("h", nullptr)), "h()");
-  EXPECT_EQ(show(buildCall("h", read(node("LIST_T", val("y"))))), "h(y)");
+TEST_F(Builders, NewCallNodeNamesTheRoutineOfAnAssemblyName) {
+  ZEL* name = a.getAssembleFuncName(-2);
+  EXPECT_EQ(show(newCallNode(name, nullptr)), "ad_adj_axpy_copy()");
+  EXPECT_EQ(show(newCallNode(name, read(node("LIST_T", val("y"))))), "ad_adj_axpy_copy(y)");
+  EXPECT_EQ(attrText(name, NAME_A), "ad_adj_axpy_copy") << "the name node is left to the caller";
+  EXPECT_EQ(name->right(), nullptr);
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ TEST_F(Chains, RedefinitionSupersedesAndInvalidatesCopiesThatReadTheVariable) {
   Chain* again = define(read(assign(loc("!!loc_0"), val("c"))));
   EXPECT_EQ(a.searchChain(read(loc("!!loc_0"))), again);
   EXPECT_NE(again, t0);
-  EXPECT_EQ(a.work().deadChains.size(), 1);
+  EXPECT_EQ(a.work().liveChains.size(), 4) << "the old definition of !!loc_0 left the table";
+  EXPECT_EQ(first->getHook(), t0) << "its statement still reaches it";
+  EXPECT_EQ(a.isDeadDefinition(first), 1) << "nothing read it before the redefinition";
 }
 
 TEST_F(Chains, ChainWithoutNameIsEnteredNowhere) {
@@ -82,7 +84,6 @@ TEST_F(Chains, ChainWithoutNameIsEnteredNowhere) {
   EXPECT_STREQ(unnamed->text(), "");
   EXPECT_EQ(stmt->getHook(), unnamed);
   EXPECT_EQ(a.work().liveChains.size(), 0);
-  EXPECT_EQ(a.work().deadChains.size(), 0);
 }
 
 TEST_F(Chains, DeadDefinitionAndElimOfOneStatement) {

@@ -263,7 +263,7 @@ void stmtRule(STreeParser& p, PCCTS_AST** cursor, PCCTS_AST** result) {
       p._mkchild(&root, &first, &last, current->deepCopy());
       current = current->right();
     }
-    rule.child(root);
+    rule.setResult(root);
     rule.next();
   } else {
     rule.noViableAlt();

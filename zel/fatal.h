@@ -1,0 +1,53 @@
+// Messages that end the process.
+//
+// Every failure that stops a run is written by one of the functions below,
+// so each text is spelled in one place, and every exit passes through
+// exitProcess, which a harness that runs the pipeline in-process may
+// redirect. Each message first flushes standard output, so it follows
+// whatever the program has printed, and is flushed itself before the exit.
+#pragma once
+
+namespace zel {
+
+// Ends the process with status; every fatal path of the library, the
+// generator and the viewer goes through here. A harness that runs the
+// pipeline in-process may install a handler that leaves by other means (it
+// must not return).
+[[noreturn]] void exitProcess(int status);
+using ExitHandler = void (*)(int status);
+void setExitHandler(ExitHandler handler);
+
+// A handler for the calling thread alone, tried before the process-wide one:
+// a thread that works on one statement among others leaves that statement
+// through it, and the thread that writes the output ends the process when it
+// reaches that statement. It also receives ABORT_STATUS for an internal error.
+void setThreadExitHandler(ExitHandler handler);
+constexpr int ABORT_STATUS = -1;
+
+// Runs before the process ends on a failure (an exit with a status, or an
+// internal error), and before the process-wide handler; the module empties a
+// partly written output file with it. Once set, the process ends at once,
+// without running static destructors, since other threads may still be at
+// work.
+void setFailureCleanup(void (*cleanup)());
+
+// Ends the process as an internal error does (after the cleanup).
+[[noreturn]] void abortProcess();
+
+// A message of the module driver: format, filled with name, on standard
+// output exactly as given (most of these texts have no newline); exit 1.
+[[noreturn]] void moduleError(const char* format, const char* name);
+
+// A fatal error: the printf-style message on standard error (the format
+// carries its newline); exit with status.
+[[noreturn]] void fatalError(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The texts more than one part of the system writes.
+// "Module error: cannot open NAME for reading" (module error, no newline).
+[[noreturn]] void cannotOpenForReading(const char* name);
+// "Error: incorrect ZEL text format" (standard error, exit 1).
+[[noreturn]] void notZelText();
+// "The typename NAME has not been defined!" (standard error, exit 1).
+[[noreturn]] void undefinedTypeName(const char* name);
+
+}  // namespace zel
