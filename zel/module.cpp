@@ -34,15 +34,6 @@ namespace {
 
 [[noreturn]] void noOutputFile() { zel::moduleError("%s", "Output file not specified!!\n"); }
 
-// Reads straight from a part of the input text already in memory.
-class MemoryInput : public std::streambuf {
- public:
-  MemoryInput(const char* begin, const char* end) {
-    setg(const_cast<char*>(begin), const_cast<char*>(begin), const_cast<char*>(end));
-  }
-  size_t offset() const { return static_cast<size_t>(gptr() - eback()); }
-};
-
 // Appends whatever is written to a string.
 class StringOutput : public std::streambuf {
  public:
@@ -146,28 +137,31 @@ void Module::takeBindings(ZEL* tree) {
 const std::vector<Module::TreeSpan>& Module::scanInput() {
   if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
+  // A file is read in one piece of its own size; a pipe in pieces.
   std::streambuf* in = input_->rdbuf();
-  constexpr size_t CHUNK = size_t{1} << 20;
+  std::streamoff size = in->pubseekoff(0, std::ios::end, std::ios::in);
+  size_t chunk = size_t{1} << 20;
+  if (size > 0 && in->pubseekoff(0, std::ios::beg, std::ios::in) == 0) chunk = static_cast<size_t>(size) + 1;
   for (;;) {
     size_t old = text_.size();
-    text_.resize(old + CHUNK);
-    std::streamsize got = in->sgetn(&text_[old], static_cast<std::streamsize>(CHUNK));
+    text_.resize(old + chunk);
+    std::streamsize got = in->sgetn(&text_[old], static_cast<std::streamsize>(chunk));
     text_.resize(old + static_cast<size_t>(got > 0 ? got : 0));
-    if (got < static_cast<std::streamsize>(CHUNK)) break;
+    if (got < static_cast<std::streamsize>(chunk)) break;
   }
-  text_.shrink_to_fit();
-  MemoryInput memory(text_.data(), text_.data() + text_.size());
-  std::istream scan(&memory);
+  const char* const start = text_.data();
+  const char* const end = start + text_.size();
+  const char* p = start;
   std::string opening;
   bool haveBindings = false;
   TreeSpan bindings{0, 0};
   spans_.clear();
-  while (readWord(scan, opening)) {
+  while (readWord(p, end, opening)) {
     if (opening[0] != '[') zel::notZelText();
-    TreeSpan span{memory.offset(), 0};
+    TreeSpan span{static_cast<size_t>(p - start), 0};
     int rootType = 0;
-    if (!checkTree(scan, &rootType)) break;
-    span.end = memory.offset();
+    if (!checkTree(p, end, &rootType)) break;
+    span.end = static_cast<size_t>(p - start);
     if (rootType == BIND_T) {
       bindings = span;
       haveBindings = true;
@@ -180,9 +174,7 @@ const std::vector<Module::TreeSpan>& Module::scanInput() {
 }
 
 ZEL* Module::parseTree(const TreeSpan& span) const {
-  MemoryInput memory(text_.data() + span.begin, text_.data() + span.end);
-  std::istream in(&memory);
-  return ::text2ZEL(in, *prototype_);
+  return ::text2ZEL(text_.data() + span.begin, text_.data() + span.end, *prototype_);
 }
 
 void Module::beginOutput() {

@@ -100,9 +100,12 @@ const TypeIndex& typeIndex() { return kIndex; }
 
 }  // namespace
 
-int name2Type(const char* name) {
+int name2Type(const char* name) { return name2Type(std::string_view(name)); }
+
+// The name ends at a NUL, as a C string would.
+int name2Type(std::string_view name) {
   const auto& byName = typeIndex().byName;
-  auto found = byName.find(name);
+  auto found = byName.find(name.substr(0, name.find('\0')));
   return found == byName.end() ? 0 : found->second;
 }
 
