@@ -115,15 +115,10 @@ void Adjoint::rename(ZEL* node) {
     if (old && old[0] == '!') {
       auto entry = w.renameMap.find(old);
       if (entry == w.renameMap.end()) {
-        ZEL* fresh = nullptr;
         if (std::strstr(old, "loc"))
-          fresh = getVar(w.locCount++, "loc");
+          entry = w.renameMap.emplace(old, newVarName(w.locCount++, "loc")).first;
         else if (std::strstr(old, "adj"))
-          fresh = getVar(w.adjCount++, "adj");
-        if (fresh) {
-          entry = w.renameMap.emplace(old, fresh->getAttr(NAME_A)).first;
-          delete fresh;
-        }
+          entry = w.renameMap.emplace(old, newVarName(w.adjCount++, "adj")).first;
       }
       // Other temporaries keep their name; of them only the inline loop's
       // index is the generator's own, and it stays declared.

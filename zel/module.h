@@ -112,6 +112,9 @@ class Module {
   void useVarList(VarList* list) { vars_ = list ? list : &ownVars_; }
   // Records a generated name in the variable list without making a node.
   void recordVar(const char* name);
+  // The name getVar(number, typeName) gives its variable, recorded as getVar
+  // records it, for a caller that needs the name alone.
+  std::string newVarName(int number, const char* typeName);
   void parseVarName(ZEL* var, ZELString& text, int& number);
   ZEL* getConst(const char* text);
   ZEL* getConst(int value);

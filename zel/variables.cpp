@@ -16,6 +16,15 @@
 
 ZELString& Module::getNextLocalCount() { return *new ZELString(localCount_++); }
 
+std::string Module::newVarName(int number, const char* typeName) {
+  if (!typeSystem_.get(typeName)) zel::undefinedTypeName(typeName);
+  char buf[100];
+  formatInt(buf, number);
+  std::string varName = std::string("!!") + typeName + "_" + buf;
+  recordVar(varName.c_str());
+  return varName;
+}
+
 ZEL* Module::getVar(const char* name, const char* typeName) {
   ZELType* type = typeSystem_.get(typeName);
   if (!type) zel::undefinedTypeName(typeName);
