@@ -71,7 +71,7 @@ int threadCount() {
 class Pipeline {
  public:
   Pipeline(const Adjoint& prepared, const std::vector<Module::TreeSpan>& spans, int threads)
-      : prepared_(prepared), spans_(spans), window_(4 * static_cast<size_t>(threads)), slots_(window_) {
+      : prepared_(prepared), spans_(spans), window_(2 * static_cast<size_t>(threads) + 1), slots_(window_) {
     size_t bytes = batchBytes(spans, threads);
     for (size_t i = 0; i < spans.size(); ++i)
       if (batches_.empty() || spans[i].end - spans[batches_.back()].begin > bytes) batches_.push_back(i);
