@@ -6,7 +6,7 @@
 // worker thread owns a generator of its own (walker state, working state)
 // with the options and types of the prepared one; it takes the next
 // statement, parses it, reverses it and turns the block into text, which is
-// all the writer needs. Statements go in batches of consecutive ones, about
+// all the writer needs, all in a statement arena released right after. Statements go in batches of consecutive ones, about
 // BATCH_BYTES of input each, so that threads meet rarely. The writer takes
 // the batches in file order: it replays their messages, writes their text
 // and hands the slot on to a later batch; a window of slots bounds what is in
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "adjoint.h"
+#include <zel/arena.h>
 #include <zel/fatal.h>
 #include <zel/large_stack.h>
 #include <zel/messages.h>
@@ -101,6 +102,7 @@ class Pipeline {
       zel::collectMessages(&slot.messages);
       try {
         for (size_t i = batches_[k]; i < batches_[k + 1]; ++i) {
+          zel::StatementArena arena;
           if (ZEL* block = generator.reverseStatement(prepared_.parseTree(spans_[i]))) {
             prepared_.treeText(block, slot.text);
             block->tfree();
@@ -180,6 +182,7 @@ void Adjoint::run() {
   if (threads <= 1 || !runParallel(spans, threads)) {
     std::string text;
     for (const TreeSpan& span : spans) {
+      zel::StatementArena arena;
       ZEL* block = reverseStatement(parseTree(span));
       if (!block) continue;
       text.clear();
