@@ -180,15 +180,12 @@ void Adjoint::run() {
   beginOutput();
   int threads = threadCount();
   if (threads <= 1 || !runParallel(spans, threads)) {
-    std::string text;
     for (const TreeSpan& span : spans) {
       zel::StatementArena arena;
-      ZEL* block = reverseStatement(parseTree(span));
-      if (!block) continue;
-      text.clear();
-      treeText(block, text);
-      writeText(text);
-      block->tfree();
+      if (ZEL* block = reverseStatement(parseTree(span))) {
+        writeTree(block);
+        block->tfree();
+      }
     }
   }
   finishOutput();

@@ -9,6 +9,20 @@ namespace zel {
 
 namespace {
 
+// Under AddressSanitizer every block comes from the heap, so that the
+// sanitizer sees each one freed and any use after that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool USE_ARENA = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool USE_ARENA = false;
+#else
+constexpr bool USE_ARENA = true;
+#endif
+#else
+constexpr bool USE_ARENA = true;
+#endif
+
 constexpr std::size_t GRAIN = 16;          // block sizes are multiples of it
 constexpr std::size_t LARGEST = 256;       // larger blocks come from the heap
 constexpr std::size_t FIRST_CHUNK = 64 * 1024;
@@ -92,7 +106,7 @@ thread_local bool inScope = false;
 
 }  // namespace
 
-StatementArena::StatementArena() { inScope = true; }
+StatementArena::StatementArena() { inScope = USE_ARENA; }
 
 StatementArena::~StatementArena() {
   inScope = false;

@@ -7,7 +7,8 @@
 // scope ends the whole arena is released at once, whatever was left in it.
 // The streaming run opens one around each statement, from parsing it to
 // writing its block. Outside such a scope (the bindings, the types, and the
-// trees a caller of process keeps) objects live on the heap as usual.
+// trees a caller of process keeps) objects live on the heap as usual, and
+// so do all of them under AddressSanitizer.
 #pragma once
 
 #include <cstddef>

@@ -198,6 +198,11 @@ void Module::writeText(const std::string& text) {
   output_->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+void Module::writeTree(ZEL* tree) {
+  tree->ZEL2Text(*output_, version_);
+  *output_ << '\n';
+}
+
 void Module::finishOutput() {
   output_->flush();
   if (!*output_) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());

@@ -71,6 +71,8 @@ class Module {
   // Appends the text of tree and a newline to out, as toText writes it.
   void treeText(ZEL* tree, std::string& out) const;
   void writeText(const std::string& text);
+  // Writes tree and a newline straight to the output.
+  void writeTree(ZEL* tree);
   // Flushes the output; a write that failed on the way is reported here.
   void finishOutput();
 
