@@ -34,6 +34,39 @@ namespace {
 
 [[noreturn]] void noOutputFile() { zel::moduleError("%s", "Output file not specified!!\n"); }
 
+}  // namespace
+
+// Gathers what is written and hands it on to a stream in pieces of about a
+// megabyte, so the file stream takes few large writes.
+class ChunkedOutput : public std::streambuf {
+ public:
+  explicit ChunkedOutput(std::ostream& out) : out_(out) {}
+  // Hands on what it holds; what is left at its end is dropped.
+  void pass() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) text_.push_back(static_cast<char>(c));
+    if (text_.size() >= PIECE) pass();
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text_.append(s, static_cast<size_t>(n));
+    if (text_.size() >= PIECE) pass();
+    return n;
+  }
+
+ private:
+  static constexpr size_t PIECE = size_t{1} << 20;
+  std::ostream& out_;
+  std::string text_;
+};
+
+namespace {
+
 // Appends whatever is written to a string.
 class StringOutput : public std::streambuf {
  public:
@@ -93,6 +126,8 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
 
 Module::~Module() {
   stopEmptyingOnFailure();
+  streamed_.reset();
+  chunks_.reset();
   output_.reset();
   input_.reset();
 }
@@ -181,6 +216,8 @@ void Module::beginOutput() {
   if (!output_) noOutputFile();
   startedOutput = &outputName_;
   zel::setFailureCleanup(emptyStartedOutput);
+  chunks_ = std::make_unique<ChunkedOutput>(*output_);
+  streamed_ = std::make_unique<std::ostream>(chunks_.get());
   std::string text;
   treeText(returnBindings_, text);
   writeText(text);
@@ -194,16 +231,21 @@ void Module::treeText(ZEL* tree, std::string& out) const {
 }
 
 // A failed write leaves the stream failed; it is reported once, at the end.
+// Text given whole goes straight to the file, after what writeTree gathered.
 void Module::writeText(const std::string& text) {
+  chunks_->pass();
   output_->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void Module::writeTree(ZEL* tree) {
-  tree->ZEL2Text(*output_, version_);
-  *output_ << '\n';
+  tree->ZEL2Text(*streamed_, version_);
+  *streamed_ << '\n';
 }
 
 void Module::finishOutput() {
+  chunks_->pass();
+  streamed_.reset();
+  chunks_.reset();
   output_->flush();
   if (!*output_) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
   stopEmptyingOnFailure();

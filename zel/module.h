@@ -38,6 +38,8 @@ extern const char* const AD_POINTER_DERIV;
 // Version of the text form assumed until the bindings name one.
 constexpr int DEFAULT_ZEL_VERSION = 10;
 
+class ChunkedOutput;
+
 class Module {
  public:
   Module(const char* inputName, const char* outputName, ZEL* prototype);
@@ -143,6 +145,8 @@ class Module {
   int globalCount_ = 0;
   int localCount_ = 0;
   ZELTypeSystem typeSystem_;
+  std::unique_ptr<ChunkedOutput> chunks_;    // from beginOutput to finishOutput:
+  std::unique_ptr<std::ostream> streamed_;   // the output, gathered in large pieces
   std::string text_;               // the whole input, once scanInput has read it
   std::vector<TreeSpan> spans_;    // its trees other than BIND_T
 };
