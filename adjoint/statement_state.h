@@ -48,7 +48,9 @@ class StatementState {
 
   // State of the simplification pass; startPass makes it empty.
   ChainTable liveChains;  // the current definition of each variable
-  std::unordered_map<std::string, std::string> renameMap;  // old temporary name to new
+  std::unordered_map<std::string, std::string, std::hash<std::string>, std::equal_to<std::string>,
+                     zel::ArenaAllocator<std::pair<const std::string, std::string>>>
+      renameMap;  // old temporary name to new
   std::string loopIndex;    // name of the index of the inline loop the pass met (empty if none)
   bool inLoopBody = false;  // the pass is in the inline loop's body, whose derivative
                             // references keep their component index
@@ -64,5 +66,5 @@ class StatementState {
   ZEL* saveTail_ = nullptr;
   ZEL* adjInitTail_ = nullptr;
   ZEL* argsTail_ = nullptr;
-  std::vector<std::unique_ptr<Chain>> chains_;
+  std::vector<std::unique_ptr<Chain>, zel::ArenaAllocator<std::unique_ptr<Chain>>> chains_;
 };

@@ -30,4 +30,19 @@ void* allocate(std::size_t size);
 // smaller one).
 void release(void* block, std::size_t size);
 
+// An allocator for standard containers that belong to one statement.
+template <class T>
+struct ArenaAllocator {
+  using value_type = T;
+  ArenaAllocator() = default;
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(zel::allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { zel::release(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const ArenaAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const ArenaAllocator<U>&) const { return false; }
+};
+
 }  // namespace zel

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "arena.h"
+
 class VarList {
  public:
   VarList() = default;
@@ -39,6 +41,8 @@ class VarList {
   }
 
  private:
-  std::deque<std::string> names_;
-  std::unordered_set<std::string_view> index_;
+  std::deque<std::string, zel::ArenaAllocator<std::string>> names_;
+  std::unordered_set<std::string_view, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                     zel::ArenaAllocator<std::string_view>>
+      index_;
 };
