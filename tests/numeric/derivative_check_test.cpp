@@ -7,18 +7,33 @@
 // that a fault in the generated code cannot pass unnoticed through them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "adjoint.h"
 #include "block_evaluator.h"
+#include "checker.h"
 #include "dual_reference.h"
 #include <zel/module.h>
 #include "statement_generator.h"
 
 namespace numeric {
 namespace {
+
+namespace fs = std::filesystem;
+
+using zelcheck::applyReference;
+using zelcheck::BlockEvaluator;
+using zelcheck::compareStates;
+using zelcheck::EvaluationError;
+using zelcheck::GRADIENT_SIZE_NAME;
+using zelcheck::readAllTrees;
+using zelcheck::treeText;
 
 // ---- Writing trees by hand -------------------------------------------------
 
@@ -180,17 +195,22 @@ std::string bindingsTree(const Options& o) {
   return node("BIND_T", inside) + "\n";
 }
 
-// The generator's blocks for the statements, one Adjoint per batch.
-std::vector<ZEL*> generate(const Options& o, const std::vector<std::string>& statements) {
-  std::string input = bindingsTree(o);
-  for (const std::string& s : statements) input += s + "\n";
+// The generator's whole output for the input text.
+std::string generateText(const std::string& input) {
   std::istringstream in(input);
   Adjoint adjoint;
   ZEL* trees = adjoint.readTrees(in);
   ZEL* out = adjoint.process(trees);
   std::ostringstream text;
   adjoint.toText(out, &text);
-  std::vector<ZEL*> blocks = readAllTrees(text.str());
+  return text.str();
+}
+
+// The generator's blocks for the statements, one Adjoint per batch.
+std::vector<ZEL*> generate(const Options& o, const std::vector<std::string>& statements) {
+  std::string input = bindingsTree(o);
+  for (const std::string& s : statements) input += s + "\n";
+  std::vector<ZEL*> blocks = readAllTrees(generateText(input));
   if (!blocks.empty() && blocks[0]->type() == BIND_T) blocks.erase(blocks.begin());
   return blocks;
 }
@@ -276,6 +296,57 @@ TEST_P(GeneratedCode, AgreesOnRandomStatements) {
     starts.push_back(s.start);
   }
   expectAllAgree(names, statements, starts);
+}
+
+// The command's check of whole files: the random statements in an input
+// file, the generator's output for it in both text form versions, checked
+// statement by statement and as one program.
+TEST_P(GeneratedCode, ZelcheckFindsNothingInWholeFiles) {
+  constexpr int STATEMENTS = 300;
+  StatementGenerator generator(20240611u, 3);
+  std::string statements;
+  for (int i = 0; i < STATEMENTS; ++i) statements += generator.next().text + "\n";
+  const fs::path dir = fs::temp_directory_path() / ("zelcheck-numeric-" + std::to_string(::getpid()) + "-" +
+                                                    GetParam().label);
+  fs::create_directories(dir);
+  for (const char* version : {"10", "13"}) {
+    SCOPED_TRACE(std::string("version ") + version);
+    std::string bindings = bindingsTree(GetParam());
+    bindings.insert(bindings.find("BIND_T") + 7, attr("AD_ZEL_VERSION", version) + attr("GRAD_MAX", "3"));
+    std::string input = bindings + statements;
+    std::string output = generateText(input);
+    EXPECT_EQ(output.find('\n') + 1 < output.size() && output.find("[ STMTS_T \n") != std::string::npos,
+              std::string(version) == "13");
+    std::ofstream(dir / "input.zel") << input;
+    std::ofstream(dir / "generated.zel") << output;
+    for (bool program : {false, true}) {
+      SCOPED_TRACE(program ? "as a program" : "statement by statement");
+      zelcheck::CheckOptions options;
+      options.program = program;
+      zelcheck::CheckResult result =
+          zelcheck::checkFiles((dir / "input.zel").string(), (dir / "generated.zel").string(), options);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.error, "");
+      if (!program) {
+        EXPECT_EQ(result.report, "300 statements: 300 agree, 0 differ, 0 not checked\n");
+        continue;
+      }
+      // Carried from statement to statement, values reach zero and some
+      // divisions divide by it; those statements cannot be checked.
+      std::istringstream lines(result.report);
+      std::string line;
+      int skipped = 0;
+      while (std::getline(lines, line) && line.find(" statements: ") == std::string::npos) {
+        EXPECT_NE(line.find("not checked: division by zero at every point tried"), std::string::npos) << line;
+        ++skipped;
+      }
+      EXPECT_LT(skipped, 10);
+      std::string reasons = skipped ? " (" + std::to_string(skipped) + " division by zero at every point tried)" : "";
+      EXPECT_EQ(line, "300 statements: " + std::to_string(300 - skipped) + " agree, 0 differ, " +
+                          std::to_string(skipped) + " not checked" + reasons);
+    }
+  }
+  fs::remove_all(dir);
 }
 
 const Options ALL_OPTIONS[] = {

@@ -169,11 +169,11 @@ StatementGenerator::Fragment StatementGenerator::passiveVariable() {
 StatementGenerator::Fragment StatementGenerator::passiveCall() {
   Fragment u = below(2) ? passiveVariable() : constant();
   if (below(2)) {
-    return {node("CALL_T", named("NAME_T", "g") + node("LIST_T", u.text)), numeric::passiveCall("g", {u.value})};
+    return {node("CALL_T", named("NAME_T", "g") + node("LIST_T", u.text)), zelcheck::passiveCall("g", {u.value})};
   }
   Fragment v = below(2) ? passiveVariable() : constant();
   return {node("CALL_T", named("NAME_T", "h") + node("LIST_T", u.text + v.text)),
-          numeric::passiveCall("h", {u.value, v.value})};
+          zelcheck::passiveCall("h", {u.value, v.value})};
 }
 
 StatementGenerator::Fragment StatementGenerator::activeRead(const std::string& name) {

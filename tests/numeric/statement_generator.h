@@ -21,6 +21,8 @@
 
 namespace numeric {
 
+using zelcheck::ProgramState;
+
 struct GeneratedStatement {
   std::string text;  // one tree in the text form
   ProgramState start;

@@ -11,15 +11,15 @@
 // EvaluationErrors.
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <zel/node.h>
 #include "program_state.h"
 
-namespace numeric {
+namespace zelcheck {
 
 class BlockEvaluator {
  public:
@@ -27,6 +27,16 @@ class BlockEvaluator {
 
   // Runs one generated block; throws EvaluationError when it cannot.
   void run(ZEL* block);
+
+  // The two halves of run, for running one block on many states: reading
+  // the block's VARS_A list once, then running it as often as needed.
+  void declare(ZEL* block);
+  void execute(ZEL* block);
+
+  // The variables whose values or derivative objects the last run wrote to,
+  // as far as it went.
+  const std::unordered_set<std::string>& writtenValues() const { return writtenValues_; }
+  const std::unordered_set<std::string>& writtenDerivatives() const { return writtenDerivatives_; }
 
  private:
   void statements(ZEL* first);
@@ -47,15 +57,24 @@ class BlockEvaluator {
   double readTemporary(ZEL* loc);
 
   // Derivative references: DERIV_T{NAME_A=adj}(VAR_T x [, LIST_T(index)]).
-  std::vector<double>& wholeDerivative(ZEL* deriv);
-  double& derivativeComponent(ZEL* deriv);
-  std::vector<double>& derivativeVector(ZEL* deriv);
-  double& variable(ZEL* val);
+  std::vector<double>& wholeDerivative(ZEL* deriv, bool written);
+  double& derivativeComponent(ZEL* deriv, bool written);
+  std::vector<double>& derivativeVector(ZEL* deriv, bool written);
+  double& variable(ZEL* val, bool written);
 
   ProgramState& state_;
-  std::set<std::string> declared_;
-  std::map<std::string, double> temporaries_;
+  std::unordered_set<std::string> declared_;
+  std::unordered_map<std::string, double> temporaries_;
+  std::unordered_set<std::string> writtenValues_;
+  std::unordered_set<std::string> writtenDerivatives_;
+  std::vector<double> sum_;  // the assembly calls' accumulator
 };
+
+// The text of a node's attribute, or null: the same as getAttr, read
+// straight from the node's list (attribute names are unique on a node)
+// without building a search key, since the checks read names at every
+// point.
+const char* attrText(ZEL* node, const char* name);
 
 // Every top-level tree of a text in the tree text form, in order.
 std::vector<ZEL*> readAllTrees(const std::string& text);
@@ -63,4 +82,7 @@ std::vector<ZEL*> readAllTrees(const std::string& text);
 // One tree in the text form, for messages.
 std::string treeText(ZEL* tree);
 
-}  // namespace numeric
+// The start of a tree's text form, for one-line messages.
+std::string briefText(ZEL* tree);
+
+}  // namespace zelcheck

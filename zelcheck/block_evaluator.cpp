@@ -4,16 +4,26 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include <zel/text_reader.h>
 
-namespace numeric {
+namespace zelcheck {
 
 namespace {
 
 // An inline loop that runs longer than this has a broken bound or step.
 constexpr int MAX_LOOP_TRIPS = 100000;
+
+// Messages show at most this much of a tree's text.
+constexpr size_t BRIEF_LENGTH = 100;
+
+size_t childCount(ZEL* node) {
+  size_t n = 0;
+  for (ZEL* c = node->d(); c; c = c->r()) ++n;
+  return n;
+}
 
 std::vector<ZEL*> childrenOf(ZEL* node) {
   std::vector<ZEL*> out;
@@ -22,26 +32,26 @@ std::vector<ZEL*> childrenOf(ZEL* node) {
 }
 
 std::string nameOf(ZEL* node) {
-  const char* name = node->getAttr(NAME_A);
-  if (!name) throw EvaluationError(std::string(type2Name(node->type())) + " without NAME_A: " + treeText(node));
+  const char* name = attrText(node, NAME_A);
+  if (!name) throw EvaluationError(std::string(type2Name(node->type())) + " without NAME_A: " + briefText(node));
   return name;
 }
 
 void expectType(ZEL* node, int type, const char* role) {
   if (!node || node->type() != type)
     throw EvaluationError(std::string(role) + " should be " + type2Name(type) + ", is " +
-                          (node ? treeText(node) : std::string("missing")));
+                          (node ? briefText(node) : std::string("missing")));
 }
 
 void expectChildren(ZEL* node, size_t count) {
-  if (childrenOf(node).size() != count)
+  if (childCount(node) != count)
     throw EvaluationError(std::string(type2Name(node->type())) + " should have " + std::to_string(count) +
-                          " children: " + treeText(node));
+                          " children: " + briefText(node));
 }
 
 // The names of a comma-terminated list such as "!!adj_0,!!loc_0,".
-std::set<std::string> declaredNames(const char* list) {
-  std::set<std::string> names;
+std::unordered_set<std::string> declaredNames(const char* list) {
+  std::unordered_set<std::string> names;
   if (!list) return names;
   std::string text = list;
   if (!text.empty() && text.back() != ',') throw EvaluationError("VARS_A \"" + text + "\" is not comma-terminated");
@@ -56,10 +66,32 @@ std::set<std::string> declaredNames(const char* list) {
 
 }  // namespace
 
+const char* attrText(ZEL* node, const char* name) {
+  const AttrSystem* attrs = node->attrs();
+  if (!attrs) return nullptr;
+  for (Element* e = attrs->head(); e; e = e->getNext()) {
+    const Object* data = e->getData();
+    if (data && data->isA() == ATTR_CLASS) {
+      const Attr* attr = static_cast<const Attr*>(data);
+      if (std::strcmp(attr->name(), name) == 0) return attr->val().text();
+    }
+  }
+  return nullptr;
+}
+
 std::string treeText(ZEL* tree) {
   std::ostringstream out;
   tree->ZEL2Text(out, 10);
   return out.str();
+}
+
+std::string briefText(ZEL* tree) {
+  std::string text = treeText(tree);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (text.size() > BRIEF_LENGTH) text = text.substr(0, BRIEF_LENGTH) + " ...";
+  return text;
 }
 
 std::vector<ZEL*> readAllTrees(const std::string& text) {
@@ -76,8 +108,18 @@ std::vector<ZEL*> readAllTrees(const std::string& text) {
 }
 
 void BlockEvaluator::run(ZEL* block) {
+  declare(block);
+  execute(block);
+}
+
+void BlockEvaluator::declare(ZEL* block) {
   expectType(block, STMTS_T, "a generated block");
-  declared_ = declaredNames(block->getAttr(VARS_A));
+  declared_ = declaredNames(attrText(block, VARS_A));
+}
+
+void BlockEvaluator::execute(ZEL* block) {
+  writtenValues_.clear();
+  writtenDerivatives_.clear();
   temporaries_.clear();
   statements(block->d());
 }
@@ -92,23 +134,22 @@ void BlockEvaluator::statement(ZEL* stmt) {
     case CALL_T: return assemblyCall(stmt);
     case FOR_LOOP_T: return loop(stmt);
     case STMTS_T: return statements(stmt->d());
-    default: throw EvaluationError("unexpected statement " + treeText(stmt));
+    default: throw EvaluationError("unexpected statement " + briefText(stmt));
   }
 }
 
 // ASSGN_T(lhs, e1, e2, ...) assigns the sum of its right-hand children, all
 // evaluated before the target is written.
 void BlockEvaluator::assignment(ZEL* stmt) {
-  std::vector<ZEL*> children = childrenOf(stmt);
-  if (children.size() < 2) throw EvaluationError("assignment without right-hand side: " + treeText(stmt));
+  ZEL* target = stmt->d();
+  if (!target || !target->r()) throw EvaluationError("assignment without right-hand side: " + briefText(stmt));
   double sum = 0.0;
-  for (size_t j = 1; j < children.size(); ++j) sum += value(children[j]);
-  ZEL* target = children[0];
+  for (ZEL* e = target->r(); e; e = e->r()) sum += value(e);
   switch (target->type()) {
     case LOC_T: temporaries_[temporaryName(target)] = sum; return;
-    case VAL_T: variable(target) = sum; return;
-    case DERIV_T: derivativeComponent(target) = sum; return;
-    default: throw EvaluationError("cannot assign to " + treeText(target));
+    case VAL_T: variable(target, true) = sum; return;
+    case DERIV_T: derivativeComponent(target, true) = sum; return;
+    default: throw EvaluationError("cannot assign to " + briefText(target));
   }
 }
 
@@ -116,36 +157,36 @@ void BlockEvaluator::assignment(ZEL* stmt) {
 // ad_adj_axpy_K(D(y), a1, D(x1), ...). Every operand is read before D(y) is
 // written, so D(y) may also stand among the D(xj).
 void BlockEvaluator::assemblyCall(ZEL* stmt) {
-  std::vector<ZEL*> children = childrenOf(stmt);
-  if (children.size() != 2) throw EvaluationError("call should have a name and an argument list: " + treeText(stmt));
-  expectType(children[0], NAME_T, "the routine");
-  expectType(children[1], LIST_T, "the argument list");
-  std::string routine = nameOf(children[0]);
-  std::vector<ZEL*> args = childrenOf(children[1]);
+  if (childCount(stmt) != 2) throw EvaluationError("call should have a name and an argument list: " + briefText(stmt));
+  expectType(stmt->d(), NAME_T, "the routine");
+  expectType(stmt->d()->r(), LIST_T, "the argument list");
+  std::string routine = nameOf(stmt->d());
+  std::vector<ZEL*> args = childrenOf(stmt->d()->r());
   if (routine == "ad_adj_axpy_copy") {
-    if (args.size() != 2) throw EvaluationError("ad_adj_axpy_copy needs 2 arguments: " + treeText(stmt));
-    std::vector<double> source = wholeDerivative(args[1]);
-    wholeDerivative(args[0]) = source;
+    if (args.size() != 2) throw EvaluationError("ad_adj_axpy_copy needs 2 arguments, has " + std::to_string(args.size()));
+    sum_ = wholeDerivative(args[1], false);
+    wholeDerivative(args[0], true) = sum_;
     return;
   }
   int terms = termCountOf(routine);
   size_t first = 0;
   if (terms < 0) {
     double count = value(args.empty() ? nullptr : args[0]);
-    if (count != std::floor(count) || count < 0) throw EvaluationError("bad term count: " + treeText(stmt));
+    if (count != std::floor(count) || count < 0 || count > static_cast<double>(args.size()))
+      throw EvaluationError("bad term count: " + briefText(stmt));
     terms = static_cast<int>(count);
     first = 1;
   }
   if (args.size() != first + 1 + 2 * static_cast<size_t>(terms))
     throw EvaluationError(routine + " with " + std::to_string(terms) + " terms has " + std::to_string(args.size()) +
-                          " arguments: " + treeText(stmt));
-  std::vector<double> sum(state_.gradientSize, 0.0);
+                          " arguments");
+  sum_.assign(state_.gradientSize, 0.0);
   for (int j = 0; j < terms; ++j) {
     double a = value(args[first + 1 + 2 * j]);
-    const std::vector<double>& d = wholeDerivative(args[first + 2 + 2 * j]);
-    for (int i = 0; i < state_.gradientSize; ++i) sum[i] += a * d[i];
+    const std::vector<double>& d = wholeDerivative(args[first + 2 + 2 * j], false);
+    for (int i = 0; i < state_.gradientSize; ++i) sum_[i] += a * d[i];
   }
-  wholeDerivative(args[first]) = sum;
+  wholeDerivative(args[first], true) = sum_;
 }
 
 int BlockEvaluator::termCountOf(const std::string& routine) {
@@ -153,7 +194,7 @@ int BlockEvaluator::termCountOf(const std::string& routine) {
   if (routine.compare(0, prefix.size(), prefix) != 0) throw EvaluationError("unknown routine " + routine);
   std::string suffix = routine.substr(prefix.size());
   if (suffix == "n") return -1;
-  if (suffix.empty() || suffix.find_first_not_of("0123456789") != std::string::npos)
+  if (suffix.empty() || suffix.size() > 6 || suffix.find_first_not_of("0123456789") != std::string::npos)
     throw EvaluationError("unknown routine " + routine);
   return std::atoi(suffix.c_str());
 }
@@ -161,16 +202,16 @@ int BlockEvaluator::termCountOf(const std::string& routine) {
 // FOR_LOOP_T(i, start, bound, step, STMTS_T body): for (i = start; i < bound; i += step).
 void BlockEvaluator::loop(ZEL* stmt) {
   std::vector<ZEL*> children = childrenOf(stmt);
-  if (children.size() != 5) throw EvaluationError("loop should have 5 children: " + treeText(stmt));
+  if (children.size() != 5) throw EvaluationError("loop should have 5 children: " + briefText(stmt));
   expectType(children[0], LOC_T, "the loop index");
   expectType(children[4], STMTS_T, "the loop body");
   const std::string& index = temporaryName(children[0]);
   double bound = value(children[2]);
   double step = value(children[3]);
-  if (!(step > 0)) throw EvaluationError("loop step is not positive: " + treeText(stmt));
+  if (!(step > 0)) throw EvaluationError("loop step is not positive: " + briefText(stmt));
   int trips = 0;
   for (temporaries_[index] = value(children[1]); temporaries_[index] < bound; temporaries_[index] += step) {
-    if (++trips > MAX_LOOP_TRIPS) throw EvaluationError("loop does not end: " + treeText(stmt));
+    if (++trips > MAX_LOOP_TRIPS) throw EvaluationError("loop does not end: " + briefText(stmt));
     statements(children[4]->d());
   }
 }
@@ -180,26 +221,21 @@ double BlockEvaluator::value(ZEL* expr) {
   switch (expr->type()) {
     case CONST_T: {
       expectChildren(expr, 0);
-      const char* text = expr->getAttr(VALUE_A);
-      if (!text) throw EvaluationError("constant without VALUE_A: " + treeText(expr));
+      const char* text = attrText(expr, VALUE_A);
+      if (!text) throw EvaluationError("constant without VALUE_A: " + briefText(expr));
       return constantValue(text, state_.gradientSize);
     }
-    case VAL_T: return variable(expr);
-    case VAR_T: {
-      expectChildren(expr, 0);
-      auto found = state_.values.find(nameOf(expr));
-      if (found == state_.values.end()) throw EvaluationError("unknown variable " + nameOf(expr));
-      return found->second;
-    }
+    case VAL_T: return variable(expr, false);
+    case VAR_T: expectChildren(expr, 0); return state_.value(nameOf(expr));
     case LOC_T: return readTemporary(expr);
-    case DERIV_T: return derivativeComponent(expr);
+    case DERIV_T: return derivativeComponent(expr, false);
     case MINUS_T: expectChildren(expr, 1); return -value(expr->d());
     case ADD_T:
     case SUB_T:
     case MUL_T:
     case DIV_T: return binary(expr);
     case CALL_T: return functionCall(expr);
-    default: throw EvaluationError("unexpected expression " + treeText(expr));
+    default: throw EvaluationError("unexpected expression " + briefText(expr));
   }
 }
 
@@ -212,7 +248,7 @@ double BlockEvaluator::binary(ZEL* op) {
     case SUB_T: return a - b;
     case MUL_T: return a * b;
     default:
-      if (b == 0.0) throw EvaluationError("division by zero: " + treeText(op));
+      if (b == 0.0) throw DivisionByZero("division by zero: " + briefText(op));
       return a / b;
   }
 }
@@ -223,7 +259,7 @@ double BlockEvaluator::functionCall(ZEL* call) {
   expectType(call->d(), NAME_T, "the function");
   expectType(call->d()->r(), LIST_T, "the argument list");
   std::vector<double> args;
-  for (ZEL* a : childrenOf(call->d()->r())) args.push_back(value(a));
+  for (ZEL* a = call->d()->r()->d(); a; a = a->r()) args.push_back(value(a));
   return passiveCall(nameOf(call->d()), args);
 }
 
@@ -240,41 +276,41 @@ double BlockEvaluator::readTemporary(ZEL* loc) {
   return found->second;
 }
 
-std::vector<double>& BlockEvaluator::wholeDerivative(ZEL* deriv) {
+std::vector<double>& BlockEvaluator::wholeDerivative(ZEL* deriv, bool written) {
   expectType(deriv, DERIV_T, "a derivative object");
   expectChildren(deriv, 1);
-  return derivativeVector(deriv);
+  return derivativeVector(deriv, written);
 }
 
-double& BlockEvaluator::derivativeComponent(ZEL* deriv) {
+double& BlockEvaluator::derivativeComponent(ZEL* deriv, bool written) {
   expectType(deriv, DERIV_T, "a derivative component");
-  std::vector<ZEL*> children = childrenOf(deriv);
-  if (children.size() != 2) throw EvaluationError("derivative used as a number without an index: " + treeText(deriv));
-  expectType(children[1], LIST_T, "the derivative index list");
-  expectChildren(children[1], 1);
-  double index = value(children[1]->d());
-  std::vector<double>& vector = derivativeVector(deriv);
+  ZEL* list = deriv->d() ? deriv->d()->r() : nullptr;
+  if (!list || list->r()) throw EvaluationError("derivative used as a number without an index: " + briefText(deriv));
+  expectType(list, LIST_T, "the derivative index list");
+  expectChildren(list, 1);
+  double index = value(list->d());
+  std::vector<double>& vector = derivativeVector(deriv, written);
   if (index != std::floor(index) || index < 0 || index >= static_cast<double>(vector.size()))
-    throw EvaluationError("derivative index out of range: " + treeText(deriv));
+    throw EvaluationError("derivative index out of range: " + briefText(deriv));
   return vector[static_cast<size_t>(index)];
 }
 
-std::vector<double>& BlockEvaluator::derivativeVector(ZEL* deriv) {
-  if (nameOf(deriv) != "adj") throw EvaluationError("derivative object is not \"adj\": " + treeText(deriv));
+std::vector<double>& BlockEvaluator::derivativeVector(ZEL* deriv, bool written) {
+  if (nameOf(deriv) != "adj") throw EvaluationError("derivative object is not \"adj\": " + briefText(deriv));
   ZEL* var = deriv->d();
   expectType(var, VAR_T, "the variable of a derivative");
-  auto found = state_.derivatives.find(nameOf(var));
-  if (found == state_.derivatives.end()) throw EvaluationError("no derivative object for " + nameOf(var));
-  return found->second;
+  std::string name = nameOf(var);
+  if (written) writtenDerivatives_.insert(name);
+  return state_.derivative(name);
 }
 
-double& BlockEvaluator::variable(ZEL* val) {
+double& BlockEvaluator::variable(ZEL* val, bool written) {
   expectType(val, VAL_T, "a variable");
   expectChildren(val, 1);
   expectType(val->d(), VAR_T, "the variable of a value");
-  auto found = state_.values.find(nameOf(val->d()));
-  if (found == state_.values.end()) throw EvaluationError("unknown variable " + nameOf(val->d()));
-  return found->second;
+  std::string name = nameOf(val->d());
+  if (written) writtenValues_.insert(name);
+  return state_.value(name);
 }
 
-}  // namespace numeric
+}  // namespace zelcheck

@@ -1,0 +1,250 @@
+// Forward evaluation of input statements with dual numbers, and the forms
+// of statement that get a block.
+#include "dual_reference.h"
+
+#include "block_evaluator.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace zelcheck {
+
+namespace {
+
+bool isOperator(int type) {
+  return type == ADD_T || type == SUB_T || type == MUL_T || type == DIV_T || type == MINUS_T;
+}
+
+// The name of VAL_T(VAR_T{NAME_A}), or "" for any other node.
+std::string valueName(ZEL* val) {
+  if (!val || val->type() != VAL_T || !val->d() || val->d()->type() != VAR_T) return "";
+  const char* name = attrText(val->d(), NAME_A);
+  return name ? name : "";
+}
+
+// Why the generator's expression rule refuses e, or "" when it accepts it:
+// expr: #(op expr [expr]) | #(VAL_T .) | passive, where MUL_T and DIV_T
+// need both operands and every other operator its first.
+std::string refusal(ZEL* e) {
+  if (!e) return "an operand is missing";
+  if (isOperator(e->type())) {
+    std::string why = refusal(e->d());
+    if (!why.empty()) return why;
+    ZEL* right = e->d()->r();
+    if (right || e->type() == MUL_T || e->type() == DIV_T) return refusal(right);
+    return "";
+  }
+  if (e->type() == VAL_T) return e->d() ? "" : "a value without a variable";
+  if (e->isConstNode()) return "";
+  return std::string(type2Name(e->type())) + " in an expression";
+}
+
+void collectReads(ZEL* e, std::vector<std::string>& out) {
+  if (!e) return;
+  if (e->type() == VAL_T) {
+    std::string name = valueName(e);
+    if (!name.empty()) out.push_back(name);
+    return;
+  }
+  if (!isOperator(e->type())) return;  // passive subtrees carry no active reads
+  collectReads(e->d(), out);
+  if (e->d()) collectReads(e->d()->r(), out);
+}
+
+void sortUnique(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
+// An intrinsic's ARITY_A as the generator reads it; 0 when missing.
+int arityOf(ZEL* stmt) {
+  int arity = 0;
+  stmt->getAttr(ARITY_A, &arity);
+  return arity;
+}
+
+struct Dual {
+  double value = 0.0;
+  std::vector<double> derivative;
+};
+
+class DualEvaluator {
+ public:
+  explicit DualEvaluator(ProgramState& state) : state_(state) {}
+
+  Dual eval(ZEL* e) {
+    switch (e->type()) {
+      case VAL_T: {
+        std::string name = valueName(e);
+        if (name.empty()) throw NotEvaluable("a value that names no variable");
+        return {state_.value(name), state_.derivative(name)};
+      }
+      case MINUS_T: {
+        operands(e, 1);
+        Dual a = eval(e->d());
+        a.value = -a.value;
+        for (double& d : a.derivative) d = -d;
+        return a;
+      }
+      case ADD_T:
+      case SUB_T:
+      case MUL_T:
+      case DIV_T: return binary(e);
+      default: return passive(passiveValue(e));
+    }
+  }
+
+  // The value of a passive node: constants, passive variables and calls.
+  double passiveValue(ZEL* e) {
+    switch (e->type()) {
+      case CONST_T:
+      case ICONST_T: {
+        const char* text = attrText(e, VALUE_A);
+        if (!text) throw NotEvaluable("a constant without a value");
+        try {
+          return constantValue(text, state_.gradientSize);
+        } catch (const EvaluationError&) {
+          throw NotEvaluable(std::string("constant \"") + text + "\" is not a C number");
+        }
+      }
+      case VAR_T: {
+        const char* name = attrText(e, NAME_A);
+        if (!name) throw NotEvaluable("a VAR_T without a name");
+        return state_.value(name);
+      }
+      case CALL_T: return callValue(e);
+      default:
+        if (isOperator(e->type()) || e->type() == VAL_T) return eval(e).value;
+        throw NotEvaluable(std::string(type2Name(e->type())) + " has no value here");
+    }
+  }
+
+ private:
+  Dual passive(double value) const { return {value, std::vector<double>(state_.gradientSize, 0.0)}; }
+
+  // An operator with another number of operands than its own is malformed
+  // input: the generator copies it as it stands, and it means nothing.
+  static void operands(ZEL* e, int count) {
+    int n = 0;
+    for (ZEL* c = e->d(); c; c = c->r()) ++n;
+    if (n != count)
+      throw NotEvaluable(std::string(type2Name(e->type())) + " with " + std::to_string(n) +
+                         (n == 1 ? " operand" : " operands"));
+  }
+
+  // l + r, l - r, l * r, l / r.
+  Dual binary(ZEL* e) {
+    operands(e, 2);
+    Dual a = eval(e->d());
+    Dual b = eval(e->d()->r());
+    double da = 1.0, db = 1.0;
+    switch (e->type()) {
+      case ADD_T: a.value += b.value; break;
+      case SUB_T: a.value -= b.value; db = -1.0; break;
+      case MUL_T: da = b.value; db = a.value; a.value *= b.value; break;
+      default:
+        if (b.value == 0.0) throw DivisionByZero("division by zero");
+        da = 1.0 / b.value;
+        a.value /= b.value;
+        db = -a.value / b.value;
+    }
+    for (int i = 0; i < state_.gradientSize; ++i) a.derivative[i] = da * a.derivative[i] + db * b.derivative[i];
+    return a;
+  }
+
+  // CALL_T(NAME_T{NAME_A=f}, LIST_T(args)): passive, of its arguments' values.
+  double callValue(ZEL* call) {
+    ZEL* name = call->d();
+    ZEL* list = name ? name->r() : nullptr;
+    if (!name || name->type() != NAME_T || !attrText(name, NAME_A) || !list || list->type() != LIST_T)
+      throw NotEvaluable("a call without a name and an argument list");
+    std::vector<double> args;
+    for (ZEL* a = list->d(); a; a = a->r()) args.push_back(passiveValue(a));
+    return passiveCall(attrText(name, NAME_A), args);
+  }
+
+  ProgramState& state_;
+};
+
+// y's derivative becomes sum_j p_j D(x_j); an argument that is not a
+// variable adds nothing.
+void applyIntrinsic(ZEL* stmt, ProgramState& state) {
+  int arity = arityOf(stmt);
+  ZEL* y = stmt->d()->r();
+  std::string target = valueName(y);
+  if (target.empty()) throw NotEvaluable("the intrinsic's result names no variable");
+  ZEL* x = y->r()->d();
+  ZEL* p = static_cast<ZEL*>(x->sibling_index(arity + 1));
+  DualEvaluator evaluator(state);
+  std::vector<double> sum(state.gradientSize, 0.0);
+  for (int j = 0; j < arity; ++j, x = x->r(), p = p->r()) {
+    double partial = evaluator.passiveValue(p);
+    std::string name = valueName(x);
+    if (name.empty()) continue;
+    const std::vector<double>& dx = state.derivative(name);
+    for (int i = 0; i < state.gradientSize; ++i) sum[i] += partial * dx[i];
+  }
+  state.derivative(target) = sum;
+}
+
+}  // namespace
+
+StatementShape shapeOf(ZEL* stmt) {
+  StatementShape shape;
+  if (stmt->type() == INTRINSIC_T) {
+    ZEL* y = stmt->d() ? stmt->d()->r() : nullptr;
+    ZEL* list = y ? y->r() : nullptr;
+    shape.target = valueName(y);
+    int arity = arityOf(stmt);
+    int children = list && list->d() ? list->d()->nsiblings() : 0;
+    if (!list) {
+      shape.leftOutBecause = "an intrinsic without its argument list";
+    } else if ((arity != 1 && arity != 2) || children < 2 * arity) {
+      shape.leftOutBecause = "an intrinsic that fits neither layout";
+    } else {
+      shape.form = Form::Intrinsic;
+      ZEL* x = list->d();
+      for (int j = 0; j < arity; ++j, x = x->r()) {
+        std::string name = valueName(x);
+        if (!name.empty()) shape.activeReads.push_back(name);
+      }
+      sortUnique(shape.activeReads);
+    }
+    return shape;
+  }
+  if (stmt->type() != ASSGN_T) {
+    shape.leftOutBecause = std::string(type2Name(stmt->type())) + " is neither an assignment nor an intrinsic";
+    return shape;
+  }
+  ZEL* lhs = stmt->d();
+  if (!lhs) {
+    shape.leftOutBecause = "an assignment without children";
+    return shape;
+  }
+  shape.target = lhs->type() == VAR_T && attrText(lhs, NAME_A) ? attrText(lhs, NAME_A) : valueName(lhs);
+  ZEL* rhs = lhs->r();
+  if (lhs->type() == VAL_T && rhs && rhs->type() == VAL_T) {
+    shape.form = Form::Copy;
+  } else {
+    shape.leftOutBecause = refusal(rhs);
+    if (shape.leftOutBecause.empty() && lhs->type() != VAL_T)
+      shape.leftOutBecause = std::string("the assigned node is ") + type2Name(lhs->type()) + ", not VAL_T";
+    if (!shape.leftOutBecause.empty()) return shape;
+    shape.form = Form::Assignment;
+  }
+  collectReads(rhs, shape.activeReads);
+  sortUnique(shape.activeReads);
+  return shape;
+}
+
+void applyReference(ZEL* stmt, ProgramState& state) {
+  if (stmt->type() == INTRINSIC_T) return applyIntrinsic(stmt, state);
+  std::string target = valueName(stmt->d());
+  if (target.empty()) throw NotEvaluable("the assigned value names no variable");
+  Dual result = DualEvaluator(state).eval(stmt->d()->r());
+  state.value(target) = result.value;
+  state.derivative(target) = result.derivative;
+}
+
+}  // namespace zelcheck

@@ -1,0 +1,92 @@
+// The state that a numeric check runs statements and generated blocks on.
+//
+// Both the reference (forward evaluation with dual numbers) and the
+// evaluator of generated blocks work on a ProgramState: the values of the
+// program's variables and the derivative vectors of its active variables,
+// each of length gradientSize. A state either holds a fixed set of
+// variables (meeting any other is an error), or draws every variable it
+// meets for the first time from its seed and the variable's name, so that
+// two states with the same seed agree on every variable neither has written.
+// They share the reading of constant texts and the passive functions, so
+// that a difference between the two results can only come from the
+// generated code.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zelcheck {
+
+// The generated code did something the evaluator cannot run or must refuse.
+class EvaluationError : public std::runtime_error {
+ public:
+  explicit EvaluationError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A division by an exact zero; the reference skips the point.
+class DivisionByZero : public EvaluationError {
+ public:
+  explicit DivisionByZero(const std::string& what) : EvaluationError(what) {}
+};
+
+// Relative tolerance of every comparison, and the absolute floor below which
+// a difference always counts as rounding: both sides round differently
+// (forward mode against statement-level reverse mode), but a wrong
+// derivative is off by far more than this.
+constexpr double RELATIVE_TOLERANCE = 1e-10;
+constexpr double ABSOLUTE_FLOOR = 1e-12;
+
+struct ProgramState {
+  int gradientSize = 0;
+  std::unordered_map<std::string, double> values;                    // every variable
+  std::unordered_map<std::string, std::vector<double>> derivatives;  // active ones only
+  // When set, a variable or derivative object met for the first time is
+  // drawn from seed and its name; otherwise meeting one is an error.
+  bool drawUnknown = false;
+  uint64_t seed = 0;
+
+  double& value(const std::string& name);
+  std::vector<double>& derivative(const std::string& name);
+
+  // Empties the state and gives it a new seed for drawing.
+  void reset(uint64_t newSeed);
+};
+
+// The value and derivative that a drawing state gives a variable it meets
+// first: a value of magnitude 0.5 to 2 with either sign, and derivative
+// components from -1 to 1.
+double drawnValue(uint64_t seed, const std::string& name);
+void drawDerivative(uint64_t seed, const std::string& name, std::vector<double>& out);
+
+// A well-mixed 64-bit hash step (splitmix64), for seeds made of several parts.
+uint64_t mixSeed(uint64_t a, uint64_t b);
+
+// The name the generated loop bound carries for the gradient size.
+constexpr const char* GRADIENT_SIZE_NAME = "ad_GRAD_MAX";
+
+// A constant's text read as C reads a literal: the whole text must be a
+// number, optionally followed by one float or long suffix letter ("3.0f").
+// The gradient-size name reads as gradientSize.
+double constantValue(const std::string& text, int gradientSize);
+
+// Every function a statement calls is passive and unknown: its value is an
+// opaque smooth function of its name and its arguments' values,
+// 1 + 0.5 sin(phase + sum_j w_j u_j) with the phase and the weights drawn
+// from the name, so the same call gives the same value wherever it stands.
+double passiveCall(const std::string& name, const std::vector<double>& args);
+
+// Whether two numbers agree within the tolerance.
+bool closeEnough(double expected, double actual);
+
+// Empty when both states hold the same variables with values and derivative
+// components equal within tolerance; otherwise the first difference, by name.
+std::string compareStates(const ProgramState& expected, const ProgramState& actual);
+
+// A number or a derivative vector as the reports print them.
+std::string formatNumber(double value);
+std::string formatVector(const std::vector<double>& v);
+
+}  // namespace zelcheck

@@ -1,0 +1,71 @@
+// Finding the top-level trees of a file without building them, and
+// building any one of them later, on any thread.
+//
+// The scan walks the text once with the reader's own rules (blank-separated
+// words; an attribute's raw text up to the first " +]"; a node closed by a
+// word that begins with ']') and records where each complete top-level tree
+// lies, the line it starts on and its root's type. It stops at the first
+// place where the reader would stop the process (a word that cannot start
+// a node, an attribute without '=' or too long, a tree nested too deep), so
+// that the caller can let the reader itself report that place. A tree cut
+// off by the end of the file ends the trees there, as the reader ends them.
+// Large files are scanned in parts on several threads (tree_scan.cpp). A
+// tree is built from its bytes with the library's reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <zel/node.h>
+
+namespace zelcheck {
+
+struct TreeSpan {
+  uint64_t begin = 0;  // the tree's opening word
+  uint64_t end = 0;    // just after its closing word
+  long line = 0;       // of the opening word, from 1
+  int type = 0;        // of the root node
+};
+
+class ScannedFile {
+ public:
+  // Opens and scans path; ok() is false when it cannot be read as a
+  // regular file, clean() false when the reader would refuse its text.
+  explicit ScannedFile(const std::string& path);
+  ~ScannedFile();
+  ScannedFile(const ScannedFile&) = delete;
+  ScannedFile& operator=(const ScannedFile&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  bool clean() const { return clean_; }
+  const std::vector<TreeSpan>& trees() const { return trees_; }
+
+  // The tree at span, built by the library's reader; the caller owns it.
+  // buffer is the caller's scratch space. Safe to call from several
+  // threads at once.
+  ZEL* build(const TreeSpan& span, std::string& buffer) const;
+
+ private:
+  // What the scan of one stretch of the file found.
+  struct Part {
+    std::vector<TreeSpan> trees;  // lines counted from the stretch's start
+    uint64_t stop = 0;            // where it stopped, between trees
+    long newlines = 0;            // passed before stop
+    bool atEnd = false;           // it reached the end of the file
+    bool clean = true;            // false: it stopped where the reader refuses the text
+    Part& refused() {
+      clean = false;
+      return *this;
+    }
+  };
+
+  void scan();
+  Part scanPart(uint64_t start, uint64_t stop) const;
+
+  int fd_ = -1;
+  bool clean_ = false;
+  std::vector<TreeSpan> trees_;
+};
+
+}  // namespace zelcheck
