@@ -1,7 +1,8 @@
 // Entry point: adjoint INPUT OUTPUT.
 //
-// The work runs on a thread with a large stack: the rules recurse into the
-// children of a tree, and the reader admits trees up to MAX_TREE_DEPTH deep.
+// The work runs on a thread with a large stack (as do the worker threads of
+// Adjoint::run): the rules recurse into the children of a tree, and the
+// reader admits trees up to MAX_TREE_DEPTH deep.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,9 +19,7 @@ struct Arguments {
 void* run(void* data) {
   const Arguments* args = static_cast<const Arguments*>(data);
   Adjoint* adjoint = new Adjoint(args->input, args->output);
-  ZEL* trees = adjoint->fromText();
-  ZEL* blocks = adjoint->process(trees);
-  adjoint->toText(blocks, nullptr);
+  adjoint->run();
   std::exit(0);
 }
 
