@@ -5,24 +5,39 @@
 
 const double NOT_A_CONSTANT = DBL_MAX;
 
-Adjoint::Adjoint(const char* inputName, const char* outputName) : Module(inputName, outputName, nullptr) {}
+Adjoint::Adjoint(const char* inputName, const char* outputName) : Module(inputName, outputName, nullptr) {
+  resetStatementState();
+}
 
-Adjoint::Adjoint() : Module(nullptr, nullptr, nullptr) {}
+Adjoint::Adjoint() : Module(nullptr, nullptr, nullptr) { resetStatementState(); }
 
 Adjoint::~Adjoint() = default;
 
+void Adjoint::copyOptions(const Adjoint& prepared) {
+  noOptimize = prepared.noOptimize;
+  inlineGrad = prepared.inlineGrad;
+  generateMPI = prepared.generateMPI;
+  gradMaxName = prepared.gradMaxName;
+  maxArity = prepared.maxArity;
+  copyTypes(prepared);
+}
+
+void Adjoint::setWork(StatementState* state) {
+  work_ = state;
+  useVarList(state ? &state->vars : nullptr);
+}
+
 void Adjoint::resetStatementState() {
-  numTerms = locCount = adjCount = 0;
-  saveStmts = adjInitStmts = partialStmts = assembleArgs = assembleStmt = nullptr;
-  saveTail_ = adjInitTail_ = partialTail_ = argsTail_ = nullptr;
+  ownWork_ = std::make_unique<StatementState>();
+  setWork(ownWork_.get());
 }
 
 // A new "adj" temporary, with its initialisation appended to adjInitStmts.
 ZEL* Adjoint::allocAdjoint(double value) {
-  ZEL* var = getVar(adjCount++, "adj");
+  ZEL* var = getVar(work().adjCount++, "adj");
   ZEL* init = new ZEL(ASSGN_T);
   PCCTS_AST::make(init, deep(var), getConst(value), nullptr);
-  linkSiblings(adjInitStmts, adjInitTail_, init);
+  work().appendAdjInit(init);
   return var;
 }
 

@@ -3,7 +3,8 @@
 // For every statement of its input, Adjoint builds one block that first
 // brings the derivative object of the assigned variable up to date and then
 // performs the statement. While one statement is reversed, the rules collect
-// the pieces of its block in the working state below; reverse joins them.
+// the pieces of its block in that statement's working state (work()), and
+// reverse joins them; the options are set once and only read afterwards.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "chains.h"
+#include "statement_state.h"
 #include <zel/module.h>
 #include <zel/tree_parser.h>
 
@@ -25,6 +27,20 @@ class Adjoint : public Module, public STreeParser {
   ~Adjoint() override;
 
   ZEL* process(ZEL* trees) override;
+
+  // Streaming run of the whole program: the input is checked, the return
+  // bindings written, and each statement's block written as soon as it is
+  // made and then freed. Statements are reversed on ADJOINT_THREADS worker
+  // threads (default: one per hardware thread); the output, standard output
+  // and standard error are the same for every number of threads.
+  void run();
+  // Options and declarations from the bindings: the first half of process.
+  void prepare();
+  // The block of one statement, with its VARS_A, or null when the rules
+  // rejected it; frees the statement.
+  ZEL* reverseStatement(ZEL* tree);
+  // Takes the options and the declared types of a prepared generator.
+  void copyOptions(const Adjoint& prepared);
 
   // Rules; each takes the cursor and the result slot of the walker.
   void reverse(PCCTS_AST** root, PCCTS_AST** result);
@@ -44,18 +60,13 @@ class Adjoint : public Module, public STreeParser {
   ZEL* allocAdjoint(double value);
   ZEL* getAssembleFuncName(int arity);
 
-  // Clears the per-statement working state before a statement is reversed.
+  // The working state of the statement being reversed; the rules keep
+  // everything that belongs to one statement there.
+  StatementState& work() { return *work_; }
+  // Makes state the working state, and its list the one getVar records in.
+  void setWork(StatementState* state);
+  // Gives the rules a fresh working state of this object's own.
   void resetStatementState();
-
-  // Working state of the current statement.
-  ZEL* saveStmts = nullptr;
-  ZEL* adjInitStmts = nullptr;
-  ZEL* partialStmts = nullptr;
-  ZEL* assembleArgs = nullptr;
-  ZEL* assembleStmt = nullptr;
-  int numTerms = 0;
-  int locCount = 0;
-  int adjCount = 0;
 
   // Options, set once by process.
   int noOptimize = 0;
@@ -64,14 +75,10 @@ class Adjoint : public Module, public STreeParser {
   ZELString gradMaxName;
   int maxArity = -1;
 
-  // State of one simplification pass.
-  std::unique_ptr<ChainTable> liveChains;
-  std::unique_ptr<std::unordered_map<std::string, std::string>> renameMap;
-
  private:
   void readOptions();
   void declareAll();
-  void startPass();
+  bool runParallel(const std::vector<TreeSpan>& spans, int threads);
 
   // reverse's three forms and its trial match.
   bool isCopyForm(ZEL* stmt);
@@ -96,19 +103,8 @@ class Adjoint : public Module, public STreeParser {
   double fold(ZEL* op, PCCTS_AST** result);
   void simplifyEach(PCCTS_AST* first, ZEL* last);
 
-  // Ends of the statement chains, for appending in constant time.
-  ZEL* saveTail_ = nullptr;
-  ZEL* adjInitTail_ = nullptr;
-  ZEL* partialTail_ = nullptr;
-  ZEL* argsTail_ = nullptr;
-
-  // Chains of the current pass; hooks of its statements point into them.
-  std::vector<std::unique_ptr<Chain>> passChains_;
-  // Name of the index of the inline loop the current pass met (empty if none).
-  std::string loopIndex_;
-  // Set while the pass simplifies the inline loop's body, whose derivative
-  // references keep their component index.
-  bool inLoopBody_ = false;
+  std::unique_ptr<StatementState> ownWork_;
+  StatementState* work_ = nullptr;
 };
 
 // A new CALL_T node of the routine named by nameNode (copied) with args.

@@ -60,13 +60,13 @@ void ChainTable::enter(Chain* chain) {
 
 void Adjoint::addChain(Chain* chain) {
   if (chain->length() == 0) return;  // reachable through its definition's hook only
-  liveChains->enter(chain);
+  work().liveChains.enter(chain);
 }
 
 Chain* Adjoint::searchChain(ZEL* node) {
   const char* name = variableName(node);
   if (!name) return nullptr;
-  Chain* chain = liveChains->find(name);
+  Chain* chain = work().liveChains.find(name);
   return chain && chain->lhsNode()->type() == node->type() ? chain : nullptr;
 }
 
@@ -79,10 +79,12 @@ int Adjoint::isDeadDefinition(ZEL* stmt) {
 
 // The statements are visited from the last to the first; each one's left
 // neighbour is still linked when it is visited, since only the statement
-// being visited is ever unlinked.
+// being visited is ever unlinked. The unlinked statements are freed after
+// the walk, since the live chains of their variables still point into them.
 void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
   std::vector<ZEL*> list;
   for (ZEL* s = stmt; s; s = s->r()) list.push_back(s);
+  std::vector<ZEL*> removed;
   for (size_t i = list.size(); i-- > 0;) {
     ZEL* s = list[i];
     if (s->type() != ASSGN_T || !isDeadDefinition(s)) continue;
@@ -91,8 +93,11 @@ void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
       left->setRight(s->right());
     else
       parent->setDown(s->right());
+    s->setRight(nullptr);
+    removed.push_back(s);
     if (s->d()) elimExpr(s->d()->r());
   }
+  for (ZEL* s : removed) s->tfree();
 }
 
 void Adjoint::elimExpr(ZEL* expr) {
@@ -104,25 +109,21 @@ void Adjoint::elimExpr(ZEL* expr) {
 }
 
 void Adjoint::rename(ZEL* node) {
+  StatementState& w = work();
   for (ZEL* n = node; n; n = n->r()) {
     const char* old = n->type() == LOC_T ? n->getAttr(NAME_A) : nullptr;
     if (old && old[0] == '!') {
-      auto entry = renameMap->find(old);
-      if (entry == renameMap->end()) {
-        ZEL* fresh = nullptr;
+      auto entry = w.renameMap.find(old);
+      if (entry == w.renameMap.end()) {
         if (std::strstr(old, "loc"))
-          fresh = getVar(locCount++, "loc");
+          entry = w.renameMap.emplace(old, newVarName(w.locCount++, "loc")).first;
         else if (std::strstr(old, "adj"))
-          fresh = getVar(adjCount++, "adj");
-        if (fresh) {
-          entry = renameMap->emplace(old, fresh->getAttr(NAME_A)).first;
-          delete fresh;
-        }
+          entry = w.renameMap.emplace(old, newVarName(w.adjCount++, "adj")).first;
       }
       // Other temporaries keep their name; of them only the inline loop's
       // index is the generator's own, and it stays declared.
-      if (entry == renameMap->end() && loopIndex_ == old) recordVar(old);
-      if (entry != renameMap->end()) {
+      if (entry == w.renameMap.end() && w.loopIndex == old) recordVar(old);
+      if (entry != w.renameMap.end()) {
         std::string renamed = entry->second;
         n->addAttr(NAME_A, renamed.c_str());
       }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <zel/arena.h>
 #include <zel/node.h>
 
 // Name of the variable a node reads or writes: a LOC_T node's own NAME_A, the
@@ -46,7 +47,10 @@ class ChainTable {
   int size() const { return static_cast<int>(byName_.size()); }
 
  private:
-  std::unordered_map<std::string, Chain*> byName_;
+  template <class V>
+  using Map = std::unordered_map<std::string, V, std::hash<std::string>, std::equal_to<std::string>,
+                                 zel::ArenaAllocator<std::pair<const std::string, V>>>;
+  Map<Chain*> byName_;
   // Live chains by the variable their copy value reads.
-  std::unordered_map<std::string, std::vector<Chain*>> readersOf_;
+  Map<std::vector<Chain*, zel::ArenaAllocator<Chain*>>> readersOf_;
 };

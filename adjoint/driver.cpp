@@ -52,29 +52,40 @@ void Adjoint::declareAll() {
   setReturnBinding(AD_FINAL_FUNC, generateMPI ? "ad_AD_GradFinalMPI" : "ad_AD_AdjointFinal");
 }
 
-// A statement the rules could not match has been reported on standard error;
-// it contributes no block, and its temporaries are forgotten.
-ZEL* Adjoint::process(ZEL* trees) {
+void Adjoint::prepare() {
   readOptions();
   declareAll();
+}
+
+// A statement the rules could not match has been reported on standard error;
+// it contributes no block, and its temporaries are forgotten. The statement
+// itself is freed: the block is made of copies.
+ZEL* Adjoint::reverseStatement(ZEL* tree) {
+  StatementState state;
+  StatementState* outer = work_;
+  setWork(&state);
+  int errors = errorCount();
+  PCCTS_AST* cursor = tree;
+  PCCTS_AST* block = nullptr;
+  reverse(&cursor, &block);
+  tree->tfree();
+  if (errorCount() != errors) block = nullptr;
+  if (block) {
+    ZELString vars;
+    if (buildVarList(vars) > 0) static_cast<ZEL*>(block)->addAttr(VARS_A, vars.text());
+  }
+  setWork(outer);
+  return static_cast<ZEL*>(block);
+}
+
+ZEL* Adjoint::process(ZEL* trees) {
+  prepare();
   ZEL* head = nullptr;
   ZEL* last = nullptr;
   for (ZEL* tree = trees; tree;) {
-    resetStatementState();
     ZEL* next = tree->r();
     tree->setRight(nullptr);
-    int errors = errorCount();
-    PCCTS_AST* cursor = tree;
-    PCCTS_AST* block = nullptr;
-    reverse(&cursor, &block);
-    tree->tfree();  // blocks are built from copies; the statement is done with
-    if (errorCount() != errors) block = nullptr;
-    if (block) {
-      ZELString vars;
-      if (buildVarList(vars) > 0) static_cast<ZEL*>(block)->addAttr(VARS_A, vars.text());
-      linkSiblings(head, last, static_cast<ZEL*>(block));
-    }
-    clearVarList();
+    linkSiblings(head, last, reverseStatement(tree));
     tree = next;
   }
   return head;

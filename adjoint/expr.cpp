@@ -69,11 +69,11 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   }
 
   ZEL* opv = static_cast<ZEL*>(PCCTS_AST::make(opc, vL, vR, nullptr));
-  ZEL* t = getVar(locCount++, "loc");
+  ZEL* t = getVar(work().locCount++, "loc");
   ZEL* save = shallow(opv);
   save->setType(ASSGN_T);
   PCCTS_AST::make(save, t, opv, nullptr);
-  linkSiblings(saveStmts, saveTail_, save);
+  work().appendSave(save);
 
   ZEL* pL = nullptr;
   ZEL* pR = nullptr;
@@ -114,9 +114,7 @@ void Adjoint::addPartial(ZEL* adjOperand, ZEL* partial, ZEL* adj) {
   ZEL* product = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), partial, shallow(adj), nullptr));
   ZEL* sum = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ADD_T), shallow(adjOperand), product, nullptr));
   ZEL* stmt = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), shallow(adjOperand), sum, nullptr));
-  stmt->setRight(partialStmts);
-  if (!partialStmts) partialTail_ = stmt;
-  partialStmts = stmt;
+  work().prependPartial(stmt);
 }
 
 // One gradient term: the adjoint reaching this occurrence and the variable's
@@ -131,12 +129,13 @@ ZEL* Adjoint::activeVariable(ZEL* v, ZEL* adj) {
   value->setDown(deep(name));
   ZEL* d = derivativeOf(value);
   ZEL* a = deep(adj);
+  StatementState& w = work();
   if (!inlineGrad) {
-    linkSiblings(assembleArgs, argsTail_, a);
-    linkSiblings(assembleArgs, argsTail_, d);
+    w.appendTerm(a);
+    w.appendTerm(d);
   } else {
-    linkSiblings(assembleArgs, argsTail_, static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), a, indexed(d), nullptr)));
+    w.appendTerm(static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), a, indexed(d), nullptr)));
   }
-  ++numTerms;
+  ++w.numTerms;
   return value;
 }

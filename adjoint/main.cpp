@@ -1,8 +1,9 @@
 // Entry point: adjoint INPUT OUTPUT, or adjoint --help | --version.
 //
 // Arguments after OUTPUT are ignored. The work runs on a thread with a large
-// stack: the rules recurse into the children of a tree, and the reader
-// admits trees up to MAX_TREE_DEPTH deep.
+// stack (as do the worker threads of Adjoint::run): the rules recurse into
+// the children of a tree, and the reader admits trees up to MAX_TREE_DEPTH
+// deep.
 #include <cstdio>
 #include <cstring>
 
@@ -37,9 +38,7 @@ struct Arguments {
 void* run(void* data) {
   const Arguments* args = static_cast<const Arguments*>(data);
   Adjoint* adjoint = new Adjoint(args->input, args->output);
-  ZEL* trees = adjoint->fromText();
-  ZEL* blocks = adjoint->process(trees);
-  adjoint->toText(blocks, nullptr);
+  adjoint->run();
   zel::exitProcess(0);
 }
 

@@ -62,9 +62,10 @@ ZEL* Adjoint::copyForm(ZEL* stmt) {
   ZEL* s = shallow(stmt);
   ZEL* l = deep(stmt->d());
   ZEL* r = deep(stmt->d()->r());
-  assembleArgs = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(l), derivativeOf(r), nullptr));
+  StatementState& w = work();
+  w.assembleArgs = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(l), derivativeOf(r), nullptr));
   ZEL* name = getAssembleFuncName(-2);
-  ZEL* call = newCallNode(name, assembleArgs);
+  ZEL* call = newCallNode(name, w.assembleArgs);
   delete name;
   call->addAttr(NO_SIDE_EFFECT_A, 1);
   PCCTS_AST::make(s, l, r, nullptr);
@@ -96,13 +97,14 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
     return nullptr;
   }
 
+  StatementState& w = work();
   ZEL* head = nullptr;
   ZEL* last = nullptr;
-  linkSiblings(head, last, saveStmts);
-  linkSiblings(head, last, adjInitStmts);
-  linkSiblings(head, last, partialStmts);
-  assembleStmt = assembleStatement(l);
-  linkSiblings(head, last, assembleStmt);
+  linkSiblings(head, last, w.saveStmts);
+  linkSiblings(head, last, w.adjInitStmts);
+  linkSiblings(head, last, w.partialStmts);
+  w.assembleStmt = assembleStatement(l);
+  linkSiblings(head, last, w.assembleStmt);
   linkSiblings(head, last, static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr)));
   ZEL* block = new ZEL(STMTS_T);
   block->setDown(head);
@@ -134,7 +136,8 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
            "neither layout (x1 p1 or x1 x2 p1 p2)\n", text ? text : "missing", children);
     return nullptr;
   }
-  numTerms = arity;
+  StatementState& w = work();
+  w.numTerms = arity;
   ZEL* yCopy = deep(y);
   ZEL* args = deep(c3);
   ZEL* x[2] = {args->d(), nullptr};
@@ -142,32 +145,33 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
   ZEL* p = static_cast<ZEL*>(args->d()->sibling_index(arity + 1));
   for (int j = 0; j < arity; ++j, p = p->r()) {
     if (inlineGrad) {  // p_j * D(x_j)[!!i_0], as for an assignment
-      linkSiblings(assembleArgs, argsTail_, static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), shallow(p), indexed(derivativeOf(x[j])), nullptr)));
+      w.appendTerm(static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), shallow(p), indexed(derivativeOf(x[j])), nullptr)));
     } else {
-      linkSiblings(assembleArgs, argsTail_, shallow(p));
-      linkSiblings(assembleArgs, argsTail_, derivativeOf(x[j]));
+      w.appendTerm(shallow(p));
+      w.appendTerm(derivativeOf(x[j]));
     }
   }
-  assembleStmt = assembleStatement(yCopy);
+  w.assembleStmt = assembleStatement(yCopy);
   ZEL* block = new ZEL(STMTS_T);
-  block->addLastChild(assembleStmt);
+  block->addLastChild(w.assembleStmt);
   return block;
 }
 
 // Call form: ad_adj_axpy_K(D(y), terms...) for K terms up to maxArity, else
 // ad_adj_axpy_n(K, D(y), terms...). Inline form: a loop over the components.
 ZEL* Adjoint::assembleStatement(ZEL* y) {
+  const StatementState& w = work();
   if (inlineGrad) {
     // Without terms the derivative object becomes zero, as ad_adj_axpy_n(0, D(y)) makes it.
-    ZEL* terms = numTerms > 0 ? assembleArgs : getConst(0.0);
+    ZEL* terms = w.numTerms > 0 ? w.assembleArgs : getConst(0.0);
     ZEL* dy = indexed(derivativeOf(y));
     ZEL* body = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), dy, terms, nullptr));
     return inlineLoop(body);
   }
-  bool counted = numTerms > maxArity;
-  ZEL* name = getAssembleFuncName(counted ? -1 : numTerms);
-  ZEL* list = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(y), assembleArgs, nullptr));
-  if (counted) list->insertFirstChild(getConst(numTerms));
+  bool counted = w.numTerms > maxArity;
+  ZEL* name = getAssembleFuncName(counted ? -1 : w.numTerms);
+  ZEL* list = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(y), w.assembleArgs, nullptr));
+  if (counted) list->insertFirstChild(getConst(w.numTerms));
   ZEL* call = newCallNode(name, list);
   delete name;
   call->addAttr(NO_SIDE_EFFECT_A, 1);

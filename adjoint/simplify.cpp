@@ -8,10 +8,11 @@
 // renumbered (chains.cpp).
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "adjoint.h"
+#include <zel/messages.h>
 #include <zel/number_text.h>
 #include <zel/rule.h>
 
@@ -36,15 +37,6 @@ bool isConstant(double value) { return value != NOT_A_CONSTANT; }
 
 }  // namespace
 
-void Adjoint::startPass() {
-  liveChains = std::make_unique<ChainTable>();
-  renameMap = std::make_unique<std::unordered_map<std::string, std::string>>();
-  passChains_.clear();
-  loopIndex_.clear();
-  locCount = adjCount = 0;
-  clearVarList();
-}
-
 // stmt_list2: #(STMTS_T (stmt2)*)
 void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   Rule rule(*this, "stmt_list2", root, result);
@@ -56,7 +48,7 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   ZEL* list = rule.node;
   MATCH(list, STMTS_T);
   ZEL* out = shallow(list);
-  startPass();
+  work().startPass();
   ZEL* first = nullptr;
   ZEL* last = nullptr;
   PCCTS_AST* cursor = list->d();
@@ -90,8 +82,7 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
       PCCTS_AST* value = nullptr;
       expr2(&cursor, &value);
       PCCTS_AST::make(s, deep(lhs), value, nullptr);
-      passChains_.push_back(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr));
-      addChain(passChains_.back().get());
+      addChain(work().keepChain(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr)));
     }
     rule.setResult(s);
   } else if (rule.at(CALL_T)) {
@@ -139,10 +130,10 @@ ZEL* Adjoint::loop(ZEL* n) {
   MATCH(n, FOR_LOOP_T);
   ZEL* out = shallow(n);
   ZEL* child = n->d();
-  if (child && child->type() == LOC_T && child->getAttr(NAME_A)) loopIndex_ = child->getAttr(NAME_A);
+  if (child && child->type() == LOC_T && child->getAttr(NAME_A)) work().loopIndex = child->getAttr(NAME_A);
   for (int i = 0; i < 4 && child; ++i, child = child->r()) out->addLastChild(deep(child));
-  bool outer = inLoopBody_;
-  inLoopBody_ = true;
+  bool outer = work().inLoopBody;
+  work().inLoopBody = true;
   for (; child; child = child->r()) {
     if (child->type() != STMTS_T) {
       out->addLastChild(deep(child));
@@ -152,7 +143,7 @@ ZEL* Adjoint::loop(ZEL* n) {
     for (ZEL* stmt = child->d(); stmt; stmt = stmt->r()) body->addLastChild(loopStatement(stmt));
     out->addLastChild(body);
   }
-  inLoopBody_ = outer;
+  work().inLoopBody = outer;
   return out;
 }
 
@@ -197,7 +188,7 @@ double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
     WILDCARD(n->d());
     // The name child only; a derivative reference in the inline loop's body
     // also keeps the component index the loop gave it.
-    if (n->d()) copy->setDown(type == DERIV_T && inLoopBody_ ? n->d()->deepCopyBushy() : deep(n->d()));
+    if (n->d()) copy->setDown(type == DERIV_T && work().inLoopBody ? n->d()->deepCopyBushy() : deep(n->d()));
     value = reference(copy, result);
   } else if (type == LOC_T) {
     value = reference(shallow(n), result);
@@ -226,7 +217,7 @@ double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
     return NOT_A_CONSTANT;
   }
   ZEL* replaced = deep(chain->getCopy());
-  delete copy;
+  copy->tfree();
   if (Chain* own = searchChain(replaced)) own->addUse(replaced);
   *result = replaced;
   return replaced->type() == CONST_T ? constantValue(replaced) : NOT_A_CONSTANT;
@@ -249,7 +240,15 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   double b = NOT_A_CONSTANT;
   if (cursor) b = expr2(&cursor, &R);
   bool both = isConstant(a) && isConstant(b);
+  // What a rewrite leaves out of its result is freed: the operator's copy
+  // and any operand that is not kept.
+  auto discard = [&](PCCTS_AST* kept) {
+    if (c != kept) delete c;
+    if (L && L != kept) L->tfree();
+    if (R && R != kept) R->tfree();
+  };
   auto constant = [&](double v) {
+    discard(nullptr);
     *result = getConst(v);
     return v;
   };
@@ -259,6 +258,8 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   };
   auto negate = [&](PCCTS_AST* operand) {
     if (!operand) return keep();
+    if (operand != L && L) L->tfree();
+    if (operand != R && R) R->tfree();
     c->setType(MINUS_T);
     *result = PCCTS_AST::make(c, operand, nullptr);
     return NOT_A_CONSTANT;
@@ -266,7 +267,18 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   // An identity that would leave nothing (an operator given one operand)
   // keeps the operator as it is.
   auto operand = [&](PCCTS_AST* x) {
-    *result = x ? x : PCCTS_AST::make(c, L, R, nullptr);
+    if (!x) return keep();
+    discard(x);
+    *result = x;
+    return NOT_A_CONSTANT;
+  };
+  // -(-x): the inner operator's operand list (x) is kept, the node goes.
+  auto unwrap = [&]() {
+    PCCTS_AST* x = L->down();
+    if (!x) return keep();
+    L->setDown(nullptr);
+    discard(nullptr);
+    *result = x;
     return NOT_A_CONSTANT;
   };
   switch (n->type()) {
@@ -283,6 +295,7 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
     case MUL_T:
       if (both) return constant(a * b);   // c1 * c2 --> c
       if (a == 0.0 || b == 0.0) {         // 0 * x, x * 0 --> 0
+        discard(nullptr);
         *result = getConst(0.0);
         return 0.0;
       }
@@ -293,10 +306,15 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
       return keep();
     case DIV_T:
       if (both) {                         // c1 / c2 --> c
-        if (b == 0.0) std::cerr << "Dividing by zero: " << a << "/" << b << "\n";
+        if (b == 0.0) {
+          std::ostringstream warning;  // numbers as the standard streams write them
+          warning << "Dividing by zero: " << a << "/" << b << "\n";
+          zel::writeMessage(stderr, warning.str());
+        }
         return constant(a / b);
       }
       if (a == 0.0) {                     // 0 / x --> 0
+        discard(nullptr);
         *result = getConst(0.0);
         return 0.0;
       }
@@ -304,7 +322,7 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
       return keep();
     default:  // MINUS_T
       if (isConstant(a)) return constant(-a);                 // -(c) --> c'
-      if (L && L->type() == MINUS_T) return operand(L->down()); // -(-x) --> x
+      if (L && L->type() == MINUS_T) return unwrap();         // -(-x) --> x
       return keep();
   }
 }

@@ -1,79 +1,120 @@
-// Whole-program benchmark of the generator on generated inputs.
+// Whole-program benchmarks of the generator on generated inputs.
 //
-// Each case writes an input file, runs the adjoint binary on it as a child
-// process and reports statements (or terms) per second and the child's peak
-// resident memory, so that growth with input size can be read off the rows:
-// the time per statement and the memory per statement should stay flat.
-// Rates use wall-clock time, since the work happens in the child process.
+// Each case writes its input once, then per iteration runs the adjoint
+// binary on it as a child process, with ADJOINT_THREADS set to 1 or to the
+// hardware threads, and right after it the I/O floor: `cat INPUT OUTPUT >
+// /dev/null` on the same files. It reports the time (wall clock, the work
+// is in the child), units per second (statements, terms or levels), the
+// statements per second, the child's peak resident memory and the ratio of
+// the generator's time to the floor measured in the same run. The shapes are
+// those of the same-bytes test: many statements (also inline and without
+// simplification), one wide statement and one deep statement, two sizes each.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#include "large_inputs.h"
 
 namespace {
 
-std::string value(const std::string& name) {
-  return "[ VAL_T [ VAR_T [+ NAME_A = " + name + " +] ] ]";
-}
+using large_inputs::Variant;
 
-// y_i = (a + b_i) * (c / 2.0), one statement per line.
-void writeManyStatements(const std::string& path, int count) {
-  std::ofstream out(path);
-  for (int i = 0; i < count; ++i) {
-    std::string n = std::to_string(i);
-    out << "[ ASSGN_T " << value("y" + n) << " [ MUL_T [ ADD_T " << value("a") << ' ' << value("b" + n)
-        << " ] [ DIV_T " << value("c") << " [ CONST_T [+ VALUE_A = 2.0 +] ] ] ] ]\n";
-  }
-}
+struct Run {
+  double seconds;
+  long peakKb;
+  bool ok;
+};
 
-// y = x0 + x1 * z + x2 * z + ..., a left-deep sum with 2 * terms - 1 active reads.
-void writeManyTerms(const std::string& path, int terms) {
-  std::string tree = value("x0");
-  for (int i = 1; i < terms; ++i)
-    tree = "[ ADD_T " + tree + " [ MUL_T " + value("x" + std::to_string(i)) + ' ' + value("z") + " ] ]";
-  std::ofstream(path) << "[ ASSGN_T " << value("y") << ' ' << tree << " ]\n";
-}
-
-// Runs the generator; returns its peak resident memory in kilobytes.
-long runGenerator(const std::string& input, const std::string& output, benchmark::State& state) {
+// Runs argv with the environment variable set (when given) and standard
+// output and error sent to /dev/null; returns wall time and peak memory.
+Run runChild(const char* const* argv, const char* threads) {
+  auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
-    execl(ADJOINT_BINARY, "adjoint", input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+    if (threads) setenv("ADJOINT_THREADS", threads, 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(argv[0], const_cast<char* const*>(argv));
     _exit(127);
   }
   int status = 0;
   struct rusage usage {};
   wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the generator failed");
-  return usage.ru_maxrss;
+  auto stop = std::chrono::steady_clock::now();
+  return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss,
+          WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-// Writes the input of the given size, runs the generator on it once per
-// iteration and reports the rate per unit (statement or term) and the peak.
-void measure(benchmark::State& state, const char* kind, void (*write)(const std::string&, int)) {
-  int units = static_cast<int>(state.range(0));
-  std::string input = std::string("/tmp/adjoint-bench-") + kind + "-" + std::to_string(units) + ".zel";
-  write(input, units);
+enum class Shape { Many, Wide, Deep };
+
+void writeInput(const std::string& path, Shape shape, long units, Variant variant) {
+  std::ofstream out(path, std::ios::binary);
+  switch (shape) {
+    case Shape::Many: large_inputs::manyStatements(out, units, variant); break;
+    case Shape::Wide: large_inputs::wideStatement(out, units, variant); break;
+    case Shape::Deep: large_inputs::deepStatement(out, units, variant); break;
+  }
+}
+
+// state.range(0): units; state.range(1): threads (0 for the hardware threads).
+void measure(benchmark::State& state, Shape shape, Variant variant) {
+  long units = static_cast<long>(state.range(0));
+  unsigned hardware = std::thread::hardware_concurrency();
+  std::string threads = std::to_string(state.range(1) > 0 ? state.range(1) : (hardware ? hardware : 1));
+  std::string input = "/tmp/adjoint-bench-" + std::to_string(getpid()) + "-" + std::to_string(units) + ".zel";
+  std::string output = input + ".out";
+  writeInput(input, shape, units, variant);
+  const char* generator[] = {ADJOINT_BINARY, input.c_str(), output.c_str(), nullptr};
+  const char* cat[] = {"/bin/cat", input.c_str(), output.c_str(), nullptr};
   long peakKb = 0;
-  for (auto _ : state) peakKb = runGenerator(input, input + ".out", state);
+  double floorSeconds = 0, seconds = 0;
+  for (auto _ : state) {
+    Run run = runChild(generator, threads.c_str());
+    if (!run.ok) state.SkipWithError("the generator failed");
+    Run floor = runChild(cat, nullptr);
+    state.SetIterationTime(run.seconds);
+    seconds += run.seconds;
+    floorSeconds += floor.seconds;
+    if (run.peakKb > peakKb) peakKb = run.peakKb;
+  }
+  long statements = shape == Shape::Many ? units : 1;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * units);
-  state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-  state.counters["KB_per_unit"] = static_cast<double>(peakKb) / units;
+  state.counters["threads"] = std::stod(threads);
+  state.counters["statements_per_s"] =
+      benchmark::Counter(static_cast<double>(statements) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024.0;
+  state.counters["floor_ms"] = 1000.0 * floorSeconds / state.iterations();
+  state.counters["x_floor"] = seconds / floorSeconds;
   std::remove(input.c_str());
-  std::remove((input + ".out").c_str());
+  std::remove(output.c_str());
 }
 
-void ManyStatements(benchmark::State& state) { measure(state, "statements", writeManyStatements); }
+void ManyStatements(benchmark::State& s) { measure(s, Shape::Many, Variant::Plain); }
+void ManyStatementsInline(benchmark::State& s) { measure(s, Shape::Many, Variant::Inline); }
+void ManyStatementsNoSimplification(benchmark::State& s) { measure(s, Shape::Many, Variant::NoSimplification); }
+void OneWideStatement(benchmark::State& s) { measure(s, Shape::Wide, Variant::Plain); }
+void DeepNesting(benchmark::State& s) { measure(s, Shape::Deep, Variant::Plain); }
 
-void OneStatementManyTerms(benchmark::State& state) { measure(state, "terms", writeManyTerms); }
+// Each size with one thread and with all hardware threads (0).
+#define SIZES(small, large) \
+  ArgsProduct({{small, large}, {1, 0}})->ArgNames({"units", "threads"})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0)
 
 }  // namespace
 
-BENCHMARK(ManyStatements)->RangeMultiplier(4)->Range(1000, 64000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OneStatementManyTerms)->RangeMultiplier(2)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ManyStatements)->SIZES(20000, 200000);
+BENCHMARK(ManyStatementsInline)->SIZES(20000, 200000);
+BENCHMARK(ManyStatementsNoSimplification)->SIZES(20000, 200000);
+BENCHMARK(OneWideStatement)->SIZES(20000, 200000);
+BENCHMARK(DeepNesting)->SIZES(10000, 90000);
 
 BENCHMARK_MAIN();

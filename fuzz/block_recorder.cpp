@@ -4,11 +4,13 @@
 
 #include <sanitizer/common_interface_defs.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 
@@ -51,7 +53,9 @@ BlockTable& table() {
   return *blocks;
 }
 
-bool recording = false;
+// The streaming run allocates on several threads at once.
+std::atomic<bool> recording{false};
+std::mutex tableLock;
 
 [[noreturn]] void badDelete(const char* what, void* p) {
   std::fprintf(stderr, "pipeline_fuzzer: %s (block %p)\n", what, p);
@@ -61,13 +65,17 @@ bool recording = false;
 
 void* allocate(size_t size, Form form) {
   void* p = std::malloc(size ? size : 1);
-  if (p && recording) table()[p] = Block{size, form};
+  if (p && recording) {
+    std::lock_guard<std::mutex> lock(tableLock);
+    table()[p] = Block{size, form};
+  }
   return p;
 }
 
 // size is 0 when the caller gave none.
 void release(void* p, Form form, size_t size) {
   if (!p) return;
+  std::unique_lock<std::mutex> lock(tableLock);
   BlockTable& blocks = table();
   if (!blocks.empty()) {
     auto it = blocks.find(p);
@@ -78,6 +86,7 @@ void release(void* p, Form form, size_t size) {
       blocks.erase(it);
     }
   }
+  lock.unlock();
   std::free(p);
 }
 
@@ -89,6 +98,7 @@ void startRecording() { recording = true; }
 
 void releaseRecorded() {
   recording = false;
+  std::lock_guard<std::mutex> lock(tableLock);
   BlockTable& blocks = table();
   for (auto& entry : blocks) std::free(entry.first);
   blocks.clear();

@@ -7,7 +7,9 @@
 // error (status 1) or a walker panic (status 255) simply ends the run. Any
 // other status, a signal, a sanitizer report or a hang is a finding. The
 // blocks a run leaves behind (trees are never freed by design) are released
-// after it by the block recorder. The program's own messages are left on
+// after it by the block recorder. Each input also goes through the streaming
+// run of the program, Adjoint::run on three worker threads, through files,
+// and its output must equal the in-memory pipeline's. The program's own messages are left on
 // standard output and standard error; run.sh passes -close_fd_mask=3, which
 // discards them while libFuzzer and the sanitizers keep reporting through a
 // saved descriptor.
@@ -15,8 +17,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "adjoint.h"
 #include "block_recorder.h"
@@ -31,29 +36,62 @@ struct ExitRequest {
 
 [[noreturn]] void throwExit(int status) { throw ExitRequest{status}; }
 
-void runPipeline(const uint8_t* data, size_t size) {
+std::string runPipeline(const uint8_t* data, size_t size) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream output;
   Adjoint adjoint;
   ZEL* trees = adjoint.readTrees(input);
   ZEL* blocks = adjoint.process(trees);
   adjoint.toText(blocks, &output);
+  return output.str();
+}
+
+const std::string inputFile = "/tmp/pipeline_fuzzer-" + std::to_string(getpid()) + ".zel";
+const std::string outputFile = inputFile + ".out";
+
+std::string runStreaming(const uint8_t* data, size_t size) {
+  std::ofstream(inputFile, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  {
+    Adjoint adjoint(inputFile.c_str(), outputFile.c_str());
+    adjoint.run();
+  }
+  std::ifstream in(outputFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs one form of the pipeline; an exit with status 1 or 255 is expected.
+template <class Run>
+bool completes(Run run, std::string* output) {
+  try {
+    *output = run();
+    return true;
+  } catch (const ExitRequest& exit) {
+    if (exit.status != 1 && exit.status != 255) {
+      std::fprintf(stderr, "pipeline_fuzzer: unexpected exit status %d\n", exit.status);
+      std::abort();
+    }
+    return false;
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zel::setExitHandler(throwExit);
+  setenv("ADJOINT_THREADS", "3", 1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::startRecording();
-  try {
-    runPipeline(data, size);
-  } catch (const ExitRequest& exit) {
-    if (exit.status != 1 && exit.status != 255) {
-      std::fprintf(stderr, "pipeline_fuzzer: unexpected exit status %d\n", exit.status);
+  {
+    std::string inMemory, streamed;
+    bool ran = completes([&] { return runPipeline(data, size); }, &inMemory);
+    bool streamedToo = completes([&] { return runStreaming(data, size); }, &streamed);
+    if (ran != streamedToo || (ran && inMemory != streamed)) {
+      std::fprintf(stderr, "pipeline_fuzzer: the streaming run differs from the in-memory pipeline\n");
       std::abort();
     }
   }

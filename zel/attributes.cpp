@@ -4,6 +4,7 @@
 #include "number_text.h"
 
 #include <cstdlib>
+#include <cstring>
 
 const char* const NAME_A = "NAME_A";
 const char* const VALUE_A = "VALUE_A";
@@ -37,27 +38,31 @@ void AttrSystem::addAttr(const char* name, double value) {
 // the attribute being replaced.
 void AttrSystem::addAttr(const char* name, const char* value) {
   Attr* fresh = new Attr(name, value);
-  Attr key(name, nullptr);
-  delete find(&key, 1);
+  delete take(name, 1);
   add(fresh);
 }
 
-Attr* AttrSystem::lookup(const char* name) {
-  Attr key(name, nullptr);
-  return static_cast<Attr*>(find(&key, 0));
+// The first record of that name, compared in place: a lookup builds no key.
+Attr* AttrSystem::take(const char* name, int detach) {
+  Element* previous = nullptr;
+  for (Element* e = head(); e; previous = e, e = e->getNext()) {
+    Object* data = e->getData();
+    if (data->isA() != ATTR_CLASS || std::strcmp(static_cast<Attr*>(data)->name(), name) != 0) continue;
+    if (!detach) return static_cast<Attr*>(data);
+    return static_cast<Attr*>(unlinkAfter(previous));
+  }
+  return nullptr;
 }
 
+Attr* AttrSystem::lookup(const char* name) { return take(name, 0); }
+
 int AttrSystem::exist(const char* name, int detach) {
-  Attr key(name, nullptr);
-  Object* found = find(&key, detach);
+  Attr* found = take(name, detach);
   if (found && detach) delete found;
   return found != nullptr;
 }
 
-void AttrSystem::remove(const char* name) {
-  Attr key(name, nullptr);
-  delete find(&key, 1);
-}
+void AttrSystem::remove(const char* name) { delete take(name, 1); }
 
 // The text stays owned by the record, so a text lookup never detaches it:
 // the returned pointer would otherwise refer to freed memory.

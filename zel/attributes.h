@@ -6,6 +6,8 @@
 // writes attributes in that order.
 #pragma once
 
+#include <atomic>
+
 #include "list.h"
 #include "object.h"
 
@@ -38,10 +40,21 @@ class Attr : public ZELString {
   ZELString value_;
 };
 
+// Nodes made by shallowCopy share their source's list until one of them
+// changes it (ZEL::ensureAttrs copies it then), so copying a tree copies no
+// attributes; a count of the nodes holding a list says when it goes.
 class AttrSystem : public ZELList {
  public:
   AttrSystem() : ZELList(0) {}
   AttrSystem(const AttrSystem& other) : ZELList(other) {}
+
+  AttrSystem* share() {
+    holders_.fetch_add(1, std::memory_order_relaxed);
+    return this;
+  }
+  // Drops one holder; true when it was the last, and the list is to go.
+  bool release() { return holders_.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+  bool isShared() const { return holders_.load(std::memory_order_acquire) > 1; }
 
   void addAttr(const char* name, int value);
   void addAttr(const char* name, double value);
@@ -54,5 +67,9 @@ class AttrSystem : public ZELList {
   int get(const char* name, const char** value, int detach);
 
  private:
+  std::atomic<int> holders_{1};
   Attr* lookup(const char* name);
+  // The first record named name, detached (and then owned by the caller)
+  // when detach is set; null when there is none.
+  Attr* take(const char* name, int detach);
 };

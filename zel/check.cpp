@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "fatal.h"
+#include "messages.h"
 
 namespace zel {
 
@@ -14,8 +15,8 @@ void inputCheckFailed(const char* expr, const char* source) {
 
 void invariantFailed(const char* expr, const char* source) {
   std::fflush(stdout);
-  std::fprintf(stderr, "Internal error: %s (%s)\n", expr, source);
-  std::abort();
+  printMessage(stderr, "Internal error: %s (%s)\n", expr, source);
+  abortProcess();
 }
 
 }  // namespace zel

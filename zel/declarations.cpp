@@ -5,14 +5,20 @@
 // a prefix and the name, and blank-separated keyword=text items. Each keyword
 // text ends in a blank, so two blanks stand between items. Keys and values
 // are built in growing strings, so long names are never cut short.
+#include <cstring>
 #include <string>
 
 #include "fatal.h"
 #include "module.h"
 
+// Compared in place, without a probe type: getVar looks up a type each time.
 ZELType* ZELTypeSystem::get(const char* name) {
-  ZELType probe(name, 0, 0, nullptr);
-  return static_cast<ZELType*>(find(&probe, 0));
+  for (Element* e = head(); e; e = e->getNext()) {
+    Object* data = e->getData();
+    if (data->isA() == TYPE_CLASS && std::strcmp(static_cast<ZELType*>(data)->text(), name) == 0)
+      return static_cast<ZELType*>(data);
+  }
+  return nullptr;
 }
 
 int ZELTypeSystem::exist(const char* name, int detach) {
@@ -44,6 +50,11 @@ const char* typeKeyword(int type) {
 }  // namespace
 
 ZELString& Module::getNextGlobalCount() { return *new ZELString(globalCount_++); }
+
+void Module::copyTypes(const Module& other) {
+  for (Element* e = other.typeSystem_.head(); e; e = e->getNext())
+    typeSystem_.addType(*static_cast<ZELType*>(e->getData()->copy()));
+}
 
 void Module::requireType(const char* typeName) {
   if (!typeSystem_.exist(typeName, 0))

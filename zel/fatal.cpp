@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "messages.h"
+
 namespace zel {
 
 namespace {
 
 ExitHandler exitHandler = nullptr;
+thread_local ExitHandler threadExitHandler = nullptr;
+void (*failureCleanup)() = nullptr;
 
 std::string vformatted(const char* format, std::va_list args) {
   std::va_list again;
@@ -33,10 +37,10 @@ std::string formatted(const char* format, ...) {
 }
 
 // The one sequence behind every message: flush what was printed before,
-// print the message, flush it, exit.
+// print the message (or collect it, on a worker thread), flush it, exit.
 [[noreturn]] void fail(std::FILE* stream, int status, const std::string& message) {
   std::fflush(stdout);
-  std::fwrite(message.data(), 1, message.size(), stream);
+  writeMessage(stream, message);
   std::fflush(stream);
   exitProcess(status);
 }
@@ -44,11 +48,25 @@ std::string formatted(const char* format, ...) {
 }  // namespace
 
 void exitProcess(int status) {
+  if (threadExitHandler) threadExitHandler(status);
+  if (failureCleanup) failureCleanup();
   if (exitHandler) exitHandler(status);
+  if (failureCleanup) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   std::exit(status);
 }
 
+void abortProcess() {
+  if (threadExitHandler) threadExitHandler(ABORT_STATUS);
+  if (failureCleanup) failureCleanup();
+  std::abort();
+}
+
 void setExitHandler(ExitHandler handler) { exitHandler = handler; }
+void setThreadExitHandler(ExitHandler handler) { threadExitHandler = handler; }
+void setFailureCleanup(void (*cleanup)()) { failureCleanup = cleanup; }
 
 void moduleError(const char* format, const char* name) { fail(stdout, 1, formatted(format, name)); }
 

@@ -17,6 +17,23 @@ namespace zel {
 using ExitHandler = void (*)(int status);
 void setExitHandler(ExitHandler handler);
 
+// A handler for the calling thread alone, tried before the process-wide one:
+// a thread that works on one statement among others leaves that statement
+// through it, and the thread that writes the output ends the process when it
+// reaches that statement. It also receives ABORT_STATUS for an internal error.
+void setThreadExitHandler(ExitHandler handler);
+constexpr int ABORT_STATUS = -1;
+
+// Runs before the process ends on a failure (an exit with a status, or an
+// internal error), and before the process-wide handler; the module empties a
+// partly written output file with it. Once set, the process ends at once,
+// without running static destructors, since other threads may still be at
+// work.
+void setFailureCleanup(void (*cleanup)());
+
+// Ends the process as an internal error does (after the cleanup).
+[[noreturn]] void abortProcess();
+
 // A message of the module driver: format, filled with name, on standard
 // output exactly as given (most of these texts have no newline); exit 1.
 [[noreturn]] void moduleError(const char* format, const char* name);

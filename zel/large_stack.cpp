@@ -3,14 +3,18 @@
 
 #include <pthread.h>
 
-void runWithLargeStack(void* (*work)(void*), void* arg) {
+bool startWithLargeStack(void* (*work)(void*), void* arg, pthread_t* thread) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_t worker;
   bool started = pthread_attr_setstacksize(&attr, WORK_STACK_BYTES) == 0 &&
-                 pthread_create(&worker, &attr, work, arg) == 0;
+                 pthread_create(thread, &attr, work, arg) == 0;
   pthread_attr_destroy(&attr);
-  if (started)
+  return started;
+}
+
+void runWithLargeStack(void* (*work)(void*), void* arg) {
+  pthread_t worker;
+  if (startWithLargeStack(work, arg, &worker))
     pthread_join(worker, nullptr);
   else
     work(arg);

@@ -72,17 +72,22 @@ Object* ZELList::find(const Object* key, int detach) {
     Object* data = e->getData();
     if (data->isA() != key->isA() || !data->isEquiv(key)) continue;
     if (!detach) return data;
-    if (previous)
-      previous->setNext(e->getNext());
-    else
-      head_ = e->getNext();
-    if (tail_ == e) tail_ = previous;
-    --count_;
-    Object* found = e->releaseData();
-    delete e;
-    return found;
+    return unlinkAfter(previous);
   }
   return nullptr;
+}
+
+Object* ZELList::unlinkAfter(Element* previous) {
+  Element* e = previous ? previous->getNext() : head_;
+  if (previous)
+    previous->setNext(e->getNext());
+  else
+    head_ = e->getNext();
+  if (tail_ == e) tail_ = previous;
+  --count_;
+  Object* found = e->releaseData();
+  delete e;
+  return found;
 }
 
 Object* ZELList::detachHead() {

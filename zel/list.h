@@ -33,6 +33,8 @@ class Container : public Object {
 
 class Element {
  public:
+  static void* operator new(std::size_t size) { return zel::allocate(size); }
+  static void operator delete(void* block, std::size_t size) { zel::release(block, size); }
   explicit Element(Object* data) : data_(data) {}
   Element(const Element& other) : next_(other.next_), data_(other.data_ ? other.data_->copy() : nullptr) {}
   Element& operator=(const Element&) = delete;
@@ -69,6 +71,11 @@ class ZELList : public Container {
 
   Element* head() const { return head_; }
   Element* tail() const { return tail_; }
+
+ protected:
+  // Detaches the cell after previous (the head when previous is null) and
+  // returns its object, which the caller then owns.
+  Object* unlinkAfter(Element* previous);
 
  private:
   int keepObjects_;

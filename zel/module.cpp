@@ -2,9 +2,12 @@
 #include "module.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
+#include <ostream>
 
 #include "fatal.h"
 #include "number_text.h"
@@ -30,6 +33,66 @@ const char* const AD_POINTER_DERIV = "AD_POINTER_DERIV";
 namespace {
 
 [[noreturn]] void noOutputFile() { zel::moduleError("%s", "Output file not specified!!\n"); }
+
+}  // namespace
+
+// Gathers what is written and hands it on to a stream in pieces of about a
+// megabyte, so the file stream takes few large writes.
+class ChunkedOutput : public std::streambuf {
+ public:
+  explicit ChunkedOutput(std::ostream& out) : out_(out) {}
+  // Hands on what it holds; what is left at its end is dropped.
+  void pass() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) text_.push_back(static_cast<char>(c));
+    if (text_.size() >= PIECE) pass();
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text_.append(s, static_cast<size_t>(n));
+    if (text_.size() >= PIECE) pass();
+    return n;
+  }
+
+ private:
+  static constexpr size_t PIECE = size_t{1} << 20;
+  std::ostream& out_;
+  std::string text_;
+};
+
+namespace {
+
+// Appends whatever is written to a string.
+class StringOutput : public std::streambuf {
+ public:
+  explicit StringOutput(std::string& out) : out_(out) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) out_.push_back(static_cast<char>(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    out_.append(s, static_cast<size_t>(n));
+    return n;
+  }
+
+ private:
+  std::string& out_;
+};
+
+// The name of the output file a failure must leave empty, while a module
+// is writing it.
+const std::string* startedOutput = nullptr;
+
+void emptyStartedOutput() {
+  if (startedOutput) (void)::truncate(startedOutput->c_str(), 0);
+}
 
 bool sameFile(const struct stat& a, const char* name) {
   struct stat b;
@@ -62,6 +125,9 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
 }
 
 Module::~Module() {
+  stopEmptyingOnFailure();
+  streamed_.reset();
+  chunks_.reset();
   output_.reset();
   input_.reset();
 }
@@ -85,15 +151,110 @@ ZEL* Module::readTrees(std::istream& in) {
     ZEL* tree = ::text2ZEL(in, *prototype_);
     if (!tree) break;
     if (tree->type() == BIND_T) {
-      bindings_ = tree;
-      const char* version = nullptr;
-      version_ = tree->getAttr(AD_ZEL_VERSION, &version) ? textToInt(version) : DEFAULT_ZEL_VERSION;
-      returnBindings_ = new ZEL(*tree);
+      takeBindings(tree);
       continue;
     }
     linkSiblings(head, last, tree);
   }
   return head;
+}
+
+// A BIND_T tree becomes the bindings and, copied, the return bindings.
+void Module::takeBindings(ZEL* tree) {
+  bindings_ = tree;
+  const char* version = nullptr;
+  version_ = tree->getAttr(AD_ZEL_VERSION, &version) ? textToInt(version) : DEFAULT_ZEL_VERSION;
+  returnBindings_ = new ZEL(*tree);
+}
+
+// The input may be a pipe, so it is read once, whole; the trees are then
+// found in the text, the way readTrees reads them.
+const std::vector<Module::TreeSpan>& Module::scanInput() {
+  if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
+  if (!output_) noOutputFile();
+  // A file is read in one piece of its own size; a pipe in pieces.
+  std::streambuf* in = input_->rdbuf();
+  std::streamoff size = in->pubseekoff(0, std::ios::end, std::ios::in);
+  size_t chunk = size_t{1} << 20;
+  if (size > 0 && in->pubseekoff(0, std::ios::beg, std::ios::in) == 0) chunk = static_cast<size_t>(size) + 1;
+  for (;;) {
+    size_t old = text_.size();
+    text_.resize(old + chunk);
+    std::streamsize got = in->sgetn(&text_[old], static_cast<std::streamsize>(chunk));
+    text_.resize(old + static_cast<size_t>(got > 0 ? got : 0));
+    if (got < static_cast<std::streamsize>(chunk)) break;
+  }
+  const char* const start = text_.data();
+  const char* const end = start + text_.size();
+  const char* p = start;
+  std::string opening;
+  bool haveBindings = false;
+  TreeSpan bindings{0, 0};
+  spans_.clear();
+  while (readWord(p, end, opening)) {
+    if (opening[0] != '[') zel::notZelText();
+    TreeSpan span{static_cast<size_t>(p - start), 0};
+    int rootType = 0;
+    if (!checkTree(p, end, &rootType)) break;
+    span.end = static_cast<size_t>(p - start);
+    if (rootType == BIND_T) {
+      bindings = span;
+      haveBindings = true;
+    } else {
+      spans_.push_back(span);
+    }
+  }
+  if (haveBindings) takeBindings(parseTree(bindings));
+  return spans_;
+}
+
+ZEL* Module::parseTree(const TreeSpan& span) const {
+  return ::text2ZEL(text_.data() + span.begin, text_.data() + span.end, *prototype_);
+}
+
+void Module::beginOutput() {
+  if (!output_) noOutputFile();
+  startedOutput = &outputName_;
+  zel::setFailureCleanup(emptyStartedOutput);
+  chunks_ = std::make_unique<ChunkedOutput>(*output_);
+  streamed_ = std::make_unique<std::ostream>(chunks_.get());
+  std::string text;
+  treeText(returnBindings_, text);
+  writeText(text);
+}
+
+void Module::treeText(ZEL* tree, std::string& out) const {
+  StringOutput buffer(out);
+  std::ostream stream(&buffer);
+  tree->ZEL2Text(stream, version_);
+  stream << '\n';
+}
+
+// A failed write leaves the stream failed; it is reported once, at the end.
+// Text given whole goes straight to the file, after what writeTree gathered.
+void Module::writeText(const std::string& text) {
+  chunks_->pass();
+  output_->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void Module::writeTree(ZEL* tree) {
+  tree->ZEL2Text(*streamed_, version_);
+  *streamed_ << '\n';
+}
+
+void Module::finishOutput() {
+  chunks_->pass();
+  streamed_.reset();
+  chunks_.reset();
+  output_->flush();
+  if (!*output_) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  stopEmptyingOnFailure();
+}
+
+void Module::stopEmptyingOnFailure() {
+  if (startedOutput != &outputName_) return;
+  startedOutput = nullptr;
+  zel::setFailureCleanup(nullptr);
 }
 
 ZEL* Module::text2ZEL() { return input_ ? ::text2ZEL(*input_, *prototype_) : nullptr; }

@@ -7,14 +7,16 @@
 // the declared types and hands out generated variables and constants.
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "list.h"
 #include "node.h"
 #include "types.h"
+#include "var_list.h"
 
 extern const char* const AD_ZEL_VERSION;
 extern const char* const AD_PREFIX;
@@ -36,6 +38,8 @@ extern const char* const AD_POINTER_DERIV;
 // Version of the text form assumed until the bindings name one.
 constexpr int DEFAULT_ZEL_VERSION = 10;
 
+class ChunkedOutput;
+
 class Module {
  public:
   Module(const char* inputName, const char* outputName, ZEL* prototype);
@@ -50,6 +54,29 @@ class Module {
   void toText(ZEL* trees, std::ostream* out);
   ZEL* text2ZEL();
   int getVersion() const { return version_; }
+
+  // Streaming, for inputs of any size: the input is read whole and every
+  // tree checked once, then the trees are parsed, processed and written one
+  // at a time, so that only the text and the trees in hand take memory.
+  struct TreeSpan {
+    size_t begin;  // just after the tree's opening word
+    size_t end;    // just after its closing word
+  };
+  // Reads and checks the whole input, with the reader's checks and errors;
+  // takes the bindings of the last BIND_T tree as readTrees does, and
+  // returns the places of the other complete trees in file order.
+  const std::vector<TreeSpan>& scanInput();
+  // Parses the tree at span; several threads may parse at once.
+  ZEL* parseTree(const TreeSpan& span) const;
+  // Writes the return bindings. From here on a failure empties the output.
+  void beginOutput();
+  // Appends the text of tree and a newline to out, as toText writes it.
+  void treeText(ZEL* tree, std::string& out) const;
+  void writeText(const std::string& text);
+  // Writes tree and a newline straight to the output.
+  void writeTree(ZEL* tree);
+  // Flushes the output; a write that failed on the way is reported here.
+  void finishOutput();
 
   int getBinding(const char* key, const char** value) const;
   int getReturnBinding(const char* key, const char** value) const;
@@ -75,6 +102,8 @@ class Module {
   void declareDerivativeObject(const char* name, const char* typeName);
   void declareDerivativeObject(const char* name, int type, const char* shape);
   ZELTypeSystem& types() { return typeSystem_; }
+  // Declares every type of other in this module too, without return bindings.
+  void copyTypes(const Module& other);
 
   // Generated variables and constants.
   ZEL* getVar(const char* name, const char* typeName);
@@ -82,8 +111,14 @@ class Module {
   ZELString& getNextLocalCount();
   int buildVarList(ZELString& out);
   void clearVarList();
+  // Makes getVar record into list (the module's own list when null), so
+  // that each generated tree can keep the names of its own temporaries.
+  void useVarList(VarList* list) { vars_ = list ? list : &ownVars_; }
   // Records a generated name in the variable list without making a node.
   void recordVar(const char* name);
+  // The name getVar(number, typeName) gives its variable, recorded as getVar
+  // records it, for a caller that needs the name alone.
+  std::string newVarName(int number, const char* typeName);
   void parseVarName(ZEL* var, ZELString& text, int& number);
   ZEL* getConst(const char* text);
   ZEL* getConst(int value);
@@ -92,6 +127,8 @@ class Module {
   int getDerivOrder() const;
 
  private:
+  void takeBindings(ZEL* tree);
+  void stopEmptyingOnFailure();
   void requireType(const char* typeName);
   std::string implicitTypeName();
 
@@ -102,10 +139,14 @@ class Module {
   ZEL* prototype_;
   ZEL* bindings_;
   ZEL* returnBindings_;
-  ZELList varList_;
-  std::unordered_set<std::string> varNames_;  // the names in varList_, for lookup
+  VarList ownVars_;
+  VarList* vars_ = &ownVars_;  // where getVar records the names it makes
   std::string prefix_;
   int globalCount_ = 0;
   int localCount_ = 0;
   ZELTypeSystem typeSystem_;
+  std::unique_ptr<ChunkedOutput> chunks_;    // from beginOutput to finishOutput:
+  std::unique_ptr<std::ostream> streamed_;   // the output, gathered in large pieces
+  std::string text_;               // the whole input, once scanInput has read it
+  std::vector<TreeSpan> spans_;    // its trees other than BIND_T
 };

@@ -47,12 +47,15 @@ ZEL::ZEL(const ZEL& other)
       attrs_(other.attrs_ ? new AttrSystem(*other.attrs_) : nullptr),
       hook_(other.hook_) {}
 
-ZEL::~ZEL() { delete attrs_; }
+ZEL::~ZEL() {
+  if (attrs_ && attrs_->release()) delete attrs_;
+}
 
+// The copy shares this node's attribute list until either changes it.
 PCCTS_AST* ZEL::shallowCopy() {
-  ZEL* copy = new ZEL(*this);
-  copy->setDown(nullptr);
-  copy->setRight(nullptr);
+  ZEL* copy = new ZEL(type_, hook_);
+  copy->flags_ = flags_;
+  copy->attrs_ = attrs_ ? attrs_->share() : nullptr;
   return copy;
 }
 
@@ -86,20 +89,30 @@ int ZEL::isArithOp() const {
 int ZEL::isConstNode() const { return !isArithOp() && type_ != ASSGN_T && type_ != VAL_T; }
 
 // other and its following siblings take this node's place; the old right
-// neighbours follow them. Both nodes then share one attribute list.
+// neighbours follow them. Both nodes then share one attribute list (until
+// either changes it).
 void ZEL::replaceTree(ZEL* other) {
   PCCTS_AST* oldRight = right_;
   right_ = other->right_;
   down_ = other->down_;
   type_ = other->type_;
   flags_ = other->flags_;
-  attrs_ = other->attrs_;
+  AttrSystem* oldAttrs = attrs_;
+  attrs_ = other->attrs_ ? other->attrs_->share() : nullptr;
+  if (oldAttrs && oldAttrs->release()) delete oldAttrs;
   hook_ = other->hook_;
   tail()->setRight(oldRight);
 }
 
+// A list shared with other nodes is copied before this node changes it.
 AttrSystem& ZEL::ensureAttrs() {
-  if (!attrs_) attrs_ = new AttrSystem;
+  if (!attrs_) {
+    attrs_ = new AttrSystem;
+  } else if (attrs_->isShared()) {
+    AttrSystem* own = new AttrSystem(*attrs_);
+    if (attrs_->release()) delete attrs_;
+    attrs_ = own;
+  }
   return *attrs_;
 }
 
@@ -138,11 +151,11 @@ void ZEL::appendAttr(const char* name, const char* value, char separator) {
 }
 
 void ZEL::removeAttr(const char* name) {
-  if (attrs_) attrs_->remove(name);
+  if (attrs_) ensureAttrs().remove(name);
 }
 
 void ZEL::removeAllAttrs() {
-  if (attrs_) attrs_->flush();
+  if (attrs_) ensureAttrs().flush();
 }
 
 int ZEL::isAttr(const char* name) const { return attrs_ ? attrs_->exist(name, 0) : 0; }

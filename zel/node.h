@@ -3,7 +3,8 @@
 // A ZEL node carries a type code, a first child and a next sibling, a flag
 // word, an owned attribute list and a hook for its users. It owns neither its
 // children nor its siblings: a copy made by the copy constructor shares both
-// links with its source and duplicates only the attributes.
+// links with its source and duplicates only the attributes; a shallowCopy
+// has neither link and shares the attributes until either node changes them.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 #include "node_types.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -72,14 +75,42 @@ const TypeName kTypeNames[] = {
 
 }  // namespace
 
-int name2Type(const char* name) {
-  for (const TypeName& entry : kTypeNames)
-    if (std::strcmp(entry.name, name) == 0) return entry.code;
-  return 0;
+namespace {
+
+// The table indexed both ways, made once: every node read looks its name up
+// and every node written its code.
+struct TypeIndex {
+  std::unordered_map<std::string_view, int> byName;
+  std::vector<const char*> byCode;
+  TypeIndex() {
+    for (const TypeName& entry : kTypeNames) {
+      byName.emplace(entry.name, entry.code);
+      if (entry.code >= 0) {
+        if (static_cast<size_t>(entry.code) >= byCode.size()) byCode.resize(static_cast<size_t>(entry.code) + 1, nullptr);
+        if (!byCode[static_cast<size_t>(entry.code)]) byCode[static_cast<size_t>(entry.code)] = entry.name;
+      }
+    }
+  }
+};
+
+// Made before main, with the table above, so it never allocates later.
+const TypeIndex kIndex;
+
+const TypeIndex& typeIndex() { return kIndex; }
+
+}  // namespace
+
+int name2Type(const char* name) { return name2Type(std::string_view(name)); }
+
+// The name ends at a NUL, as a C string would.
+int name2Type(std::string_view name) {
+  const auto& byName = typeIndex().byName;
+  auto found = byName.find(name.substr(0, name.find('\0')));
+  return found == byName.end() ? 0 : found->second;
 }
 
 const char* type2Name(int code) {
-  for (const TypeName& entry : kTypeNames)
-    if (entry.code == code) return entry.name;
-  return "INVALID_T";
+  const auto& byCode = typeIndex().byCode;
+  const char* name = code >= 0 && static_cast<size_t>(code) < byCode.size() ? byCode[static_cast<size_t>(code)] : nullptr;
+  return name ? name : "INVALID_T";
 }

@@ -5,6 +5,8 @@
 // and every code outside the table is written as INVALID_T.
 #pragma once
 
+#include <string_view>
+
 enum NodeType {
   INVALID_T = 0,
   ROOT_T = 1,
@@ -68,5 +70,6 @@ enum NodeType {
 
 // Code of a table name (exact, case-sensitive); 0 for any other text.
 int name2Type(const char* name);
+int name2Type(std::string_view name);
 // Table name of a code; "INVALID_T" for any code outside the table.
 const char* type2Name(int code);

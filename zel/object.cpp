@@ -17,8 +17,12 @@ Object* Object::copy() const {
   return nullptr;
 }
 
+// Text arrays live where the string's object does (arena.h).
+static char* newText(size_t n) { return static_cast<char*>(zel::allocate(n + 1)); }
+static void freeText(char* text) { zel::release(text, std::strlen(text) + 1); }
+
 static char* duplicate(const char* text, size_t n) {
-  char* copy = new char[n + 1];
+  char* copy = newText(n);
   std::memcpy(copy, text, n);
   copy[n] = '\0';
   return copy;
@@ -45,7 +49,7 @@ ZELString::ZELString(const ZELString& other) : Object(other), text_(empty) {
 }
 
 ZELString::~ZELString() {
-  if (ownsText()) delete[] text_;
+  if (ownsText()) freeText(text_);
 }
 
 Object* ZELString::copy() const { return new ZELString(*this); }
@@ -72,15 +76,15 @@ int ZELString::operator==(const char* text) const {
 void ZELString::assign(const char* text) {
   size_t n = text ? std::strlen(text) : 0;
   if (n == 0) {
-    if (ownsText()) delete[] text_;
+    if (ownsText()) freeText(text_);
     text_ = empty;
     return;
   }
   if (text == text_) return;
   if (std::strlen(text_) < n) {
-    char* fresh = new char[n + 1];
+    char* fresh = newText(n);
     std::memcpy(fresh, text, n + 1);  // copy first: text may live inside text_
-    if (ownsText()) delete[] text_;
+    if (ownsText()) freeText(text_);
     text_ = fresh;
     return;
   }
@@ -122,21 +126,21 @@ ZELString ZELString::operator+(const ZELString& other) const { return *this + ot
 ZELString& ZELString::operator+=(const char* text) {
   if (!text || !*text) return *this;
   size_t old = std::strlen(text_), add = std::strlen(text);
-  char* fresh = new char[old + add + 1];
+  char* fresh = newText(old + add);
   std::memcpy(fresh, text_, old);
   std::memcpy(fresh + old, text, add + 1);
-  if (ownsText()) delete[] text_;
+  if (ownsText()) freeText(text_);
   text_ = fresh;
   return *this;
 }
 
 ZELString& ZELString::operator+=(char c) {
   size_t old = std::strlen(text_);
-  char* fresh = new char[old + 2];
+  char* fresh = newText(old + 1);
   std::memcpy(fresh, text_, old);
   fresh[old] = c;
   fresh[old + 1] = '\0';
-  if (ownsText()) delete[] text_;
+  if (ownsText()) freeText(text_);
   text_ = fresh;
   return *this;
 }

@@ -6,11 +6,20 @@
 // and a string owns its array exactly when it does not point at that one.
 #pragma once
 
+#include <cstddef>
+
+#include "arena.h"
+
 #include "number_text.h"
 
 class Object {
  public:
   virtual ~Object() = default;
+  // Objects made while a statement arena is in scope live in it (arena.h).
+  static void* operator new(std::size_t size) { return zel::allocate(size); }
+  static void operator delete(void* block, std::size_t size) { zel::release(block, size); }
+  static void* operator new(std::size_t, void* place) { return place; }
+  static void operator delete(void*, void*) {}
   virtual int isA() const = 0;
   // Only classes that are copied override this; the base is an invariant failure.
   virtual Object* copy() const;

@@ -1,10 +1,14 @@
 // The tree reader; see text_reader.h. The nesting is followed with an
-// explicit stack, so the reader itself never deepens the call stack.
+// explicit stack, so the reader itself never deepens the call stack. One
+// reading loop serves both the reader and the checker, which follows a tree
+// without building it.
 #include "text_reader.h"
 
 #include <cctype>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "check.h"
@@ -12,102 +16,238 @@
 
 namespace {
 
-bool isBlank(int c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// White space as isspace has it in the "C" locale, whatever the host has set.
+bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Size of the attribute buffer of the text form: name, " = ", value and the
 // closing " +]" must fit into it.
 constexpr size_t ATTR_BUF_SIZE = 2000;
 
-// Reads the raw text of an attribute after its opening word, up to and
-// consuming the first " +]"; the result excludes the terminator.
-std::string readAttrText(std::istream& in) {
-  std::streambuf* sb = in.rdbuf();
-  sb->sbumpc();  // the blank after "[+"
-  std::string buf;
-  for (size_t i = 0;; ++i) {
-    int c = sb->sbumpc();
-    if (c == EOF || i >= ATTR_BUF_SIZE) zel::inputCheckFailed("i < sizeof buf", "zel/text");
-    buf.push_back(static_cast<char>(c));
-    if (c == ']' && i >= 2 && buf[i - 1] == '+' && buf[i - 2] == ' ') {
-      buf.resize(i - 2);
-      return buf;
+// The characters the reader reads: a stream's buffer, or text in memory,
+// which is read with plain pointers. Both split words and read attributes
+// the same way.
+class StreamChars {
+ public:
+  using Text = std::string;
+  explicit StreamChars(std::istream& in) : in_(in), sb_(*in.rdbuf()) {}
+
+  // The next blank-separated word; false at the end of the input.
+  bool word(std::string& out) {
+    out.clear();
+    int c = sb_.sgetc();
+    while (c != EOF && isBlank(c)) c = sb_.snextc();
+    while (c != EOF && !isBlank(c)) {
+      out.push_back(static_cast<char>(c));
+      c = sb_.snextc();
+    }
+    if (c == EOF) in_.setstate(std::ios::eofbit);
+    return !out.empty();
+  }
+
+  // The raw text of an attribute after its opening word, up to and
+  // consuming the first " +]", without the terminator; false when the input
+  // ends first or the text would not fit the buffer of the text form.
+  bool attrText(std::string& out) {
+    sb_.sbumpc();  // the blank after "[+"
+    out.clear();
+    for (size_t i = 0;; ++i) {
+      int c = sb_.sbumpc();
+      if (c == EOF || i >= ATTR_BUF_SIZE) return false;
+      out.push_back(static_cast<char>(c));
+      if (c == ']' && i >= 2 && out[i - 1] == '+' && out[i - 2] == ' ') {
+        out.resize(i - 2);
+        return true;
+      }
     }
   }
-}
 
-void readAttr(std::istream& in, ZEL& node) {
-  std::string text = readAttrText(in);
-  if (text.empty()) return;
-  size_t eq = text.find('=');
-  const char* pszVal = eq == std::string::npos ? nullptr : text.c_str() + eq;
-  if (!pszVal) zel::inputCheckFailed("pszVal", "zel/text");
-  // An '=' at either end leaves no room for the blanks around it.
-  if (eq == 0 || eq + 1 == text.size())
-    zel::inputCheckFailed("pszVal > buf && pszVal[1]", "zel/text");
-  std::string name = text.substr(0, eq - 1);
-  std::string value = text.substr(eq + 2);
-  node.addAttr(name.c_str(), value.c_str());
-}
-
-struct OpenNode {
-  ZEL* node;
-  ZEL* lastChild;
+ private:
+  std::istream& in_;
+  std::streambuf& sb_;
 };
 
-}  // namespace
+class MemoryChars {
+ public:
+  using Text = std::string_view;  // into the text itself
+  MemoryChars(const char* begin, const char* end) : p_(begin), end_(end) {}
 
-bool readWord(std::istream& in, std::string& word) {
-  word.clear();
-  std::streambuf* sb = in.rdbuf();
-  int c = sb->sgetc();
-  while (c != EOF && isBlank(c)) c = sb->snextc();
-  while (c != EOF && !isBlank(c)) {
-    word.push_back(static_cast<char>(c));
-    c = sb->snextc();
+  bool word(std::string_view& out) {
+    while (p_ < end_ && isBlank(static_cast<unsigned char>(*p_))) ++p_;
+    const char* start = p_;
+    while (p_ < end_ && !isBlank(static_cast<unsigned char>(*p_))) ++p_;
+    out = std::string_view(start, static_cast<size_t>(p_ - start));
+    return p_ != start;
   }
-  if (c == EOF) in.setstate(std::ios::eofbit);
-  return !word.empty();
+
+  bool attrText(std::string_view& out) {
+    if (p_ < end_) ++p_;  // the blank after "[+"
+    const char* start = p_;
+    const char* limit = end_ - p_ > static_cast<std::ptrdiff_t>(ATTR_BUF_SIZE) ? p_ + ATTR_BUF_SIZE : end_;
+    for (const char* q = start + 2; q < limit; ++q) {
+      if (*q == ']' && q[-1] == '+' && q[-2] == ' ') {
+        out = std::string_view(start, static_cast<size_t>(q - 2 - start));
+        p_ = q + 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const char* position() const { return p_; }
+
+ private:
+  const char* p_;
+  const char* end_;
+};
+
+// Position of the '=' of a non-empty attribute text, which must leave room
+// for the blanks around it.
+size_t attrEquals(std::string_view text) {
+  size_t eq = text.find('=');
+  if (eq == std::string::npos) zel::inputCheckFailed("pszVal", "zel/text");
+  if (eq == 0 || eq + 1 == text.size())
+    zel::inputCheckFailed("pszVal > buf && pszVal[1]", "zel/text");
+  return eq;
 }
 
-ZEL* text2ZEL(std::istream& in, const ZEL& prototype) {
-  std::vector<OpenNode> open;
-  std::string word;
-  auto openNode = [&]() {
-    if (!readWord(in, word)) return false;
-    if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText();
-    if (open.size() >= static_cast<size_t>(MAX_TREE_DEPTH))
-      zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
-    ZEL* node = static_cast<ZEL*>(prototype.copy());
-    node->setType(name2Type(word.c_str()));
-    open.push_back({node, nullptr});
-    return true;
-  };
+// Builds the nodes of a tree as the reader meets them.
+class NodeBuilder {
+ public:
+  explicit NodeBuilder(const ZEL& prototype) : prototype_(prototype) {}
+
+  void open(std::string_view typeWord) {
+    ZEL* node = static_cast<ZEL*>(prototype_.copy());
+    node->setType(name2Type(typeWord));
+    open_.push_back({node, nullptr});
+  }
+  void attr(std::string_view text, size_t eq) {
+    name_.assign(text.substr(0, eq - 1));
+    value_.assign(text.substr(eq + 2));
+    open_.back().node->addAttr(name_.c_str(), value_.c_str());
+  }
+  // Closes the innermost node; true when that was the root.
+  bool close() {
+    ZEL* done = open_.back().node;
+    open_.pop_back();
+    if (open_.empty()) {
+      root_ = done;
+      return true;
+    }
+    OpenNode& parent = open_.back();
+    if (parent.lastChild)
+      parent.lastChild->setRight(done);
+    else
+      parent.node->setDown(done);
+    parent.lastChild = done;
+    return false;
+  }
   // At the end of the input the unfinished nodes are dropped: each open node
   // and the complete children already linked under it are freed.
-  auto dropOpen = [&]() -> ZEL* {
-    for (OpenNode& o : open) {
+  void drop() {
+    for (OpenNode& o : open_) {
       if (o.lastChild) o.node->down()->tfree();
       delete o.node;
     }
-    return nullptr;
+    open_.clear();
+  }
+  ZEL* root() const { return root_; }
+
+ private:
+  struct OpenNode {
+    ZEL* node;
+    ZEL* lastChild;
   };
-  if (!openNode()) return nullptr;
+  const ZEL& prototype_;
+  std::vector<OpenNode> open_;
+  std::string name_;
+  std::string value_;
+  ZEL* root_ = nullptr;
+};
+
+// Follows a tree without building it, for the checks alone.
+class TreeChecker {
+ public:
+  void open(std::string_view typeWord) {
+    if (depth_++ == 0) rootType_ = name2Type(typeWord);
+  }
+  void attr(std::string_view, size_t) {}
+  bool close() { return --depth_ == 0; }
+  void drop() {}
+  int rootType() const { return rootType_; }
+
+ private:
+  int depth_ = 0;
+  int rootType_ = 0;
+};
+
+// The one reading loop behind text2ZEL and checkTree: every word, check and
+// limit the same, whatever the sink does with the nodes. True when the tree
+// was complete, false at the end of the input.
+template <class Chars, class Sink>
+bool readTree(Chars& in, Sink& sink) {
+  typename Chars::Text word;
+  typename Chars::Text attrText;
+  int depth = 0;
+  auto openNode = [&]() {
+    if (!in.word(word)) return false;
+    if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText();
+    if (depth >= MAX_TREE_DEPTH)
+      zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
+    ++depth;
+    sink.open(word);
+    return true;
+  };
+  if (!openNode()) return false;
   for (;;) {
-    if (!readWord(in, word)) return dropOpen();
+    if (!in.word(word)) {
+      sink.drop();
+      return false;
+    }
     if (word[0] == ']') {
-      ZEL* done = open.back().node;
-      open.pop_back();
-      if (open.empty()) return done;
-      OpenNode& parent = open.back();
-      if (parent.lastChild)
-        parent.lastChild->setRight(done);
-      else
-        parent.node->setDown(done);
-      parent.lastChild = done;
+      --depth;
+      if (sink.close()) return true;
     } else if (word.size() < 2 || word[1] != '+') {
-      if (!openNode()) return dropOpen();
+      if (!openNode()) {
+        sink.drop();
+        return false;
+      }
     } else {
-      readAttr(in, *open.back().node);
+      if (!in.attrText(attrText)) zel::inputCheckFailed("i < sizeof buf", "zel/text");
+      if (!attrText.empty()) sink.attr(attrText, attrEquals(attrText));
     }
   }
+}
+
+}  // namespace
+
+bool readWord(std::istream& in, std::string& word) { return StreamChars(in).word(word); }
+
+bool readWord(const char*& p, const char* end, std::string& word) {
+  MemoryChars chars(p, end);
+  std::string_view found;
+  bool any = chars.word(found);
+  word.assign(found);
+  p = chars.position();
+  return any;
+}
+
+ZEL* text2ZEL(std::istream& in, const ZEL& prototype) {
+  StreamChars chars(in);
+  NodeBuilder builder(prototype);
+  return readTree(chars, builder) ? builder.root() : nullptr;
+}
+
+ZEL* text2ZEL(const char* begin, const char* end, const ZEL& prototype) {
+  MemoryChars chars(begin, end);
+  NodeBuilder builder(prototype);
+  return readTree(chars, builder) ? builder.root() : nullptr;
+}
+
+bool checkTree(const char*& p, const char* end, int* rootType) {
+  MemoryChars chars(p, end);
+  TreeChecker checker;
+  bool complete = readTree(chars, checker);
+  p = chars.position();
+  *rootType = checker.rootType();
+  return complete;
 }

@@ -22,3 +22,14 @@ bool readWord(std::istream& in, std::string& word);
 // Reads one node with its descendants; the caller has consumed its opening
 // word. Returns null at the end of the input, also inside an unfinished node.
 ZEL* text2ZEL(std::istream& in, const ZEL& prototype);
+
+// The same for text in memory, from begin up to end: the reader of a whole
+// input held in memory. readWord and checkTree move p past what they read.
+bool readWord(const char*& p, const char* end, std::string& word);
+ZEL* text2ZEL(const char* begin, const char* end, const ZEL& prototype);
+
+// Reads one tree as text2ZEL does, with every check and limit of the reader
+// and its fatal errors, but builds nothing. Returns false at the end of the
+// input, also inside an unfinished tree; otherwise true, with the node type
+// of the tree's root in rootType.
+bool checkTree(const char*& p, const char* end, int* rootType);

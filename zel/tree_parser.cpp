@@ -1,18 +1,30 @@
 // The walker's checks, reports, output linking and trial state; see tree_parser.h.
 #include "fatal.h"
+#include "messages.h"
 #include "tree_parser.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 void STreeParser::report(const char* format, ...) {
   ++errors_;
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  char line[256];
+  int length = std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
+  if (length >= 0 && static_cast<size_t>(length) < sizeof line) {
+    zel::writeMessage(stderr, line);
+    return;
+  }
+  va_start(args, format);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(&text[0], text.size() + 1, format, args);
+  va_end(args);
+  zel::writeMessage(stderr, text);
 }
 
 void STreeParser::mismatched_range(int lower, int upper, PCCTS_AST* found) {

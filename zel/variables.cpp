@@ -2,8 +2,8 @@
 //
 // Every temporary is named "!!" + declared type name + "_" + number, made by
 // getVar and recorded once in the variable list, which the driver turns into
-// the comma-terminated VARS_A list of the tree it generated. A hash set
-// mirrors the list, so recording a name costs the same however many exist.
+// the comma-terminated VARS_A list of the tree it generated. Recording a name
+// costs the same however many exist (var_list.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +15,15 @@
 #include "module.h"
 
 ZELString& Module::getNextLocalCount() { return *new ZELString(localCount_++); }
+
+std::string Module::newVarName(int number, const char* typeName) {
+  if (!typeSystem_.get(typeName)) zel::undefinedTypeName(typeName);
+  char buf[100];
+  formatInt(buf, number);
+  std::string varName = std::string("!!") + typeName + "_" + buf;
+  recordVar(varName.c_str());
+  return varName;
+}
 
 ZEL* Module::getVar(const char* name, const char* typeName) {
   ZELType* type = typeSystem_.get(typeName);
@@ -39,23 +48,17 @@ ZEL* Module::getVar(int number, const char* typeName) {
   return getVar(buf, typeName);
 }
 
-void Module::recordVar(const char* name) {
-  if (varNames_.insert(name).second) varList_.add(new ZELString(name));
-}
+void Module::recordVar(const char* name) { vars_->add(name); }
 
+// The list is joined first and appended once, so its length costs linear time.
 int Module::buildVarList(ZELString& out) {
-  int count = 0;
-  for (Element* e = varList_.head(); e; e = e->getNext(), ++count) {
-    out += static_cast<ZELString*>(e->getData())->text();
-    out += ",";
-  }
-  return count;
+  std::string joined;
+  vars_->join(joined);
+  out += joined.c_str();
+  return vars_->count();
 }
 
-void Module::clearVarList() {
-  varList_.flush();
-  varNames_.clear();
-}
+void Module::clearVarList() { vars_->clear(); }
 
 // Names of any length are split; one without "!!" or "_" is an invariant
 // failure, since only generated names are ever given.

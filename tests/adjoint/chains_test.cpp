@@ -16,9 +16,7 @@ using Lines = std::vector<std::string>;
 class Chains : public AdjointTest {
  protected:
   Chains() {
-    a.liveChains = std::make_unique<ChainTable>();
-    a.renameMap = std::make_unique<std::unordered_map<std::string, std::string>>();
-    a.locCount = a.adjCount = 0;
+    a.work().startPass();
   }
 
   // A chain for the assignment given in text form, entered with addChain.
@@ -75,7 +73,7 @@ TEST_F(Chains, RedefinitionSupersedesAndInvalidatesCopiesThatReadTheVariable) {
   Chain* again = define(read(assign(loc("!!loc_0"), val("c"))));
   EXPECT_EQ(a.searchChain(read(loc("!!loc_0"))), again);
   EXPECT_NE(again, t0);
-  EXPECT_EQ(a.liveChains->size(), 4) << "the old definition of !!loc_0 left the table";
+  EXPECT_EQ(a.work().liveChains.size(), 4) << "the old definition of !!loc_0 left the table";
   EXPECT_EQ(first->getHook(), t0) << "its statement still reaches it";
   EXPECT_EQ(a.isDeadDefinition(first), 1) << "nothing read it before the redefinition";
 }
@@ -85,7 +83,7 @@ TEST_F(Chains, ChainWithoutNameIsEnteredNowhere) {
   Chain* unnamed = define(stmt);
   EXPECT_STREQ(unnamed->text(), "");
   EXPECT_EQ(stmt->getHook(), unnamed);
-  EXPECT_EQ(a.liveChains->size(), 0);
+  EXPECT_EQ(a.work().liveChains.size(), 0);
 }
 
 TEST_F(Chains, DeadDefinitionAndElimOfOneStatement) {

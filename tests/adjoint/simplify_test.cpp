@@ -21,7 +21,7 @@ class Simplify : public AdjointTest {
  protected:
   // expr2 on one expression, outside any statement list.
   double fold(const std::string& expression, PCCTS_AST** result) {
-    a.liveChains = std::make_unique<ChainTable>();
+    a.work().startPass();
     ZEL* tree = read(expression);
     PCCTS_AST* cursor = tree;
     double value = a.expr2(&cursor, result);

@@ -8,7 +8,8 @@
 #   ADJOINT_EXE       the generator to run by hand (subdirectory; installed
 #                     runs the installed one)
 #   WORK_DIR          scratch folder, emptied first
-#   GENERATOR, MAKE_PROGRAM, CXX_COMPILER, BUILD_TYPE   for the project's build
+#   GENERATOR, MAKE_PROGRAM, CXX_COMPILER, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE
+#                     for the project's build
 #
 # The project (project/) is copied into WORK_DIR, configured and built. Then:
 # each generated file equals what the generator writes when run by hand; the
@@ -46,7 +47,8 @@ file(COPY "${SOURCE_DIR}/tests/consumer/project/" DESTINATION "${project_dir}")
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 
 set(configure "${CMAKE_COMMAND}" -S "${project_dir}" -B "${build_dir}"
-    "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+    "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 if(GENERATOR)
   list(APPEND configure -G "${GENERATOR}")
   if(MAKE_PROGRAM)

@@ -1,0 +1,70 @@
+// The working state of one statement.
+//
+// Everything the rules collect while one statement is reversed and simplified
+// lives here: the sweep's statement chains and counters, the tables of the
+// simplification pass, and the temporaries the statement's block declares.
+// The driver makes a fresh one for every statement and hands it to the rules
+// (Adjoint::work), so nothing carries over from one statement to the next and
+// statements can be reversed side by side on their own states.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "chains.h"
+#include <zel/node.h>
+#include <zel/var_list.h>
+
+class StatementState {
+ public:
+  StatementState() = default;
+  StatementState(const StatementState&) = delete;
+  StatementState& operator=(const StatementState&) = delete;
+
+  // The sweep's pieces of the block. The chains are not owned: reverse links
+  // them into the block.
+  ZEL* saveStmts = nullptr;     // saves of intermediate values, in evaluation order
+  ZEL* adjInitStmts = nullptr;  // initialisations of "adj" temporaries, in allocation order
+  ZEL* partialStmts = nullptr;  // adjoint statements, newest first
+  ZEL* assembleArgs = nullptr;  // gradient terms: the call's arguments or the loop's terms
+  ZEL* assembleStmt = nullptr;  // the gradient-assembly call or loop
+  int numTerms = 0;             // gradient terms so far
+  int locCount = 0;             // number of the next "loc" temporary
+  int adjCount = 0;             // number of the next "adj" temporary
+
+  void appendSave(ZEL* stmt) { linkSiblings(saveStmts, saveTail_, stmt); }
+  void appendAdjInit(ZEL* stmt) { linkSiblings(adjInitStmts, adjInitTail_, stmt); }
+  void prependPartial(ZEL* stmt) {
+    stmt->setRight(partialStmts);
+    partialStmts = stmt;
+  }
+  void appendTerm(ZEL* term) { linkSiblings(assembleArgs, argsTail_, term); }
+
+  // The temporaries the block declares: those the sweep made or, once the
+  // simplification pass has run, those its renaming recorded.
+  VarList vars;
+
+  // State of the simplification pass; startPass makes it empty.
+  ChainTable liveChains;  // the current definition of each variable
+  std::unordered_map<std::string, std::string, std::hash<std::string>, std::equal_to<std::string>,
+                     zel::ArenaAllocator<std::pair<const std::string, std::string>>>
+      renameMap;  // old temporary name to new
+  std::string loopIndex;    // name of the index of the inline loop the pass met (empty if none)
+  bool inLoopBody = false;  // the pass is in the inline loop's body, whose derivative
+                            // references keep their component index
+
+  // Starts the pass over the block: empty tables, counters from 0, and a new
+  // list of declared temporaries, which the renaming step fills.
+  void startPass();
+  // Keeps a chain for the rest of the statement; hooks of the simplified
+  // statements point at it.
+  Chain* keepChain(std::unique_ptr<Chain> chain);
+
+ private:
+  ZEL* saveTail_ = nullptr;
+  ZEL* adjInitTail_ = nullptr;
+  ZEL* argsTail_ = nullptr;
+  std::vector<std::unique_ptr<Chain>, zel::ArenaAllocator<std::unique_ptr<Chain>>> chains_;
+};
