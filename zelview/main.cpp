@@ -1,16 +1,19 @@
-// Entry point: zelview [--tree] FILE.
+// Entry point: zelview [--tree] FILE, or zelview --help | --version.
 //
-// Reads FILE with the generator's reader (same messages, exit status 1 on bad
-// input) and writes its C-like view, or with --tree its raw tree, on standard
-// output. The file is only read. The work runs on a thread with a large
-// stack, since the views recurse into the children of trees that the reader
-// admits up to MAX_TREE_DEPTH levels deep.
+// Reads FILE (- reads standard input) with the generator's reader, which
+// reports bad input with the generator's messages and exit status 1, and
+// writes its C-like view, or with --tree its raw tree, on standard output.
+// Every message goes to standard error. The file is only read. The work runs
+// on a thread with a large stack, since the views recurse into the children
+// of trees that the reader admits up to MAX_TREE_DEPTH levels deep.
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 
+#include <zel/fatal.h>
 #include <zel/large_stack.h>
 #include <zel/module.h>
 #include "view.h"
@@ -19,45 +22,88 @@ namespace {
 
 const char* const USAGE = "usage: zelview [--tree] FILE";
 
+const char* const HELP =
+    "Prints the ZEL file FILE (- for standard input) as code: bindings as\n"
+    "KEY = value lines, statements in a C-like notation with D(x) for the\n"
+    "derivative object of x; see zelview(1).\n"
+    "\n"
+    "  --tree     print the raw tree instead, one node per line\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n";
+
 // Lives until the process ends, like the trees it read.
 Module* module = nullptr;
 
 struct Arguments {
-  const char* file = nullptr;
+  const char* file = nullptr;  // "-": standard input
   bool tree = false;
 };
 
+[[noreturn]] void cannotWrite() { zel::fatalError(1, "zelview: cannot write the standard output\n"); }
+
+// The library puts some of the generator's messages on standard output
+// ("Module error: cannot open ..."). Here standard output carries only the
+// view, so while the file is opened and read, where those messages arise,
+// descriptor 1 is pointed at standard error; restore() points it back.
+// Without a standard error there is nowhere to move them.
+class MessagesToStandardError {
+ public:
+  MessagesToStandardError() : saved_(::dup(STDOUT_FILENO)) {
+    if (saved_ < 0) cannotWrite();
+    if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+      ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    if (::dup2(saved_, STDOUT_FILENO) < 0) cannotWrite();
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;  // the view's descriptor while 1 is moved; -1 when nothing moved
+};
+
+ZEL* readTrees(const char* file) {
+  if (std::strcmp(file, "-") == 0) {
+    module = new Module(nullptr, nullptr, nullptr);
+    return module->readTrees(std::cin);
+  }
+  // The module refuses an input it cannot open (a directory, a missing
+  // file) exactly as the generator does.
+  module = new Module(file, nullptr, nullptr);
+  std::ifstream in(file, std::ios::in | std::ios::binary);
+  if (!in.is_open()) zel::cannotOpenForReading(file);
+  return module->readTrees(in);
+}
+
 void* run(void* data) {
   const Arguments* args = static_cast<const Arguments*>(data);
-  // The module reports an input it cannot open exactly as the generator does.
-  module = new Module(args->file, nullptr, nullptr);
-  std::ifstream in(args->file, std::ios::in | std::ios::binary);
-  if (!in.is_open()) {
-    std::printf("Module error: cannot open %s for reading", args->file);
-    std::fflush(stdout);
-    std::exit(1);
-  }
-  static ZEL* trees = nullptr;
-  trees = module->readTrees(in);
   std::ios::sync_with_stdio(false);
+  MessagesToStandardError messages;
+  static ZEL* trees = nullptr;
+  trees = readTrees(args->file);
+  messages.restore();
   if (args->tree)
     zelview::writeTree(std::cout, module->getBindingNode(), trees);
   else
     zelview::writeView(std::cout, module->getBindingNode(), trees);
   std::cout.flush();
-  if (!std::cout) {
-    std::fputs("zelview: cannot write the standard output\n", stderr);
-    std::exit(1);
-  }
-  std::exit(0);
+  if (!std::cout) cannotWrite();
+  zel::exitProcess(0);
 }
 
 [[noreturn]] void usageError(const char* problem, const char* word) {
-  if (problem)
-    std::fprintf(stderr, "zelview: %s %s (%s)\n", problem, word, USAGE);
-  else
-    std::fprintf(stderr, "%s\n", USAGE);
-  std::exit(1);
+  if (problem) zel::fatalError(1, "zelview: %s %s (%s)\n", problem, word, USAGE);
+  zel::fatalError(1, "%s\n", USAGE);
+}
+
+// Ends --help and --version: status 0 once the text is written.
+[[noreturn]] void finishWriting() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) cannotWrite();
+  zel::exitProcess(0);
 }
 
 }  // namespace
@@ -72,8 +118,11 @@ int main(int argc, char** argv) {
     } else if (options && std::strcmp(word, "--tree") == 0) {
       args.tree = true;
     } else if (options && (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0)) {
-      std::printf("%s\n", USAGE);
-      return 0;
+      std::printf("%s\n%s", USAGE, HELP);
+      finishWriting();
+    } else if (options && std::strcmp(word, "--version") == 0) {
+      std::puts("zelview " ADJOINT_VERSION);
+      finishWriting();
     } else if (options && word[0] == '-' && word[1] != '\0') {
       usageError("unknown option", word);
     } else if (args.file) {

@@ -2,7 +2,8 @@
 // its standard output compared byte for byte with cases/NAME.view (and, with
 // --tree, with cases/NAME.tree when that file exists); standard error must be
 // empty, the exit status 0 and the input unchanged. Then the command line:
-// usage errors, and bad input reported exactly as the generator reports it.
+// usage errors, --help and --version, standard input, and bad input reported
+// with the generator's messages, on standard error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,9 +134,55 @@ TEST(CommandLine, EmptyFileGivesEmptyView) {
   fs::remove_all(dir);
 }
 
-#ifdef ADJOINT_BINARY
-// Bad input: the same streams and status as the generator, which reads it
-// with the same reader.
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+  fs::path dir = freshDir("help");
+  const std::string help =
+      "usage: zelview [--tree] FILE\n"
+      "Prints the ZEL file FILE (- for standard input) as code: bindings as\n"
+      "KEY = value lines, statements in a C-like notation with D(x) for the\n"
+      "derivative object of x; see zelview(1).\n"
+      "\n"
+      "  --tree     print the raw tree instead, one node per line\n"
+      "  --help     print this help and exit\n"
+      "  --version  print the version and exit\n";
+  struct Case {
+    const char* args;
+    std::string out;
+  };
+  for (const Case& c : {Case{"--help", help}, Case{"-h", help}, Case{"--tree --help missing.zel", help},
+                        Case{"--version", "zelview 0.1.0\n"}, Case{"missing.zel --version", "zelview 0.1.0\n"}}) {
+    Result run = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' " + c.args);
+    EXPECT_EQ(run.status, 0) << c.args;
+    EXPECT_EQ(run.out, c.out) << c.args;
+    EXPECT_EQ(run.err, "") << c.args;
+  }
+  fs::remove_all(dir);
+}
+
+// "-" reads standard input and gives what the file gives; "./-" is a file.
+TEST(CommandLine, DashReadsStandardInput) {
+  const fs::path cases(ZELVIEW_CASES_DIR);
+  fs::path dir = freshDir("stdin");
+  fs::copy_file(cases / "intrinsic2_input.zel", dir / "in.zel");
+  writeFile(dir / "-", "[ BIND_T [+ K = v +] ]\n");
+  const std::string binary = std::string("'") + ZELVIEW_BINARY + "'";
+  Result view = runIn(dir, binary + " - < in.zel");
+  EXPECT_EQ(view.status, 0);
+  EXPECT_EQ(view.err, "");
+  EXPECT_EQ(view.out, readFile(cases / "intrinsic2_input.view"));
+  Result tree = runIn(dir, binary + " --tree - < in.zel");
+  EXPECT_EQ(tree.status, 0);
+  EXPECT_EQ(tree.err, "");
+  EXPECT_EQ(tree.out, readFile(cases / "intrinsic2_input.tree"));
+  Result file = runIn(dir, binary + " ./- < in.zel");
+  EXPECT_EQ(file.status, 0);
+  EXPECT_EQ(file.out, "K = v\n");
+  fs::remove_all(dir);
+}
+
+// Bad input: the generator's message and status, read with the same reader;
+// zelview writes nothing on standard output and the message, which the
+// generator puts on standard output or standard error, on standard error.
 struct BadInput {
   const char* name;
   const char* text;  // null: no file at all
@@ -145,7 +192,7 @@ void PrintTo(const BadInput& bad, std::ostream* out) { *out << bad.name; }
 
 class SameErrors : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P(SameErrors, AsTheGenerator) {
+TEST_P(SameErrors, AsTheGeneratorOnStandardError) {
   const BadInput& bad = GetParam();
   fs::path dir = freshDir(std::string("bad-") + bad.name);
   if (bad.text) writeFile(dir / "in.zel", bad.text);
@@ -153,10 +200,17 @@ TEST_P(SameErrors, AsTheGenerator) {
   Result view = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' in.zel");
   Result tree = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' --tree in.zel");
   EXPECT_EQ(generator.status, 1);
-  for (const Result* run : {&view, &tree}) {
+  EXPECT_NE(generator.out + generator.err, "");
+  std::vector<const Result*> runs{&view, &tree};
+  Result piped;
+  if (bad.text) {
+    piped = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' - < in.zel");
+    runs.push_back(&piped);
+  }
+  for (const Result* run : runs) {
     EXPECT_EQ(run->status, generator.status);
-    EXPECT_EQ(run->out, generator.out);
-    EXPECT_EQ(run->err, generator.err);
+    EXPECT_EQ(run->out, "");
+    EXPECT_EQ(run->err, generator.out + generator.err);
   }
   if (bad.text) {
     EXPECT_EQ(readFile(dir / "in.zel"), bad.text);
@@ -179,11 +233,11 @@ TEST(CommandLine, DirectoryIsReportedAsTheGeneratorDoes) {
   Result view = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' in.zel");
   EXPECT_EQ(view.status, 1);
   EXPECT_EQ(view.status, generator.status);
-  EXPECT_EQ(view.out, generator.out);
-  EXPECT_EQ(view.err, generator.err);
+  EXPECT_EQ(generator.out, "Module error: cannot open in.zel for reading");
+  EXPECT_EQ(view.out, "");
+  EXPECT_EQ(view.err, generator.out + generator.err);
   fs::remove_all(dir);
 }
-#endif
 
 // A deep tree: y = x0 - (x1 - (x2 - ...)), nested 20000 levels, inside a loop.
 TEST(Deep, DeepRightNestedSubtraction) {

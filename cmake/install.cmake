@@ -1,0 +1,39 @@
+# Install rules: the programs, the zel library and its headers, the man
+# pages, the docs and the CMake package that find_package(adjoint) reads.
+include(CMakePackageConfigHelpers)
+
+set(ADJOINT_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/adjoint)
+
+install(TARGETS zel adjoint zelview zelcheck
+  EXPORT adjointTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/zel/
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zel
+  FILES_MATCHING PATTERN "*.h")
+
+install(FILES
+  ${PROJECT_SOURCE_DIR}/docs/man/adjoint.1
+  ${PROJECT_SOURCE_DIR}/docs/man/zelview.1
+  ${PROJECT_SOURCE_DIR}/docs/man/zelcheck.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The documents, with docs/README.md as their index.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  FILES_MATCHING PATTERN "*.md"
+  PATTERN "man" EXCLUDE)
+
+install(EXPORT adjointTargets
+  NAMESPACE adjoint::
+  DESTINATION ${ADJOINT_PACKAGE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/adjointConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/adjointConfig.cmake
+  INSTALL_DESTINATION ${ADJOINT_PACKAGE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/adjointConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/adjointConfig.cmake
+  ${PROJECT_BINARY_DIR}/adjointConfigVersion.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/AdjointGenerate.cmake
+  DESTINATION ${ADJOINT_PACKAGE_DIR})
