@@ -17,53 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "../support/case_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path, bool* exists = nullptr) {
-  std::ifstream in(path, std::ios::binary);
-  if (exists) *exists = static_cast<bool>(in);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using casefolder::readFile;
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
-std::vector<std::string> caseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(E2E_CASES_DIR))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> caseNames() { return casefolder::caseNames(E2E_CASES_DIR); }
 
 class EndToEnd : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EndToEnd, OutputMatchesExactly) {
   const fs::path source = fs::path(E2E_CASES_DIR) / GetParam();
-  const fs::path work = fs::temp_directory_path() / ("adjoint-e2e-" + std::to_string(::getpid()) + "-" + GetParam());
-  fs::remove_all(work);
-  fs::create_directories(work);
-  if (fs::exists(source / "input.zel")) fs::copy_file(source / "input.zel", work / "input.zel");
-
-  bool hasArgs = false;
-  std::string args = trimmed(readFile(source / "args", &hasArgs));
-  if (!hasArgs) args = "input.zel output.zel";
-  std::string command = "cd '" + work.string() + "' && '" + ADJOINT_BINARY + "' " + args +
-                        " > stdout.actual 2> stderr.actual";
-  int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw)) << "the program did not exit normally: " << command;
-
-  bool hasStatus = false;
-  std::string status = trimmed(readFile(source / "status", &hasStatus));
-  EXPECT_EQ(WEXITSTATUS(raw), hasStatus ? std::stoi(status) : 0);
-  EXPECT_EQ(readFile(work / "stdout.actual"), readFile(source / "stdout"));
-  EXPECT_EQ(readFile(work / "stderr.actual"), readFile(source / "stderr"));
+  const fs::path work = casefolder::freshCopy(source, "adjoint-e2e-", {"input.zel"});
+  ASSERT_TRUE(casefolder::runAndCompareStreams(source, work, ADJOINT_BINARY, "input.zel output.zel"));
 
   bool expectOutput = false;
   std::string expected = readFile(source / "expected.zel", &expectOutput);

@@ -18,55 +18,24 @@
 #include <string>
 #include <vector>
 
+#include "../support/case_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path, bool* exists = nullptr) {
-  std::ifstream in(path, std::ios::binary);
-  if (exists) *exists = static_cast<bool>(in);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using casefolder::readFile;
+using casefolder::trimmed;
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
-std::vector<std::string> caseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(ZELCHECK_CASES_DIR))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> caseNames() { return casefolder::caseNames(ZELCHECK_CASES_DIR); }
 
 class ZelcheckCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ZelcheckCase, PrintsExactly) {
   const fs::path source = fs::path(ZELCHECK_CASES_DIR) / GetParam();
-  const fs::path work = fs::temp_directory_path() / ("zelcheck-case-" + std::to_string(::getpid()) + "-" + GetParam());
-  fs::remove_all(work);
-  fs::create_directories(work);
+  const fs::path work = casefolder::freshCopy(source, "zelcheck-case-", {"input.zel", "generated.zel"});
+  ASSERT_TRUE(casefolder::runAndCompareStreams(source, work, ZELCHECK_BINARY, "input.zel generated.zel"));
   const char* const files[] = {"input.zel", "generated.zel"};
-  for (const char* file : files)
-    if (fs::exists(source / file)) fs::copy_file(source / file, work / file);
-
-  bool hasArgs = false;
-  std::string args = trimmed(readFile(source / "args", &hasArgs));
-  if (!hasArgs) args = "input.zel generated.zel";
-  std::string command = "cd '" + work.string() + "' && '" + ZELCHECK_BINARY + "' " + args +
-                        " > stdout.actual 2> stderr.actual";
-  int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw)) << "zelcheck did not exit normally: " << command;
-
-  bool hasStatus = false;
-  std::string status = trimmed(readFile(source / "status", &hasStatus));
-  EXPECT_EQ(WEXITSTATUS(raw), hasStatus ? std::stoi(status) : 0);
-  EXPECT_EQ(readFile(work / "stdout.actual"), readFile(source / "stdout"));
-  EXPECT_EQ(readFile(work / "stderr.actual"), readFile(source / "stderr"));
   for (const char* file : files) {
     if (fs::exists(source / file)) {
       EXPECT_EQ(readFile(work / file), readFile(source / file)) << file << " was changed";
