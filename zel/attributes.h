@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstring>
 
 #include "list.h"
 #include "object.h"
@@ -27,14 +28,19 @@ extern const char* const A_GRAD;
 extern const char* const A_HESS;
 extern const char* const A_TAYLOR;
 
+// The names of the system's own attributes are not copied: a record with
+// one of them points at the one text of that name, which it never frees.
 class Attr : public ZELString {
  public:
-  Attr(const char* name, const char* value) : ZELString(name), value_(value) {}
+  Attr(const char* name, const char* value);
+  ~Attr() override;
   int isA() const override { return ATTR_CLASS; }
   Object* copy() const override { return new Attr(text_, value_.text()); }
   const char* name() const { return text_; }
   ZELString& val() { return value_; }
   const ZELString& val() const { return value_; }
+  // True when this record has the name given, compared in place.
+  bool isNamed(const char* name) const { return text_ == name || std::strcmp(text_, name) == 0; }
 
  private:
   ZELString value_;
