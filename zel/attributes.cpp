@@ -75,8 +75,15 @@ void AttrSystem::addAttr(const char* name, double value) {
 }
 
 // The new record is built before the old one goes, so value may point into
-// the attribute being replaced.
+// the attribute being replaced. When the record replaced is the last one,
+// where the new one would go, its value is replaced in place.
 void AttrSystem::addAttr(const char* name, const char* value) {
+  if (Attr* old = take(name, 0)) {
+    if (tail()->getData() == old) {
+      old->val() = value;  // keeps its array when it is long enough; value may lie in it
+      return;
+    }
+  }
   Attr* fresh = new Attr(name, value);
   delete take(name, 1);
   add(fresh);

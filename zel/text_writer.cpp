@@ -29,47 +29,71 @@ class StreamSpill : public TextSpill {
   bool failed_ = false;
 };
 
+// Pieces gather in a buffer of the writer's own, so a piece costs a bounds
+// check and a copy; the buffer goes to the string when it is full (and the
+// string to the spill, once it has passed SPILL_BYTES) and at the end.
 class Writer {
  public:
   Writer(std::string& out, TextSpill* spill, int version) : out_(out), spill_(spill), version_(version) {}
+  ~Writer() { drain(); }
 
   void tree(ZEL* node) {
-    out_.append("[ ", 2);
-    out_.append(type2Name(node->type()));
-    out_.push_back(' ');
+    put("[ ", 2);
+    put(type2Name(node->type()));
+    put(" ", 1);
     if (const AttrSystem* attrs = node->attrs()) {
       for (Element* e = attrs->head(); e; e = e->getNext()) {
         const Attr* attr = static_cast<const Attr*>(e->getData());
-        out_.append("[+ ", 3);
-        out_.append(attr->name());
-        out_.append(" = ", 3);
+        put("[+ ", 3);
+        put(attr->name());
+        put(" = ", 3);
         value(attr->val().text());
-        out_.append(" +] ", 4);
+        put(" +] ", 4);
       }
     }
-    if (version_ >= 13) out_.push_back('\n');
+    if (version_ >= 13) put("\n", 1);
     for (ZEL* child = node->d(); child; child = child->r()) tree(child);
-    out_.append(" ] ", 3);
-    if (spill_ && out_.size() >= SPILL_BYTES) spill_->spill(out_);
+    put(" ] ", 3);
   }
 
  private:
+  void drain() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+  void put(const char* text, size_t n) {
+    if (sizeof buffer_ - used_ < n) {
+      drain();
+      if (spill_ && out_.size() >= SPILL_BYTES) spill_->spill(out_);
+      if (n > sizeof buffer_) {
+        out_.append(text, n);
+        return;
+      }
+    }
+    std::memcpy(buffer_ + used_, text, n);
+    used_ += n;
+  }
+  void put(const char* text) { put(text, std::strlen(text)); }
+
   // "+]" inside a value would end the attribute early, so it is written "+$]".
   void value(const char* value) {
     const char* start = value;
-    for (const char* p = value; *p; ++p) {
+    const char* p = value;
+    for (; *p; ++p) {
       if (p[0] == '+' && p[1] == ']') {
-        out_.append(start, static_cast<size_t>(p + 1 - start));
-        out_.push_back('$');
+        put(start, static_cast<size_t>(p + 1 - start));
+        put("$", 1);
         start = p + 1;
       }
     }
-    out_.append(start);
+    put(start, static_cast<size_t>(p - start));
   }
 
   std::string& out_;
   TextSpill* spill_;
   int version_;
+  char buffer_[8192];
+  size_t used_ = 0;
 };
 
 }  // namespace
@@ -77,7 +101,7 @@ class Writer {
 void ZEL::ZEL2Text(std::ostream& stream, int version) {
   std::string text;
   StreamSpill spill(*stream.rdbuf());
-  Writer(text, &spill, version).tree(this);
+  Writer(text, &spill, version).tree(this);  // the writer's buffer is in text once it goes
   if (!text.empty()) spill.spill(text);
   if (spill.failed()) stream.setstate(std::ios::badbit);
 }
