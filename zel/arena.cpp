@@ -106,6 +106,10 @@ thread_local bool inScope = false;
 
 }  // namespace
 
+HeapScope::HeapScope() : outer_(inScope) { inScope = false; }
+
+HeapScope::~HeapScope() { inScope = outer_; }
+
 StatementArena::StatementArena() { inScope = USE_ARENA; }
 
 StatementArena::~StatementArena() {

@@ -111,6 +111,7 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
 }
 
 Module::~Module() {
+  for (ZEL* shared : sharedConsts_) delete shared;
   stopEmptyingOnFailure();
   streamed_.reset();
   chunks_.reset();
