@@ -57,6 +57,8 @@ class ZEL : public ASTObject {
   int isArithOp() const;
   int isConstNode() const;
   void replaceTree(ZEL* other);
+  // This node's attributes become other's, shared until either changes them.
+  void shareAttrs(const ZEL& other);
 
   const char* getAttr(const char* name) const;
   int getAttr(const char* name, int* value) const;
