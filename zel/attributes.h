@@ -59,7 +59,11 @@ class AttrSystem : public ZELList {
     return this;
   }
   // Drops one holder; true when it was the last, and the list is to go.
-  bool release() { return holders_.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+  // A sole holder cannot be joined by another meanwhile (sharing takes a
+  // holder), so it needs no atomic update.
+  bool release() {
+    return holders_.load(std::memory_order_acquire) == 1 || holders_.fetch_sub(1, std::memory_order_acq_rel) == 1;
+  }
   bool isShared() const { return holders_.load(std::memory_order_acquire) > 1; }
 
   void addAttr(const char* name, int value);
