@@ -2,6 +2,9 @@
 #include "adjoint.h"
 
 #include <cfloat>
+#include <memory>
+
+#include <zel/arena.h>
 
 const double NOT_A_CONSTANT = DBL_MAX;
 
@@ -56,9 +59,28 @@ ZEL* Adjoint::getAssembleFuncName(int arity) {
   return name;
 }
 
+namespace {
+
+// A node with NAME_A=adj alone, made once per thread on the heap: the
+// derivative references without attributes of their own share its list.
+const ZEL& adjNamed() {
+  thread_local std::unique_ptr<ZEL> node = [] {
+    zel::HeapScope heap;
+    auto made = std::make_unique<ZEL>(DERIV_T);
+    made->addAttr(NAME_A, "adj");
+    return made;
+  }();
+  return *node;
+}
+
+}  // namespace
+
 ZEL* derivativeOf(ZEL* value) {
   ZEL* d = deep(value);
   d->setType(DERIV_T);
-  d->addAttr(NAME_A, "adj");
+  if (d->attrs())
+    d->addAttr(NAME_A, "adj");
+  else
+    d->shareAttrs(adjNamed());
   return d;
 }

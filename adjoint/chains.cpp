@@ -29,7 +29,7 @@ Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(defini
   definition->setHook(this);
 }
 
-Chain* ChainTable::find(const std::string& name) const {
+Chain* ChainTable::find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }
@@ -37,14 +37,14 @@ Chain* ChainTable::find(const std::string& name) const {
 // A redefined variable supersedes its old definition and invalidates every
 // live copy value that reads it.
 void ChainTable::enter(Chain* chain) {
-  std::string name = chain->text();
+  std::string_view name = chain->text();
   Chain* superseded = nullptr;
   auto old = byName_.find(name);
   if (old != byName_.end()) {
     superseded = old->second;
     byName_.erase(old);
   }
-  auto readers = readersOf_.find(name);
+  auto readers = readersOf_.empty() ? readersOf_.end() : readersOf_.find(std::string(name));
   if (readers != readersOf_.end()) {
     for (Chain* reader : readers->second) {
       const char* read = reader->getCopy() ? variableName(reader->getCopy()) : nullptr;
@@ -124,8 +124,7 @@ void Adjoint::rename(ZEL* node) {
       // index is the generator's own, and it stays declared.
       if (entry == w.renameMap.end() && w.loopIndex == old) recordVar(old);
       if (entry != w.renameMap.end()) {
-        std::string renamed = entry->second;
-        n->addAttr(NAME_A, renamed.c_str());
+        n->addAttr(NAME_A, entry->second.c_str());
       }
     }
     if (n->d()) rename(n->d());

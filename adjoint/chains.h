@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +40,7 @@ class Chain : public ZELString {
 
 class ChainTable {
  public:
-  Chain* find(const std::string& name) const;
+  Chain* find(std::string_view name) const;
   // Enters chain as the live definition of its name. The definition it
   // supersedes leaves the table; its statement still reaches it through its
   // hook, which is all elim needs.
@@ -47,10 +48,10 @@ class ChainTable {
   int size() const { return static_cast<int>(byName_.size()); }
 
  private:
-  template <class V>
-  using Map = std::unordered_map<std::string, V, std::hash<std::string>, std::equal_to<std::string>,
-                                 zel::ArenaAllocator<std::pair<const std::string, V>>>;
-  Map<Chain*> byName_;
+  template <class K, class V>
+  using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, zel::ArenaAllocator<std::pair<const K, V>>>;
+  // Keyed by the chain's own text, which lives as long as the chain.
+  Map<std::string_view, Chain*> byName_;
   // Live chains by the variable their copy value reads.
-  Map<std::vector<Chain*, zel::ArenaAllocator<Chain*>>> readersOf_;
+  Map<std::string, std::vector<Chain*, zel::ArenaAllocator<Chain*>>> readersOf_;
 };

@@ -91,6 +91,12 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   expr(&cursor, &value, adj);
   delete adj;  // the rules linked copies of it only
   if (!value) return nullptr;
+  // The sweep made copies of all it keeps: the right-hand side goes before
+  // the block is simplified.
+  if (PCCTS_AST* rhs = lhs->right()) {
+    lhs->setRight(nullptr);
+    rhs->tfree();
+  }
   if (l->type() != VAL_T) {
     report("parse error: in rule reverse, the assigned node is of type %d, not a value "
            "(paOp1->type() == VAL_T in adjoint)\n", l->type());
@@ -111,7 +117,9 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   if (noOptimize) return block;
   PCCTS_AST* blockCursor = block;
   PCCTS_AST* simplified = nullptr;
+  w.consumeBlock = true;
   stmt_list2(&blockCursor, &simplified);
+  w.consumeBlock = false;
   block->tfree();  // the simplified block is made of new nodes only
   return static_cast<ZEL*>(simplified);
 }

@@ -58,6 +58,14 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
     stmt2(&cursor, &stmt);
     linkSiblings(first, last, static_cast<ZEL*>(stmt));
     if (cursor == before) cursor = before->right();
+    // The statements passed are copied: in the sweep's own block they go
+    // now, so that the block is never whole twice.
+    while (work().consumeBlock && list->d() && list->d() != cursor) {
+      PCCTS_AST* done = list->d();
+      list->setDown(done->right());
+      done->setRight(nullptr);
+      done->tfree();
+    }
   }
   out->setDown(first);
   rule.next();

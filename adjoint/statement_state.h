@@ -54,6 +54,8 @@ class StatementState {
   std::string loopIndex;    // name of the index of the inline loop the pass met (empty if none)
   bool inLoopBody = false;  // the pass is in the inline loop's body, whose derivative
                             // references keep their component index
+  bool consumeBlock = false;  // the block is the sweep's, freed statement by statement as
+                              // the pass copies it (a caller's block stays whole)
 
   // Starts the pass over the block: empty tables, counters from 0, and a new
   // list of declared temporaries, which the renaming step fills.

@@ -23,7 +23,7 @@ constexpr bool USE_ARENA = true;
 constexpr bool USE_ARENA = true;
 #endif
 
-constexpr std::size_t GRAIN = 16;          // block sizes are multiples of it
+constexpr std::size_t GRAIN = 8;           // block sizes are multiples of it
 constexpr std::size_t LARGEST = 256;       // larger blocks come from the heap
 constexpr std::size_t FIRST_CHUNK = 64 * 1024;
 
@@ -105,6 +105,10 @@ thread_local Arena threadArena;
 thread_local bool inScope = false;
 
 }  // namespace
+
+HeapScope::HeapScope() : outer_(inScope) { inScope = false; }
+
+HeapScope::~HeapScope() { inScope = outer_; }
 
 StatementArena::StatementArena() { inScope = USE_ARENA; }
 

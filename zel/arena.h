@@ -23,6 +23,19 @@ class StatementArena {
   StatementArena& operator=(const StatementArena&) = delete;
 };
 
+// While one is in scope, objects made on the thread live on the heap, even
+// inside a statement arena: for the few that outlive the statement.
+class HeapScope {
+ public:
+  HeapScope();
+  ~HeapScope();
+  HeapScope(const HeapScope&) = delete;
+  HeapScope& operator=(const HeapScope&) = delete;
+
+ private:
+  bool outer_;
+};
+
 // Memory for an object of size bytes: from the thread's arena when one is
 // in scope, else from the heap.
 void* allocate(std::size_t size);

@@ -22,6 +22,46 @@ const char* const A_GRAD = "A_GRAD";
 const char* const A_HESS = "A_HESS";
 const char* const A_TAYLOR = "A_TAYLOR";
 
+namespace {
+
+// The system's own names, the most frequent first.
+const char* const* knownNames() {
+  static const char* const names[] = {NAME_A,   VALUE_A,  NO_SIDE_EFFECT_A, VARS_A,  TYPE_A,
+                                      ARITY_A,  CONST_A,  ICONST_A,         LINK_A,  REFERENCE_A,
+                                      A_VALUE,  A_ACTIVE, A_GRAD,           A_HESS,  A_TAYLOR,
+                                      nullptr};
+  return names;
+}
+
+// The shared text of name when it is one of the system's own names, else null.
+const char* knownName(const char* name) {
+  for (const char* const* k = knownNames(); *k; ++k)
+    if (*k == name) return *k;
+  for (const char* const* k = knownNames(); *k; ++k)
+    if (std::strcmp(*k, name) == 0) return *k;
+  return nullptr;
+}
+
+bool isKnownText(const char* text) {
+  for (const char* const* k = knownNames(); *k; ++k)
+    if (*k == text) return true;
+  return false;
+}
+
+}  // namespace
+
+Attr::Attr(const char* name, const char* value) : ZELString(nullptr), value_(value) {
+  if (const char* known = name ? knownName(name) : nullptr)
+    text_ = const_cast<char*>(known);  // never written: a name is read only
+  else
+    ZELString::operator=(name);
+}
+
+// A shared name is not the record's to free.
+Attr::~Attr() {
+  if (isKnownText(text_)) text_ = ZELString::empty;
+}
+
 void AttrSystem::addAttr(const char* name, int value) {
   char buf[100];
   formatInt(buf, value);
@@ -35,8 +75,15 @@ void AttrSystem::addAttr(const char* name, double value) {
 }
 
 // The new record is built before the old one goes, so value may point into
-// the attribute being replaced.
+// the attribute being replaced. When the record replaced is the last one,
+// where the new one would go, its value is replaced in place.
 void AttrSystem::addAttr(const char* name, const char* value) {
+  if (Attr* old = take(name, 0)) {
+    if (tail()->getData() == old) {
+      old->val() = value;  // keeps its array when it is long enough; value may lie in it
+      return;
+    }
+  }
   Attr* fresh = new Attr(name, value);
   delete take(name, 1);
   add(fresh);
@@ -47,7 +94,7 @@ Attr* AttrSystem::take(const char* name, int detach) {
   Element* previous = nullptr;
   for (Element* e = head(); e; previous = e, e = e->getNext()) {
     Object* data = e->getData();
-    if (data->isA() != ATTR_CLASS || std::strcmp(static_cast<Attr*>(data)->name(), name) != 0) continue;
+    if (data->isA() != ATTR_CLASS || !static_cast<Attr*>(data)->isNamed(name)) continue;
     if (!detach) return static_cast<Attr*>(data);
     return static_cast<Attr*>(unlinkAfter(previous));
   }

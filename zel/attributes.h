@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstring>
 
 #include "list.h"
 #include "object.h"
@@ -27,14 +28,19 @@ extern const char* const A_GRAD;
 extern const char* const A_HESS;
 extern const char* const A_TAYLOR;
 
+// The names of the system's own attributes are not copied: a record with
+// one of them points at the one text of that name, which it never frees.
 class Attr : public ZELString {
  public:
-  Attr(const char* name, const char* value) : ZELString(name), value_(value) {}
+  Attr(const char* name, const char* value);
+  ~Attr() override;
   int isA() const override { return ATTR_CLASS; }
   Object* copy() const override { return new Attr(text_, value_.text()); }
   const char* name() const { return text_; }
   ZELString& val() { return value_; }
   const ZELString& val() const { return value_; }
+  // True when this record has the name given, compared in place.
+  bool isNamed(const char* name) const { return text_ == name || std::strcmp(text_, name) == 0; }
 
  private:
   ZELString value_;
@@ -53,7 +59,11 @@ class AttrSystem : public ZELList {
     return this;
   }
   // Drops one holder; true when it was the last, and the list is to go.
-  bool release() { return holders_.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+  // A sole holder cannot be joined by another meanwhile (sharing takes a
+  // holder), so it needs no atomic update.
+  bool release() {
+    return holders_.load(std::memory_order_acquire) == 1 || holders_.fetch_sub(1, std::memory_order_acq_rel) == 1;
+  }
   bool isShared() const { return holders_.load(std::memory_order_acquire) > 1; }
 
   void addAttr(const char* name, int value);

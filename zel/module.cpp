@@ -38,9 +38,14 @@ namespace {
 
 // Gathers what is written and hands it on to a stream in pieces of about a
 // megabyte, so the file stream takes few large writes.
-class ChunkedOutput : public std::streambuf {
+class ChunkedOutput : public std::streambuf, public TextSpill {
  public:
   explicit ChunkedOutput(std::ostream& out) : out_(out) {}
+  // What is gathered so far, for writers that append to it directly.
+  std::string& text() { return text_; }
+  void spill(std::string&) override {
+    if (text_.size() >= PIECE) pass();
+  }
   // Hands on what it holds; what is left at its end is dropped.
   void pass() {
     out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
@@ -66,25 +71,6 @@ class ChunkedOutput : public std::streambuf {
 };
 
 namespace {
-
-// Appends whatever is written to a string.
-class StringOutput : public std::streambuf {
- public:
-  explicit StringOutput(std::string& out) : out_(out) {}
-
- protected:
-  int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) out_.push_back(static_cast<char>(c));
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    out_.append(s, static_cast<size_t>(n));
-    return n;
-  }
-
- private:
-  std::string& out_;
-};
 
 // The name of the output file a failure must leave empty, while a module
 // is writing it.
@@ -125,6 +111,7 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
 }
 
 Module::~Module() {
+  for (ZEL* shared : sharedConsts_) delete shared;
   stopEmptyingOnFailure();
   streamed_.reset();
   chunks_.reset();
@@ -224,10 +211,8 @@ void Module::beginOutput() {
 }
 
 void Module::treeText(ZEL* tree, std::string& out) const {
-  StringOutput buffer(out);
-  std::ostream stream(&buffer);
-  tree->ZEL2Text(stream, version_);
-  stream << '\n';
+  tree->appendText(out, version_);
+  out.push_back('\n');
 }
 
 // A failed write leaves the stream failed; it is reported once, at the end.
@@ -237,9 +222,13 @@ void Module::writeText(const std::string& text) {
   output_->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// The text goes straight into the gathered piece, which streamed_ writes to
+// as well, so the order holds.
 void Module::writeTree(ZEL* tree) {
-  tree->ZEL2Text(*streamed_, version_);
-  *streamed_ << '\n';
+  std::string& text = chunks_->text();
+  tree->appendText(text, version_, chunks_.get());
+  text.push_back('\n');
+  chunks_->spill(text);
 }
 
 void Module::finishOutput() {

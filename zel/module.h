@@ -145,6 +145,7 @@ class Module {
   int globalCount_ = 0;
   int localCount_ = 0;
   ZELTypeSystem typeSystem_;
+  ZEL* sharedConsts_[3] = {};  // 0.0, 1.0 and -1.0, made once on the heap
   std::unique_ptr<ChunkedOutput> chunks_;    // from beginOutput to finishOutput:
   std::unique_ptr<std::ostream> streamed_;   // the output, gathered in large pieces
   std::string text_;               // the whole input, once scanInput has read it

@@ -104,6 +104,12 @@ void ZEL::replaceTree(ZEL* other) {
   tail()->setRight(oldRight);
 }
 
+void ZEL::shareAttrs(const ZEL& other) {
+  AttrSystem* old = attrs_;
+  attrs_ = other.attrs_ ? other.attrs_->share() : nullptr;
+  if (old && old->release()) delete old;
+}
+
 // A list shared with other nodes is copied before this node changes it.
 AttrSystem& ZEL::ensureAttrs() {
   if (!attrs_) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "ast.h"
 #include "attributes.h"
@@ -22,6 +23,13 @@ class ASTObject : public PCCTS_AST {
   void insertFirstChild(PCCTS_AST* child);
   void addLastChild(PCCTS_AST* child);
   void detachChild(PCCTS_AST* child);
+};
+
+// Takes text a writer has gathered (usually emptying it).
+class TextSpill {
+ public:
+  virtual ~TextSpill() = default;
+  virtual void spill(std::string& text) = 0;
 };
 
 class ZEL : public ASTObject {
@@ -49,6 +57,8 @@ class ZEL : public ASTObject {
   int isArithOp() const;
   int isConstNode() const;
   void replaceTree(ZEL* other);
+  // This node's attributes become other's, shared until either changes them.
+  void shareAttrs(const ZEL& other);
 
   const char* getAttr(const char* name) const;
   int getAttr(const char* name, int* value) const;
@@ -74,6 +84,9 @@ class ZEL : public ASTObject {
 
   // Writes this node and its descendants, not its siblings, in the text form.
   void ZEL2Text(std::ostream& out, int version);
+  // The same text, appended to out; spill, when given, may take the text
+  // from out as it grows.
+  void appendText(std::string& out, int version, TextSpill* spill = nullptr);
 
  private:
   static uint32_t bit(int i) { return uint32_t{1} << (static_cast<unsigned>(i) % 32); }

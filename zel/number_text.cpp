@@ -68,7 +68,26 @@ int textToInt(const char* text) {
 
 double textToDouble(const char* text) { return strtod_l(text, nullptr, cLocale()); }
 
+namespace {
+
+// The texts getConst gives 0, 1 and -1, the most frequent by far, are
+// known without converting them.
+bool knownConstant(const char* text, double* value) {
+  static const char* const texts[] = {"0.000000000000000e+00", "1.000000000000000e+00", "-1.000000000000000e+00"};
+  static const double values[] = {0.0, 1.0, -1.0};
+  for (int i = 0; i < 3; ++i) {
+    if (std::strcmp(text, texts[i]) == 0) {
+      *value = values[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool scanWholeNumber(const char* text, double* value) {
+  if (knownConstant(text, value)) return true;
   if (isPlainDecimal(text)) {
     *value = strtod_l(text, nullptr, cLocale());
     return true;

@@ -1,65 +1,111 @@
 // The tree writer: one node with its attributes in list order and then its
 // children. From version 13 on, a newline follows every node's attributes;
-// before that a whole tree is one line. The text goes straight to the
-// stream's buffer, piece by piece; a piece the buffer does not take marks
-// the stream failed.
+// before that a whole tree is one line. The text is appended to a string,
+// which a TextSpill may take from whenever it has passed 64 KB; written to a
+// stream, it goes there in such pieces, and a piece the stream does not take
+// marks the stream failed.
 #include <cstring>
+#include <string>
 
 #include "node.h"
 
 namespace {
 
+constexpr size_t SPILL_BYTES = size_t{64} << 10;
+
+// Hands the text on to a stream buffer.
+class StreamSpill : public TextSpill {
+ public:
+  explicit StreamSpill(std::streambuf& stream) : stream_(stream) {}
+  void spill(std::string& text) override {
+    std::streamsize n = static_cast<std::streamsize>(text.size());
+    if (stream_.sputn(text.data(), n) != n) failed_ = true;
+    text.clear();
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  std::streambuf& stream_;
+  bool failed_ = false;
+};
+
+// Pieces gather in a buffer of the writer's own, so a piece costs a bounds
+// check and a copy; the buffer goes to the string when it is full (and the
+// string to the spill, once it has passed SPILL_BYTES) and at the end.
 class Writer {
  public:
-  explicit Writer(std::ostream& stream) : stream_(stream), out_(*stream.rdbuf()) {}
-  ~Writer() {
-    if (failed_) stream_.setstate(std::ios::badbit);
+  Writer(std::string& out, TextSpill* spill, int version) : out_(out), spill_(spill), version_(version) {}
+  ~Writer() { drain(); }
+
+  void tree(ZEL* node) {
+    put("[ ", 2);
+    put(type2Name(node->type()));
+    put(" ", 1);
+    if (const AttrSystem* attrs = node->attrs()) {
+      for (Element* e = attrs->head(); e; e = e->getNext()) {
+        const Attr* attr = static_cast<const Attr*>(e->getData());
+        put("[+ ", 3);
+        put(attr->name());
+        put(" = ", 3);
+        value(attr->val().text());
+        put(" +] ", 4);
+      }
+    }
+    if (version_ >= 13) put("\n", 1);
+    for (ZEL* child = node->d(); child; child = child->r()) tree(child);
+    put(" ] ", 3);
+  }
+
+ private:
+  void drain() {
+    out_.append(buffer_, used_);
+    used_ = 0;
   }
   void put(const char* text, size_t n) {
-    if (out_.sputn(text, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n)) failed_ = true;
+    if (sizeof buffer_ - used_ < n) {
+      drain();
+      if (spill_ && out_.size() >= SPILL_BYTES) spill_->spill(out_);
+      if (n > sizeof buffer_) {
+        out_.append(text, n);
+        return;
+      }
+    }
+    std::memcpy(buffer_ + used_, text, n);
+    used_ += n;
   }
   void put(const char* text) { put(text, std::strlen(text)); }
 
   // "+]" inside a value would end the attribute early, so it is written "+$]".
   void value(const char* value) {
     const char* start = value;
-    for (const char* p = value; *p; ++p) {
+    const char* p = value;
+    for (; *p; ++p) {
       if (p[0] == '+' && p[1] == ']') {
         put(start, static_cast<size_t>(p + 1 - start));
         put("$", 1);
         start = p + 1;
       }
     }
-    put(start);
+    put(start, static_cast<size_t>(p - start));
   }
 
- private:
-  std::ostream& stream_;
-  std::streambuf& out_;
-  bool failed_ = false;
+  std::string& out_;
+  TextSpill* spill_;
+  int version_;
+  char buffer_[8192];
+  size_t used_ = 0;
 };
 
 }  // namespace
 
 void ZEL::ZEL2Text(std::ostream& stream, int version) {
-  {
-    Writer out(stream);
-    out.put("[ ", 2);
-    out.put(type2Name(type_));
-    out.put(" ", 1);
-    if (attrs_) {
-      for (Element* e = attrs_->head(); e; e = e->getNext()) {
-        const Attr* attr = static_cast<const Attr*>(e->getData());
-        out.put("[+ ", 3);
-        out.put(attr->name());
-        out.put(" = ", 3);
-        out.value(attr->val().text());
-        out.put(" +] ", 4);
-      }
-    }
-    if (version >= 13) out.put("\n", 1);
-  }
-  for (PCCTS_AST* child = down_; child; child = child->right())
-    static_cast<ZEL*>(child)->ZEL2Text(stream, version);
-  Writer(stream).put(" ] ", 3);
+  std::string text;
+  StreamSpill spill(*stream.rdbuf());
+  Writer(text, &spill, version).tree(this);  // the writer's buffer is in text once it goes
+  if (!text.empty()) spill.spill(text);
+  if (spill.failed()) stream.setstate(std::ios::badbit);
+}
+
+void ZEL::appendText(std::string& out, int version, TextSpill* spill) {
+  Writer(out, spill, version).tree(this);
 }

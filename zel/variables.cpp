@@ -4,6 +4,7 @@
 // getVar and recorded once in the variable list, which the driver turns into
 // the comma-terminated VARS_A list of the tree it generated. Recording a name
 // costs the same however many exist (var_list.h).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +86,21 @@ ZEL* Module::getConst(int value) {
   return getConst(buf);
 }
 
+// The constants the rules make most often (0, 1 and -1) are copies of one
+// node each, made once on the heap, so they share its attribute list; the
+// list is copied only if a copy changes it.
 ZEL* Module::getConst(double value) {
+  int slot = value == 0.0 && !std::signbit(value) ? 0 : value == 1.0 ? 1 : value == -1.0 ? 2 : -1;
+  if (slot >= 0) {
+    ZEL*& shared = sharedConsts_[slot];
+    if (!shared) {
+      zel::HeapScope heap;
+      char buf[100];
+      formatDouble(buf, value);
+      shared = getConst(buf);
+    }
+    return static_cast<ZEL*>(shared->shallowCopy());
+  }
   char buf[100];
   formatDouble(buf, value);
   return getConst(buf);

@@ -107,6 +107,58 @@ TEST(ZELNode, ResettingFromItsOwnText) {
   EXPECT_EQ(attrsOf(&n), (Attrs{{"other", "1"}, {NAME_A, "a fairly long name"}}));
 }
 
+// The last record is reset in place; the text given may lie in its own
+// value, and a longer one than the old still fits.
+TEST(ZELNode, ResettingTheLastAttribute) {
+  struct Case {
+    const char* start;
+    int offset;  // into the current value, or -1 for the text below
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"abcdef", 0, nullptr, "abcdef"},
+      {"abcdef", 2, nullptr, "cdef"},
+      {"ab", -1, "a much longer value than before", "a much longer value than before"},
+      {"abc", -1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    ZEL n(VAR_T);
+    n.addAttr("other", 1);
+    n.addAttr(NAME_A, c.start);
+    n.addAttr(NAME_A, c.offset >= 0 ? n.getAttr(NAME_A) + c.offset : c.text);
+    EXPECT_EQ(attrsOf(&n), (Attrs{{"other", "1"}, {NAME_A, c.expected}}));
+  }
+}
+
+// Two records of one name (as a file may give them): resetting takes the
+// first away and puts the new one last.
+TEST(ZELNode, ResettingADoubledName) {
+  ZEL n(VAR_T);
+  n.addAttr("X", "1");
+  n.addAttr("Y", "2");
+  ZELString* second = new Attr("X", "3");
+  const_cast<AttrSystem*>(n.attrs())->add(second);
+  n.addAttr("X", "4");
+  EXPECT_EQ(attrsOf(&n), (Attrs{{"Y", "2"}, {"X", "3"}, {"X", "4"}}));
+}
+
+TEST(ZELNode, SharingAnotherNodesAttributes) {
+  ZEL source(VAR_T);
+  source.addAttr(NAME_A, "adj");
+  ZEL n(DERIV_T);
+  n.addAttr("old", "1");
+  n.shareAttrs(source);
+  EXPECT_EQ(n.attrs(), source.attrs());
+  n.addAttr("more", "2");
+  EXPECT_EQ(attrsOf(&source), (Attrs{{NAME_A, "adj"}}));
+  EXPECT_EQ(attrsOf(&n), (Attrs{{NAME_A, "adj"}, {"more", "2"}}));
+  ZEL bare(VAR_T);
+  n.shareAttrs(bare);
+  EXPECT_EQ(n.attrs(), nullptr);
+}
+
 TEST(ZELNode, AppendAttr) {
   ZEL n(LOC_T);
   n.appendAttr(VARS_A, "x", ',');

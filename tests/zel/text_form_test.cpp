@@ -70,6 +70,39 @@ TEST(TextForm, BothLayoutsReadBackToTheSameTree) {
   }
 }
 
+// Takes every piece the writer hands on.
+class Pieces : public TextSpill {
+ public:
+  void spill(std::string& text) override {
+    taken += text;
+    ++count;
+    text.clear();
+  }
+  std::string taken;
+  int count = 0;
+};
+
+// A tree of some hundred KB: the stream, a plain string and a spill all get
+// the same text, the spill in several pieces.
+TEST(TextForm, LargeTreeIsWrittenTheSameEveryWay) {
+  NodePool pool;
+  ZEL* list = pool.node(STMTS_T);
+  for (int i = 0; i < 5000; ++i) list->addLastChild(assignment(pool));
+  for (int version : {10, 13}) {
+    SCOPED_TRACE(version);
+    std::string streamed = write(list, version);
+    std::string appended = "before ";
+    list->appendText(appended, version);
+    EXPECT_EQ(appended, "before " + streamed);
+    Pieces pieces;
+    std::string rest;
+    list->appendText(rest, version, &pieces);
+    EXPECT_GT(pieces.count, 1);
+    EXPECT_EQ(pieces.taken + rest, streamed);
+    EXPECT_GT(streamed.size(), size_t{300000});
+  }
+}
+
 TEST(TextForm, WriterLeavesSiblingsToTheCaller) {
   NodePool pool;
   ZEL* tree = assignment(pool);

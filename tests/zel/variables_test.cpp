@@ -142,6 +142,25 @@ TEST(Variables, Constants) {
   }
 }
 
+// 0, 1 and -1 come as copies sharing one attribute list; -0.0 is no 0 here.
+TEST(Variables, FrequentConstantsShareTheirAttributes) {
+  Module m(nullptr, nullptr, nullptr);
+  std::unique_ptr<ZEL> one(m.getConst(1.0));
+  std::unique_ptr<ZEL> again(m.getConst(1.0));
+  std::unique_ptr<ZEL> zero(m.getConst(0.0));
+  std::unique_ptr<ZEL> negativeZero(m.getConst(-0.0));
+  std::unique_ptr<ZEL> minusOne(m.getConst(-1.0));
+  EXPECT_EQ(one->attrs(), again->attrs());
+  EXPECT_NE(one->attrs(), zero->attrs());
+  EXPECT_NE(zero->attrs(), negativeZero->attrs());
+  EXPECT_EQ(attrList(zero.get()), (AttrList{{"VALUE_A", "0.000000000000000e+00"}}));
+  EXPECT_EQ(attrList(negativeZero.get()), (AttrList{{"VALUE_A", "-0.000000000000000e+00"}}));
+  EXPECT_EQ(attrList(minusOne.get()), (AttrList{{"VALUE_A", "-1.000000000000000e+00"}}));
+  again->addAttr(VALUE_A, "changed");
+  EXPECT_EQ(attrList(one.get()), (AttrList{{"VALUE_A", "1.000000000000000e+00"}}));
+  EXPECT_EQ(attrList(std::unique_ptr<ZEL>(m.getConst(1.0)).get()), (AttrList{{"VALUE_A", "1.000000000000000e+00"}}));
+}
+
 TEST(Variables, Prefix) {
   Module m(nullptr, nullptr, nullptr);
   EXPECT_STREQ(m.getPrefix(), "");
