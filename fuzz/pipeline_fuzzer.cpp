@@ -76,11 +76,31 @@ bool completes(Run run, std::string* output) {
   }
 }
 
+// The program makes some objects once per process or per thread and keeps
+// them to the end (the attribute list that derivative references share, the
+// lookup tables). They must exist before the first recording starts, or the
+// recorder would free them after the first input while they stay in use.
+// One run of both forms over statements of every kind makes them.
+const char WARM_UP[] =
+    "[ BIND_T [+ GRAD_MAX = 2 +] [+ GRAD_MAX_ARITY = 2 +] ]\n"
+    "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = w +] ] ] [ VAL_T [ VAR_T [+ NAME_A = e +] ] ] ]\n"
+    "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = y +] ] ] [ MUL_T [ CONST_T [+ VALUE_A = 2.0 +] ] "
+    "[ ADD_T [ VAL_T [ VAR_T [+ NAME_A = a +] ] ] [ MINUS_T [ VAL_T [ VAR_T [+ NAME_A = b +] ] ] ] ] ] ]\n"
+    "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = z +] ] ] [ CONST_T [+ VALUE_A = 1.5 +] ] ]\n";
+
+void warmUp() {
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(WARM_UP);
+  std::string unused;
+  completes([&] { return runPipeline(data, sizeof WARM_UP - 1); }, &unused);
+  completes([&] { return runStreaming(data, sizeof WARM_UP - 1); }, &unused);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zel::setExitHandler(throwExit);
   setenv("ADJOINT_THREADS", "3", 1);
+  warmUp();
   return 0;
 }
 
