@@ -58,18 +58,24 @@ class Bytes {
   uint64_t offset() const { return base_ + pos_; }
   long newlines() const { return newlines_; }
 
-  // The next blank-separated word, as readWord reads it. Works on the
-  // buffer a stretch at a time, since this is where the scan spends it.
-  bool word(std::string& out) {
-    out.clear();
-    for (;;) {  // the blanks before the word
+  // Passes over the blanks before the next word, counting lines; false at
+  // the end of the file.
+  bool skipBlanks() {
+    for (;;) {
       if (pos_ == len_ && !refill()) return false;
       const char* p = buffer_.data() + pos_;
       const char* end = buffer_.data() + len_;
       while (p < end && isBlank(static_cast<unsigned char>(*p))) newlines_ += *p++ == '\n';
       pos_ = static_cast<size_t>(p - buffer_.data());
-      if (p < end) break;
+      if (p < end) return true;
     }
+  }
+
+  // The next blank-separated word, as readWord reads it. Works on the
+  // buffer a stretch at a time, since this is where the scan spends it.
+  bool word(std::string& out) {
+    out.clear();
+    if (!skipBlanks()) return false;
     for (;;) {  // the word itself
       const char* start = buffer_.data() + pos_;
       const char* end = buffer_.data() + len_;
@@ -84,14 +90,7 @@ class Bytes {
   // Passes over the next word, keeping only its first two characters (0
   // when it is shorter); false at the end of the file.
   bool skim(int& first, int& second) {
-    for (;;) {  // the blanks before the word
-      if (pos_ == len_ && !refill()) return false;
-      const char* p = buffer_.data() + pos_;
-      const char* end = buffer_.data() + len_;
-      while (p < end && isBlank(static_cast<unsigned char>(*p))) newlines_ += *p++ == '\n';
-      pos_ = static_cast<size_t>(p - buffer_.data());
-      if (p < end) break;
-    }
+    if (!skipBlanks()) return false;
     first = second = 0;
     for (size_t n = 0;;) {  // the word itself
       const char* p = buffer_.data() + pos_;
