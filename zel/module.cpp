@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
+#include <system_error>
 #include <thread>
 
 #include "fatal.h"
@@ -286,10 +287,17 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
   if (parts.size() == 1) {
     scanTrees(text_, parts[0]);
   } else {
+    // A part no thread could be made for is checked here, after the first.
     std::vector<std::thread> workers;
-    for (size_t i = 1; i < parts.size(); ++i)
-      workers.emplace_back(scanPartCollected, std::cref(text_), std::ref(parts[i]));
-    scanPartCollected(text_, parts[0]);
+    std::vector<size_t> here{0};
+    for (size_t i = 1; i < parts.size(); ++i) {
+      try {
+        workers.emplace_back(scanPartCollected, std::cref(text_), std::ref(parts[i]));
+      } catch (const std::system_error&) {
+        here.push_back(i);
+      }
+    }
+    for (size_t i : here) scanPartCollected(text_, parts[i]);
     for (std::thread& worker : workers) worker.join();
   }
   bool haveBindings = false;
