@@ -30,7 +30,7 @@ Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(defini
 }
 
 Chain* ChainTable::find(std::string_view name) const {
-  auto it = byName_.find(name);
+  auto it = byName_.find(zel::NameKey(name));
   return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -38,8 +38,9 @@ Chain* ChainTable::find(std::string_view name) const {
 // live copy value that reads it.
 void ChainTable::enter(Chain* chain) {
   std::string_view name = chain->text();
+  zel::NameKey key(name);
   Chain* superseded = nullptr;
-  auto old = byName_.find(name);
+  auto old = byName_.find(key);
   if (old != byName_.end()) {
     superseded = old->second;
     byName_.erase(old);
@@ -53,7 +54,7 @@ void ChainTable::enter(Chain* chain) {
     }
     readersOf_.erase(readers);
   }
-  byName_[name] = chain;
+  byName_.emplace(key, chain);
   if (chain->getCopy())
     if (const char* read = variableName(chain->getCopy())) readersOf_[read].push_back(chain);
 }

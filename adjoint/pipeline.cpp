@@ -1,8 +1,9 @@
 // The streaming run: statements reversed side by side, blocks written in
 // file order.
 //
-// The input is read and checked whole before anything else (scanInput), so
-// every reader error comes first, as when all trees were read up front. Each
+// The input is read and checked whole before anything else (scanInput, in
+// parts on as many threads), so every reader error comes first, as when all
+// trees were read up front. Each
 // worker thread owns a generator of its own (walker state, working state)
 // with the options and types of the prepared one; it takes the next
 // statement, parses it, reverses it and turns the block into text, which is
@@ -175,10 +176,10 @@ class Pipeline {
 }  // namespace
 
 void Adjoint::run() {
-  const std::vector<TreeSpan>& spans = scanInput();
+  int threads = threadCount();
+  const std::vector<TreeSpan>& spans = scanInput(threads);
   prepare();
   beginOutput();
-  int threads = threadCount();
   if (threads <= 1 || !runParallel(spans, threads)) {
     for (const TreeSpan& span : spans) {
       zel::StatementArena arena;

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
+#include <system_error>
+#include <thread>
 
 #include "fatal.h"
+#include "messages.h"
 #include "number_text.h"
 #include "text_reader.h"
 
@@ -154,9 +157,112 @@ void Module::takeBindings(ZEL* tree) {
   returnBindings_ = new ZEL(*tree);
 }
 
+namespace {
+
+bool isBlankChar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// What the top-level loop found in one part of the input.
+struct ScannedPart {
+  size_t begin = 0;  // where its first top-level word starts
+  size_t limit = 0;  // the next part's begin, or the end of the text
+  size_t stop = 0;   // where the loop stopped: the next word, or the end
+  std::vector<Module::TreeSpan> spans;
+  bool haveBindings = false;
+  Module::TreeSpan bindings{0, 0};
+  zel::MessageLog messages;
+  int exitStatus = 0;
+  bool failed = false;
+};
+
+// The top-level loop of the reader over the text, from part.begin until the
+// next word starts at or after part.limit, or the input ends (also inside
+// an unfinished tree, as readTrees stops).
+void scanTrees(const std::string& text, ScannedPart& part) {
+  const char* const start = text.data();
+  const char* const end = start + text.size();
+  const char* p = start + part.begin;
+  std::string opening;
+  for (;;) {
+    while (p < end && isBlankChar(*p)) ++p;
+    if (static_cast<size_t>(p - start) >= part.limit) break;
+    if (!readWord(p, end, opening)) break;
+    if (opening[0] != '[') zel::notZelText();
+    Module::TreeSpan span{static_cast<size_t>(p - start), 0};
+    int rootType = 0;
+    if (!checkTree(p, end, &rootType)) {
+      p = end;
+      break;
+    }
+    span.end = static_cast<size_t>(p - start);
+    if (rootType == BIND_T) {
+      part.bindings = span;
+      part.haveBindings = true;
+    } else {
+      part.spans.push_back(span);
+    }
+  }
+  part.stop = static_cast<size_t>(p - start);
+}
+
+struct ScanExit {
+  int status;
+};
+
+[[noreturn]] void leaveScan(int status) { throw ScanExit{status}; }
+
+// Checks a part on its own thread; a fatal error ends the part, with its
+// messages kept for the thread that reports them.
+void scanPartCollected(const std::string& text, ScannedPart& part) {
+  zel::setThreadExitHandler(leaveScan);
+  zel::collectMessages(&part.messages);
+  try {
+    scanTrees(text, part);
+  } catch (const ScanExit& exit) {
+    part.failed = true;
+    part.exitStatus = exit.status;
+  }
+  zel::collectMessages(nullptr);
+  zel::setThreadExitHandler(nullptr);
+}
+
+// Inputs smaller than this are checked on one thread.
+constexpr size_t PARALLEL_SCAN_BYTES = size_t{256} << 10;
+
+// Where the parts after the first may start: a '[' at the start of a line,
+// the first after each equal share of the text. A start inside a tree or an
+// attribute's text is found out when the parts are joined.
+std::vector<size_t> partStarts(const std::string& text, int threads) {
+  std::vector<size_t> starts{0};
+  if (threads < 2 || text.size() < PARALLEL_SCAN_BYTES) return starts;
+  size_t parts = static_cast<size_t>(threads);
+  for (size_t i = 1; i < parts; ++i) {
+    size_t at = text.size() / parts * i;
+    if (at <= starts.back()) at = starts.back() + 1;
+    size_t found = std::string::npos;
+    while (at < text.size()) {
+      size_t nl = text.find('\n', at);
+      if (nl == std::string::npos || nl + 1 >= text.size()) break;
+      if (text[nl + 1] == '[') {
+        found = nl + 1;
+        break;
+      }
+      at = nl + 1;
+    }
+    if (found == std::string::npos) break;
+    starts.push_back(found);
+  }
+  return starts;
+}
+
+}  // namespace
+
 // The input may be a pipe, so it is read once, whole; the trees are then
-// found in the text, the way readTrees reads them.
-const std::vector<Module::TreeSpan>& Module::scanInput() {
+// found in the text, the way readTrees reads them. With several threads the
+// text is cut into parts at likely tree starts, checked side by side; a part
+// counts only when the loop of the part before it stops exactly at its
+// start, and the check goes on on one thread from the first part that does
+// not. The first failure in file order is reported, as the one loop would.
+const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
   if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
   // A file is read in one piece of its own size; a pipe in pieces.
@@ -171,25 +277,58 @@ const std::vector<Module::TreeSpan>& Module::scanInput() {
     text_.resize(old + static_cast<size_t>(got > 0 ? got : 0));
     if (got < static_cast<std::streamsize>(chunk)) break;
   }
-  const char* const start = text_.data();
-  const char* const end = start + text_.size();
-  const char* p = start;
-  std::string opening;
+  spans_.clear();
+  std::vector<size_t> starts = partStarts(text_, threads);
+  std::vector<ScannedPart> parts(starts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    parts[i].begin = starts[i];
+    parts[i].limit = i + 1 < starts.size() ? starts[i + 1] : text_.size();
+  }
+  if (parts.size() == 1) {
+    scanTrees(text_, parts[0]);
+  } else {
+    // A part no thread could be made for is checked here, after the first.
+    std::vector<std::thread> workers;
+    std::vector<size_t> here{0};
+    for (size_t i = 1; i < parts.size(); ++i) {
+      try {
+        workers.emplace_back(scanPartCollected, std::cref(text_), std::ref(parts[i]));
+      } catch (const std::system_error&) {
+        here.push_back(i);
+      }
+    }
+    for (size_t i : here) scanPartCollected(text_, parts[i]);
+    for (std::thread& worker : workers) worker.join();
+  }
   bool haveBindings = false;
   TreeSpan bindings{0, 0};
-  spans_.clear();
-  while (readWord(p, end, opening)) {
-    if (opening[0] != '[') zel::notZelText();
-    TreeSpan span{static_cast<size_t>(p - start), 0};
-    int rootType = 0;
-    if (!checkTree(p, end, &rootType)) break;
-    span.end = static_cast<size_t>(p - start);
-    if (rootType == BIND_T) {
-      bindings = span;
-      haveBindings = true;
-    } else {
-      spans_.push_back(span);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    ScannedPart& part = parts[i];
+    if (part.failed) {
+      zel::replayMessages(part.messages);
+      if (part.exitStatus == zel::ABORT_STATUS) zel::abortProcess();
+      zel::exitProcess(part.exitStatus);
     }
+    spans_.insert(spans_.end(), part.spans.begin(), part.spans.end());
+    std::vector<TreeSpan>().swap(part.spans);
+    if (part.haveBindings) {
+      bindings = part.bindings;
+      haveBindings = true;
+    }
+    if (i + 1 == parts.size() || part.stop == part.limit) continue;
+    // The next part did not start at a tree: the rest is checked here.
+    if (part.stop < text_.size()) {
+      ScannedPart rest;
+      rest.begin = part.stop;
+      rest.limit = text_.size();
+      scanTrees(text_, rest);
+      spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
+      if (rest.haveBindings) {
+        bindings = rest.bindings;
+        haveBindings = true;
+      }
+    }
+    break;
   }
   if (haveBindings) takeBindings(parseTree(bindings));
   return spans_;

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "arena.h"
+#include "name_key.h"
 
 class VarList {
  public:
@@ -21,13 +22,14 @@ class VarList {
 
   // Records name unless it is already listed; true when it was new.
   bool add(std::string_view name) {
-    if (index_.count(name)) return false;
+    zel::NameKey key(name);
+    if (index_.count(key)) return false;
     names_.emplace_back(name);
-    index_.insert(names_.back());
+    index_.insert(zel::NameKey(names_.back(), key.hash));
     return true;
   }
   int count() const { return static_cast<int>(names_.size()); }
-  bool contains(std::string_view name) const { return index_.count(name) != 0; }
+  bool contains(std::string_view name) const { return index_.count(zel::NameKey(name)) != 0; }
   // Appends every name followed by "," to out.
   void join(std::string& out) const {
     for (const std::string& name : names_) {
@@ -42,7 +44,7 @@ class VarList {
 
  private:
   std::deque<std::string, zel::ArenaAllocator<std::string>> names_;
-  std::unordered_set<std::string_view, std::hash<std::string_view>, std::equal_to<std::string_view>,
-                     zel::ArenaAllocator<std::string_view>>
+  // The hash is kept with the name, so a name is hashed once when added.
+  std::unordered_set<zel::NameKey, zel::NameKeyHash, std::equal_to<zel::NameKey>, zel::ArenaAllocator<zel::NameKey>>
       index_;
 };

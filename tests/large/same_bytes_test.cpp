@@ -78,8 +78,43 @@ struct Case {
   const char* name;
   void (*write)(std::ostream&);
   const char* output;  // SHA-256 of the output file
-  const char* stderrText;
+  const char* stderrText;  // SHA-256 of standard error, unless stderrExact is given
+  int status = 0;
+  const char* stderrExact = nullptr;
 };
+
+// The text of count statements of manyStatements with extra put before the
+// statement numbered at.
+std::string manyWithInsert(long count, long at, const std::string& extra) {
+  std::ostringstream out;
+  large_inputs::manyStatements(out, count);
+  std::string text = out.str();
+  size_t place = 0;
+  for (long line = 0; line < at; ++line) place = text.find('\n', place) + 1;
+  return text.insert(place, extra);
+}
+
+// The input checked in parts must give the one loop's result: the bindings
+// of the last BIND_T, and the first reader error in file order.
+// A second BIND_T near the end replaces the first: the output is that of the
+// inline variant, whose only bindings are the same.
+void lateBindings(std::ostream& o) {
+  o << large_inputs::bindingsFor(large_inputs::Variant::NoSimplification)
+    << manyWithInsert(5000, 4900, large_inputs::bindingsFor(large_inputs::Variant::Inline));
+}
+// An attribute without '=' near the end, and a word that opens no tree after
+// it: the first is reported, before any output.
+void lateReaderError(std::ostream& o) { o << manyWithInsert(5000, 3500, "[ ASSGN_T [+ NAME_A +] ]\n") << "oops\n"; }
+// Every subtree on a line of its own: lines that open a tree in the middle
+// of another one, where a part cannot start; the trees are the same as in
+// "many".
+void treesAcrossLines(std::ostream& o) {
+  std::ostringstream out;
+  large_inputs::manyStatements(out, 5000);
+  std::string text = out.str();
+  for (size_t at = text.find(" [ "); at != std::string::npos; at = text.find(" [ ", at + 1)) text[at] = '\n';
+  o << text;
+}
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
@@ -101,6 +136,10 @@ const Case kCases[] = {
     {"mixed", [](std::ostream& o) { large_inputs::mixedStatements(o, 2000); },
      "459c8686629b4b7cbc0ecf433230abdd05abb5da16553727608f444c1e8b922b",
      "7af428e065f45fa3b904570096c8418c82f9b257a1ad48731f694f1f037382ec"},
+    {"late_bindings", lateBindings, "69e39e7f070f54e06b2f14e6e01c294fabcc6505f1eeff75b9db09a7ffbd12d1", EMPTY},
+    {"late_reader_error", lateReaderError, EMPTY, nullptr, 1, "Error: check failed: pszVal (zel/text)\n"},
+    {"trees_across_lines", treesAcrossLines, "d860d7404e7965b5095f303fc90553a68f4c2e38a934d7a88edd71df8a8538bf",
+     EMPTY},
 };
 
 class SameBytes : public ::testing::TestWithParam<Case> {
@@ -117,8 +156,8 @@ class SameBytes : public ::testing::TestWithParam<Case> {
   }
 
   // Runs the generator with the thread count; the input comes from a pipe
-  // when piped is set. Checks status 0, empty standard output and the
-  // checksums of the output file and standard error.
+  // when piped is set. Checks the status, empty standard output, the
+  // checksum of the output file and standard error.
   void runAndCheck(const char* threads, bool piped) {
     std::string in = (work_ / "input.zel").string();
     std::string command = "cd '" + work_.string() + "' && ADJOINT_THREADS=" + threads + " ";
@@ -127,10 +166,13 @@ class SameBytes : public ::testing::TestWithParam<Case> {
     command += " > stdout.txt 2> stderr.txt";
     int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << command;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << command;
+    EXPECT_EQ(WEXITSTATUS(raw), GetParam().status) << command;
     EXPECT_EQ(sha256(readFile(work_ / "output.zel")), GetParam().output) << command;
     EXPECT_EQ(sha256(readFile(work_ / "stdout.txt")), EMPTY) << command;
-    EXPECT_EQ(sha256(readFile(work_ / "stderr.txt")), GetParam().stderrText) << command;
+    if (GetParam().stderrExact)
+      EXPECT_EQ(readFile(work_ / "stderr.txt"), GetParam().stderrExact) << command;
+    else
+      EXPECT_EQ(sha256(readFile(work_ / "stderr.txt")), GetParam().stderrText) << command;
   }
 
   fs::path work_;
