@@ -50,7 +50,7 @@ class ChainTable {
 
  private:
   template <class K, class V>
-  using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, zel::ArenaAllocator<std::pair<const K, V>>>;
+  using Map = std::unordered_map<K, V, zel::NameHash, std::equal_to<K>, zel::ArenaAllocator<std::pair<const K, V>>>;
   // Keyed by the chain's own text, which lives as long as the chain, with
   // its hash, so that entering a chain hashes its name once.
   std::unordered_map<zel::NameKey, Chain*, zel::NameKeyHash, std::equal_to<zel::NameKey>,

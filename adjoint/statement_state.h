@@ -48,7 +48,7 @@ class StatementState {
 
   // State of the simplification pass; startPass makes it empty.
   ChainTable liveChains;  // the current definition of each variable
-  std::unordered_map<std::string, std::string, std::hash<std::string>, std::equal_to<std::string>,
+  std::unordered_map<std::string, std::string, zel::NameHash, std::equal_to<std::string>,
                      zel::ArenaAllocator<std::pair<const std::string, std::string>>>
       renameMap;  // old temporary name to new
   std::string loopIndex;    // name of the index of the inline loop the pass met (empty if none)
