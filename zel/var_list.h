@@ -22,6 +22,7 @@ class VarList {
 
   // Records name unless it is already listed; true when it was new.
   bool add(std::string_view name) {
+    if (ignoring_) return false;
     zel::NameKey key(name);
     if (index_.count(key)) return false;
     names_.emplace_back(name);
@@ -40,11 +41,16 @@ class VarList {
   void clear() {
     index_.clear();
     names_.clear();
+    ignoring_ = false;
   }
+  // Names added from now until the next clear are not kept: for names that
+  // a later pass lists afresh.
+  void ignoreUntilCleared() { ignoring_ = true; }
 
  private:
   std::deque<std::string, zel::ArenaAllocator<std::string>> names_;
   // The hash is kept with the name, so a name is hashed once when added.
   std::unordered_set<zel::NameKey, zel::NameKeyHash, std::equal_to<zel::NameKey>, zel::ArenaAllocator<zel::NameKey>>
       index_;
+  bool ignoring_ = false;
 };
