@@ -30,8 +30,8 @@ Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(defini
 }
 
 Chain* ChainTable::find(std::string_view name) const {
-  auto it = byName_.find(zel::NameKey(name));
-  return it == byName_.end() ? nullptr : it->second;
+  Chain* const* found = byName_.find(zel::NameKey(name));
+  return found ? *found : nullptr;
 }
 
 // A redefined variable supersedes its old definition and invalidates every
@@ -40,10 +40,9 @@ void ChainTable::enter(Chain* chain) {
   std::string_view name = chain->text();
   zel::NameKey key(name);
   Chain* superseded = nullptr;
-  auto old = byName_.find(key);
-  if (old != byName_.end()) {
-    superseded = old->second;
-    byName_.erase(old);
+  if (Chain** old = byName_.find(key)) {
+    superseded = *old;
+    byName_.erase(key);
   }
   auto readers = readersOf_.empty() ? readersOf_.end() : readersOf_.find(std::string(name));
   if (readers != readersOf_.end()) {
@@ -54,7 +53,7 @@ void ChainTable::enter(Chain* chain) {
     }
     readersOf_.erase(readers);
   }
-  byName_.emplace(key, chain);
+  byName_.insert(key, chain);
   if (chain->getCopy())
     if (const char* read = variableName(chain->getCopy())) readersOf_[read].push_back(chain);
 }

@@ -15,6 +15,7 @@
 
 #include <zel/arena.h>
 #include <zel/name_key.h>
+#include <zel/name_table.h>
 #include <zel/node.h>
 
 // Name of the variable a node reads or writes: a LOC_T node's own NAME_A, the
@@ -53,9 +54,7 @@ class ChainTable {
   using Map = std::unordered_map<K, V, zel::NameHash, std::equal_to<K>, zel::ArenaAllocator<std::pair<const K, V>>>;
   // Keyed by the chain's own text, which lives as long as the chain, with
   // its hash, so that entering a chain hashes its name once.
-  std::unordered_map<zel::NameKey, Chain*, zel::NameKeyHash, std::equal_to<zel::NameKey>,
-                     zel::ArenaAllocator<std::pair<const zel::NameKey, Chain*>>>
-      byName_;
+  zel::NameTable<Chain*> byName_;
   // Live chains by the variable their copy value reads.
   Map<std::string, std::vector<Chain*, zel::ArenaAllocator<Chain*>>> readersOf_;
 };
