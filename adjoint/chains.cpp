@@ -44,18 +44,25 @@ void ChainTable::enter(Chain* chain) {
     superseded = *old;
     byName_.erase(key);
   }
-  auto readers = readersOf_.empty() ? readersOf_.end() : readersOf_.find(std::string(name));
-  if (readers != readersOf_.end()) {
-    for (Chain* reader : readers->second) {
+  if (Chain** readers = readersOf_.find(key)) {
+    for (Chain* reader = *readers; reader; reader = reader->nextReader) {
       const char* read = reader->getCopy() ? variableName(reader->getCopy()) : nullptr;
       if (reader != superseded && find(reader->text()) == reader && read && name == read)
         reader->setCopy(nullptr);
     }
-    readersOf_.erase(readers);
+    readersOf_.erase(key);
   }
   byName_.insert(key, chain);
   if (chain->getCopy())
-    if (const char* read = variableName(chain->getCopy())) readersOf_[read].push_back(chain);
+    if (const char* read = variableName(chain->getCopy())) {
+      zel::NameKey readKey(read);
+      if (Chain** latest = readersOf_.find(readKey)) {
+        chain->nextReader = *latest;
+        *latest = chain;
+      } else {
+        readersOf_.insert(readKey, chain);
+      }
+    }
 }
 
 void Adjoint::addChain(Chain* chain) {

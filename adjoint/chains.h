@@ -33,6 +33,10 @@ class Chain : public ZELString {
   ZEL* defNode() const { return defNode_; }
   ZEL* lhsNode() const { return lhsNode_; }
 
+  // The next live chain whose copy value reads the same variable (the
+  // table's list of readers of that variable).
+  Chain* nextReader = nullptr;
+
  private:
   ZEL* defNode_;
   ZEL* lhsNode_;
@@ -50,11 +54,11 @@ class ChainTable {
   int size() const { return static_cast<int>(byName_.size()); }
 
  private:
-  template <class K, class V>
-  using Map = std::unordered_map<K, V, zel::NameHash, std::equal_to<K>, zel::ArenaAllocator<std::pair<const K, V>>>;
   // Keyed by the chain's own text, which lives as long as the chain, with
   // its hash, so that entering a chain hashes its name once.
   zel::NameTable<Chain*> byName_;
-  // Live chains by the variable their copy value reads.
-  Map<std::string, std::vector<Chain*, zel::ArenaAllocator<Chain*>>> readersOf_;
+  // Live chains by the variable their copy value reads: the latest one,
+  // which links the others (Chain::nextReader). Keyed by the name in the
+  // first reader's copy value, which the pass never changes or frees.
+  zel::NameTable<Chain*> readersOf_;
 };

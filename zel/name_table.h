@@ -13,12 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <cstdlib>
-#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "arena.h"
 #include "name_key.h"
 
 namespace zel {
@@ -38,7 +37,7 @@ class NameTable {
     swap(other);
     return *this;
   }
-  ~NameTable() { std::free(slots_); }
+  ~NameTable() { freeSlots(slots_, capacity()); }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -124,9 +123,9 @@ class NameTable {
   void grow() {
     size_t old = capacity();
     Slot* previous = slots_;
-    size_t count = old ? 2 * old : 16;
-    slots_ = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
-    if (!slots_) throw std::bad_alloc();
+    size_t count = old ? 2 * old : 8;
+    slots_ = static_cast<Slot*>(zel::allocate(count * sizeof(Slot)));
+    std::memset(static_cast<void*>(slots_), 0, count * sizeof(Slot));
     mask_ = count - 1;
     for (size_t i = 0; i < old; ++i) {
       if (!previous[i].used()) continue;
@@ -134,7 +133,12 @@ class NameTable {
       while (slots_[j].used()) j = (j + 1) & mask_;
       slots_[j] = previous[i];
     }
-    std::free(previous);
+    freeSlots(previous, old);
+  }
+
+  // Slots come from the statement arena when one is in scope (arena.h).
+  static void freeSlots(Slot* slots, size_t count) {
+    if (slots) zel::release(slots, count * sizeof(Slot));
   }
 
   void swap(NameTable& other) noexcept {
