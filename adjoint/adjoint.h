@@ -98,6 +98,14 @@ class Adjoint : public Module, public STreeParser {
   ZEL* loop(ZEL* n);
   ZEL* loopStatement(ZEL* stmt);
 
+  // How the pass takes what it keeps of a node: a copy, or in the sweep's
+  // own block (consumeBlock) the node itself, which the block no longer
+  // needs. node takes the node without its children and siblings, tree with
+  // its children; drop frees what the pass leaves out of a consumed block.
+  ZEL* node(ZEL* n);
+  ZEL* tree(ZEL* n);
+  void drop(PCCTS_AST* list);
+
   // expr2's actions.
   double reference(ZEL* copy, PCCTS_AST** result);
   double fold(ZEL* op, PCCTS_AST** result);

@@ -30,8 +30,8 @@ Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(defini
 }
 
 Chain* ChainTable::find(std::string_view name) const {
-  auto it = byName_.find(zel::NameKey(name));
-  return it == byName_.end() ? nullptr : it->second;
+  Chain* const* found = byName_.find(zel::NameKey(name));
+  return found ? *found : nullptr;
 }
 
 // A redefined variable supersedes its old definition and invalidates every
@@ -40,23 +40,29 @@ void ChainTable::enter(Chain* chain) {
   std::string_view name = chain->text();
   zel::NameKey key(name);
   Chain* superseded = nullptr;
-  auto old = byName_.find(key);
-  if (old != byName_.end()) {
-    superseded = old->second;
-    byName_.erase(old);
+  if (Chain** old = byName_.find(key)) {
+    superseded = *old;
+    byName_.erase(key);
   }
-  auto readers = readersOf_.empty() ? readersOf_.end() : readersOf_.find(std::string(name));
-  if (readers != readersOf_.end()) {
-    for (Chain* reader : readers->second) {
+  if (Chain** readers = readersOf_.find(key)) {
+    for (Chain* reader = *readers; reader; reader = reader->nextReader) {
       const char* read = reader->getCopy() ? variableName(reader->getCopy()) : nullptr;
       if (reader != superseded && find(reader->text()) == reader && read && name == read)
         reader->setCopy(nullptr);
     }
-    readersOf_.erase(readers);
+    readersOf_.erase(key);
   }
-  byName_.emplace(key, chain);
+  byName_.insert(key, chain);
   if (chain->getCopy())
-    if (const char* read = variableName(chain->getCopy())) readersOf_[read].push_back(chain);
+    if (const char* read = variableName(chain->getCopy())) {
+      zel::NameKey readKey(read);
+      if (Chain** latest = readersOf_.find(readKey)) {
+        chain->nextReader = *latest;
+        *latest = chain;
+      } else {
+        readersOf_.insert(readKey, chain);
+      }
+    }
 }
 
 void Adjoint::addChain(Chain* chain) {
@@ -83,9 +89,12 @@ int Adjoint::isDeadDefinition(ZEL* stmt) {
 // being visited is ever unlinked. The unlinked statements are freed after
 // the walk, since the live chains of their variables still point into them.
 void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
-  std::vector<ZEL*> list;
+  std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> list;
+  size_t count = 0;
+  for (ZEL* s = stmt; s; s = s->r()) ++count;
+  list.reserve(count);
   for (ZEL* s = stmt; s; s = s->r()) list.push_back(s);
-  std::vector<ZEL*> removed;
+  std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> removed;
   for (size_t i = list.size(); i-- > 0;) {
     ZEL* s = list[i];
     if (s->type() != ASSGN_T || !isDeadDefinition(s)) continue;
@@ -109,6 +118,17 @@ void Adjoint::elimExpr(ZEL* expr) {
   }
 }
 
+namespace {
+
+// True when node's only attribute is its NAME_A.
+bool hasOnlyItsName(const ZEL* node) {
+  const AttrSystem* attrs = node->attrs();
+  const Element* first = attrs ? attrs->head() : nullptr;
+  return first && !first->getNext() && static_cast<const Attr*>(first->getData())->isNamed(NAME_A);
+}
+
+}  // namespace
+
 void Adjoint::rename(ZEL* node) {
   StatementState& w = work();
   for (ZEL* n = node; n; n = n->r()) {
@@ -117,15 +137,24 @@ void Adjoint::rename(ZEL* node) {
       auto entry = w.renameMap.find(old);
       if (entry == w.renameMap.end()) {
         if (std::strstr(old, "loc"))
-          entry = w.renameMap.emplace(old, newVarName(w.locCount++, "loc")).first;
+          entry = w.renameMap.emplace(old, StatementState::Renamed{newVarName(w.locCount++, "loc"), nullptr}).first;
         else if (std::strstr(old, "adj"))
-          entry = w.renameMap.emplace(old, newVarName(w.adjCount++, "adj")).first;
+          entry = w.renameMap.emplace(old, StatementState::Renamed{newVarName(w.adjCount++, "adj"), nullptr}).first;
       }
       // Other temporaries keep their name; of them only the inline loop's
       // index is the generator's own, and it stays declared.
       if (entry == w.renameMap.end() && w.loopIndex == old) recordVar(old);
       if (entry != w.renameMap.end()) {
-        n->addAttr(NAME_A, entry->second.c_str());
+        StatementState::Renamed& renamed = entry->second;
+        if (hasOnlyItsName(n)) {
+          if (!renamed.named) {
+            renamed.named.reset(new ZEL(LOC_T));
+            renamed.named->addAttr(NAME_A, renamed.name.c_str());
+          }
+          n->shareAttrs(*renamed.named);
+        } else {
+          n->addAttr(NAME_A, renamed.name.c_str());
+        }
       }
     }
     if (n->d()) rename(n->d());

@@ -15,6 +15,7 @@
 
 #include <zel/arena.h>
 #include <zel/name_key.h>
+#include <zel/name_table.h>
 #include <zel/node.h>
 
 // Name of the variable a node reads or writes: a LOC_T node's own NAME_A, the
@@ -31,6 +32,10 @@ class Chain : public ZELString {
   ZEL* setCopy(ZEL* copy) { return copyNode_ = copy; }
   ZEL* defNode() const { return defNode_; }
   ZEL* lhsNode() const { return lhsNode_; }
+
+  // The next live chain whose copy value reads the same variable (the
+  // table's list of readers of that variable).
+  Chain* nextReader = nullptr;
 
  private:
   ZEL* defNode_;
@@ -49,13 +54,11 @@ class ChainTable {
   int size() const { return static_cast<int>(byName_.size()); }
 
  private:
-  template <class K, class V>
-  using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, zel::ArenaAllocator<std::pair<const K, V>>>;
   // Keyed by the chain's own text, which lives as long as the chain, with
   // its hash, so that entering a chain hashes its name once.
-  std::unordered_map<zel::NameKey, Chain*, zel::NameKeyHash, std::equal_to<zel::NameKey>,
-                     zel::ArenaAllocator<std::pair<const zel::NameKey, Chain*>>>
-      byName_;
-  // Live chains by the variable their copy value reads.
-  Map<std::string, std::vector<Chain*, zel::ArenaAllocator<Chain*>>> readersOf_;
+  zel::NameTable<Chain*> byName_;
+  // Live chains by the variable their copy value reads: the latest one,
+  // which links the others (Chain::nextReader). Keyed by the name in the
+  // first reader's copy value, which the pass never changes or frees.
+  zel::NameTable<Chain*> readersOf_;
 };

@@ -85,6 +85,9 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   if (!lhs) return nullptr;
   ZEL* s = shallow(stmt);
   ZEL* l = deep(lhs);
+  // The simplification pass lists the block's temporaries afresh, so the
+  // sweep's names need not be kept.
+  if (!noOptimize) work().vars.ignoreUntilCleared();
   ZEL* adj = allocAdjoint(1.0);
   PCCTS_AST* cursor = lhs->r();
   PCCTS_AST* value = nullptr;

@@ -5,7 +5,10 @@
 // assigned value when that value is a variable, derivative object, temporary
 // or constant (copy propagation), and folds arithmetic on constants. At the
 // end the assignments to temporaries nobody reads are removed and the rest
-// renumbered (chains.cpp).
+// renumbered (chains.cpp). The sweep's own block is needed no more once the
+// pass has passed it, so there the pass takes its nodes instead of copying
+// them and frees what it leaves out; every rule reads the links it walks
+// before it takes a node.
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -37,6 +40,23 @@ bool isConstant(double value) { return value != NOT_A_CONSTANT; }
 
 }  // namespace
 
+ZEL* Adjoint::node(ZEL* n) {
+  if (!work().consumeBlock) return shallow(n);
+  n->setDown(nullptr);
+  n->setRight(nullptr);
+  return n;
+}
+
+ZEL* Adjoint::tree(ZEL* n) {
+  if (!work().consumeBlock) return deep(n);
+  n->setRight(nullptr);
+  return n;
+}
+
+void Adjoint::drop(PCCTS_AST* list) {
+  if (work().consumeBlock && list) list->tfree();
+}
+
 // stmt_list2: #(STMTS_T (stmt2)*)
 void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   Rule rule(*this, "stmt_list2", root, result);
@@ -54,18 +74,14 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   PCCTS_AST* cursor = list->d();
   while (cursor) {
     PCCTS_AST* before = cursor;
+    PCCTS_AST* next = before->right();
+    // In the sweep's own block each statement leaves the block for stmt2,
+    // which keeps or frees all of it, so the block is never whole twice.
+    if (work().consumeBlock) list->setDown(next);
     PCCTS_AST* stmt = nullptr;
     stmt2(&cursor, &stmt);
     linkSiblings(first, last, static_cast<ZEL*>(stmt));
-    if (cursor == before) cursor = before->right();
-    // The statements passed are copied: in the sweep's own block they go
-    // now, so that the block is never whole twice.
-    while (work().consumeBlock && list->d() && list->d() != cursor) {
-      PCCTS_AST* done = list->d();
-      list->setDown(done->right());
-      done->setRight(nullptr);
-      done->tfree();
-    }
+    if (work().consumeBlock || cursor == before) cursor = next;
   }
   out->setDown(first);
   rule.next();
@@ -80,30 +96,35 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
 void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
   Rule rule(*this, "stmt2", root, result);
   ZEL* n = rule.node;
+  ZEL* after = n ? n->r() : nullptr;
   if (rule.at(ASSGN_T)) {
     MATCH(n, ASSGN_T);
-    ZEL* s = shallow(n);
     ZEL* lhs = n->d();
+    ZEL* s = node(n);
     WILDCARD(lhs);
     if (lhs) {
       PCCTS_AST* cursor = lhs->r();
       PCCTS_AST* value = nullptr;
       expr2(&cursor, &value);
-      PCCTS_AST::make(s, deep(lhs), value, nullptr);
+      drop(cursor);  // children after the value
+      PCCTS_AST::make(s, tree(lhs), value, nullptr);
       addChain(work().keepChain(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr)));
     }
     rule.setResult(s);
   } else if (rule.at(CALL_T)) {
     MATCH(n, CALL_T);
-    ZEL* call = shallow(n);
     ZEL* name = n->d();
+    ZEL* call = node(n);
     WILDCARD(name);
     ZEL* args = name ? name->r() : nullptr;
     if (name) MATCH(args, LIST_T);
-    if (name) call->addLastChild(deep(name));
+    if (name) {
+      drop(args && args->type() == LIST_T ? args->r() : args);  // what follows the name and the list
+      call->addLastChild(tree(name));
+    }
     if (args && args->type() == LIST_T) {
-      ZEL* list = shallow(args);
       ZEL* first = args->d();
+      ZEL* list = node(args);
       WILDCARD(first);
       if (first) {
         // The first argument is copied, not simplified: in a call with a
@@ -111,8 +132,9 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
         // no read of a variable (no copy value may replace it, and it counts
         // no use); in ad_adj_axpy_n it is the number of terms, an integer
         // constant that nothing would fold.
-        list->addLastChild(deep(first));
-        simplifyEach(first->r(), list->d());
+        PCCTS_AST* rest = first->r();
+        list->addLastChild(tree(first));
+        simplifyEach(rest, list->d());
       }
       call->addLastChild(list);
     }
@@ -120,11 +142,11 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
   } else if (rule.at(FOR_LOOP_T)) {
     rule.setResult(loop(n));
   } else if (n) {
-    rule.setResult(deep(n));
+    rule.setResult(tree(n));
   } else {
     rule.noViableAlt();
   }
-  if (*result) rule.next();
+  if (*result) rule.node = after;
   rule.finish();
 }
 
@@ -136,20 +158,31 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
 // The loop defines no variable as a whole, so it enters no chain.
 ZEL* Adjoint::loop(ZEL* n) {
   MATCH(n, FOR_LOOP_T);
-  ZEL* out = shallow(n);
   ZEL* child = n->d();
+  ZEL* out = node(n);
   if (child && child->type() == LOC_T && child->getAttr(NAME_A)) work().loopIndex = child->getAttr(NAME_A);
-  for (int i = 0; i < 4 && child; ++i, child = child->r()) out->addLastChild(deep(child));
+  for (int i = 0; i < 4 && child; ++i) {
+    ZEL* next = child->r();
+    out->addLastChild(tree(child));
+    child = next;
+  }
   bool outer = work().inLoopBody;
   work().inLoopBody = true;
-  for (; child; child = child->r()) {
+  while (child) {
+    ZEL* next = child->r();
     if (child->type() != STMTS_T) {
-      out->addLastChild(deep(child));
-      continue;
+      out->addLastChild(tree(child));
+    } else {
+      ZEL* stmt = child->d();
+      ZEL* body = node(child);
+      while (stmt) {
+        ZEL* following = stmt->r();
+        body->addLastChild(loopStatement(stmt));
+        stmt = following;
+      }
+      out->addLastChild(body);
     }
-    ZEL* body = shallow(child);
-    for (ZEL* stmt = child->d(); stmt; stmt = stmt->r()) body->addLastChild(loopStatement(stmt));
-    out->addLastChild(body);
+    child = next;
   }
   work().inLoopBody = outer;
   return out;
@@ -163,9 +196,11 @@ ZEL* Adjoint::loopStatement(ZEL* stmt) {
     stmt2(&cursor, &result);
     return static_cast<ZEL*>(result);
   }
-  ZEL* out = shallow(stmt);
-  out->addLastChild(deep(stmt->d()));
-  simplifyEach(stmt->d()->r(), out->d());
+  ZEL* lhs = stmt->d();
+  PCCTS_AST* rest = lhs->r();
+  ZEL* out = node(stmt);
+  out->addLastChild(tree(lhs));
+  simplifyEach(rest, out->d());
   return out;
 }
 
@@ -176,10 +211,17 @@ void Adjoint::simplifyEach(PCCTS_AST* first, ZEL* last) {
   PCCTS_AST* cursor = first;
   while (cursor) {
     PCCTS_AST* before = cursor;
+    PCCTS_AST* next = before->right();
     PCCTS_AST* value = nullptr;
     expr2(&cursor, &value);
     linkSiblings(head, last, static_cast<ZEL*>(value));
-    if (cursor == before) cursor = before->right();
+    if (cursor == before) {
+      cursor = next;
+      if (!value && work().consumeBlock) {  // left as it was: nothing of it is kept
+        before->setRight(nullptr);
+        before->tfree();
+      }
+    }
   }
 }
 
@@ -189,28 +231,39 @@ void Adjoint::simplifyEach(PCCTS_AST* first, ZEL* last) {
 double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
   Rule rule(*this, "expr2", root, result);
   ZEL* n = rule.node;
+  ZEL* after = n ? n->r() : nullptr;
   double value = NOT_A_CONSTANT;
   int type = n ? n->type() : 0;
   if (type == VAL_T || type == DERIV_T) {
-    ZEL* copy = shallow(n);
-    WILDCARD(n->d());
+    ZEL* name = n->d();
+    ZEL* copy = node(n);
+    WILDCARD(name);
     // The name child only; a derivative reference in the inline loop's body
     // also keeps the component index the loop gave it.
-    if (n->d()) copy->setDown(type == DERIV_T && work().inLoopBody ? n->d()->deepCopyBushy() : deep(n->d()));
+    if (name) {
+      if (type == DERIV_T && work().inLoopBody) {
+        copy->setDown(work().consumeBlock ? name : name->deepCopyBushy());
+      } else {
+        drop(name->r());
+        copy->setDown(tree(name));
+      }
+    }
     value = reference(copy, result);
   } else if (type == LOC_T) {
-    value = reference(shallow(n), result);
+    drop(n->d());
+    value = reference(node(n), result);
   } else if (type == CONST_T) {
-    rule.setResult(shallow(n));
+    drop(n->d());
+    rule.setResult(node(n));
     value = constantValue(n);
   } else if (type == ADD_T || type == SUB_T || type == MUL_T || type == DIV_T || type == MINUS_T) {
     value = fold(n, result);
   } else if (n) {
-    rule.setResult(deep(n));
+    rule.setResult(tree(n));
   } else {
     rule.noViableAlt();
   }
-  if (*result) rule.next();
+  if (*result) rule.node = after;
   rule.finish();
   return value;
 }
@@ -240,13 +293,14 @@ double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
 // the result's value when it is a known constant, else NOT_A_CONSTANT.
 double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
   MATCH(n, n->type());  // the caller chose the alternative by this type
-  ZEL* c = shallow(n);
   PCCTS_AST* cursor = n->d();
+  ZEL* c = node(n);
   PCCTS_AST* L = nullptr;
   PCCTS_AST* R = nullptr;
   double a = expr2(&cursor, &L);
   double b = NOT_A_CONSTANT;
   if (cursor) b = expr2(&cursor, &R);
+  drop(cursor);  // further operands
   bool both = isConstant(a) && isConstant(b);
   // What a rewrite leaves out of its result is freed: the operator's copy
   // and any operand that is not kept.

@@ -48,8 +48,15 @@ class StatementState {
 
   // State of the simplification pass; startPass makes it empty.
   ChainTable liveChains;  // the current definition of each variable
-  std::unordered_map<std::string, std::string, std::hash<std::string>, std::equal_to<std::string>,
-                     zel::ArenaAllocator<std::pair<const std::string, std::string>>>
+  // What a temporary is renamed to: the new name, and a node holding the
+  // attribute list NAME_A=new, which every renamed node whose list is just
+  // its name shares instead of building one of its own.
+  struct Renamed {
+    std::string name;
+    std::unique_ptr<ZEL> named;
+  };
+  std::unordered_map<std::string, Renamed, zel::NameHash, std::equal_to<std::string>,
+                     zel::ArenaAllocator<std::pair<const std::string, Renamed>>>
       renameMap;  // old temporary name to new
   std::string loopIndex;    // name of the index of the inline loop the pass met (empty if none)
   bool inLoopBody = false;  // the pass is in the inline loop's body, whose derivative

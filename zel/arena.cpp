@@ -23,13 +23,12 @@ constexpr bool USE_ARENA = true;
 constexpr bool USE_ARENA = true;
 #endif
 
-constexpr std::size_t GRAIN = 8;           // block sizes are multiples of it
-constexpr std::size_t LARGEST = 256;       // larger blocks come from the heap
 constexpr std::size_t FIRST_CHUNK = 64 * 1024;
 
-struct FreeBlock {
-  FreeBlock* next;
-};
+using detail::arena;
+using detail::FreeBlock;
+using detail::GRAIN;
+using detail::LARGEST;
 
 struct Chunk {
   char* begin;
@@ -38,34 +37,30 @@ struct Chunk {
 
 constexpr std::size_t MAX_CHUNKS = 40;  // doubling from FIRST_CHUNK: far beyond any memory
 
-// One thread's arena. The first chunk is kept from one statement to the
-// next; the others go when the statement's scope ends. Chunks come from
-// malloc and the arena keeps no heap objects of its own, so nothing of it
-// passes through operator new.
-class Arena {
+// The chunks of one thread's arena; the cursor (arena.h) cuts blocks from
+// the last one. The first chunk is kept from one statement to the next; the
+// others go when the statement's scope ends. Chunks come from malloc and the
+// arena keeps no heap objects of its own, so nothing of it passes through
+// operator new.
+class Chunks {
  public:
-  ~Arena() {
+  ~Chunks() {
     for (std::size_t i = 0; i < count_; ++i) std::free(chunks_[i].begin);
+    arena.keptBegin = arena.keptEnd = arena.next = arena.end = nullptr;
   }
 
-  void* allocate(std::size_t size) {
-    std::size_t cls = (size + GRAIN - 1) / GRAIN;
-    if (FreeBlock* block = free_[cls]) {
-      free_[cls] = block->next;
-      return block;
-    }
-    std::size_t bytes = cls * GRAIN;
-    if (static_cast<std::size_t>(end_ - next_) < bytes) grow(bytes);
-    void* block = next_;
-    next_ += bytes;
-    return block;
-  }
-
-  void release(void* block, std::size_t size) {
-    std::size_t cls = (size + GRAIN - 1) / GRAIN;
-    FreeBlock* freed = static_cast<FreeBlock*>(block);
-    freed->next = free_[cls];
-    free_[cls] = freed;
+  // Makes a chunk for at least bytes and points the cursor at it.
+  void grow(std::size_t bytes) {
+    // Chunks double in size, so a statement of any size needs only a few.
+    std::size_t size = count_ ? 2 * static_cast<std::size_t>(chunks_[count_ - 1].end - chunks_[count_ - 1].begin) : FIRST_CHUNK;
+    if (size < bytes) size = bytes;
+    char* memory = count_ < MAX_CHUNKS ? static_cast<char*>(std::malloc(size)) : nullptr;
+    if (!memory) throw std::bad_alloc();
+    chunks_[count_++] = {memory, memory + size};
+    arena.next = memory;
+    arena.end = memory + size;
+    arena.keptBegin = chunks_[0].begin;
+    arena.keptEnd = chunks_[0].end;
   }
 
   bool owns(const void* block) const {
@@ -77,58 +72,59 @@ class Arena {
 
   void reset() {
     while (count_ > 1) std::free(chunks_[--count_].begin);
-    for (FreeBlock*& f : free_) f = nullptr;
-    next_ = count_ ? chunks_[0].begin : nullptr;
-    end_ = count_ ? chunks_[0].end : nullptr;
+    for (FreeBlock*& f : arena.free) f = nullptr;
+    arena.next = count_ ? chunks_[0].begin : nullptr;
+    arena.end = count_ ? chunks_[0].end : nullptr;
   }
 
  private:
-  // Chunks double in size, so a statement of any size needs only a few.
-  void grow(std::size_t bytes) {
-    std::size_t size = count_ ? 2 * static_cast<std::size_t>(chunks_[count_ - 1].end - chunks_[count_ - 1].begin) : FIRST_CHUNK;
-    if (size < bytes) size = bytes;
-    char* memory = count_ < MAX_CHUNKS ? static_cast<char*>(std::malloc(size)) : nullptr;
-    if (!memory) throw std::bad_alloc();
-    chunks_[count_++] = {memory, memory + size};
-    next_ = memory;
-    end_ = memory + size;
-  }
-
   Chunk chunks_[MAX_CHUNKS] = {};
   std::size_t count_ = 0;
-  FreeBlock* free_[LARGEST / GRAIN + 1] = {};
-  char* next_ = nullptr;
-  char* end_ = nullptr;
 };
 
-thread_local Arena threadArena;
-thread_local bool inScope = false;
+thread_local Chunks threadChunks;
 
 }  // namespace
 
-HeapScope::HeapScope() : outer_(inScope) { inScope = false; }
+namespace detail {
 
-HeapScope::~HeapScope() { inScope = outer_; }
+__thread ArenaCursor arena = {};
 
-StatementArena::StatementArena() { inScope = USE_ARENA; }
-
-StatementArena::~StatementArena() {
-  inScope = false;
-  threadArena.reset();
-}
-
-void* allocate(std::size_t size) {
-  if (inScope && size <= LARGEST) return threadArena.allocate(size);
+void* allocateElsewhere(std::size_t size) {
+  if (arena.inScope && size <= LARGEST) {
+    std::size_t bytes = (size + GRAIN - 1) / GRAIN * GRAIN;
+    threadChunks.grow(bytes);
+    void* block = arena.next;
+    arena.next += bytes;
+    return block;
+  }
   return ::operator new(size);
 }
 
-void release(void* block, std::size_t size) {
-  if (!block) return;
-  if (inScope && threadArena.owns(block)) {
-    threadArena.release(block, size);
+// A block of a later chunk goes back on its free list; any other block is
+// from the heap.
+void releaseElsewhere(void* block, std::size_t size) {
+  if (arena.inScope && threadChunks.owns(block)) {
+    std::size_t cls = (size + GRAIN - 1) / GRAIN;
+    FreeBlock* freed = static_cast<FreeBlock*>(block);
+    freed->next = arena.free[cls];
+    arena.free[cls] = freed;
     return;
   }
   ::operator delete(block);
+}
+
+}  // namespace detail
+
+HeapScope::HeapScope() : outer_(arena.inScope) { arena.inScope = false; }
+
+HeapScope::~HeapScope() { arena.inScope = outer_; }
+
+StatementArena::StatementArena() { arena.inScope = USE_ARENA; }
+
+StatementArena::~StatementArena() {
+  arena.inScope = false;
+  threadChunks.reset();
 }
 
 }  // namespace zel

@@ -36,12 +36,72 @@ class HeapScope {
   bool outer_;
 };
 
+namespace detail {
+
+constexpr std::size_t GRAIN = 8;      // block sizes are multiples of it
+constexpr std::size_t LARGEST = 256;  // larger blocks come from the heap
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// The part of a thread's arena that every allocation reads, kept plain so
+// that the common cases below compile to a few instructions in place: a
+// block from a free list, a block cut from the current chunk, a block given
+// back to the chunk the thread keeps from one statement to the next.
+struct ArenaCursor {
+  bool inScope;
+  char* next;        // the unused rest of the current chunk
+  char* end;
+  char* keptBegin;   // the first chunk, kept between statements
+  char* keptEnd;
+  FreeBlock* free[LARGEST / GRAIN + 1];
+};
+
+// A plain thread-local (no constructor, no destructor), so reading it takes
+// no call to a wrapper.
+extern __thread ArenaCursor arena;
+
+void* allocateElsewhere(std::size_t size);
+void releaseElsewhere(void* block, std::size_t size);
+
+}  // namespace detail
+
 // Memory for an object of size bytes: from the thread's arena when one is
 // in scope, else from the heap.
-void* allocate(std::size_t size);
+inline void* allocate(std::size_t size) {
+  detail::ArenaCursor& a = detail::arena;
+  if (a.inScope && size <= detail::LARGEST) {
+    std::size_t cls = (size + detail::GRAIN - 1) / detail::GRAIN;
+    if (detail::FreeBlock* block = a.free[cls]) {
+      a.free[cls] = block->next;
+      return block;
+    }
+    std::size_t bytes = cls * detail::GRAIN;
+    if (static_cast<std::size_t>(a.end - a.next) >= bytes) {
+      void* block = a.next;
+      a.next += bytes;
+      return block;
+    }
+  }
+  return detail::allocateElsewhere(size);
+}
+
 // Gives back a block from allocate, with the size it was asked for (or a
 // smaller one).
-void release(void* block, std::size_t size);
+inline void release(void* block, std::size_t size) {
+  if (!block) return;
+  detail::ArenaCursor& a = detail::arena;
+  const char* p = static_cast<const char*>(block);
+  if (a.inScope && size <= detail::LARGEST && p >= a.keptBegin && p < a.keptEnd) {
+    std::size_t cls = (size + detail::GRAIN - 1) / detail::GRAIN;
+    detail::FreeBlock* freed = static_cast<detail::FreeBlock*>(block);
+    freed->next = a.free[cls];
+    a.free[cls] = freed;
+    return;
+  }
+  detail::releaseElsewhere(block, size);
+}
 
 // An allocator for standard containers that belong to one statement.
 template <class T>

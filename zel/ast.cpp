@@ -6,6 +6,22 @@
 #include <cstdarg>
 #include <cstdlib>
 
+PCCTS_AST* PCCTS_AST::join(PCCTS_AST* root, PCCTS_AST* const* children, int count) {
+  if (root && root->down()) return nullptr;
+  PCCTS_AST* first = nullptr;
+  PCCTS_AST* last = nullptr;
+  for (int i = 0; i < count && children[i]; ++i) {
+    if (last)
+      last->setRight(children[i]);
+    else
+      first = children[i];
+    last = children[i]->tail();
+  }
+  if (!root) return first;
+  root->setDown(first);
+  return root;
+}
+
 PCCTS_AST* PCCTS_AST::make(PCCTS_AST* root, ...) {
   if (root && root->down()) return nullptr;
   PCCTS_AST* first = nullptr;

@@ -7,6 +7,7 @@
 // descent into children recurses.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "object.h"
@@ -39,6 +40,21 @@ class PCCTS_AST : public Object {
   // root, children..., nullptr. Returns root, or the joined children when
   // root is null, or null when root already has children.
   static PCCTS_AST* make(PCCTS_AST* root, ...);
+  // The same for the usual short lists ending in a literal nullptr, without
+  // walking a variable argument list.
+  static PCCTS_AST* make(PCCTS_AST* root, std::nullptr_t) { return join(root, nullptr, 0); }
+  static PCCTS_AST* make(PCCTS_AST* root, PCCTS_AST* a, std::nullptr_t) {
+    PCCTS_AST* c[] = {a};
+    return join(root, c, 1);
+  }
+  static PCCTS_AST* make(PCCTS_AST* root, PCCTS_AST* a, PCCTS_AST* b, std::nullptr_t) {
+    PCCTS_AST* c[] = {a, b};
+    return join(root, c, 2);
+  }
+  static PCCTS_AST* make(PCCTS_AST* root, PCCTS_AST* a, PCCTS_AST* b, PCCTS_AST* d, std::nullptr_t) {
+    PCCTS_AST* c[] = {a, b, d};
+    return join(root, c, 3);
+  }
   static PCCTS_AST* cut_between(PCCTS_AST* a, PCCTS_AST* b);
 
   int match_partial(PCCTS_AST* t, PCCTS_AST* u);
@@ -47,6 +63,8 @@ class PCCTS_AST : public Object {
   int ast_scan(const char* templ, ...);
 
  private:
+  // make over count children, up to the first null one.
+  static PCCTS_AST* join(PCCTS_AST* root, PCCTS_AST* const* children, int count);
   void _push(PCCTS_AST** stack, int* sp, PCCTS_AST* node);
   PCCTS_AST* _pop(PCCTS_AST** stack, int* sp);
 };

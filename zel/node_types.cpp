@@ -3,7 +3,7 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -78,19 +78,60 @@ const TypeName kTypeNames[] = {
 namespace {
 
 // The table indexed both ways, made once: every node read looks its name up
-// and every node written its code.
-struct TypeIndex {
-  std::unordered_map<std::string_view, int> byName;
+// and every node written its code. Names sit in an open-addressed table
+// hashed over their few bytes, which costs less than a general hash map.
+class TypeIndex {
+ public:
   std::vector<const char*> byCode;
+
   TypeIndex() {
     for (const TypeName& entry : kTypeNames) {
-      byName.emplace(entry.name, entry.code);
+      enter(entry.name, entry.code);
       if (entry.code >= 0) {
         if (static_cast<size_t>(entry.code) >= byCode.size()) byCode.resize(static_cast<size_t>(entry.code) + 1, nullptr);
         if (!byCode[static_cast<size_t>(entry.code)]) byCode[static_cast<size_t>(entry.code)] = entry.name;
       }
     }
   }
+
+  // The code of name; 0 for a name not in the table.
+  int find(std::string_view name) const {
+    for (size_t i = hash(name) & MASK;; i = (i + 1) & MASK) {
+      const Slot& slot = slots_[i];
+      if (!slot.name) return 0;
+      if (slot.length == name.size() && std::memcmp(slot.name, name.data(), name.size()) == 0) return slot.code;
+    }
+  }
+
+ private:
+  static constexpr size_t SLOTS = 512;  // a power of two, well above the table's size
+  static constexpr size_t MASK = SLOTS - 1;
+  struct Slot {
+    const char* name = nullptr;
+    size_t length = 0;
+    int code = 0;
+  };
+
+  static size_t hash(std::string_view name) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+  }
+
+  // The first entry of a name wins, as the first one listed is its code.
+  void enter(const char* name, int code) {
+    std::string_view text(name);
+    for (size_t i = hash(text) & MASK;; i = (i + 1) & MASK) {
+      Slot& slot = slots_[i];
+      if (!slot.name) {
+        slot = {name, text.size(), code};
+        return;
+      }
+      if (text == std::string_view(slot.name, slot.length)) return;
+    }
+  }
+
+  Slot slots_[SLOTS];
 };
 
 // Made before main, with the table above, so it never allocates later.
@@ -104,9 +145,7 @@ int name2Type(const char* name) { return name2Type(std::string_view(name)); }
 
 // The name ends at a NUL, as a C string would.
 int name2Type(std::string_view name) {
-  const auto& byName = typeIndex().byName;
-  auto found = byName.find(name.substr(0, name.find('\0')));
-  return found == byName.end() ? 0 : found->second;
+  return typeIndex().find(name.substr(0, name.find('\0')));
 }
 
 const char* type2Name(int code) {

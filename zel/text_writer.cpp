@@ -6,6 +6,7 @@
 // marks the stream failed.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "node.h"
 
@@ -38,9 +39,8 @@ class Writer {
   ~Writer() { drain(); }
 
   void tree(ZEL* node) {
-    put("[ ", 2);
-    put(type2Name(node->type()));
-    put(" ", 1);
+    const std::string& opening = openingOf(node->type());
+    put(opening.data(), opening.size());
     if (const AttrSystem* attrs = node->attrs()) {
       for (Element* e = attrs->head(); e; e = e->getNext()) {
         const Attr* attr = static_cast<const Attr*>(e->getData());
@@ -75,18 +75,33 @@ class Writer {
   }
   void put(const char* text) { put(text, std::strlen(text)); }
 
+  // "[ NAME_T " for every type code, made once: the names' lengths are not
+  // worked out again for every node.
+  static const std::string& openingOf(int type) {
+    static const std::vector<std::string> openings = [] {
+      std::vector<std::string> texts;
+      for (int code = 0; code < OPENING_CODES; ++code) texts.push_back(std::string("[ ") + type2Name(code) + " ");
+      return texts;
+    }();
+    if (type >= 0 && type < OPENING_CODES) return openings[static_cast<size_t>(type)];
+    static const std::string invalid = std::string("[ ") + type2Name(-1) + " ";
+    return invalid;
+  }
+  static constexpr int OPENING_CODES = 256;
+
   // "+]" inside a value would end the attribute early, so it is written "+$]".
   void value(const char* value) {
     const char* start = value;
-    const char* p = value;
-    for (; *p; ++p) {
-      if (p[0] == '+' && p[1] == ']') {
-        put(start, static_cast<size_t>(p + 1 - start));
+    const char* end = value + std::strlen(value);
+    for (const char* p = start; (p = static_cast<const char*>(std::memchr(p, '+', static_cast<size_t>(end - p))));) {
+      ++p;
+      if (*p == ']') {
+        put(start, static_cast<size_t>(p - start));
         put("$", 1);
-        start = p + 1;
+        start = p;
       }
     }
-    put(start, static_cast<size_t>(p - start));
+    put(start, static_cast<size_t>(end - start));
   }
 
   std::string& out_;

@@ -9,10 +9,10 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "arena.h"
 #include "name_key.h"
+#include "name_table.h"
 
 class VarList {
  public:
@@ -22,14 +22,15 @@ class VarList {
 
   // Records name unless it is already listed; true when it was new.
   bool add(std::string_view name) {
+    if (ignoring_) return false;
     zel::NameKey key(name);
-    if (index_.count(key)) return false;
+    if (index_.find(key)) return false;
     names_.emplace_back(name);
-    index_.insert(zel::NameKey(names_.back(), key.hash));
+    index_.insert(zel::NameKey(names_.back(), key.hash), true);
     return true;
   }
   int count() const { return static_cast<int>(names_.size()); }
-  bool contains(std::string_view name) const { return index_.count(zel::NameKey(name)) != 0; }
+  bool contains(std::string_view name) const { return index_.find(zel::NameKey(name)) != nullptr; }
   // Appends every name followed by "," to out.
   void join(std::string& out) const {
     for (const std::string& name : names_) {
@@ -40,11 +41,15 @@ class VarList {
   void clear() {
     index_.clear();
     names_.clear();
+    ignoring_ = false;
   }
+  // Names added from now until the next clear are not kept: for names that
+  // a later pass lists afresh.
+  void ignoreUntilCleared() { ignoring_ = true; }
 
  private:
   std::deque<std::string, zel::ArenaAllocator<std::string>> names_;
   // The hash is kept with the name, so a name is hashed once when added.
-  std::unordered_set<zel::NameKey, zel::NameKeyHash, std::equal_to<zel::NameKey>, zel::ArenaAllocator<zel::NameKey>>
-      index_;
+  zel::NameTable<bool> index_;
+  bool ignoring_ = false;
 };

@@ -70,6 +70,40 @@ TEST(Make, RootWithoutChildrenAndNullRoot) {
   EXPECT_EQ(outline(root), "1(5)");
 }
 
+// The short forms that end in a literal nullptr build what the variable
+// argument form builds, null children and refusals included.
+TEST(Make, ShortFormsAgreeWithTheListForm) {
+  struct Case {
+    std::vector<int> children;  // 0 for a null child
+    bool rootHasChild;
+  };
+  const Case cases[] = {{{}, false}, {{2}, false}, {{2, 3}, false}, {{2, 3, 4}, false},
+                        {{0, 3}, false}, {{2, 0, 4}, false}, {{2, 3}, true}};
+  for (const Case& c : cases) {
+    std::string outlines[2];
+    PCCTS_AST* results[2];
+    NodePool pool;
+    for (int form = 0; form < 2; ++form) {
+      ZEL* root = c.rootHasChild ? pool.node(1, {pool.node(9)}) : pool.node(1);
+      PCCTS_AST* k[3] = {nullptr, nullptr, nullptr};
+      for (size_t i = 0; i < c.children.size(); ++i)
+        if (c.children[i]) k[i] = ast(leaves(pool, {c.children[i], c.children[i] + 10}));
+      PCCTS_AST* made = nullptr;
+      switch (c.children.size()) {
+        case 0: made = form ? PCCTS_AST::make(root, nullptr) : PCCTS_AST::make(root, kEnd); break;
+        case 1: made = form ? PCCTS_AST::make(root, k[0], nullptr) : PCCTS_AST::make(root, k[0], kEnd); break;
+        case 2: made = form ? PCCTS_AST::make(root, k[0], k[1], nullptr) : PCCTS_AST::make(root, k[0], k[1], kEnd); break;
+        default:
+          made = form ? PCCTS_AST::make(root, k[0], k[1], k[2], nullptr) : PCCTS_AST::make(root, k[0], k[1], k[2], kEnd);
+      }
+      results[form] = made ? made : nullptr;
+      outlines[form] = made == root ? outline(root) : made ? "other" : "null";
+    }
+    EXPECT_EQ(outlines[1], outlines[0]) << c.children.size();
+    EXPECT_EQ(results[1] == nullptr, results[0] == nullptr);
+  }
+}
+
 TEST(Make, RootThatAlreadyHasChildrenIsRefused) {
   NodePool pool;
   ZEL* root = pool.node(1, {pool.node(2)});
