@@ -22,10 +22,11 @@ const char* variableName(ZEL* node) {
   return name && *name ? name : nullptr;
 }
 
-Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(definition->lhs()), copyNode_(copy) {
-  if (!lhsNode_)
+Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), copyNode_(copy) {
+  ZEL* lhs = definition->lhs();
+  if (!lhs)
     zel::fatalError(1, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
-  if (const char* name = variableName(lhsNode_)) ZELString::operator=(name);
+  if (const char* name = variableName(lhs)) ZELString::operator=(name);
   definition->setHook(this);
 }
 
