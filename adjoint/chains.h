@@ -32,6 +32,8 @@ class Chain : public ZELString {
   ZEL* setCopy(ZEL* copy) { return copyNode_ = copy; }
   ZEL* defNode() const { return defNode_; }
   ZEL* lhsNode() const { return defNode_->lhs(); }
+  // The type of the node it assigns, kept in the chain: every read looks at it.
+  int lhsType() const { return lhsType_; }
 
   // The next live chain whose copy value reads the same variable (the
   // table's list of readers of that variable). With it a chain is as large
@@ -42,6 +44,7 @@ class Chain : public ZELString {
   ZEL* defNode_;
   ZEL* copyNode_;
   int useCount_ = 0;
+  int lhsType_;
 };
 
 class ChainTable {
