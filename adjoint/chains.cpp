@@ -22,10 +22,12 @@ const char* variableName(ZEL* node) {
   return name && *name ? name : nullptr;
 }
 
-Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), lhsNode_(definition->lhs()), copyNode_(copy) {
-  if (!lhsNode_)
+Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), copyNode_(copy) {
+  ZEL* lhs = definition->lhs();
+  if (!lhs)
     zel::fatalError(1, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
-  if (const char* name = variableName(lhsNode_)) ZELString::operator=(name);
+  lhsType_ = lhs->type();
+  if (const char* name = variableName(lhs)) ZELString::operator=(name);
   definition->setHook(this);
 }
 
@@ -74,7 +76,7 @@ Chain* Adjoint::searchChain(ZEL* node) {
   const char* name = variableName(node);
   if (!name) return nullptr;
   Chain* chain = work().liveChains.find(name);
-  return chain && chain->lhsNode()->type() == node->type() ? chain : nullptr;
+  return chain && chain->lhsType() == node->type() ? chain : nullptr;
 }
 
 int Adjoint::isDeadDefinition(ZEL* stmt) {

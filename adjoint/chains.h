@@ -31,17 +31,20 @@ class Chain : public ZELString {
   ZEL* getCopy() const { return copyNode_; }
   ZEL* setCopy(ZEL* copy) { return copyNode_ = copy; }
   ZEL* defNode() const { return defNode_; }
-  ZEL* lhsNode() const { return lhsNode_; }
+  ZEL* lhsNode() const { return defNode_->lhs(); }
+  // The type of the node it assigns, kept in the chain: every read looks at it.
+  int lhsType() const { return lhsType_; }
 
   // The next live chain whose copy value reads the same variable (the
-  // table's list of readers of that variable).
+  // table's list of readers of that variable). With it a chain is as large
+  // as a node, so the two share the arena's free blocks.
   Chain* nextReader = nullptr;
 
  private:
   ZEL* defNode_;
-  ZEL* lhsNode_;
   ZEL* copyNode_;
   int useCount_ = 0;
+  int lhsType_;
 };
 
 class ChainTable {

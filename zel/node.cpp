@@ -61,6 +61,22 @@ PCCTS_AST* ZEL::shallowCopy() {
 
 void ZEL::panic(const char* message) { PCCTS_AST::panic(message); }
 
+PCCTS_AST* ZEL::tail() {
+  ZEL* n = this;
+  while (n->right_) n = n->r();
+  return n;
+}
+
+void ZEL::tfree() {
+  ZEL* n = this;
+  while (n) {
+    ZEL* next = n->r();
+    if (ZEL* child = n->d()) child->ZEL::tfree();
+    delete n;
+    n = next;
+  }
+}
+
 ZEL* ZEL::lhs() {
   switch (type_) {
     case ASSGN_T: return d();

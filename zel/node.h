@@ -48,6 +48,10 @@ class ZEL : public ASTObject {
   int type() const override { return type_; }
   void setType(int type) override { type_ = type; }
   PCCTS_AST* shallowCopy() override;
+  // The toolkit's walks over links, without a virtual call per link: the
+  // nodes of a ZEL tree are all ZEL nodes (d() and r() rely on it too).
+  PCCTS_AST* tail() override;
+  void tfree() override;
   [[noreturn]] void panic(const char* message) override;
 
   ZEL* d() { return static_cast<ZEL*>(down_); }
