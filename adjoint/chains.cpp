@@ -68,7 +68,7 @@ void ChainTable::enter(Chain* chain) {
 }
 
 void Adjoint::addChain(Chain* chain) {
-  if (chain->length() == 0) return;  // reachable through its definition's hook only
+  if (chain->text()[0] == '\0') return;  // reachable through its definition's hook only
   work().liveChains.enter(chain);
 }
 
@@ -136,18 +136,18 @@ void Adjoint::rename(ZEL* node) {
   for (ZEL* n = node; n; n = n->r()) {
     const char* old = n->type() == LOC_T ? n->getAttr(NAME_A) : nullptr;
     if (old && old[0] == '!') {
-      auto entry = w.renameMap.find(old);
-      if (entry == w.renameMap.end()) {
+      StatementState::Renamed* entry = w.findRenamed(old);
+      if (!entry) {
         if (std::strstr(old, "loc"))
-          entry = w.renameMap.emplace(old, StatementState::Renamed{newVarName(w.locCount++, "loc"), nullptr}).first;
+          entry = w.addRenamed(old, newVarName(w.locCount++, "loc"));
         else if (std::strstr(old, "adj"))
-          entry = w.renameMap.emplace(old, StatementState::Renamed{newVarName(w.adjCount++, "adj"), nullptr}).first;
+          entry = w.addRenamed(old, newVarName(w.adjCount++, "adj"));
       }
       // Other temporaries keep their name; of them only the inline loop's
       // index is the generator's own, and it stays declared.
-      if (entry == w.renameMap.end() && w.loopIndex == old) recordVar(old);
-      if (entry != w.renameMap.end()) {
-        StatementState::Renamed& renamed = entry->second;
+      if (!entry && w.loopIndex == old) recordVar(old);
+      if (entry) {
+        StatementState::Renamed& renamed = *entry;
         if (hasOnlyItsName(n)) {
           if (!renamed.named) {
             renamed.named.reset(new ZEL(LOC_T));
