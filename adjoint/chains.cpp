@@ -79,11 +79,14 @@ Chain* Adjoint::searchChain(ZEL* node) {
   return chain && chain->lhsType() == node->type() ? chain : nullptr;
 }
 
+// The use count comes first, and a LOC_T's NAME_A is the chain's own name,
+// so most statements are decided without reading their nodes again.
 int Adjoint::isDeadDefinition(ZEL* stmt) {
   Chain* chain = static_cast<Chain*>(stmt->getHook());
-  if (!chain) return 0;
+  if (!chain || chain->isUsed()) return 0;
+  if (chain->lhsType() == LOC_T) return chain->text()[0] == '!';
   const char* name = chain->lhsNode()->getAttr(NAME_A);
-  return name && name[0] == '!' && !chain->isUsed();
+  return name && name[0] == '!';
 }
 
 // The statements are visited from the last to the first; each one's left
