@@ -95,9 +95,6 @@ int Adjoint::isDeadDefinition(ZEL* stmt) {
 // the walk, since the live chains of their variables still point into them.
 void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
   std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> list;
-  size_t count = 0;
-  for (ZEL* s = stmt; s; s = s->r()) ++count;
-  list.reserve(count);
   for (ZEL* s = stmt; s; s = s->r()) list.push_back(s);
   std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> removed;
   for (size_t i = list.size(); i-- > 0;) {
