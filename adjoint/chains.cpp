@@ -68,7 +68,7 @@ void ChainTable::enter(Chain* chain) {
 }
 
 void Adjoint::addChain(Chain* chain) {
-  if (chain->length() == 0) return;  // reachable through its definition's hook only
+  if (chain->text()[0] == '\0') return;  // reachable through its definition's hook only
   work().liveChains.enter(chain);
 }
 
@@ -79,11 +79,14 @@ Chain* Adjoint::searchChain(ZEL* node) {
   return chain && chain->lhsType() == node->type() ? chain : nullptr;
 }
 
+// The use count comes first, and a LOC_T's NAME_A is the chain's own name,
+// so most statements are decided without reading their nodes again.
 int Adjoint::isDeadDefinition(ZEL* stmt) {
   Chain* chain = static_cast<Chain*>(stmt->getHook());
-  if (!chain) return 0;
+  if (!chain || chain->isUsed()) return 0;
+  if (chain->lhsType() == LOC_T) return chain->text()[0] == '!';
   const char* name = chain->lhsNode()->getAttr(NAME_A);
-  return name && name[0] == '!' && !chain->isUsed();
+  return name && name[0] == '!';
 }
 
 // The statements are visited from the last to the first; each one's left
@@ -92,9 +95,6 @@ int Adjoint::isDeadDefinition(ZEL* stmt) {
 // the walk, since the live chains of their variables still point into them.
 void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
   std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> list;
-  size_t count = 0;
-  for (ZEL* s = stmt; s; s = s->r()) ++count;
-  list.reserve(count);
   for (ZEL* s = stmt; s; s = s->r()) list.push_back(s);
   std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> removed;
   for (size_t i = list.size(); i-- > 0;) {
@@ -136,18 +136,18 @@ void Adjoint::rename(ZEL* node) {
   for (ZEL* n = node; n; n = n->r()) {
     const char* old = n->type() == LOC_T ? n->getAttr(NAME_A) : nullptr;
     if (old && old[0] == '!') {
-      auto entry = w.renameMap.find(old);
-      if (entry == w.renameMap.end()) {
+      StatementState::Renamed* entry = w.findRenamed(old);
+      if (!entry) {
         if (std::strstr(old, "loc"))
-          entry = w.renameMap.emplace(old, StatementState::Renamed{newVarName(w.locCount++, "loc"), nullptr}).first;
+          entry = w.addRenamed(old, newVarName(w.locCount++, "loc"));
         else if (std::strstr(old, "adj"))
-          entry = w.renameMap.emplace(old, StatementState::Renamed{newVarName(w.adjCount++, "adj"), nullptr}).first;
+          entry = w.addRenamed(old, newVarName(w.adjCount++, "adj"));
       }
       // Other temporaries keep their name; of them only the inline loop's
       // index is the generator's own, and it stays declared.
-      if (entry == w.renameMap.end() && w.loopIndex == old) recordVar(old);
-      if (entry != w.renameMap.end()) {
-        StatementState::Renamed& renamed = entry->second;
+      if (!entry && w.loopIndex == old) recordVar(old);
+      if (entry) {
+        StatementState::Renamed& renamed = *entry;
         if (hasOnlyItsName(n)) {
           if (!renamed.named) {
             renamed.named.reset(new ZEL(LOC_T));

@@ -9,11 +9,12 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "chains.h"
+#include <zel/name_table.h>
 #include <zel/node.h>
 #include <zel/var_list.h>
 
@@ -52,12 +53,16 @@ class StatementState {
   // attribute list NAME_A=new, which every renamed node whose list is just
   // its name shares instead of building one of its own.
   struct Renamed {
+    std::string old;
     std::string name;
     std::unique_ptr<ZEL> named;
   };
-  std::unordered_map<std::string, Renamed, zel::NameHash, std::equal_to<std::string>,
-                     zel::ArenaAllocator<std::pair<const std::string, Renamed>>>
-      renameMap;  // old temporary name to new
+  // The renaming of the temporary old, or null.
+  Renamed* findRenamed(std::string_view old) {
+    Renamed* const* found = renameIndex_.find(zel::NameKey(old));
+    return found ? *found : nullptr;
+  }
+  Renamed* addRenamed(std::string_view old, std::string name);
   std::string loopIndex;    // name of the index of the inline loop the pass met (empty if none)
   bool inLoopBody = false;  // the pass is in the inline loop's body, whose derivative
                             // references keep their component index
@@ -76,4 +81,8 @@ class StatementState {
   ZEL* adjInitTail_ = nullptr;
   ZEL* argsTail_ = nullptr;
   std::vector<std::unique_ptr<Chain>, zel::ArenaAllocator<std::unique_ptr<Chain>>> chains_;
+  // Old temporary names to new. Each entry is made on its own, so the old
+  // name the index refers to stays in place.
+  std::vector<std::unique_ptr<Renamed>, zel::ArenaAllocator<std::unique_ptr<Renamed>>> renamed_;
+  zel::NameTable<Renamed*> renameIndex_;
 };

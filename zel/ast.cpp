@@ -15,7 +15,7 @@ PCCTS_AST* PCCTS_AST::join(PCCTS_AST* root, PCCTS_AST* const* children, int coun
       last->setRight(children[i]);
     else
       first = children[i];
-    last = children[i]->tail();
+    if (i + 1 < count && children[i + 1]) last = children[i]->tail();  // the last list's tail is not needed
   }
   if (!root) return first;
   root->setDown(first);

@@ -15,8 +15,9 @@
 ZELType* ZELTypeSystem::get(const char* name) {
   for (Element* e = head(); e; e = e->getNext()) {
     Object* data = e->getData();
-    if (data->isA() == TYPE_CLASS && std::strcmp(static_cast<ZELType*>(data)->text(), name) == 0)
-      return static_cast<ZELType*>(data);
+    if (data->isA() != TYPE_CLASS) continue;
+    const char* text = static_cast<ZELType*>(data)->text();
+    if (text[0] == name[0] && std::strcmp(text, name) == 0) return static_cast<ZELType*>(data);
   }
   return nullptr;
 }

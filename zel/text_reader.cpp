@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "arena.h"
 #include "check.h"
 #include "fatal.h"
 
@@ -18,6 +20,17 @@ namespace {
 
 // White space as isspace has it in the "C" locale, whatever the host has set.
 bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The same test by table, for the reader of text in memory.
+struct BlankTable {
+  bool blank[256];
+  BlankTable() : blank() {
+    for (int c = 0; c < 256; ++c) blank[c] = isBlank(c);
+  }
+};
+const BlankTable kBlanks;
+
+inline bool isBlankByte(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
 
 // Size of the attribute buffer of the text form: name, " = ", value and the
 // closing " +]" must fit into it.
@@ -72,9 +85,9 @@ class MemoryChars {
   MemoryChars(const char* begin, const char* end) : p_(begin), end_(end) {}
 
   bool word(std::string_view& out) {
-    while (p_ < end_ && isBlank(static_cast<unsigned char>(*p_))) ++p_;
+    while (p_ < end_ && isBlankByte(*p_)) ++p_;
     const char* start = p_;
-    while (p_ < end_ && !isBlank(static_cast<unsigned char>(*p_))) ++p_;
+    while (p_ < end_ && !isBlankByte(*p_)) ++p_;
     out = std::string_view(start, static_cast<size_t>(p_ - start));
     return p_ != start;
   }
@@ -83,8 +96,11 @@ class MemoryChars {
     if (p_ < end_) ++p_;  // the blank after "[+"
     const char* start = p_;
     const char* limit = end_ - p_ > static_cast<std::ptrdiff_t>(ATTR_BUF_SIZE) ? p_ + ATTR_BUF_SIZE : end_;
+    // The first "]" from the third character on that follows " +".
     for (const char* q = start + 2; q < limit; ++q) {
-      if (*q == ']' && q[-1] == '+' && q[-2] == ' ') {
+      q = static_cast<const char*>(std::memchr(q, ']', static_cast<size_t>(limit - q)));
+      if (!q) break;
+      if (q[-1] == '+' && q[-2] == ' ') {
         out = std::string_view(start, static_cast<size_t>(q - 2 - start));
         p_ = q + 1;
         return true;
@@ -158,7 +174,7 @@ class NodeBuilder {
     ZEL* lastChild;
   };
   const ZEL& prototype_;
-  std::vector<OpenNode> open_;
+  std::vector<OpenNode, zel::ArenaAllocator<OpenNode>> open_;
   std::string name_;
   std::string value_;
   ZEL* root_ = nullptr;

@@ -44,9 +44,7 @@ class Writer {
     if (const AttrSystem* attrs = node->attrs()) {
       for (Element* e = attrs->head(); e; e = e->getNext()) {
         const Attr* attr = static_cast<const Attr*>(e->getData());
-        put("[+ ", 3);
-        put(attr->name());
-        put(" = ", 3);
+        attrOpening(attr->name());
         value(attr->val().text());
         put(" +] ", 4);
       }
@@ -61,10 +59,15 @@ class Writer {
     out_.append(buffer_, used_);
     used_ = 0;
   }
+  // The buffer goes to the string, and the string to the spill once it is
+  // large enough.
+  void makeRoom() {
+    drain();
+    if (spill_ && out_.size() >= SPILL_BYTES) spill_->spill(out_);
+  }
   void put(const char* text, size_t n) {
     if (sizeof buffer_ - used_ < n) {
-      drain();
-      if (spill_ && out_.size() >= SPILL_BYTES) spill_->spill(out_);
+      makeRoom();
       if (n > sizeof buffer_) {
         out_.append(text, n);
         return;
@@ -89,19 +92,41 @@ class Writer {
   }
   static constexpr int OPENING_CODES = 256;
 
-  // "+]" inside a value would end the attribute early, so it is written "+$]".
+  // "[+ NAME = ": made once for the names the generator writes most.
+  void attrOpening(const char* name) {
+    static const char* const names[] = {NAME_A, VALUE_A, VARS_A, NO_SIDE_EFFECT_A};
+    static const std::vector<std::string> openings = [] {
+      std::vector<std::string> texts;
+      for (const char* known : names) texts.push_back(std::string("[+ ") + known + " = ");
+      return texts;
+    }();
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
+      if (name == names[i]) return put(openings[i].data(), openings[i].size());
+    put("[+ ", 3);
+    put(name);
+    put(" = ", 3);
+  }
+
+  // "+]" inside a value would end the attribute early, so it is written
+  // "+$]". Values are short: they are copied a byte at a time, with one
+  // byte of the buffer kept for the "$".
   void value(const char* value) {
-    const char* start = value;
-    const char* end = value + std::strlen(value);
-    for (const char* p = start; (p = static_cast<const char*>(std::memchr(p, '+', static_cast<size_t>(end - p))));) {
-      ++p;
-      if (*p == ']') {
-        put(start, static_cast<size_t>(p - start));
-        put("$", 1);
-        start = p;
+    for (;;) {
+      char* out = buffer_ + used_;
+      char* limit = buffer_ + sizeof buffer_ - 1;
+      while (out < limit) {
+        char c = *value;
+        if (c == '\0') {
+          used_ = static_cast<size_t>(out - buffer_);
+          return;
+        }
+        *out++ = c;
+        ++value;
+        if (c == '+' && *value == ']') *out++ = '$';
       }
+      used_ = static_cast<size_t>(out - buffer_);
+      makeRoom();
     }
-    put(start, static_cast<size_t>(end - start));
   }
 
   std::string& out_;

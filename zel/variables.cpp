@@ -17,11 +17,26 @@
 
 ZELString& Module::getNextLocalCount() { return *new ZELString(localCount_++); }
 
+namespace {
+
+// "!!" typeName "_" suffix, built in one piece.
+std::string generatedName(const char* typeName, const char* suffix) {
+  size_t typeLength = std::strlen(typeName);
+  size_t suffixLength = std::strlen(suffix);
+  std::string name(3 + typeLength + suffixLength, '_');
+  name[0] = name[1] = '!';
+  std::memcpy(&name[2], typeName, typeLength);
+  std::memcpy(&name[3 + typeLength], suffix, suffixLength);
+  return name;
+}
+
+}  // namespace
+
 std::string Module::newVarName(int number, const char* typeName) {
   if (!typeSystem_.get(typeName)) zel::undefinedTypeName(typeName);
   char buf[100];
   formatInt(buf, number);
-  std::string varName = std::string("!!") + typeName + "_" + buf;
+  std::string varName = generatedName(typeName, buf);
   recordVar(varName.c_str());
   return varName;
 }
@@ -29,12 +44,12 @@ std::string Module::newVarName(int number, const char* typeName) {
 ZEL* Module::getVar(const char* name, const char* typeName) {
   ZELType* type = typeSystem_.get(typeName);
   if (!type) zel::undefinedTypeName(typeName);
-  std::string varName = std::string("!!") + typeName + "_";
+  std::string varName;
   if (name && *name) {
-    varName += name;
+    varName = generatedName(typeName, name);
   } else {
     ZELString& count = getNextLocalCount();
-    varName += count.text();
+    varName = generatedName(typeName, count.text());
     delete &count;
   }
   recordVar(varName.c_str());

@@ -241,6 +241,22 @@ TEST_F(Simplify, StatementLists) {
     EXPECT_EQ(showAll(out->down()), c.result);
     EXPECT_EQ(textOf(tree), before) << "the pass builds new nodes only";
     EXPECT_EQ(cursor, nullptr);
+
+    // On the sweep's own block the pass takes the nodes themselves: the
+    // same result, and the block is left without statements.
+    Adjoint consuming;
+    consuming.declareType("adj", 0, 1, "scalar");
+    consuming.declareType("loc", 0, 1, "scalar");
+    ZEL* block = read(c.list);
+    cursor = block;
+    out = nullptr;
+    consuming.work().consumeBlock = true;
+    consuming.stmt_list2(&cursor, &out);
+    consuming.work().consumeBlock = false;
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(showAll(out->down()), c.result);
+    EXPECT_EQ(block->down(), nullptr);
+    EXPECT_EQ(cursor, nullptr);
   }
 }
 

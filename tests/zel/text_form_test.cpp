@@ -164,6 +164,29 @@ TEST(TextForm, PlusBracketInAValueComesBackWithDollar) {
   }
 }
 
+// Values longer than the writer's buffer, with "+]" at every place where
+// the buffer could fill up, come out whole and escaped, to a string and to
+// a stream alike.
+TEST(TextForm, LongValuesAreEscapedAcrossTheWritersBuffer) {
+  for (size_t prefix = 0; prefix < 4; ++prefix) {
+    std::string value(prefix, 'a'), written(prefix, 'a');
+    for (int i = 0; i < 6000; ++i) {
+      value += "+]";
+      written += "+$]";
+    }
+    NodePool pool;
+    ZEL* n = pool.node(VAR_T);
+    n->addAttr("X", value.c_str());
+    const std::string expected = "[ VAR_T [+ X = " + written + " +]  ] ";
+    std::string text;
+    n->appendText(text, 10);
+    EXPECT_EQ(text, expected) << prefix;
+    std::ostringstream stream;
+    n->ZEL2Text(stream, 10);
+    EXPECT_EQ(stream.str(), expected) << prefix;
+  }
+}
+
 TEST(TextForm, EmptyValueAndBareNode) {
   NodePool pool;
   ZEL* n = pool.node(VAR_T);
