@@ -30,7 +30,7 @@ bool isCopyable(PCCTS_AST* value) {
 // A constant's value when its text is a number with a period and nothing
 // after it; integers and suffixed numbers are not folded.
 double constantValue(ZEL* constant) {
-  const char* text = constant->getAttr("VALUE_A");
+  const char* text = constant->getAttr(VALUE_A);
   if (!text || !std::strchr(text, '.')) return NOT_A_CONSTANT;
   double value;
   return scanWholeNumber(text, &value) ? value : NOT_A_CONSTANT;

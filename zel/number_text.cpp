@@ -89,7 +89,11 @@ bool knownConstant(const char* text, double* value) {
 bool scanWholeNumber(const char* text, double* value) {
   if (knownConstant(text, value)) return true;
   if (isPlainDecimal(text)) {
-    *value = strtod_l(text, nullptr, cLocale());
+    // from_chars rounds as strtod does and reads no locale; it takes no '+'.
+    const char* digits = text[0] == '+' ? text + 1 : text;
+    std::from_chars_result read = std::from_chars(digits, digits + std::strlen(digits), *value);
+    if (read.ec == std::errc() && *read.ptr == '\0') return true;
+    *value = strtod_l(text, nullptr, cLocale());  // out of range: as strtod has it
     return true;
   }
   std::string rest(std::strlen(text) + 1, '\0');

@@ -91,7 +91,7 @@ void Module::parseVarName(ZEL* var, ZELString& text, int& number) {
 
 ZEL* Module::getConst(const char* text) {
   ZEL* constant = new ZEL(CONST_T);
-  constant->addAttr("VALUE_A", text);
+  constant->addAttr(VALUE_A, text);
   return constant;
 }
 
