@@ -1,6 +1,7 @@
 // Files, bindings and whole-file reading and writing of a stage.
 #include "module.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,11 +9,13 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 #include "fatal.h"
 #include "messages.h"
+#include "module_files.h"
 #include "number_text.h"
 #include "text_reader.h"
 
@@ -39,11 +42,11 @@ namespace {
 
 }  // namespace
 
-// Gathers what is written and hands it on to a stream in pieces of about a
-// megabyte, so the file stream takes few large writes.
+// Gathers what is written and hands it on to the output file in pieces of
+// about a megabyte, so the file takes few large writes.
 class ChunkedOutput : public std::streambuf, public TextSpill {
  public:
-  explicit ChunkedOutput(std::ostream& out) : out_(out) {}
+  explicit ChunkedOutput(zel::OutputFile& out) : out_(out) {}
   // What is gathered so far, for writers that append to it directly.
   std::string& text() { return text_; }
   void spill(std::string&) override {
@@ -51,7 +54,7 @@ class ChunkedOutput : public std::streambuf, public TextSpill {
   }
   // Hands on what it holds; what is left at its end is dropped.
   void pass() {
-    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    out_.write(text_.data(), text_.size());
     text_.clear();
   }
 
@@ -66,21 +69,27 @@ class ChunkedOutput : public std::streambuf, public TextSpill {
     if (text_.size() >= PIECE) pass();
     return n;
   }
+  int sync() override {
+    pass();
+    return out_.failed() ? -1 : 0;
+  }
 
  private:
   static constexpr size_t PIECE = size_t{1} << 20;
-  std::ostream& out_;
+  zel::OutputFile& out_;
   std::string text_;
 };
 
 namespace {
 
-// The name of the output file a failure must leave empty, while a module
-// is writing it.
-const std::string* startedOutput = nullptr;
+// The output file a failure must leave empty, and the module writing it;
+// once emptied, the file is left alone.
+int emptiedOutputFd = -1;
+const Module* emptyingModule = nullptr;
 
 void emptyStartedOutput() {
-  if (startedOutput) (void)::truncate(startedOutput->c_str(), 0);
+  if (emptiedOutputFd >= 0) (void)::ftruncate(emptiedOutputFd, 0);
+  emptiedOutputFd = -1;
 }
 
 bool sameFile(const struct stat& a, const char* name) {
@@ -91,23 +100,25 @@ bool sameFile(const struct stat& a, const char* name) {
 }  // namespace
 
 // The input is opened before the output, so an unreadable input never
-// truncates the output; an output that names the input file is refused
+// touches the output; an output that names the input file is refused
 // before it is opened, since opening it would empty the input.
-Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
-    : prototype_(prototype ? prototype : new ZEL(0)) {
+Module::Module(const char* inputName, const char* outputName, ZEL* prototype, OutputMode outputMode)
+    : outputMode_(outputMode), prototype_(prototype ? prototype : new ZEL(0)) {
   struct stat inputStat {};
   if (inputName) {
-    input_ = std::make_unique<std::ifstream>();
     bool regular = ::stat(inputName, &inputStat) == 0 && !S_ISDIR(inputStat.st_mode);
-    if (regular) input_->open(inputName, std::ios::in | std::ios::binary);
-    if (!regular || !input_->is_open()) zel::cannotOpenForReading(inputName);
+    if (regular) inputFd_ = ::open(inputName, O_RDONLY);
+    if (inputFd_ < 0) zel::cannotOpenForReading(inputName);
   }
   if (outputName) {
     if (inputName && sameFile(inputStat, outputName))
       zel::moduleError("Module error: cannot write %s: it is the input file\n", outputName);
-    output_ = std::make_unique<std::ofstream>(outputName, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!output_->is_open()) zel::moduleError("Module error: cannot open %s for writing", outputName);
+    int flags = O_WRONLY | O_CREAT | (outputMode == OutputMode::Truncate ? O_TRUNC : 0);
+    int fd = ::open(outputName, flags, 0666);
+    if (fd < 0) zel::moduleError("Module error: cannot open %s for writing", outputName);
+    output_ = std::make_unique<zel::OutputFile>(fd);
     outputName_ = outputName;
+    if (outputMode == OutputMode::Replace) emptyOnFailure();
   }
   bindings_ = new ZEL(BIND_T);
   returnBindings_ = new ZEL(BIND_T);
@@ -115,19 +126,30 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
 
 Module::~Module() {
   for (ZEL* shared : sharedConsts_) delete shared;
+  if (emptyingModule == this && emptiedOutputFd >= 0) (void)finishReplacing();
   stopEmptyingOnFailure();
   streamed_.reset();
   chunks_.reset();
   output_.reset();
   input_.reset();
+  inputBuffer_.reset();
+  if (inputFd_ >= 0) ::close(inputFd_);
 }
 
 ZEL* Module::process(ZEL*) { zel::fatalError(1, "Module Error: the \"process\" method not defined!\n"); }
 
 ZEL* Module::fromText() {
-  if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
+  if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
-  return readTrees(*input_);
+  return readTrees(inputStream());
+}
+
+std::istream& Module::inputStream() {
+  if (!input_) {
+    inputBuffer_ = std::make_unique<zel::InputStream>(inputFd_);
+    input_ = std::make_unique<std::istream>(inputBuffer_.get());
+  }
+  return *input_;
 }
 
 // The opening word of every top-level tree must open a node; anything else
@@ -177,7 +199,7 @@ struct ScannedPart {
 // The top-level loop of the reader over the text, from part.begin until the
 // next word starts at or after part.limit, or the input ends (also inside
 // an unfinished tree, as readTrees stops).
-void scanTrees(const std::string& text, ScannedPart& part) {
+void scanTrees(std::string_view text, ScannedPart& part) {
   const char* const start = text.data();
   const char* const end = start + text.size();
   const char* p = start + part.begin;
@@ -212,7 +234,7 @@ struct ScanExit {
 
 // Checks a part on its own thread; a fatal error ends the part, with its
 // messages kept for the thread that reports them.
-void scanPartCollected(const std::string& text, ScannedPart& part) {
+void scanPartCollected(std::string_view text, ScannedPart& part) {
   zel::setThreadExitHandler(leaveScan);
   zel::collectMessages(&part.messages);
   try {
@@ -231,7 +253,7 @@ constexpr size_t PARALLEL_SCAN_BYTES = size_t{256} << 10;
 // Where the parts after the first may start: a '[' at the start of a line,
 // the first after each equal share of the text. A start inside a tree or an
 // attribute's text is found out when the parts are joined.
-std::vector<size_t> partStarts(const std::string& text, int threads) {
+std::vector<size_t> partStarts(std::string_view text, int threads) {
   std::vector<size_t> starts{0};
   if (threads < 2 || text.size() < PARALLEL_SCAN_BYTES) return starts;
   size_t parts = static_cast<size_t>(threads);
@@ -263,41 +285,32 @@ std::vector<size_t> partStarts(const std::string& text, int threads) {
 // start, and the check goes on on one thread from the first part that does
 // not. The first failure in file order is reported, as the one loop would.
 const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
-  if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
+  if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
-  // A file is read in one piece of its own size; a pipe in pieces.
-  std::streambuf* in = input_->rdbuf();
-  std::streamoff size = in->pubseekoff(0, std::ios::end, std::ios::in);
-  size_t chunk = size_t{1} << 20;
-  if (size > 0 && in->pubseekoff(0, std::ios::beg, std::ios::in) == 0) chunk = static_cast<size_t>(size) + 1;
-  for (;;) {
-    size_t old = text_.size();
-    text_.resize(old + chunk);
-    std::streamsize got = in->sgetn(&text_[old], static_cast<std::streamsize>(chunk));
-    text_.resize(old + static_cast<size_t>(got > 0 ? got : 0));
-    if (got < static_cast<std::streamsize>(chunk)) break;
-  }
+  text_ = std::make_unique<zel::InputText>();
+  text_->read(inputFd_, threads);
+  const std::string_view text = text_->text();
   spans_.clear();
-  std::vector<size_t> starts = partStarts(text_, threads);
+  std::vector<size_t> starts = partStarts(text, threads);
   std::vector<ScannedPart> parts(starts.size());
   for (size_t i = 0; i < parts.size(); ++i) {
     parts[i].begin = starts[i];
-    parts[i].limit = i + 1 < starts.size() ? starts[i + 1] : text_.size();
+    parts[i].limit = i + 1 < starts.size() ? starts[i + 1] : text.size();
   }
   if (parts.size() == 1) {
-    scanTrees(text_, parts[0]);
+    scanTrees(text, parts[0]);
   } else {
     // A part no thread could be made for is checked here, after the first.
     std::vector<std::thread> workers;
     std::vector<size_t> here{0};
     for (size_t i = 1; i < parts.size(); ++i) {
       try {
-        workers.emplace_back(scanPartCollected, std::cref(text_), std::ref(parts[i]));
+        workers.emplace_back(scanPartCollected, text, std::ref(parts[i]));
       } catch (const std::system_error&) {
         here.push_back(i);
       }
     }
-    for (size_t i : here) scanPartCollected(text_, parts[i]);
+    for (size_t i : here) scanPartCollected(text, parts[i]);
     for (std::thread& worker : workers) worker.join();
   }
   bool haveBindings = false;
@@ -317,11 +330,11 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
     }
     if (i + 1 == parts.size() || part.stop == part.limit) continue;
     // The next part did not start at a tree: the rest is checked here.
-    if (part.stop < text_.size()) {
+    if (part.stop < text.size()) {
       ScannedPart rest;
       rest.begin = part.stop;
-      rest.limit = text_.size();
-      scanTrees(text_, rest);
+      rest.limit = text.size();
+      scanTrees(text, rest);
       spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
       if (rest.haveBindings) {
         bindings = rest.bindings;
@@ -335,13 +348,13 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
 }
 
 ZEL* Module::parseTree(const TreeSpan& span) const {
-  return ::text2ZEL(text_.data() + span.begin, text_.data() + span.end, *prototype_);
+  const char* text = text_->text().data();
+  return ::text2ZEL(text + span.begin, text + span.end, *prototype_);
 }
 
 void Module::beginOutput() {
   if (!output_) noOutputFile();
-  startedOutput = &outputName_;
-  zel::setFailureCleanup(emptyStartedOutput);
+  emptyOnFailure();
   chunks_ = std::make_unique<ChunkedOutput>(*output_);
   streamed_ = std::make_unique<std::ostream>(chunks_.get());
   std::string text;
@@ -358,7 +371,7 @@ void Module::treeText(ZEL* tree, std::string& out) const {
 // Text given whole goes straight to the file, after what writeTree gathered.
 void Module::writeText(const std::string& text) {
   chunks_->pass();
-  output_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  output_->write(text.data(), text.size());
 }
 
 // The text goes straight into the gathered piece, which streamed_ writes to
@@ -374,23 +387,38 @@ void Module::finishOutput() {
   chunks_->pass();
   streamed_.reset();
   chunks_.reset();
-  output_->flush();
-  if (!*output_) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (output_->failed() || !finishReplacing())
+    zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
   stopEmptyingOnFailure();
 }
 
+bool Module::finishReplacing() { return outputMode_ != OutputMode::Replace || output_->cutToWritten(); }
+
+void Module::emptyOnFailure() {
+  emptyingModule = this;
+  emptiedOutputFd = output_->fd();
+  zel::setFailureCleanup(emptyStartedOutput);
+}
+
 void Module::stopEmptyingOnFailure() {
-  if (startedOutput != &outputName_) return;
-  startedOutput = nullptr;
+  if (emptyingModule != this) return;
+  emptyingModule = nullptr;
+  emptiedOutputFd = -1;
   zel::setFailureCleanup(nullptr);
 }
 
-ZEL* Module::text2ZEL() { return input_ ? ::text2ZEL(*input_, *prototype_) : nullptr; }
+ZEL* Module::text2ZEL() { return inputFd_ >= 0 ? ::text2ZEL(inputStream(), *prototype_) : nullptr; }
 
+// Without a stream, to the output file; a replaced file is cut to what was
+// written.
 void Module::toText(ZEL* trees, std::ostream* out) {
+  std::unique_ptr<ChunkedOutput> file;
+  std::unique_ptr<std::ostream> fileStream;
   if (!out) {
     if (!output_) noOutputFile();
-    out = output_.get();
+    file = std::make_unique<ChunkedOutput>(*output_);
+    fileStream = std::make_unique<std::ostream>(file.get());
+    out = fileStream.get();
   }
   returnBindings_->ZEL2Text(*out, version_);
   *out << '\n';
@@ -399,7 +427,8 @@ void Module::toText(ZEL* trees, std::ostream* out) {
     *out << '\n';
   }
   out->flush();
-  if (!*out) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (!*out || (file && !finishReplacing())) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (file) stopEmptyingOnFailure();
 }
 
 int Module::getBinding(const char* key, const char** value) const {

@@ -181,6 +181,12 @@ class SameBytes : public ::testing::TestWithParam<Case> {
 TEST_P(SameBytes, OneThread) { runAndCheck("1", false); }
 TEST_P(SameBytes, FourThreads) { runAndCheck("4", false); }
 TEST_P(SameBytes, FromAPipe) { runAndCheck("3", true); }
+// An output file longer than any of these outputs is there already: it ends
+// holding the new output alone, or nothing after a failure.
+TEST_P(SameBytes, OverALongerOutput) {
+  std::ofstream(work_ / "output.zel", std::ios::binary) << std::string(size_t{16} << 20, 'x');
+  runAndCheck("4", false);
+}
 
 INSTANTIATE_TEST_SUITE_P(Generated, SameBytes, ::testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -230,7 +230,38 @@ TEST(ModuleBindings, ReplacedReturnBindingNodeIsLeftAlone) {
   EXPECT_EQ(written(m, nullptr), "[ BIND_T [+ B = 2 +]  ] \n");
 }
 
+// A replaced output keeps its bytes until they are written over, and ends
+// holding what was written: the whole text, or nothing when nothing was.
+TEST_F(ModuleFile, ReplacedOutputEndsHoldingWhatWasWritten) {
+  const std::string old = "[ BIND_T [+ GRAD_MAX = 4 +]  ] \n[ LABEL_T  ] \n[ LABEL_T  ] \n[ LABEL_T  ] \n";
+  writeFile(path("in"), "[ CALL_T ]\n");
+  writeFile(path("out"), old);
+  {
+    Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+    EXPECT_EQ(readFile(path("out")), old);
+    m.toText(m.fromText(), nullptr);
+    EXPECT_EQ(readFile(path("out")), "[ BIND_T  ] \n[ CALL_T  ] \n");
+  }
+  EXPECT_EQ(readFile(path("out")), "[ BIND_T  ] \n[ CALL_T  ] \n");
+  { Module unused(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace); }
+  EXPECT_EQ(readFile(path("out")), "");
+}
+
 class ModuleDeathTest : public zeltest::TempDirTest {};
+
+// From the opening on, a failure empties a replaced output.
+TEST_F(ModuleDeathTest, FailureEmptiesAReplacedOutputBeforeAnythingIsWritten) {
+  writeFile(path("in"), "[ CALL_T ]\n");
+  writeFile(path("out"), "[ BIND_T  ] \n[ LABEL_T  ] \n");
+  zeltest::ProcessOutput o = expectExit(
+      [&] {
+        Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+        m.process(m.fromText());
+      },
+      1);
+  EXPECT_EQ(o.err, "Module Error: the \"process\" method not defined!\n");
+  EXPECT_EQ(readFile(path("out")), "");
+}
 
 TEST_F(ModuleDeathTest, UnreadableInputStopsBeforeTheOutputIsMade) {
   const std::string out = path("out");
