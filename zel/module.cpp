@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
@@ -204,6 +205,9 @@ void scanTrees(std::string_view text, ScannedPart& part) {
   const char* const end = start + text.size();
   const char* p = start + part.begin;
   std::string opening;
+  // Room for trees of a hundred bytes and more, so the list rarely moves.
+  size_t last = std::min(part.limit, text.size());
+  part.spans.reserve(last > part.begin ? (last - part.begin) / 100 + 1 : 1);
   for (;;) {
     while (p < end && isBlankChar(*p)) ++p;
     if (static_cast<size_t>(p - start) >= part.limit) break;
@@ -315,6 +319,8 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
   }
   bool haveBindings = false;
   TreeSpan bindings{0, 0};
+  size_t found = 0;  // the trees of all parts, to join them in one move
+  for (const ScannedPart& part : parts) found += part.spans.size();
   for (size_t i = 0; i < parts.size(); ++i) {
     ScannedPart& part = parts[i];
     if (part.failed) {
@@ -322,7 +328,12 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
       if (part.exitStatus == zel::ABORT_STATUS) zel::abortProcess();
       zel::exitProcess(part.exitStatus);
     }
-    spans_.insert(spans_.end(), part.spans.begin(), part.spans.end());
+    if (i == 0) {
+      spans_.swap(part.spans);
+      spans_.reserve(found);
+    } else {
+      spans_.insert(spans_.end(), part.spans.begin(), part.spans.end());
+    }
     std::vector<TreeSpan>().swap(part.spans);
     if (part.haveBindings) {
       bindings = part.bindings;

@@ -21,8 +21,9 @@ namespace zel {
 namespace {
 
 constexpr std::size_t LARGE_PAGE = std::size_t{2} << 20;
-// Pieces of a regular file read side by side are at least this long.
-constexpr std::size_t PIECE_BYTES = std::size_t{4} << 20;
+// Pieces of a regular file read side by side are at least this long: a few
+// are as fast as many, and each costs a thread.
+constexpr std::size_t PIECE_BYTES = std::size_t{6} << 20;
 // What a pipe or a growing file is read in.
 constexpr std::size_t STEP_BYTES = std::size_t{1} << 20;
 
