@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <mutex>
 #include <ostream>
 #include <string_view>
 #include <system_error>
@@ -257,10 +260,9 @@ constexpr size_t PARALLEL_SCAN_BYTES = size_t{256} << 10;
 // Where the parts after the first may start: a '[' at the start of a line,
 // the first after each equal share of the text. A start inside a tree or an
 // attribute's text is found out when the parts are joined.
-std::vector<size_t> partStarts(std::string_view text, int threads) {
+std::vector<size_t> partStarts(std::string_view text, size_t parts) {
   std::vector<size_t> starts{0};
-  if (threads < 2 || text.size() < PARALLEL_SCAN_BYTES) return starts;
-  size_t parts = static_cast<size_t>(threads);
+  if (parts < 2 || text.size() < PARALLEL_SCAN_BYTES) return starts;
   for (size_t i = 1; i < parts; ++i) {
     size_t at = text.size() / parts * i;
     if (at <= starts.back()) at = starts.back() + 1;
@@ -280,11 +282,93 @@ std::vector<size_t> partStarts(std::string_view text, int threads) {
   return starts;
 }
 
+std::vector<ScannedPart> makeParts(std::string_view text, size_t count) {
+  std::vector<size_t> starts = partStarts(text, count);
+  std::vector<ScannedPart> parts(starts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    parts[i].begin = starts[i];
+    parts[i].limit = i + 1 < starts.size() ? starts[i + 1] : text.size();
+  }
+  return parts;
+}
+
+// Parts per thread: the threads take them in turn, so one that is slow
+// holds up the others less.
+constexpr size_t PARTS_PER_THREAD = 4;
+
+// The threads that read the input and check it together: each reads pieces
+// of the file until none is left; they meet, and the last to come joins the
+// pieces and cuts the text into parts; then each checks parts until none is
+// left.
+class InputCheck {
+ public:
+  InputCheck(zel::InputText& input, size_t pieces, int threads, std::vector<ScannedPart>& parts)
+      : input_(input), pieces_(pieces), threads_(static_cast<size_t>(threads)), expected_(threads_), parts_(parts) {}
+
+  static void run(InputCheck* check) { check->work(); }
+
+  void work() {
+    for (size_t i; (i = nextPiece_.fetch_add(1)) < pieces_;) input_.readPiece(i);
+    meet();
+    const std::string_view text = input_.text();
+    for (size_t k; (k = nextPart_.fetch_add(1)) < parts_.size();) scanPartCollected(text, parts_[k]);
+  }
+
+  // For a thread that could not be made.
+  void leave() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --expected_;
+  }
+
+ private:
+  void meet() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (++arrived_ < expected_) {
+      met_.wait(lock, [&] { return ready_; });
+      return;
+    }
+    if (pieces_ > 0) input_.endPieces();
+    parts_ = makeParts(input_.text(), PARTS_PER_THREAD * threads_);
+    ready_ = true;
+    met_.notify_all();
+  }
+
+  zel::InputText& input_;
+  const size_t pieces_;
+  const size_t threads_;
+  std::atomic<size_t> nextPiece_{0};
+  std::atomic<size_t> nextPart_{0};
+  std::mutex mutex_;
+  std::condition_variable met_;
+  size_t expected_;   // guarded by mutex_, as are the two below
+  size_t arrived_ = 0;
+  bool ready_ = false;
+  std::vector<ScannedPart>& parts_;
+};
+
+// The threads read what pieces there are and check the parts; one that
+// cannot be made leaves its share to the others, this one among them.
+void checkSideBySide(zel::InputText& input, size_t pieces, int threads, std::vector<ScannedPart>& parts) {
+  InputCheck check(input, pieces, threads, parts);
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(InputCheck::run, &check);
+    } catch (const std::system_error&) {
+      check.leave();
+    }
+  }
+  check.work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
 }  // namespace
 
 // The input may be a pipe, so it is read once, whole; the trees are then
-// found in the text, the way readTrees reads them. With several threads the
-// text is cut into parts at likely tree starts, checked side by side; a part
+// found in the text, the way readTrees reads them. With several threads a
+// large regular file is read in pieces by the threads that then check it,
+// and the text is cut into parts at likely tree starts, checked side by
+// side, a few per thread; a part
 // counts only when the loop of the part before it stops exactly at its
 // start, and the check goes on on one thread from the first part that does
 // not. The first failure in file order is reported, as the one loop would.
@@ -292,31 +376,20 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
   if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
   text_ = std::make_unique<zel::InputText>();
-  text_->read(inputFd_, threads);
-  const std::string_view text = text_->text();
   spans_.clear();
-  std::vector<size_t> starts = partStarts(text, threads);
-  std::vector<ScannedPart> parts(starts.size());
-  for (size_t i = 0; i < parts.size(); ++i) {
-    parts[i].begin = starts[i];
-    parts[i].limit = i + 1 < starts.size() ? starts[i + 1] : text.size();
-  }
-  if (parts.size() == 1) {
-    scanTrees(text, parts[0]);
+  std::vector<ScannedPart> parts;
+  size_t pieces = text_->beginPieces(inputFd_);
+  if (threads > 1 && pieces > 0 && text_->fileSize() >= PARALLEL_SCAN_BYTES) {
+    checkSideBySide(*text_, pieces, threads, parts);
   } else {
-    // A part no thread could be made for is checked here, after the first.
-    std::vector<std::thread> workers;
-    std::vector<size_t> here{0};
-    for (size_t i = 1; i < parts.size(); ++i) {
-      try {
-        workers.emplace_back(scanPartCollected, text, std::ref(parts[i]));
-      } catch (const std::system_error&) {
-        here.push_back(i);
-      }
-    }
-    for (size_t i : here) scanPartCollected(text, parts[i]);
-    for (std::thread& worker : workers) worker.join();
+    text_->readInOrder();
+    parts = makeParts(text_->text(), threads > 1 ? PARTS_PER_THREAD * static_cast<size_t>(threads) : 1);
+    if (parts.size() == 1)
+      scanTrees(text_->text(), parts[0]);
+    else
+      checkSideBySide(*text_, 0, threads, parts);
   }
+  const std::string_view text = text_->text();
   bool haveBindings = false;
   TreeSpan bindings{0, 0};
   size_t found = 0;  // the trees of all parts, to join them in one move

@@ -12,18 +12,14 @@
 
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace zel {
 
 namespace {
 
 constexpr std::size_t LARGE_PAGE = std::size_t{2} << 20;
-// Pieces of a regular file read side by side are at least this long: a few
-// are as fast as many, and each costs a thread.
-constexpr std::size_t PIECE_BYTES = std::size_t{6} << 20;
+// The pieces of a regular file: one large page each.
+constexpr std::size_t PIECE_BYTES = LARGE_PAGE;
 // What a pipe or a growing file is read in.
 constexpr std::size_t STEP_BYTES = std::size_t{1} << 20;
 
@@ -78,62 +74,57 @@ void InputText::reserve(std::size_t capacity) {
   capacity_ = grown;
 }
 
-void InputText::read(int fd, int threads) {
+void InputText::readInOrder() {
+  if (got_.empty()) {
+    readRest(-1);
+    return;
+  }
+  for (std::size_t i = 0; i < got_.size(); ++i) readPiece(i);
+  endPieces();
+}
+
+// Pieces are whole large pages of the memory, so that no two threads fault
+// in the same page.
+std::size_t InputText::beginPieces(int fd) {
+  fd_ = fd;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    readFile(fd, static_cast<std::size_t>(st.st_size), threads);
-  } else {
-    readRest(fd, -1);
-  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return 0;
+  fileSize_ = static_cast<std::size_t>(st.st_size);
+  reserve(fileSize_ + 1);
+  share_ = PIECE_BYTES;
+  got_.assign((fileSize_ + share_ - 1) / share_, 0);
+  return got_.size();
 }
 
-// The pieces are read on threads of their own, the first one here; a piece
-// no thread could be made for is read here too. Where a piece comes up
-// short the file has shrunk, and the text ends there.
-void InputText::readFile(int fd, std::size_t size, int threads) {
-  reserve(size + 1);
-  std::size_t pieces = size / PIECE_BYTES + 1;
-  if (threads < 1) threads = 1;
-  if (pieces > static_cast<std::size_t>(threads)) pieces = static_cast<std::size_t>(threads);
-  std::size_t share = roundUp(size / pieces + 1, 4096);
-  std::vector<std::size_t> got(pieces, 0);
-  auto readPiece = [&](std::size_t i) {
-    std::size_t begin = i * share;
-    std::size_t end = begin + share < size ? begin + share : size;
-    if (begin < end) got[i] = readAt(fd, data_ + begin, end - begin, static_cast<long long>(begin));
-  };
-  std::vector<std::thread> readers;
-  std::vector<std::size_t> here{0};
-  for (std::size_t i = 1; i < pieces; ++i) {
-    try {
-      readers.emplace_back(readPiece, i);
-    } catch (const std::system_error&) {
-      here.push_back(i);
-    }
-  }
-  for (std::size_t i : here) readPiece(i);
-  for (std::thread& reader : readers) reader.join();
+void InputText::readPiece(std::size_t i) {
+  std::size_t begin = i * share_;
+  std::size_t end = begin + share_ < fileSize_ ? begin + share_ : fileSize_;
+  got_[i] = readAt(fd_, data_ + begin, end - begin, static_cast<long long>(begin));
+}
+
+// Where a piece came up short the file has shrunk, and the text ends there;
+// what it grew by is read after the last one.
+void InputText::endPieces() {
   size_ = 0;
-  for (std::size_t i = 0; i < pieces; ++i) {
-    std::size_t begin = i * share;
-    if (begin >= size) break;
-    std::size_t want = begin + share < size ? share : size - begin;
-    size_ = begin + got[i];
-    if (got[i] < want) return;
+  for (std::size_t i = 0; i < got_.size(); ++i) {
+    std::size_t begin = i * share_;
+    std::size_t want = begin + share_ < fileSize_ ? share_ : fileSize_ - begin;
+    size_ = begin + got_[i];
+    if (got_[i] < want) return;
   }
-  readRest(fd, static_cast<long long>(size_));
+  readRest(static_cast<long long>(size_));
 }
 
-void InputText::readRest(int fd, long long offset) {
+void InputText::readRest(long long offset) {
   for (;;) {
     reserve(size_ + STEP_BYTES);
     std::size_t room = capacity_ - size_;
     std::size_t n;
     if (offset >= 0) {
-      n = readAt(fd, data_ + size_, room, offset);
+      n = readAt(fd_, data_ + size_, room, offset);
       offset += static_cast<long long>(n);
     } else {
-      ssize_t r = ::read(fd, data_ + size_, room);
+      ssize_t r = ::read(fd_, data_ + size_, room);
       if (r < 0 && errno == EINTR) continue;
       n = r > 0 ? static_cast<std::size_t>(r) : 0;
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <streambuf>
 #include <string_view>
+#include <vector>
 
 namespace zel {
 
@@ -24,23 +25,36 @@ class InputText {
   InputText& operator=(const InputText&) = delete;
 
   // Reads the input of fd until it ends, from its start when it is a
-  // regular file, with up to threads pieces read at once. A file that grows
-  // while it is read is read to its new end; one that shrinks gives what
-  // could be read. A failed read ends the text where it stops.
-  void read(int fd, int threads);
+  // regular file, which may be read in pieces side by side. beginPieces
+  // returns how many (0 when fd is not a regular file with something in
+  // it); then either readPiece reads each, once and on any thread, and
+  // endPieces joins them once all are read, or readInOrder reads it all.
+  // A file that grows while it is read is read to its new end; one that
+  // shrinks gives what could be read. A failed read ends the text where it
+  // stops.
+  std::size_t beginPieces(int fd);
+  void readPiece(std::size_t i);
+  void endPieces();
+  void readInOrder();
+  // The length of the file read in pieces, as it was when they began.
+  std::size_t fileSize() const { return fileSize_; }
+
   std::string_view text() const { return std::string_view(data_, size_); }
 
  private:
-  void readFile(int fd, std::size_t size, int threads);
   // Reads in order from offset (or from the current position, when offset
   // is negative) until the input ends, growing the memory as needed.
-  void readRest(int fd, long long offset);
+  void readRest(long long offset);
   // Keeps the text and makes room for at least capacity bytes.
   void reserve(std::size_t capacity);
 
+  int fd_ = -1;
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;  // bytes mapped at data_
+  std::size_t fileSize_ = 0;  // of a file read in pieces, when they began
+  std::size_t share_ = 0;     // the length of a piece
+  std::vector<std::size_t> got_;  // what each piece read
 };
 
 // An input descriptor as a stream buffer, for the readers that take a
