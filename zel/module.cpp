@@ -2,7 +2,9 @@
 #include "module.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,12 +90,69 @@ namespace {
 
 // The output file a failure must leave empty, and the module writing it;
 // once emptied, the file is left alone.
-int emptiedOutputFd = -1;
+std::atomic<int> emptiedOutputFd{-1};
 const Module* emptyingModule = nullptr;
 
 void emptyStartedOutput() {
-  if (emptiedOutputFd >= 0) (void)::ftruncate(emptiedOutputFd, 0);
-  emptiedOutputFd = -1;
+  int fd = emptiedOutputFd.exchange(-1);
+  if (fd >= 0) (void)::ftruncate(fd, 0);
+}
+
+// A replaced output still holds old bytes past what was written, so a run
+// that a hang-up, an interrupt or a termination stops empties it too, then
+// ends as the signal would have ended it.
+constexpr int EMPTYING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
+struct sigaction previousActions[3];
+bool catchingSignals = false;  // only the run's thread changes it
+
+// Between the opening and the finishing of a replaced output: 0 while it is
+// written, 1 once the run has begun to finish it, 2 once a signal empties it.
+// Whichever comes first holds: a run that finishes the file is not emptied
+// (the signal still ends it), and one that a signal empties never finishes.
+std::atomic<int> replaceState{0};
+
+// Other threads may be writing: the output's descriptor is turned to
+// /dev/null first, so that no later write reaches the file, and the file is
+// emptied twice, the second time after any write under way has ended.
+void emptyAndStop(int signal) {
+  int writing = 0;
+  int fd = emptiedOutputFd.load();
+  if (fd >= 0 && replaceState.compare_exchange_strong(writing, 2)) {
+    int file = ::dup(fd);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, fd);
+    if (file >= 0) {
+      (void)::ftruncate(file, 0);
+      struct timespec pause = {0, 2000000};
+      ::nanosleep(&pause, nullptr);
+      (void)::ftruncate(file, 0);
+    }
+  }
+  ::raise(signal);  // the action is back to the default; it acts once this returns
+}
+
+// The run's side: false when a signal is emptying the output, which then
+// ends the process.
+bool beginFinishing() {
+  int writing = 0;
+  return !catchingSignals || replaceState.compare_exchange_strong(writing, 1);
+}
+
+void catchSignals() {
+  if (catchingSignals) return;
+  struct sigaction action {};
+  action.sa_handler = emptyAndStop;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  replaceState = 0;
+  catchingSignals = true;
+  for (size_t i = 0; i < 3; ++i) sigaction(EMPTYING_SIGNALS[i], &action, &previousActions[i]);
+}
+
+void releaseSignals() {
+  if (!catchingSignals) return;
+  for (size_t i = 0; i < 3; ++i) sigaction(EMPTYING_SIGNALS[i], &previousActions[i], nullptr);
+  catchingSignals = false;
 }
 
 bool sameFile(const struct stat& a, const char* name) {
@@ -476,12 +535,18 @@ void Module::finishOutput() {
   stopEmptyingOnFailure();
 }
 
-bool Module::finishReplacing() { return outputMode_ != OutputMode::Replace || output_->cutToWritten(); }
+bool Module::finishReplacing() {
+  if (outputMode_ != OutputMode::Replace) return true;
+  if (!beginFinishing())
+    for (;;) ::pause();  // the signal's handler is emptying the file and ends the process
+  return output_->cutToWritten();
+}
 
 void Module::emptyOnFailure() {
   emptyingModule = this;
   emptiedOutputFd = output_->fd();
   zel::setFailureCleanup(emptyStartedOutput);
+  if (outputMode_ == OutputMode::Replace) catchSignals();
 }
 
 void Module::stopEmptyingOnFailure() {
@@ -489,6 +554,7 @@ void Module::stopEmptyingOnFailure() {
   emptyingModule = nullptr;
   emptiedOutputFd = -1;
   zel::setFailureCleanup(nullptr);
+  releaseSignals();
 }
 
 ZEL* Module::text2ZEL() { return inputFd_ >= 0 ? ::text2ZEL(inputStream(), *prototype_) : nullptr; }

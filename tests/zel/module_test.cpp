@@ -2,6 +2,7 @@
 // writing the output, and the messages that end the process.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -261,6 +262,31 @@ TEST_F(ModuleDeathTest, FailureEmptiesAReplacedOutputBeforeAnythingIsWritten) {
       1);
   EXPECT_EQ(o.err, "Module Error: the \"process\" method not defined!\n");
   EXPECT_EQ(readFile(path("out")), "");
+}
+
+// So does a termination, a hang-up or an interrupt, which still ends the
+// process; once the output is finished they find it alone.
+TEST_F(ModuleDeathTest, SignalEmptiesAReplacedOutputAndStillEndsTheProcess) {
+  writeFile(path("in"), "[ CALL_T ]\n");
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    writeFile(path("out"), "[ BIND_T  ] \n[ LABEL_T  ] \n");
+    EXPECT_EXIT(
+        {
+          Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+          std::raise(signal);
+        },
+        ::testing::KilledBySignal(signal), "");
+    EXPECT_EQ(readFile(path("out")), "");
+  }
+  EXPECT_EXIT(
+      {
+        Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+        m.toText(m.fromText(), nullptr);
+        std::raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(readFile(path("out")), "[ BIND_T  ] \n[ CALL_T  ] \n");
 }
 
 TEST_F(ModuleDeathTest, UnreadableInputStopsBeforeTheOutputIsMade) {
