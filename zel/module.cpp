@@ -426,11 +426,11 @@ void checkSideBySide(zel::InputText& input, size_t pieces, int threads, std::vec
 // The input may be a pipe, so it is read once, whole; the trees are then
 // found in the text, the way readTrees reads them. With several threads a
 // large regular file is read in pieces by the threads that then check it,
-// and the text is cut into parts at likely tree starts, checked side by
-// side, a few per thread; a part
-// counts only when the loop of the part before it stops exactly at its
-// start, and the check goes on on one thread from the first part that does
-// not. The first failure in file order is reported, as the one loop would.
+// and the text is cut into parts at likely tree starts, a few per thread,
+// checked side by side; a part counts only when the loop of the part before
+// it stops exactly at its start, and the check goes on on one thread from
+// the first part that does not. The first failure in file order is
+// reported, as the one loop would.
 const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
   if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();

@@ -84,7 +84,8 @@ class Module {
   const std::vector<TreeSpan>& scanInput(int threads = 1);
   // Parses the tree at span; several threads may parse at once.
   ZEL* parseTree(const TreeSpan& span) const;
-  // Writes the return bindings. From here on a failure empties the output.
+  // Writes the return bindings. From here on (a replaced output: from its
+  // opening on) a failure empties the output.
   void beginOutput();
   // Appends the text of tree and a newline to out, as toText writes it.
   void treeText(ZEL* tree, std::string& out) const;
