@@ -115,9 +115,11 @@ void InputText::endPieces() {
   readRest(static_cast<long long>(size_));
 }
 
+// The memory grows only when it is full: a file read in pieces has a byte
+// of room left, enough to find its end.
 void InputText::readRest(long long offset) {
   for (;;) {
-    reserve(size_ + STEP_BYTES);
+    if (size_ == capacity_) reserve(size_ + STEP_BYTES);
     std::size_t room = capacity_ - size_;
     std::size_t n;
     if (offset >= 0) {
