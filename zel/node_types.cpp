@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -78,13 +77,35 @@ const TypeName kTypeNames[] = {
 namespace {
 
 // The table indexed both ways, made once: every node read looks its name up
-// and every node written its code.
+// and every node written its code. The names sit in an open-addressed table
+// under a cheap hash of their length and three of their characters, since
+// the reader looks up the type word of every node it reads.
 struct TypeIndex {
-  std::unordered_map<std::string_view, int> byName;
+  static constexpr size_t SLOTS = 256;  // a power of two, far more than the names
+  struct Named {
+    std::string_view name;  // empty: a free slot
+    int code;
+  };
+  Named byName[SLOTS] = {};
   std::vector<const char*> byCode;
+
+  static size_t slotOf(std::string_view name) {
+    auto at = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
+    size_t n = name.size();
+    return (n * 37 + at(0) * 11 + at(n / 2) * 5 + at(n > 2 ? n - 3 : 0)) & (SLOTS - 1);
+  }
+
+  // The slot of name, or the free slot where it would go.
+  size_t find(std::string_view name) const {
+    size_t slot = slotOf(name);
+    while (!byName[slot].name.empty() && byName[slot].name != name) slot = (slot + 1) & (SLOTS - 1);
+    return slot;
+  }
+
   TypeIndex() {
     for (const TypeName& entry : kTypeNames) {
-      byName.emplace(entry.name, entry.code);
+      size_t slot = find(entry.name);
+      if (byName[slot].name.empty()) byName[slot] = {entry.name, entry.code};
       if (entry.code >= 0) {
         if (static_cast<size_t>(entry.code) >= byCode.size()) byCode.resize(static_cast<size_t>(entry.code) + 1, nullptr);
         if (!byCode[static_cast<size_t>(entry.code)]) byCode[static_cast<size_t>(entry.code)] = entry.name;
@@ -104,9 +125,11 @@ int name2Type(const char* name) { return name2Type(std::string_view(name)); }
 
 // The name ends at a NUL, as a C string would.
 int name2Type(std::string_view name) {
-  const auto& byName = typeIndex().byName;
-  auto found = byName.find(name.substr(0, name.find('\0')));
-  return found == byName.end() ? 0 : found->second;
+  name = name.substr(0, name.find('\0'));
+  if (name.empty()) return 0;
+  const TypeIndex& index = typeIndex();
+  const TypeIndex::Named& named = index.byName[index.find(name)];
+  return named.name.empty() ? 0 : named.code;
 }
 
 const char* type2Name(int code) {
