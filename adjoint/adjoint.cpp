@@ -8,7 +8,10 @@
 
 const double NOT_A_CONSTANT = DBL_MAX;
 
-Adjoint::Adjoint(const char* inputName, const char* outputName) : Module(inputName, outputName, nullptr) {
+// An output file that is there already is written over in place: emptying
+// it first would cost as much as writing it.
+Adjoint::Adjoint(const char* inputName, const char* outputName)
+    : Module(inputName, outputName, nullptr, OutputMode::Replace) {
   resetStatementState();
 }
 

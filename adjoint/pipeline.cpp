@@ -3,18 +3,19 @@
 //
 // The input is read and checked whole before anything else (scanInput, in
 // parts on as many threads), so every reader error comes first, as when all
-// trees were read up front. Each
-// worker thread owns a generator of its own (walker state, working state)
-// with the options and types of the prepared one; it takes the next
-// statement, parses it, reverses it and turns the block into text, which is
-// all the writer needs, all in a statement arena released right after. Statements go in batches of consecutive ones, about
-// BATCH_BYTES of input each, so that threads meet rarely. The writer takes
-// the batches in file order: it replays their messages, writes their text
-// and hands the slot on to a later batch; a window of slots bounds what is in
-// hand at once. A
-// worker that meets a fatal error leaves the statement through its exit
-// handler, and the writer ends the process at that statement, after the
-// messages and blocks of the ones before it, as a single thread would.
+// trees were read up front. Each worker thread (the run's own thread among
+// them) owns a generator of its own (walker state, working state) with the
+// options and types of the prepared one; it takes the next batch of
+// consecutive statements, about BATCH_BYTES of input, parses, reverses and
+// turns each block into text in a statement arena released right after, and
+// leaves the text and the messages in the batch's slot. A window of slots
+// bounds what is in hand at once. There is no writer thread: the worker that
+// readies the next batch in file order replays its messages, writes its text
+// and goes on with every ready batch after it, so the output never waits for
+// one particular thread to get a processor. A worker that meets a fatal
+// error leaves the statement through its exit handler; the writing halts at
+// that batch, and the run's thread ends the process there, after the
+// messages and blocks of the statements before it, as a single thread would.
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -43,13 +44,18 @@ constexpr int NO_EXIT = INT_MIN;
 
 // Input text of a batch of statements, unless one statement alone is longer:
 // at most BATCH_BYTES, and small enough to give each thread a few batches.
-constexpr size_t BATCH_BYTES = size_t{64} << 10;
+constexpr size_t BATCH_BYTES = size_t{16} << 10;
 
 size_t batchBytes(const std::vector<Module::TreeSpan>& spans, int threads) {
   if (spans.empty()) return BATCH_BYTES;
   size_t share = (spans.back().end - spans.front().begin) / (4 * static_cast<size_t>(threads));
   return share < 1 ? 1 : share > BATCH_BYTES ? BATCH_BYTES : share;
 }
+
+// Batches in hand at once: several per thread, so that a worker that is
+// slow with the next batch to write (or waits for a processor) rarely keeps
+// the others waiting.
+size_t windowSlots(int threads) { return 8 * static_cast<size_t>(threads) + 1; }
 
 // The result of one batch, from its worker to the writer.
 struct Slot {
@@ -72,8 +78,12 @@ int threadCount() {
 
 class Pipeline {
  public:
-  Pipeline(const Adjoint& prepared, const std::vector<Module::TreeSpan>& spans, int threads)
-      : prepared_(prepared), spans_(spans), window_(2 * static_cast<size_t>(threads) + 1), slots_(window_) {
+  Pipeline(const Adjoint& prepared, Adjoint& output, const std::vector<Module::TreeSpan>& spans, int threads)
+      : prepared_(prepared),
+        output_(output),
+        spans_(spans),
+        window_(windowSlots(threads)),
+        slots_(window_) {
     size_t bytes = batchBytes(spans, threads);
     for (size_t i = 0; i < spans.size(); ++i)
       if (batches_.empty() || spans[i].end - spans[batches_.back()].begin > bytes) batches_.push_back(i);
@@ -93,10 +103,14 @@ class Pipeline {
     zel::setThreadExitHandler(leaveStatement);
     for (;;) {
       size_t k = next_.fetch_add(1);
-      if (k + 1 >= batches_.size()) break;
+      if (k >= batchCount()) break;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        slotFree_.wait(lock, [&] { return stopping_ || k < written_ + window_; });
+        if (!stopping_ && k >= written_ + window_) {
+          ++waiting_;
+          slotFree_.wait(lock, [&] { return stopping_ || k < written_ + window_; });
+          --waiting_;
+        }
         if (stopping_) break;
       }
       Slot& slot = slots_[k % window_];
@@ -115,16 +129,30 @@ class Pipeline {
       zel::collectMessages(nullptr);
       bool failed = slot.exitStatus != NO_EXIT;
       {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         slot.ready = true;
+        if (!writing_ && k == written_) writeReady(lock);
       }
-      slotReady_.notify_one();  // only the writer waits for it
-      if (failed) break;  // the writer ends the process at this statement
+      if (failed) break;  // the run's thread ends the process at this statement
     }
     zel::setThreadExitHandler(nullptr);
   }
 
-  // Sends the workers home; for a writer that leaves early (an exit handler
+  // On the run's thread once its own share of the work is done: waits until
+  // every batch is written, or ends the process at the statement that ended
+  // in a fatal error, after the messages and blocks of the ones before it.
+  void finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return halted_ || written_ == batchCount(); });
+    if (!halted_) return;
+    const Slot& slot = slots_[written_ % window_];
+    lock.unlock();
+    zel::replayMessages(slot.messages);
+    if (slot.exitStatus == zel::ABORT_STATUS) zel::abortProcess();
+    zel::exitProcess(slot.exitStatus);
+  }
+
+  // Sends the workers home; for a run that leaves early (an exit handler
   // that returns to a caller in the same process).
   void stop() {
     {
@@ -134,43 +162,55 @@ class Pipeline {
     slotFree_.notify_all();
   }
 
-  void write(Adjoint& output) {
-    for (size_t k = 0; k + 1 < batches_.size(); ++k) {
-      Slot& slot = slots_[k % window_];
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        slotReady_.wait(lock, [&] { return slot.ready; });
+ private:
+  // The thread that readies the next batch in file order writes it, and
+  // every ready batch after it, with the lock held only between batches; it
+  // halts at a batch that ended in a fatal error. So the output is written
+  // by whichever worker is at hand, never waiting for one thread to be run.
+  void writeReady(std::unique_lock<std::mutex>& lock) {
+    writing_ = true;
+    while (written_ < batchCount()) {
+      Slot& slot = slots_[written_ % window_];
+      if (!slot.ready) break;
+      if (slot.exitStatus != NO_EXIT) {
+        halted_ = true;
+        stopping_ = true;
+        slotFree_.notify_all();
+        break;
       }
+      lock.unlock();
       zel::replayMessages(slot.messages);
-      if (slot.exitStatus == zel::ABORT_STATUS) zel::abortProcess();
-      if (slot.exitStatus != NO_EXIT) zel::exitProcess(slot.exitStatus);
-      output.writeText(slot.text);
+      output_.writeText(slot.text);
       if (slot.text.capacity() > (size_t{1} << 20))
         std::string().swap(slot.text);
       else
         slot.text.clear();
       slot.messages.clear();
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        slot.ready = false;
-        ++written_;
-      }
-      slotFree_.notify_all();
+      lock.lock();
+      slot.ready = false;
+      ++written_;
+      if (waiting_ > 0) slotFree_.notify_all();
     }
+    writing_ = false;
+    if (halted_ || written_ == batchCount()) finished_.notify_one();  // only the run's thread waits
   }
 
- private:
   const Adjoint& prepared_;
+  Adjoint& output_;
   const std::vector<Module::TreeSpan>& spans_;
   const size_t window_;
   std::vector<Slot> slots_;
+  std::vector<size_t> batches_;  // first statement of each batch, then the end
   std::atomic<size_t> next_{0};
   std::mutex mutex_;
-  std::condition_variable slotReady_;
   std::condition_variable slotFree_;
-  std::vector<size_t> batches_;  // first statement of each batch, then the end
-  size_t written_ = 0;           // batches written so far; guarded by mutex_
-  bool stopping_ = false;        // guarded by mutex_
+  std::condition_variable finished_;
+  // Guarded by mutex_:
+  size_t written_ = 0;     // batches written so far
+  size_t waiting_ = 0;     // workers waiting for a slot
+  bool writing_ = false;   // a worker is writing ready batches
+  bool halted_ = false;    // the writing stopped at a batch that failed
+  bool stopping_ = false;  // the workers are to leave
 };
 
 }  // namespace
@@ -193,12 +233,13 @@ void Adjoint::run() {
 }
 
 // False, with nothing done, when the input makes a single batch or not a
-// single worker thread can be made.
+// single worker thread can be made. The run's thread works beside the
+// workers, then waits for the end.
 bool Adjoint::runParallel(const std::vector<TreeSpan>& spans, int threads) {
-  Pipeline pipeline(*this, spans, threads);
+  Pipeline pipeline(*this, *this, spans, threads);
   if (pipeline.batchCount() < 2) return false;
   if (static_cast<size_t>(threads) > pipeline.batchCount()) threads = static_cast<int>(pipeline.batchCount());
-  // The workers are joined however the writer leaves.
+  // The workers are joined however the run leaves.
   struct Workers {
     Pipeline& pipeline;
     std::vector<pthread_t> threads;
@@ -207,11 +248,12 @@ bool Adjoint::runParallel(const std::vector<TreeSpan>& spans, int threads) {
       for (pthread_t thread : threads) pthread_join(thread, nullptr);
     }
   } workers{pipeline, {}};
-  for (int i = 0; i < threads; ++i) {
+  for (int i = 1; i < threads; ++i) {
     pthread_t worker;
     if (startWithLargeStack(Pipeline::runWorker, &pipeline, &worker)) workers.threads.push_back(worker);
   }
   if (workers.threads.empty()) return false;
-  pipeline.write(*this);
+  pipeline.work();
+  pipeline.finish();
   return true;
 }

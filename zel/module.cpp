@@ -1,18 +1,27 @@
 // Files, bindings and whole-file reading and writing of a stage.
 #include "module.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <mutex>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 #include "fatal.h"
 #include "messages.h"
+#include "module_files.h"
 #include "number_text.h"
 #include "text_reader.h"
 
@@ -39,11 +48,11 @@ namespace {
 
 }  // namespace
 
-// Gathers what is written and hands it on to a stream in pieces of about a
-// megabyte, so the file stream takes few large writes.
+// Gathers what is written and hands it on to the output file in pieces of
+// about a megabyte, so the file takes few large writes.
 class ChunkedOutput : public std::streambuf, public TextSpill {
  public:
-  explicit ChunkedOutput(std::ostream& out) : out_(out) {}
+  explicit ChunkedOutput(zel::OutputFile& out) : out_(out) {}
   // What is gathered so far, for writers that append to it directly.
   std::string& text() { return text_; }
   void spill(std::string&) override {
@@ -51,7 +60,7 @@ class ChunkedOutput : public std::streambuf, public TextSpill {
   }
   // Hands on what it holds; what is left at its end is dropped.
   void pass() {
-    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    out_.write(text_.data(), text_.size());
     text_.clear();
   }
 
@@ -66,21 +75,84 @@ class ChunkedOutput : public std::streambuf, public TextSpill {
     if (text_.size() >= PIECE) pass();
     return n;
   }
+  int sync() override {
+    pass();
+    return out_.failed() ? -1 : 0;
+  }
 
  private:
   static constexpr size_t PIECE = size_t{1} << 20;
-  std::ostream& out_;
+  zel::OutputFile& out_;
   std::string text_;
 };
 
 namespace {
 
-// The name of the output file a failure must leave empty, while a module
-// is writing it.
-const std::string* startedOutput = nullptr;
+// The output file a failure must leave empty, and the module writing it;
+// once emptied, the file is left alone.
+std::atomic<int> emptiedOutputFd{-1};
+const Module* emptyingModule = nullptr;
 
 void emptyStartedOutput() {
-  if (startedOutput) (void)::truncate(startedOutput->c_str(), 0);
+  int fd = emptiedOutputFd.exchange(-1);
+  if (fd >= 0) (void)::ftruncate(fd, 0);
+}
+
+// A replaced output still holds old bytes past what was written, so a run
+// that a hang-up, an interrupt or a termination stops empties it too, then
+// ends as the signal would have ended it.
+constexpr int EMPTYING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
+struct sigaction previousActions[3];
+bool catchingSignals = false;  // only the run's thread changes it
+
+// Between the opening and the finishing of a replaced output: 0 while it is
+// written, 1 once the run has begun to finish it, 2 once a signal empties it.
+// Whichever comes first holds: a run that finishes the file is not emptied
+// (the signal still ends it), and one that a signal empties never finishes.
+std::atomic<int> replaceState{0};
+
+// Other threads may be writing: the output's descriptor is turned to
+// /dev/null first, so that no later write reaches the file, and the file is
+// emptied twice, the second time after any write under way has ended.
+void emptyAndStop(int signal) {
+  int writing = 0;
+  int fd = emptiedOutputFd.load();
+  if (fd >= 0 && replaceState.compare_exchange_strong(writing, 2)) {
+    int file = ::dup(fd);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, fd);
+    if (file >= 0) {
+      (void)::ftruncate(file, 0);
+      struct timespec pause = {0, 2000000};
+      ::nanosleep(&pause, nullptr);
+      (void)::ftruncate(file, 0);
+    }
+  }
+  ::raise(signal);  // the action is back to the default; it acts once this returns
+}
+
+// The run's side: false when a signal is emptying the output, which then
+// ends the process.
+bool beginFinishing() {
+  int writing = 0;
+  return !catchingSignals || replaceState.compare_exchange_strong(writing, 1);
+}
+
+void catchSignals() {
+  if (catchingSignals) return;
+  struct sigaction action {};
+  action.sa_handler = emptyAndStop;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  replaceState = 0;
+  catchingSignals = true;
+  for (size_t i = 0; i < 3; ++i) sigaction(EMPTYING_SIGNALS[i], &action, &previousActions[i]);
+}
+
+void releaseSignals() {
+  if (!catchingSignals) return;
+  for (size_t i = 0; i < 3; ++i) sigaction(EMPTYING_SIGNALS[i], &previousActions[i], nullptr);
+  catchingSignals = false;
 }
 
 bool sameFile(const struct stat& a, const char* name) {
@@ -91,23 +163,25 @@ bool sameFile(const struct stat& a, const char* name) {
 }  // namespace
 
 // The input is opened before the output, so an unreadable input never
-// truncates the output; an output that names the input file is refused
+// touches the output; an output that names the input file is refused
 // before it is opened, since opening it would empty the input.
-Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
-    : prototype_(prototype ? prototype : new ZEL(0)) {
+Module::Module(const char* inputName, const char* outputName, ZEL* prototype, OutputMode outputMode)
+    : outputMode_(outputMode), prototype_(prototype ? prototype : new ZEL(0)) {
   struct stat inputStat {};
   if (inputName) {
-    input_ = std::make_unique<std::ifstream>();
     bool regular = ::stat(inputName, &inputStat) == 0 && !S_ISDIR(inputStat.st_mode);
-    if (regular) input_->open(inputName, std::ios::in | std::ios::binary);
-    if (!regular || !input_->is_open()) zel::cannotOpenForReading(inputName);
+    if (regular) inputFd_ = ::open(inputName, O_RDONLY);
+    if (inputFd_ < 0) zel::cannotOpenForReading(inputName);
   }
   if (outputName) {
     if (inputName && sameFile(inputStat, outputName))
       zel::moduleError("Module error: cannot write %s: it is the input file\n", outputName);
-    output_ = std::make_unique<std::ofstream>(outputName, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!output_->is_open()) zel::moduleError("Module error: cannot open %s for writing", outputName);
+    int flags = O_WRONLY | O_CREAT | (outputMode == OutputMode::Truncate ? O_TRUNC : 0);
+    int fd = ::open(outputName, flags, 0666);
+    if (fd < 0) zel::moduleError("Module error: cannot open %s for writing", outputName);
+    output_ = std::make_unique<zel::OutputFile>(fd);
     outputName_ = outputName;
+    if (outputMode == OutputMode::Replace) emptyOnFailure();
   }
   bindings_ = new ZEL(BIND_T);
   returnBindings_ = new ZEL(BIND_T);
@@ -115,19 +189,30 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype)
 
 Module::~Module() {
   for (ZEL* shared : sharedConsts_) delete shared;
+  if (emptyingModule == this && emptiedOutputFd >= 0) (void)finishReplacing();
   stopEmptyingOnFailure();
   streamed_.reset();
   chunks_.reset();
   output_.reset();
   input_.reset();
+  inputBuffer_.reset();
+  if (inputFd_ >= 0) ::close(inputFd_);
 }
 
 ZEL* Module::process(ZEL*) { zel::fatalError(1, "Module Error: the \"process\" method not defined!\n"); }
 
 ZEL* Module::fromText() {
-  if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
+  if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
-  return readTrees(*input_);
+  return readTrees(inputStream());
+}
+
+std::istream& Module::inputStream() {
+  if (!input_) {
+    inputBuffer_ = std::make_unique<zel::InputStream>(inputFd_);
+    input_ = std::make_unique<std::istream>(inputBuffer_.get());
+  }
+  return *input_;
 }
 
 // The opening word of every top-level tree must open a node; anything else
@@ -177,11 +262,14 @@ struct ScannedPart {
 // The top-level loop of the reader over the text, from part.begin until the
 // next word starts at or after part.limit, or the input ends (also inside
 // an unfinished tree, as readTrees stops).
-void scanTrees(const std::string& text, ScannedPart& part) {
+void scanTrees(std::string_view text, ScannedPart& part) {
   const char* const start = text.data();
   const char* const end = start + text.size();
   const char* p = start + part.begin;
   std::string opening;
+  // Room for trees of a hundred bytes and more, so the list rarely moves.
+  size_t last = std::min(part.limit, text.size());
+  part.spans.reserve(last > part.begin ? (last - part.begin) / 100 + 1 : 1);
   for (;;) {
     while (p < end && isBlankChar(*p)) ++p;
     if (static_cast<size_t>(p - start) >= part.limit) break;
@@ -212,7 +300,7 @@ struct ScanExit {
 
 // Checks a part on its own thread; a fatal error ends the part, with its
 // messages kept for the thread that reports them.
-void scanPartCollected(const std::string& text, ScannedPart& part) {
+void scanPartCollected(std::string_view text, ScannedPart& part) {
   zel::setThreadExitHandler(leaveScan);
   zel::collectMessages(&part.messages);
   try {
@@ -231,10 +319,9 @@ constexpr size_t PARALLEL_SCAN_BYTES = size_t{256} << 10;
 // Where the parts after the first may start: a '[' at the start of a line,
 // the first after each equal share of the text. A start inside a tree or an
 // attribute's text is found out when the parts are joined.
-std::vector<size_t> partStarts(const std::string& text, int threads) {
+std::vector<size_t> partStarts(std::string_view text, size_t parts) {
   std::vector<size_t> starts{0};
-  if (threads < 2 || text.size() < PARALLEL_SCAN_BYTES) return starts;
-  size_t parts = static_cast<size_t>(threads);
+  if (parts < 2 || text.size() < PARALLEL_SCAN_BYTES) return starts;
   for (size_t i = 1; i < parts; ++i) {
     size_t at = text.size() / parts * i;
     if (at <= starts.back()) at = starts.back() + 1;
@@ -254,54 +341,118 @@ std::vector<size_t> partStarts(const std::string& text, int threads) {
   return starts;
 }
 
-}  // namespace
-
-// The input may be a pipe, so it is read once, whole; the trees are then
-// found in the text, the way readTrees reads them. With several threads the
-// text is cut into parts at likely tree starts, checked side by side; a part
-// counts only when the loop of the part before it stops exactly at its
-// start, and the check goes on on one thread from the first part that does
-// not. The first failure in file order is reported, as the one loop would.
-const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
-  if (!input_) zel::moduleError("%s", "Module error: no input file given\n");
-  if (!output_) noOutputFile();
-  // A file is read in one piece of its own size; a pipe in pieces.
-  std::streambuf* in = input_->rdbuf();
-  std::streamoff size = in->pubseekoff(0, std::ios::end, std::ios::in);
-  size_t chunk = size_t{1} << 20;
-  if (size > 0 && in->pubseekoff(0, std::ios::beg, std::ios::in) == 0) chunk = static_cast<size_t>(size) + 1;
-  for (;;) {
-    size_t old = text_.size();
-    text_.resize(old + chunk);
-    std::streamsize got = in->sgetn(&text_[old], static_cast<std::streamsize>(chunk));
-    text_.resize(old + static_cast<size_t>(got > 0 ? got : 0));
-    if (got < static_cast<std::streamsize>(chunk)) break;
-  }
-  spans_.clear();
-  std::vector<size_t> starts = partStarts(text_, threads);
+std::vector<ScannedPart> makeParts(std::string_view text, size_t count) {
+  std::vector<size_t> starts = partStarts(text, count);
   std::vector<ScannedPart> parts(starts.size());
   for (size_t i = 0; i < parts.size(); ++i) {
     parts[i].begin = starts[i];
-    parts[i].limit = i + 1 < starts.size() ? starts[i + 1] : text_.size();
+    parts[i].limit = i + 1 < starts.size() ? starts[i + 1] : text.size();
   }
-  if (parts.size() == 1) {
-    scanTrees(text_, parts[0]);
-  } else {
-    // A part no thread could be made for is checked here, after the first.
-    std::vector<std::thread> workers;
-    std::vector<size_t> here{0};
-    for (size_t i = 1; i < parts.size(); ++i) {
-      try {
-        workers.emplace_back(scanPartCollected, std::cref(text_), std::ref(parts[i]));
-      } catch (const std::system_error&) {
-        here.push_back(i);
-      }
+  return parts;
+}
+
+// Parts per thread: the threads take them in turn, so one that is slow
+// holds up the others less.
+constexpr size_t PARTS_PER_THREAD = 4;
+
+// The threads that read the input and check it together: each reads pieces
+// of the file until none is left; they meet, and the last to come joins the
+// pieces and cuts the text into parts; then each checks parts until none is
+// left.
+class InputCheck {
+ public:
+  InputCheck(zel::InputText& input, size_t pieces, int threads, std::vector<ScannedPart>& parts)
+      : input_(input), pieces_(pieces), threads_(static_cast<size_t>(threads)), expected_(threads_), parts_(parts) {}
+
+  static void run(InputCheck* check) { check->work(); }
+
+  void work() {
+    for (size_t i; (i = nextPiece_.fetch_add(1)) < pieces_;) input_.readPiece(i);
+    meet();
+    const std::string_view text = input_.text();
+    for (size_t k; (k = nextPart_.fetch_add(1)) < parts_.size();) scanPartCollected(text, parts_[k]);
+  }
+
+  // For a thread that could not be made.
+  void leave() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --expected_;
+  }
+
+ private:
+  void meet() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (++arrived_ < expected_) {
+      met_.wait(lock, [&] { return ready_; });
+      return;
     }
-    for (size_t i : here) scanPartCollected(text_, parts[i]);
-    for (std::thread& worker : workers) worker.join();
+    if (pieces_ > 0) input_.endPieces();
+    parts_ = makeParts(input_.text(), PARTS_PER_THREAD * threads_);
+    ready_ = true;
+    met_.notify_all();
   }
+
+  zel::InputText& input_;
+  const size_t pieces_;
+  const size_t threads_;
+  std::atomic<size_t> nextPiece_{0};
+  std::atomic<size_t> nextPart_{0};
+  std::mutex mutex_;
+  std::condition_variable met_;
+  size_t expected_;   // guarded by mutex_, as are the two below
+  size_t arrived_ = 0;
+  bool ready_ = false;
+  std::vector<ScannedPart>& parts_;
+};
+
+// The threads read what pieces there are and check the parts; one that
+// cannot be made leaves its share to the others, this one among them.
+void checkSideBySide(zel::InputText& input, size_t pieces, int threads, std::vector<ScannedPart>& parts) {
+  InputCheck check(input, pieces, threads, parts);
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(InputCheck::run, &check);
+    } catch (const std::system_error&) {
+      check.leave();
+    }
+  }
+  check.work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace
+
+// The input may be a pipe, so it is read once, whole; the trees are then
+// found in the text, the way readTrees reads them. With several threads a
+// large regular file is read in pieces by the threads that then check it,
+// and the text is cut into parts at likely tree starts, a few per thread,
+// checked side by side; a part counts only when the loop of the part before
+// it stops exactly at its start, and the check goes on on one thread from
+// the first part that does not. The first failure in file order is
+// reported, as the one loop would.
+const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
+  if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
+  if (!output_) noOutputFile();
+  text_ = std::make_unique<zel::InputText>();
+  spans_.clear();
+  std::vector<ScannedPart> parts;
+  size_t pieces = text_->beginPieces(inputFd_);
+  if (threads > 1 && pieces > 0 && text_->fileSize() >= PARALLEL_SCAN_BYTES) {
+    checkSideBySide(*text_, pieces, threads, parts);
+  } else {
+    text_->readInOrder();
+    parts = makeParts(text_->text(), threads > 1 ? PARTS_PER_THREAD * static_cast<size_t>(threads) : 1);
+    if (parts.size() == 1)
+      scanTrees(text_->text(), parts[0]);
+    else
+      checkSideBySide(*text_, 0, threads, parts);
+  }
+  const std::string_view text = text_->text();
   bool haveBindings = false;
   TreeSpan bindings{0, 0};
+  size_t found = 0;  // the trees of all parts, to join them in one move
+  for (const ScannedPart& part : parts) found += part.spans.size();
   for (size_t i = 0; i < parts.size(); ++i) {
     ScannedPart& part = parts[i];
     if (part.failed) {
@@ -309,7 +460,12 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
       if (part.exitStatus == zel::ABORT_STATUS) zel::abortProcess();
       zel::exitProcess(part.exitStatus);
     }
-    spans_.insert(spans_.end(), part.spans.begin(), part.spans.end());
+    if (i == 0) {
+      spans_.swap(part.spans);
+      spans_.reserve(found);
+    } else {
+      spans_.insert(spans_.end(), part.spans.begin(), part.spans.end());
+    }
     std::vector<TreeSpan>().swap(part.spans);
     if (part.haveBindings) {
       bindings = part.bindings;
@@ -317,11 +473,11 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
     }
     if (i + 1 == parts.size() || part.stop == part.limit) continue;
     // The next part did not start at a tree: the rest is checked here.
-    if (part.stop < text_.size()) {
+    if (part.stop < text.size()) {
       ScannedPart rest;
       rest.begin = part.stop;
-      rest.limit = text_.size();
-      scanTrees(text_, rest);
+      rest.limit = text.size();
+      scanTrees(text, rest);
       spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
       if (rest.haveBindings) {
         bindings = rest.bindings;
@@ -335,13 +491,13 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
 }
 
 ZEL* Module::parseTree(const TreeSpan& span) const {
-  return ::text2ZEL(text_.data() + span.begin, text_.data() + span.end, *prototype_);
+  const char* text = text_->text().data();
+  return ::text2ZEL(text + span.begin, text + span.end, *prototype_);
 }
 
 void Module::beginOutput() {
   if (!output_) noOutputFile();
-  startedOutput = &outputName_;
-  zel::setFailureCleanup(emptyStartedOutput);
+  emptyOnFailure();
   chunks_ = std::make_unique<ChunkedOutput>(*output_);
   streamed_ = std::make_unique<std::ostream>(chunks_.get());
   std::string text;
@@ -358,7 +514,7 @@ void Module::treeText(ZEL* tree, std::string& out) const {
 // Text given whole goes straight to the file, after what writeTree gathered.
 void Module::writeText(const std::string& text) {
   chunks_->pass();
-  output_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  output_->write(text.data(), text.size());
 }
 
 // The text goes straight into the gathered piece, which streamed_ writes to
@@ -374,23 +530,45 @@ void Module::finishOutput() {
   chunks_->pass();
   streamed_.reset();
   chunks_.reset();
-  output_->flush();
-  if (!*output_) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (output_->failed() || !finishReplacing())
+    zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
   stopEmptyingOnFailure();
 }
 
-void Module::stopEmptyingOnFailure() {
-  if (startedOutput != &outputName_) return;
-  startedOutput = nullptr;
-  zel::setFailureCleanup(nullptr);
+bool Module::finishReplacing() {
+  if (outputMode_ != OutputMode::Replace) return true;
+  if (!beginFinishing())
+    for (;;) ::pause();  // the signal's handler is emptying the file and ends the process
+  return output_->cutToWritten();
 }
 
-ZEL* Module::text2ZEL() { return input_ ? ::text2ZEL(*input_, *prototype_) : nullptr; }
+void Module::emptyOnFailure() {
+  emptyingModule = this;
+  emptiedOutputFd = output_->fd();
+  zel::setFailureCleanup(emptyStartedOutput);
+  if (outputMode_ == OutputMode::Replace) catchSignals();
+}
 
+void Module::stopEmptyingOnFailure() {
+  if (emptyingModule != this) return;
+  emptyingModule = nullptr;
+  emptiedOutputFd = -1;
+  zel::setFailureCleanup(nullptr);
+  releaseSignals();
+}
+
+ZEL* Module::text2ZEL() { return inputFd_ >= 0 ? ::text2ZEL(inputStream(), *prototype_) : nullptr; }
+
+// Without a stream, to the output file; a replaced file is cut to what was
+// written.
 void Module::toText(ZEL* trees, std::ostream* out) {
+  std::unique_ptr<ChunkedOutput> file;
+  std::unique_ptr<std::ostream> fileStream;
   if (!out) {
     if (!output_) noOutputFile();
-    out = output_.get();
+    file = std::make_unique<ChunkedOutput>(*output_);
+    fileStream = std::make_unique<std::ostream>(file.get());
+    out = fileStream.get();
   }
   returnBindings_->ZEL2Text(*out, version_);
   *out << '\n';
@@ -399,7 +577,8 @@ void Module::toText(ZEL* trees, std::ostream* out) {
     *out << '\n';
   }
   out->flush();
-  if (!*out) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (!*out || (file && !finishReplacing())) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (file) stopEmptyingOnFailure();
 }
 
 int Module::getBinding(const char* key, const char** value) const {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,10 +39,24 @@ extern const char* const AD_POINTER_DERIV;
 constexpr int DEFAULT_ZEL_VERSION = 10;
 
 class ChunkedOutput;
+namespace zel {
+class InputText;
+class InputStream;
+class OutputFile;
+}  // namespace zel
 
 class Module {
  public:
-  Module(const char* inputName, const char* outputName, ZEL* prototype);
+  // What opening the output does to a file that is there already. Truncate
+  // empties it at once. Replace leaves its bytes to be written over and cuts
+  // the file to what was written when the output is finished (or the module
+  // ends), so that replacing a large file costs no more than writing it; a
+  // failure from the opening on empties it. Either way the file ends holding
+  // exactly what was written, or nothing after a failure.
+  enum class OutputMode { Truncate, Replace };
+
+  Module(const char* inputName, const char* outputName, ZEL* prototype,
+         OutputMode outputMode = OutputMode::Truncate);
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
   virtual ~Module();
@@ -70,7 +84,8 @@ class Module {
   const std::vector<TreeSpan>& scanInput(int threads = 1);
   // Parses the tree at span; several threads may parse at once.
   ZEL* parseTree(const TreeSpan& span) const;
-  // Writes the return bindings. From here on a failure empties the output.
+  // Writes the return bindings. From here on (a replaced output: from its
+  // opening on) a failure empties the output.
   void beginOutput();
   // Appends the text of tree and a newline to out, as toText writes it.
   void treeText(ZEL* tree, std::string& out) const;
@@ -130,12 +145,19 @@ class Module {
 
  private:
   void takeBindings(ZEL* tree);
+  void emptyOnFailure();
   void stopEmptyingOnFailure();
+  std::istream& inputStream();
+  // Cuts a replaced output to what was written; false when that fails.
+  bool finishReplacing();
   void requireType(const char* typeName);
   std::string implicitTypeName();
 
-  std::unique_ptr<std::ifstream> input_;
-  std::unique_ptr<std::ofstream> output_;
+  int inputFd_ = -1;
+  std::unique_ptr<zel::InputStream> inputBuffer_;  // for the readers that take a stream,
+  std::unique_ptr<std::istream> input_;            // made when one is first needed
+  std::unique_ptr<zel::OutputFile> output_;
+  OutputMode outputMode_;
   std::string outputName_;
   int version_ = DEFAULT_ZEL_VERSION;
   ZEL* prototype_;
@@ -150,6 +172,6 @@ class Module {
   ZEL* sharedConsts_[3] = {};  // 0.0, 1.0 and -1.0, made once on the heap
   std::unique_ptr<ChunkedOutput> chunks_;    // from beginOutput to finishOutput:
   std::unique_ptr<std::ostream> streamed_;   // the output, gathered in large pieces
-  std::string text_;               // the whole input, once scanInput has read it
+  std::unique_ptr<zel::InputText> text_;  // the whole input, once scanInput has read it
   std::vector<TreeSpan> spans_;    // its trees other than BIND_T
 };

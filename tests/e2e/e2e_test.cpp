@@ -2,6 +2,7 @@
 // program must produce from it, compared byte for byte.
 //
 //   input.zel     the input file (absent: no input file is created)
+//   existing.zel  the output file as it is before the run (absent: there is none)
 //   args          command-line arguments (default: input.zel output.zel)
 //   expected.zel  the whole output file (absent: no output file may exist)
 //   stdout, stderr, status   expected streams (absent: empty) and exit status (absent: 0)
@@ -32,6 +33,7 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {};
 TEST_P(EndToEnd, OutputMatchesExactly) {
   const fs::path source = fs::path(E2E_CASES_DIR) / GetParam();
   const fs::path work = casefolder::freshCopy(source, "adjoint-e2e-", {"input.zel"});
+  if (fs::exists(source / "existing.zel")) fs::copy_file(source / "existing.zel", work / "output.zel");
   ASSERT_TRUE(casefolder::runAndCompareStreams(source, work, ADJOINT_BINARY, "input.zel output.zel"));
 
   bool expectOutput = false;

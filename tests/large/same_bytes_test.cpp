@@ -140,6 +140,9 @@ const Case kCases[] = {
     {"late_reader_error", lateReaderError, EMPTY, nullptr, 1, "Error: check failed: pszVal (zel/text)\n"},
     {"trees_across_lines", treesAcrossLines, "d860d7404e7965b5095f303fc90553a68f4c2e38a934d7a88edd71df8a8538bf",
      EMPTY},
+    // 4.6 MB: a file the reader takes in three pieces, read side by side.
+    {"many_in_pieces", [](std::ostream& o) { large_inputs::manyStatements(o, 20000); },
+     "c7851c61ef36dc9b9326a8d29fb088369cdebb3799b4f5f6fa6ef4cb4bf21248", EMPTY},
 };
 
 class SameBytes : public ::testing::TestWithParam<Case> {
@@ -181,6 +184,12 @@ class SameBytes : public ::testing::TestWithParam<Case> {
 TEST_P(SameBytes, OneThread) { runAndCheck("1", false); }
 TEST_P(SameBytes, FourThreads) { runAndCheck("4", false); }
 TEST_P(SameBytes, FromAPipe) { runAndCheck("3", true); }
+// An output file longer than any of these outputs is there already: it ends
+// holding the new output alone, or nothing after a failure.
+TEST_P(SameBytes, OverALongerOutput) {
+  std::ofstream(work_ / "output.zel", std::ios::binary) << std::string(size_t{32} << 20, 'x');
+  runAndCheck("4", false);
+}
 
 INSTANTIATE_TEST_SUITE_P(Generated, SameBytes, ::testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 // writing the output, and the messages that end the process.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -230,7 +231,63 @@ TEST(ModuleBindings, ReplacedReturnBindingNodeIsLeftAlone) {
   EXPECT_EQ(written(m, nullptr), "[ BIND_T [+ B = 2 +]  ] \n");
 }
 
+// A replaced output keeps its bytes until they are written over, and ends
+// holding what was written: the whole text, or nothing when nothing was.
+TEST_F(ModuleFile, ReplacedOutputEndsHoldingWhatWasWritten) {
+  const std::string old = "[ BIND_T [+ GRAD_MAX = 4 +]  ] \n[ LABEL_T  ] \n[ LABEL_T  ] \n[ LABEL_T  ] \n";
+  writeFile(path("in"), "[ CALL_T ]\n");
+  writeFile(path("out"), old);
+  {
+    Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+    EXPECT_EQ(readFile(path("out")), old);
+    m.toText(m.fromText(), nullptr);
+    EXPECT_EQ(readFile(path("out")), "[ BIND_T  ] \n[ CALL_T  ] \n");
+  }
+  EXPECT_EQ(readFile(path("out")), "[ BIND_T  ] \n[ CALL_T  ] \n");
+  { Module unused(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace); }
+  EXPECT_EQ(readFile(path("out")), "");
+}
+
 class ModuleDeathTest : public zeltest::TempDirTest {};
+
+// From the opening on, a failure empties a replaced output.
+TEST_F(ModuleDeathTest, FailureEmptiesAReplacedOutputBeforeAnythingIsWritten) {
+  writeFile(path("in"), "[ CALL_T ]\n");
+  writeFile(path("out"), "[ BIND_T  ] \n[ LABEL_T  ] \n");
+  zeltest::ProcessOutput o = expectExit(
+      [&] {
+        Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+        m.process(m.fromText());
+      },
+      1);
+  EXPECT_EQ(o.err, "Module Error: the \"process\" method not defined!\n");
+  EXPECT_EQ(readFile(path("out")), "");
+}
+
+// So does a termination, a hang-up or an interrupt, which still ends the
+// process; once the output is finished they find it alone.
+TEST_F(ModuleDeathTest, SignalEmptiesAReplacedOutputAndStillEndsTheProcess) {
+  writeFile(path("in"), "[ CALL_T ]\n");
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    writeFile(path("out"), "[ BIND_T  ] \n[ LABEL_T  ] \n");
+    EXPECT_EXIT(
+        {
+          Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+          std::raise(signal);
+        },
+        ::testing::KilledBySignal(signal), "");
+    EXPECT_EQ(readFile(path("out")), "");
+  }
+  EXPECT_EXIT(
+      {
+        Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+        m.toText(m.fromText(), nullptr);
+        std::raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(readFile(path("out")), "[ BIND_T  ] \n[ CALL_T  ] \n");
+}
 
 TEST_F(ModuleDeathTest, UnreadableInputStopsBeforeTheOutputIsMade) {
   const std::string out = path("out");
