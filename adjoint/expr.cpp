@@ -105,6 +105,13 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   if (adjR && pR) addPartial(adjR, pR, adj);
   delete adjL;  // only copies of the operands' adjoints are linked
   delete adjR;
+  // All that is kept of the operands is copied: in the statement's own
+  // tree they go now, so that the tree and the sweep are never whole at once.
+  if (work().consumeInput && op->down()) {
+    PCCTS_AST* operands = op->down();
+    op->setDown(nullptr);
+    operands->tfree();
+  }
   return deep(t);
 }
 

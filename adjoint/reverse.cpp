@@ -91,7 +91,10 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   ZEL* adj = allocAdjoint(1.0);
   PCCTS_AST* cursor = lhs->r();
   PCCTS_AST* value = nullptr;
+  StatementState& w = work();
+  w.consumeInput = true;  // reverseStatement frees the statement afterwards
   expr(&cursor, &value, adj);
+  w.consumeInput = false;
   delete adj;  // the rules linked copies of it only
   if (!value) return nullptr;
   // The sweep made copies of all it keeps: the right-hand side goes before
@@ -106,7 +109,6 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
     return nullptr;
   }
 
-  StatementState& w = work();
   ZEL* head = nullptr;
   ZEL* last = nullptr;
   linkSiblings(head, last, w.saveStmts);

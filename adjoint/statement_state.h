@@ -68,6 +68,8 @@ class StatementState {
                             // references keep their component index
   bool consumeBlock = false;  // the block is the sweep's, freed statement by statement as
                               // the pass copies it (a caller's block stays whole)
+  bool consumeInput = false;  // the sweep frees each operator's operands once it has
+                              // copied what it keeps of them (a caller's tree stays whole)
 
   // Starts the pass over the block: empty tables, counters from 0, and a new
   // list of declared temporaries, which the renaming step fills.
