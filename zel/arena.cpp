@@ -92,7 +92,7 @@ __thread ArenaCursor arena = {};
 
 void* allocateElsewhere(std::size_t size) {
   if (arena.inScope && size <= LARGEST) {
-    std::size_t bytes = (size + GRAIN - 1) / GRAIN * GRAIN;
+    std::size_t bytes = detail::sizeClass(size) * GRAIN;
     threadChunks.grow(bytes);
     void* block = arena.next;
     arena.next += bytes;
@@ -105,7 +105,7 @@ void* allocateElsewhere(std::size_t size) {
 // from the heap.
 void releaseElsewhere(void* block, std::size_t size) {
   if (arena.inScope && threadChunks.owns(block)) {
-    std::size_t cls = (size + GRAIN - 1) / GRAIN;
+    std::size_t cls = detail::sizeClass(size);
     FreeBlock* freed = static_cast<FreeBlock*>(block);
     freed->next = arena.free[cls];
     arena.free[cls] = freed;

@@ -41,6 +41,10 @@ namespace detail {
 constexpr std::size_t GRAIN = 8;      // block sizes are multiples of it
 constexpr std::size_t LARGEST = 256;  // larger blocks come from the heap
 
+// The free list of a size; a block of no bytes still takes one grain, so
+// that it has room for the link a freed block keeps.
+constexpr std::size_t sizeClass(std::size_t size) { return size ? (size + GRAIN - 1) / GRAIN : 1; }
+
 struct FreeBlock {
   FreeBlock* next;
 };
@@ -72,7 +76,7 @@ void releaseElsewhere(void* block, std::size_t size);
 inline void* allocate(std::size_t size) {
   detail::ArenaCursor& a = detail::arena;
   if (a.inScope && size <= detail::LARGEST) {
-    std::size_t cls = (size + detail::GRAIN - 1) / detail::GRAIN;
+    std::size_t cls = detail::sizeClass(size);
     if (detail::FreeBlock* block = a.free[cls]) {
       a.free[cls] = block->next;
       return block;
@@ -94,7 +98,7 @@ inline void release(void* block, std::size_t size) {
   detail::ArenaCursor& a = detail::arena;
   const char* p = static_cast<const char*>(block);
   if (a.inScope && size <= detail::LARGEST && p >= a.keptBegin && p < a.keptEnd) {
-    std::size_t cls = (size + detail::GRAIN - 1) / detail::GRAIN;
+    std::size_t cls = detail::sizeClass(size);
     detail::FreeBlock* freed = static_cast<detail::FreeBlock*>(block);
     freed->next = a.free[cls];
     a.free[cls] = freed;
