@@ -56,6 +56,9 @@ class StatementState {
     std::string old;
     std::string name;
     std::unique_ptr<ZEL> named;
+    // In the statement arena, like the nodes.
+    static void* operator new(std::size_t size) { return zel::allocate(size); }
+    static void operator delete(void* block, std::size_t size) { zel::release(block, size); }
   };
   // The renaming of the temporary old, or null.
   Renamed* findRenamed(std::string_view old) {
