@@ -111,9 +111,9 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
 
   ZEL* head = nullptr;
   ZEL* last = nullptr;
-  linkSiblings(head, last, w.saveStmts);
-  linkSiblings(head, last, w.adjInitStmts);
-  linkSiblings(head, last, w.partialStmts);
+  linkSiblings(head, last, w.saveStmts, w.saveTail());
+  linkSiblings(head, last, w.adjInitStmts, w.adjInitTail());
+  linkSiblings(head, last, w.partialStmts, w.partialTail());
   w.assembleStmt = assembleStatement(l);
   linkSiblings(head, last, w.assembleStmt);
   linkSiblings(head, last, static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr)));

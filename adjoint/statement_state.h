@@ -38,10 +38,15 @@ class StatementState {
   void appendSave(ZEL* stmt) { linkSiblings(saveStmts, saveTail_, stmt); }
   void appendAdjInit(ZEL* stmt) { linkSiblings(adjInitStmts, adjInitTail_, stmt); }
   void prependPartial(ZEL* stmt) {
+    if (!partialStmts) partialTail_ = stmt;
     stmt->setRight(partialStmts);
     partialStmts = stmt;
   }
   void appendTerm(ZEL* term) { linkSiblings(assembleArgs, argsTail_, term); }
+  // The last statement of each list, so that joining them walks none.
+  ZEL* saveTail() const { return saveTail_; }
+  ZEL* adjInitTail() const { return adjInitTail_; }
+  ZEL* partialTail() const { return partialTail_; }
 
   // The temporaries the block declares: those the sweep made or, once the
   // simplification pass has run, those its renaming recorded.
@@ -85,6 +90,7 @@ class StatementState {
   ZEL* saveTail_ = nullptr;
   ZEL* adjInitTail_ = nullptr;
   ZEL* argsTail_ = nullptr;
+  ZEL* partialTail_ = nullptr;  // the first partial prepended
   std::vector<std::unique_ptr<Chain>, zel::ArenaAllocator<std::unique_ptr<Chain>>> chains_;
   // Old temporary names to new. Each entry is made on its own, so the old
   // name the index refers to stays in place.

@@ -105,12 +105,16 @@ class ZEL : public ASTObject {
 };
 
 // Appends list (with its siblings) to the chain that runs from head to
-// tail, in constant time for a single node; tail moves to the chain's end.
-inline void linkSiblings(ZEL*& head, ZEL*& tail, ZEL* list) {
+// tail, in constant time for a single node or when the list's last node is
+// given; tail moves to the chain's end.
+inline void linkSiblings(ZEL*& head, ZEL*& tail, ZEL* list, ZEL* listTail) {
   if (!list) return;
   if (tail)
     tail->setRight(list);
   else
     head = list;
-  tail = static_cast<ZEL*>(list->tail());
+  tail = listTail;
+}
+inline void linkSiblings(ZEL*& head, ZEL*& tail, ZEL* list) {
+  if (list) linkSiblings(head, tail, list, static_cast<ZEL*>(list->tail()));
 }
