@@ -54,6 +54,10 @@ class Adjoint : public Module, public STreeParser {
   Chain* searchChain(ZEL* node);
   int isDeadDefinition(ZEL* stmt);
   void elim(ZEL* stmt, ZEL* parent, ZEL* previous);
+  // elim over the statements of list, which are in order the siblings from
+  // the first on, as the pass has them already.
+  using StatementList = std::vector<ZEL*, zel::ArenaAllocator<ZEL*>>;
+  void elimListed(const StatementList& list, ZEL* parent, ZEL* previous);
   void elimExpr(ZEL* expr);
   void rename(ZEL* node);
 

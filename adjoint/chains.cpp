@@ -94,9 +94,13 @@ int Adjoint::isDeadDefinition(ZEL* stmt) {
 // being visited is ever unlinked. The unlinked statements are freed after
 // the walk, since the live chains of their variables still point into them.
 void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
-  std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> list;
+  StatementList list;
   for (ZEL* s = stmt; s; s = s->r()) list.push_back(s);
-  std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> removed;
+  elimListed(list, parent, previous);
+}
+
+void Adjoint::elimListed(const StatementList& list, ZEL* parent, ZEL* previous) {
+  StatementList removed;
   for (size_t i = list.size(); i-- > 0;) {
     ZEL* s = list[i];
     if (s->type() != ASSGN_T || !isDeadDefinition(s)) continue;

@@ -71,6 +71,7 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   work().startPass();
   ZEL* first = nullptr;
   ZEL* last = nullptr;
+  StatementList statements;  // the simplified statements in order, for elim
   PCCTS_AST* cursor = list->d();
   while (cursor) {
     PCCTS_AST* before = cursor;
@@ -80,12 +81,13 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
     if (work().consumeBlock) list->setDown(next);
     PCCTS_AST* stmt = nullptr;
     stmt2(&cursor, &stmt);
+    for (ZEL* s = static_cast<ZEL*>(stmt); s; s = s->r()) statements.push_back(s);
     linkSiblings(first, last, static_cast<ZEL*>(stmt));
     if (work().consumeBlock || cursor == before) cursor = next;
   }
   out->setDown(first);
   rule.next();
-  if (out->d()) elim(out->d(), out, nullptr);
+  if (!statements.empty()) elimListed(statements, out, nullptr);
   rename(out);
   rule.setResult(out);
   rule.finish();
