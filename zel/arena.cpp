@@ -116,6 +116,8 @@ void releaseElsewhere(void* block, std::size_t size) {
 
 }  // namespace detail
 
+bool arenaInUse() { return USE_ARENA; }
+
 HeapScope::HeapScope() : outer_(arena.inScope) { arena.inScope = false; }
 
 HeapScope::~HeapScope() { arena.inScope = outer_; }

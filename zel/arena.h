@@ -23,6 +23,10 @@ class StatementArena {
   StatementArena& operator=(const StatementArena&) = delete;
 };
 
+// False when the statement arena hands out heap blocks only (under
+// AddressSanitizer, so that it sees every block freed).
+bool arenaInUse();
+
 // While one is in scope, objects made on the thread live on the heap, even
 // inside a statement arena: for the few that outlive the statement.
 class HeapScope {

@@ -10,21 +10,8 @@
 
 namespace {
 
-// Under AddressSanitizer every block comes from the heap (arena.cpp).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ARENA_ON = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool ARENA_ON = false;
-#else
-constexpr bool ARENA_ON = true;
-#endif
-#else
-constexpr bool ARENA_ON = true;
-#endif
-
 TEST(StatementArena, AGivenBackBlockIsHandedOutAgainForItsSize) {
-  if (!ARENA_ON) GTEST_SKIP() << "the arena is off under AddressSanitizer";
+  if (!zel::arenaInUse()) GTEST_SKIP() << "the arena is off under AddressSanitizer";
   zel::StatementArena arena;
   void* a = zel::allocate(40);
   void* b = zel::allocate(40);
@@ -36,7 +23,7 @@ TEST(StatementArena, AGivenBackBlockIsHandedOutAgainForItsSize) {
 }
 
 TEST(StatementArena, EveryStatementStartsAfresh) {
-  if (!ARENA_ON) GTEST_SKIP() << "the arena is off under AddressSanitizer";
+  if (!zel::arenaInUse()) GTEST_SKIP() << "the arena is off under AddressSanitizer";
   void* first = nullptr;
   for (int statement = 0; statement < 3; ++statement) {
     zel::StatementArena arena;
