@@ -54,10 +54,12 @@ class Adjoint : public Module, public STreeParser {
   Chain* searchChain(ZEL* node);
   int isDeadDefinition(ZEL* stmt);
   void elim(ZEL* stmt, ZEL* parent, ZEL* previous);
-  // elim over the statements of list, which are in order the siblings from
-  // the first on, as the pass has them already.
-  using StatementList = std::vector<ZEL*, zel::ArenaAllocator<ZEL*>>;
-  void elimListed(const StatementList& list, ZEL* parent, ZEL* previous);
+  // elim over the unlinked statements of list, in order, where null marks
+  // a statement removed already; links the survivors and returns the first.
+  ZEL* elimListed(StatementList& list);
+  // The early removal of a superseded dead definition (chains.cpp).
+  void retire(Chain* superseded);
+  void releaseAtEnd(ZEL* expr, int at);
   void elimExpr(ZEL* expr);
   void rename(ZEL* node);
 

@@ -5,6 +5,12 @@
 // ("!" names) that nothing reads, releasing the reads its right-hand side
 // made, so a temporary that fed only dead code goes in the same walk. rename
 // then numbers the surviving temporaries from 0 in order of first appearance.
+//
+// A definition that a later one supersedes is read no more, and elim's
+// releases only ever reach live definitions, so its use count is final the
+// moment it is superseded. If it is dead then, elim would remove it at the
+// end; the pass removes it at once instead (retire), so a statement list's
+// dead definitions do not pile up until its end, with the same result.
 #include <zel/fatal.h>
 #include <cstdio>
 #include <cstdlib>
@@ -26,19 +32,18 @@ Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), copyNode_(copy)
   ZEL* lhs = definition->lhs();
   if (!lhs)
     zel::fatalError(1, "Fatal Error in Module: unknown statment %s\n", type2Name(definition->type()));
-  lhsType_ = lhs->type();
+  int type = lhs->type();
+  packed_ = uint32_t{NO_ORDER} << 8 | (type >= 0 && static_cast<uint32_t>(type) < TYPE_MASK ? type : TYPE_MASK);
   if (const char* name = variableName(lhs)) ZELString::operator=(name);
   definition->setHook(this);
 }
 
-Chain* ChainTable::find(std::string_view name) const {
-  Chain* const* found = byName_.find(zel::NameKey(name));
-  return found ? *found : nullptr;
-}
+static_assert(sizeof(Chain) == sizeof(ZEL), "a chain reuses the free blocks of the nodes the pass consumes");
+
 
 // A redefined variable supersedes its old definition and invalidates every
 // live copy value that reads it.
-void ChainTable::enter(Chain* chain) {
+Chain* ChainTable::enter(Chain* chain) {
   std::string_view name = chain->text();
   zel::NameKey key(name);
   Chain* superseded = nullptr;
@@ -65,11 +70,38 @@ void ChainTable::enter(Chain* chain) {
         readersOf_.insert(readKey, chain);
       }
     }
+  return superseded;
 }
 
 void Adjoint::addChain(Chain* chain) {
   if (chain->text()[0] == '\0') return;  // reachable through its definition's hook only
-  work().liveChains.enter(chain);
+  if (Chain* superseded = work().liveChains.enter(chain)) retire(superseded);
+}
+
+// Removes the statement of a superseded definition from the pass's list
+// when it is dead. elim, walking back, would release its reads from the
+// definitions live at the end; of those, only the ones made before it are
+// examined after it, so only they are noted (releaseAtEnd), for elim to
+// release if they are still live then.
+void Adjoint::retire(Chain* superseded) {
+  StatementList& passed = work().passed;
+  int at = superseded->order();
+  ZEL* stmt = superseded->defNode();
+  if (at == Chain::NO_ORDER || static_cast<size_t>(at) >= passed.size() || passed[at] != stmt) return;
+  if (stmt->type() != ASSGN_T || !isDeadDefinition(stmt)) return;
+  passed[at] = nullptr;
+  if (stmt->d()) releaseAtEnd(stmt->d()->r(), at);
+  superseded->forgetDefinition();
+  stmt->tfree();
+}
+
+void Adjoint::releaseAtEnd(ZEL* expr, int at) {
+  for (ZEL* n = expr; n; n = n->r()) {
+    if (n->type() == VAL_T || n->type() == DERIV_T || n->type() == LOC_T)
+      if (Chain* chain = searchChain(n))
+        if (chain->order() < at) work().releasedAtEnd.push_back(chain);
+    if (n->d()) releaseAtEnd(n->d(), at);
+  }
 }
 
 Chain* Adjoint::searchChain(ZEL* node) {
@@ -89,31 +121,43 @@ int Adjoint::isDeadDefinition(ZEL* stmt) {
   return name && name[0] == '!';
 }
 
-// The statements are visited from the last to the first; each one's left
-// neighbour is still linked when it is visited, since only the statement
-// being visited is ever unlinked. The unlinked statements are freed after
-// the walk, since the live chains of their variables still point into them.
 void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
   StatementList list;
-  for (ZEL* s = stmt; s; s = s->r()) list.push_back(s);
-  elimListed(list, parent, previous);
+  for (ZEL* s = stmt; s;) {
+    ZEL* next = s->r();
+    s->setRight(nullptr);
+    list.push_back(s);
+    s = next;
+  }
+  ZEL* first = elimListed(list);
+  if (previous)
+    previous->setRight(first);
+  else
+    parent->setDown(first);
 }
 
-void Adjoint::elimListed(const StatementList& list, ZEL* parent, ZEL* previous) {
+// The statements are visited from the last to the first. The removed ones
+// are freed after the walk, since the live chains of their variables still
+// point into them.
+ZEL* Adjoint::elimListed(StatementList& list) {
+  StatementState& w = work();
+  for (Chain* chain : w.releasedAtEnd)
+    if (w.liveChains.find(chain->text()) == chain) chain->detachUse(nullptr);
+  w.releasedAtEnd.clear();
   StatementList removed;
   for (size_t i = list.size(); i-- > 0;) {
     ZEL* s = list[i];
-    if (s->type() != ASSGN_T || !isDeadDefinition(s)) continue;
-    ZEL* left = i > 0 ? list[i - 1] : previous;
-    if (left)
-      left->setRight(s->right());
-    else
-      parent->setDown(s->right());
-    s->setRight(nullptr);
+    if (!s || s->type() != ASSGN_T || !isDeadDefinition(s)) continue;
+    list[i] = nullptr;
     removed.push_back(s);
     if (s->d()) elimExpr(s->d()->r());
   }
+  ZEL* first = nullptr;
+  ZEL* last = nullptr;
+  for (ZEL* s : list)
+    if (s) linkSiblings(first, last, s, s);
   for (ZEL* s : removed) s->tfree();
+  return first;
 }
 
 void Adjoint::elimExpr(ZEL* expr) {

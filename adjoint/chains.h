@@ -8,6 +8,7 @@
 // definitions a statement list holds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,28 +33,54 @@ class Chain : public ZELString {
   ZEL* setCopy(ZEL* copy) { return copyNode_ = copy; }
   ZEL* defNode() const { return defNode_; }
   ZEL* lhsNode() const { return defNode_->lhs(); }
-  // The type of the node it assigns, kept in the chain: every read looks at it.
-  int lhsType() const { return lhsType_; }
+  // The type of the node it assigns, kept in the chain when it is small,
+  // as every read looks at it.
+  int lhsType() const {
+    uint32_t type = packed_ & TYPE_MASK;
+    return type != TYPE_MASK ? static_cast<int>(type) : defNode_->lhs()->type();
+  }
 
   // The next live chain whose copy value reads the same variable (the
-  // table's list of readers of that variable). With it a chain is as large
-  // as a node, so the two share the arena's free blocks.
+  // table's list of readers of that variable).
   Chain* nextReader = nullptr;
+
+  // The place of its statement in the pass's list (StatementState::passed),
+  // or NO_ORDER for a chain the pass did not make or a place too far on
+  // to be kept (such a statement is left to elim).
+  static constexpr int NO_ORDER = (1 << 24) - 1;
+  int order() const { return static_cast<int>(packed_ >> 8); }
+  void setOrder(int order) {
+    uint32_t kept = order >= 0 && order < NO_ORDER ? static_cast<uint32_t>(order) : NO_ORDER;
+    packed_ = (packed_ & TYPE_MASK) | kept << 8;
+  }
+  // Its statement was freed: nothing may read it through the chain.
+  void forgetDefinition() {
+    defNode_ = nullptr;
+    copyNode_ = nullptr;
+  }
 
  private:
   ZEL* defNode_;
   ZEL* copyNode_;
   int useCount_ = 0;
-  int lhsType_;
+  // The place (order) in the high 24 bits, the left-hand side's type in the
+  // low 8 (TYPE_MASK when it does not fit), so that a chain is as large as
+  // a node and the two share the arena's free blocks.
+  static constexpr uint32_t TYPE_MASK = 0xff;
+  uint32_t packed_;
 };
 
 class ChainTable {
  public:
-  Chain* find(std::string_view name) const;
-  // Enters chain as the live definition of its name. The definition it
-  // supersedes leaves the table; its statement still reaches it through its
-  // hook, which is all elim needs.
-  void enter(Chain* chain);
+  // In line: every read of a variable looks its definition up.
+  Chain* find(std::string_view name) const {
+    Chain* const* found = byName_.find(zel::NameKey(name));
+    return found ? *found : nullptr;
+  }
+  // Enters chain as the live definition of its name and returns the
+  // definition it supersedes, if any, which leaves the table; that one's
+  // statement still reaches it through its hook, which is all elim needs.
+  Chain* enter(Chain* chain);
   int size() const { return static_cast<int>(byName_.size()); }
 
  private:

@@ -115,13 +115,19 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   return deep(t);
 }
 
-// Prepends adjOperand = adjOperand + partial * adj to partialStmts.
+// Prepends adjOperand = adjOperand + partial * adj to partialStmts, or
+// leaves its pieces for the pass to make it (StatementState::deferPartials).
 void Adjoint::addPartial(ZEL* adjOperand, ZEL* partial, ZEL* adj) {
   ZEL_INVARIANT(adj, "adjoint");
+  StatementState& w = work();
+  if (w.deferPartials) {
+    w.deferPartial(shallow(adjOperand), partial, shallow(adj));
+    return;
+  }
   ZEL* product = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), partial, shallow(adj), nullptr));
   ZEL* sum = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ADD_T), shallow(adjOperand), product, nullptr));
   ZEL* stmt = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), shallow(adjOperand), sum, nullptr));
-  work().prependPartial(stmt);
+  w.prependPartial(stmt);
 }
 
 // One gradient term: the adjoint reaching this occurrence and the variable's

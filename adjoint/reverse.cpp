@@ -93,8 +93,10 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   PCCTS_AST* value = nullptr;
   StatementState& w = work();
   w.consumeInput = true;  // reverseStatement frees the statement afterwards
+  w.deferPartials = !noOptimize;
   expr(&cursor, &value, adj);
   w.consumeInput = false;
+  w.deferPartials = false;
   delete adj;  // the rules linked copies of it only
   if (!value) return nullptr;
   // The sweep made copies of all it keeps: the right-hand side goes before
@@ -115,11 +117,20 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   linkSiblings(head, last, w.adjInitStmts, w.adjInitTail());
   linkSiblings(head, last, w.partialStmts, w.partialTail());
   w.assembleStmt = assembleStatement(l);
-  linkSiblings(head, last, w.assembleStmt);
-  linkSiblings(head, last, static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr)));
+  ZEL* assignment = static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr));
   ZEL* block = new ZEL(STMTS_T);
-  block->setDown(head);
-  if (noOptimize) return block;
+  if (noOptimize) {
+    linkSiblings(head, last, w.assembleStmt);
+    linkSiblings(head, last, assignment);
+    block->setDown(head);
+    return block;
+  }
+  // The adjoint statements and what follows them reach the pass after the
+  // block's own statements (the initialisations, of which there is always
+  // the one of the assigned value's adjoint).
+  w.assembleStmt->setRight(assignment);
+  w.deferTail(w.assembleStmt);
+  block->setDown(head ? head : w.takeDeferred());
   PCCTS_AST* blockCursor = block;
   PCCTS_AST* simplified = nullptr;
   w.consumeBlock = true;

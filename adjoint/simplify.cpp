@@ -69,25 +69,30 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   MATCH(list, STMTS_T);
   ZEL* out = shallow(list);
   work().startPass();
-  ZEL* first = nullptr;
-  ZEL* last = nullptr;
-  StatementList statements;  // the simplified statements in order, for elim
+  StatementList& passed = work().passed;
   PCCTS_AST* cursor = list->d();
   while (cursor) {
     PCCTS_AST* before = cursor;
     PCCTS_AST* next = before->right();
     // In the sweep's own block each statement leaves the block for stmt2,
-    // which keeps or frees all of it, so the block is never whole twice.
-    if (work().consumeBlock) list->setDown(next);
+    // which keeps or frees all of it, so the block is never whole twice;
+    // after its last one come the statements the sweep left unmade.
+    if (work().consumeBlock) {
+      if (!next) next = work().takeDeferred();
+      list->setDown(next);
+    }
     PCCTS_AST* stmt = nullptr;
     stmt2(&cursor, &stmt);
-    for (ZEL* s = static_cast<ZEL*>(stmt); s; s = s->r()) statements.push_back(s);
-    linkSiblings(first, last, static_cast<ZEL*>(stmt));
+    for (ZEL* s = static_cast<ZEL*>(stmt); s;) {
+      ZEL* following = s->r();
+      s->setRight(nullptr);
+      passed.push_back(s);
+      s = following;
+    }
     if (work().consumeBlock || cursor == before) cursor = next;
   }
-  out->setDown(first);
   rule.next();
-  if (!statements.empty()) elimListed(statements, out, nullptr);
+  out->setDown(elimListed(passed));
   rename(out);
   rule.setResult(out);
   rule.finish();
@@ -110,7 +115,9 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
       expr2(&cursor, &value);
       drop(cursor);  // children after the value
       PCCTS_AST::make(s, tree(lhs), value, nullptr);
-      addChain(work().keepChain(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr)));
+      Chain* chain = work().keepChain(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr));
+      chain->setOrder(static_cast<int>(work().passed.size()));  // where the list will take s
+      addChain(chain);
     }
     rule.setResult(s);
   } else if (rule.at(CALL_T)) {

@@ -18,9 +18,13 @@
 #include <zel/node.h>
 #include <zel/var_list.h>
 
+// Statements in order, as the simplification pass lists them.
+using StatementList = std::vector<ZEL*, zel::ArenaAllocator<ZEL*>>;
+
 class StatementState {
  public:
   StatementState() = default;
+  ~StatementState();
   StatementState(const StatementState&) = delete;
   StatementState& operator=(const StatementState&) = delete;
 
@@ -43,6 +47,19 @@ class StatementState {
     partialStmts = stmt;
   }
   void appendTerm(ZEL* term) { linkSiblings(assembleArgs, argsTail_, term); }
+
+  // When the block is to be simplified, the sweep leaves its adjoint
+  // statements unmade (deferPartials): it keeps the three pieces of each,
+  // target = target + partial * adj, and the pass makes each statement only
+  // when it reaches it, after the block's own statements (takeDeferred).
+  // So the statements the pass has not reached yet, about half of a
+  // statement's block, are never all in memory at once.
+  bool deferPartials = false;
+  void deferPartial(ZEL* target, ZEL* partial, ZEL* adj) { deferred_.push_back({target, partial, adj}); }
+  // What the pass takes after the last statement of the block: then the
+  // statements that follow the adjoint statements (deferTail).
+  void deferTail(ZEL* statements) { deferredTail_ = statements; }
+  ZEL* takeDeferred();
   // The last statement of each list, so that joining them walks none.
   ZEL* saveTail() const { return saveTail_; }
   ZEL* adjInitTail() const { return adjInitTail_; }
@@ -54,6 +71,12 @@ class StatementState {
 
   // State of the simplification pass; startPass makes it empty.
   ChainTable liveChains;  // the current definition of each variable
+  // The simplified statements so far, unlinked, with null where a dead
+  // definition was removed early; elim links the survivors.
+  StatementList passed;
+  // Reads made by statements removed early, to be released at the end from
+  // the definitions they name if those are still live then (retire).
+  std::vector<Chain*, zel::ArenaAllocator<Chain*>> releasedAtEnd;
   // What a temporary is renamed to: the new name, and a node holding the
   // attribute list NAME_A=new, which every renamed node whose list is just
   // its name shares instead of building one of its own.
@@ -91,6 +114,13 @@ class StatementState {
   ZEL* adjInitTail_ = nullptr;
   ZEL* argsTail_ = nullptr;
   ZEL* partialTail_ = nullptr;  // the first partial prepended
+  struct DeferredPartial {
+    ZEL* target;
+    ZEL* partial;
+    ZEL* adj;
+  };
+  std::vector<DeferredPartial, zel::ArenaAllocator<DeferredPartial>> deferred_;  // in the sweep's order
+  ZEL* deferredTail_ = nullptr;
   std::vector<std::unique_ptr<Chain>, zel::ArenaAllocator<std::unique_ptr<Chain>>> chains_;
   // Old temporary names to new. Each entry is made on its own, so the old
   // name the index refers to stays in place.
