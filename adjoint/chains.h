@@ -82,6 +82,8 @@ class ChainTable {
   // statement still reaches it through its hook, which is all elim needs.
   Chain* enter(Chain* chain);
   int size() const { return static_cast<int>(byName_.size()); }
+  // Room for as many live definitions as a statement list has assignments.
+  void reserve(size_t definitions) { byName_.reserve(definitions); }
 
  private:
   // Keyed by the chain's own text, which lives as long as the chain, with

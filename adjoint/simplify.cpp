@@ -69,6 +69,9 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   MATCH(list, STMTS_T);
   ZEL* out = shallow(list);
   work().startPass();
+  // The sweep's block says how many assignments the pass will meet, at most
+  // two more than its own statements (the assembly and the assignment).
+  if (work().consumeBlock) work().liveChains.reserve(work().sweepStatements() + 2);
   StatementList& passed = work().passed;
   PCCTS_AST* cursor = list->d();
   while (cursor) {

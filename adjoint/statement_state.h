@@ -39,12 +39,19 @@ class StatementState {
   int locCount = 0;             // number of the next "loc" temporary
   int adjCount = 0;             // number of the next "adj" temporary
 
-  void appendSave(ZEL* stmt) { linkSiblings(saveStmts, saveTail_, stmt); }
-  void appendAdjInit(ZEL* stmt) { linkSiblings(adjInitStmts, adjInitTail_, stmt); }
+  void appendSave(ZEL* stmt) {
+    linkSiblings(saveStmts, saveTail_, stmt);
+    ++made_;
+  }
+  void appendAdjInit(ZEL* stmt) {
+    linkSiblings(adjInitStmts, adjInitTail_, stmt);
+    ++made_;
+  }
   void prependPartial(ZEL* stmt) {
     if (!partialStmts) partialTail_ = stmt;
     stmt->setRight(partialStmts);
     partialStmts = stmt;
+    ++made_;
   }
   void appendTerm(ZEL* term) { linkSiblings(assembleArgs, argsTail_, term); }
 
@@ -60,6 +67,9 @@ class StatementState {
   // statements that follow the adjoint statements (deferTail).
   void deferTail(ZEL* statements) { deferredTail_ = statements; }
   ZEL* takeDeferred();
+  // The statements of the sweep's block, made or deferred, less the few
+  // that follow the adjoint statements: what the pass will define at most.
+  size_t sweepStatements() const { return made_ + deferred_.size(); }
   // The last statement of each list, so that joining them walks none.
   ZEL* saveTail() const { return saveTail_; }
   ZEL* adjInitTail() const { return adjInitTail_; }
@@ -121,6 +131,7 @@ class StatementState {
   };
   std::vector<DeferredPartial, zel::ArenaAllocator<DeferredPartial>> deferred_;  // in the sweep's order
   ZEL* deferredTail_ = nullptr;
+  size_t made_ = 0;
   std::vector<std::unique_ptr<Chain>, zel::ArenaAllocator<std::unique_ptr<Chain>>> chains_;
   // Old temporary names to new. Each entry is made on its own, so the old
   // name the index refers to stays in place.

@@ -90,6 +90,13 @@ class NameTable {
     return true;
   }
 
+  // Makes room for entries names without growing on the way: a table whose
+  // final size is known is made once, not built up through every smaller one.
+  void reserve(size_t entries) {
+    size_t count = capacity() ? capacity() : 8;
+    while (count < 2 * entries) count *= 2;
+    if (count > capacity()) growTo(count);
+  }
   void clear() {
     for (size_t i = 0; i < capacity(); ++i) slots_[i].lengthAndUse = 0;
     size_ = 0;
@@ -120,10 +127,11 @@ class NameTable {
 
   size_t capacity() const { return slots_ ? mask_ + 1 : 0; }
 
-  void grow() {
+  void grow() { growTo(capacity() ? 2 * capacity() : 8); }
+
+  void growTo(size_t count) {
     size_t old = capacity();
     Slot* previous = slots_;
-    size_t count = old ? 2 * old : 8;
     slots_ = static_cast<Slot*>(zel::allocate(count * sizeof(Slot)));
     std::memset(static_cast<void*>(slots_), 0, count * sizeof(Slot));
     mask_ = count - 1;

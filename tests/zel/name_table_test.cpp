@@ -1,6 +1,7 @@
 // The open-addressed name table against std::unordered_map: random inserts,
 // lookups and removals over names that collide often, through several
-// growths, and names that differ only in length or in their last byte.
+// growths and reservations, and names that differ only in length or in
+// their last byte.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -41,6 +42,8 @@ TEST(NameTable, AgreesWithAStandardMapThroughGrowthAndRemovals) {
         }
       }
     }
+    // Now and then room is made ahead, for fewer or more entries than there are.
+    if (step % 5000 == 4999) table.reserve(random() % 4000);
     ASSERT_EQ(table.size(), expected.size());
   }
   for (const std::string& name : texts) {
