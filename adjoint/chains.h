@@ -82,7 +82,7 @@ class ChainTable {
   // statement still reaches it through its hook, which is all elim needs.
   Chain* enter(Chain* chain);
   int size() const { return static_cast<int>(byName_.size()); }
-  // Room for as many live definitions as a statement list has assignments.
+  // Room for that many live definitions.
   void reserve(size_t definitions) { byName_.reserve(definitions); }
 
  private:

@@ -69,9 +69,9 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   MATCH(list, STMTS_T);
   ZEL* out = shallow(list);
   work().startPass();
-  // The sweep's block says how many assignments the pass will meet, at most
-  // two more than its own statements (the assembly and the assignment).
-  if (work().consumeBlock) work().liveChains.reserve(work().sweepStatements() + 2);
+  // The sweep's block says how many variables it assigns, and so how many
+  // live definitions the table will hold (one more for the assigned value).
+  if (work().consumeBlock) work().liveChains.reserve(work().sweepVariables() + 1);
   StatementList& passed = work().passed;
   PCCTS_AST* cursor = list->d();
   while (cursor) {

@@ -41,17 +41,16 @@ class StatementState {
 
   void appendSave(ZEL* stmt) {
     linkSiblings(saveStmts, saveTail_, stmt);
-    ++made_;
+    ++saved_;
   }
   void appendAdjInit(ZEL* stmt) {
     linkSiblings(adjInitStmts, adjInitTail_, stmt);
-    ++made_;
+    ++initialised_;
   }
   void prependPartial(ZEL* stmt) {
     if (!partialStmts) partialTail_ = stmt;
     stmt->setRight(partialStmts);
     partialStmts = stmt;
-    ++made_;
   }
   void appendTerm(ZEL* term) { linkSiblings(assembleArgs, argsTail_, term); }
 
@@ -67,9 +66,10 @@ class StatementState {
   // statements that follow the adjoint statements (deferTail).
   void deferTail(ZEL* statements) { deferredTail_ = statements; }
   ZEL* takeDeferred();
-  // The statements of the sweep's block, made or deferred, less the few
-  // that follow the adjoint statements: what the pass will define at most.
-  size_t sweepStatements() const { return made_ + deferred_.size(); }
+  // The variables the sweep's block assigns, but for the assigned one: a
+  // "loc" temporary in each save and an "adj" one in each initialisation,
+  // which the adjoint statements assign again.
+  size_t sweepVariables() const { return saved_ + initialised_; }
   // The last statement of each list, so that joining them walks none.
   ZEL* saveTail() const { return saveTail_; }
   ZEL* adjInitTail() const { return adjInitTail_; }
@@ -131,7 +131,8 @@ class StatementState {
   };
   std::vector<DeferredPartial, zel::ArenaAllocator<DeferredPartial>> deferred_;  // in the sweep's order
   ZEL* deferredTail_ = nullptr;
-  size_t made_ = 0;
+  size_t saved_ = 0;
+  size_t initialised_ = 0;
   std::vector<std::unique_ptr<Chain>, zel::ArenaAllocator<std::unique_ptr<Chain>>> chains_;
   // Old temporary names to new. Each entry is made on its own, so the old
   // name the index refers to stays in place.

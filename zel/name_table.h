@@ -55,7 +55,7 @@ class NameTable {
 
   // Enters key with value unless key is there; true when it was entered.
   bool insert(const NameKey& key, const V& value) {
-    if (2 * (size_ + 1) > capacity()) grow();
+    if (size_ + 1 > limit_) grow();
     for (size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
       Slot& slot = slots_[i];
       if (!slot.used()) {
@@ -91,11 +91,16 @@ class NameTable {
   }
 
   // Makes room for entries names without growing on the way: a table whose
-  // final size is known is made once, not built up through every smaller one.
+  // final size is known is made once, not built up through every smaller
+  // one. A large table is then let be fuller than one that grows by itself
+  // (three quarters instead of a half): at hundreds of thousands of names
+  // the memory counts more than slightly longer probes.
   void reserve(size_t entries) {
     size_t count = capacity() ? capacity() : 8;
-    while (count < 2 * entries) count *= 2;
+    bool large = entries > LARGE_TABLE;
+    while (large ? 3 * count < 4 * entries : count < 2 * entries) count *= 2;
     if (count > capacity()) growTo(count);
+    if (entries > limit_) limit_ = entries;
   }
   void clear() {
     for (size_t i = 0; i < capacity(); ++i) slots_[i].lengthAndUse = 0;
@@ -125,6 +130,8 @@ class NameTable {
     }
   };
 
+  static constexpr size_t LARGE_TABLE = size_t{1} << 16;
+
   size_t capacity() const { return slots_ ? mask_ + 1 : 0; }
 
   void grow() { growTo(capacity() ? 2 * capacity() : 8); }
@@ -135,6 +142,7 @@ class NameTable {
     slots_ = static_cast<Slot*>(zel::allocate(count * sizeof(Slot)));
     std::memset(static_cast<void*>(slots_), 0, count * sizeof(Slot));
     mask_ = count - 1;
+    limit_ = count / 2;
     for (size_t i = 0; i < old; ++i) {
       if (!previous[i].used()) continue;
       size_t j = previous[i].hash & mask_;
@@ -153,11 +161,13 @@ class NameTable {
     std::swap(slots_, other.slots_);
     std::swap(mask_, other.mask_);
     std::swap(size_, other.size_);
+    std::swap(limit_, other.limit_);
   }
 
   Slot* slots_ = nullptr;
   size_t mask_ = 0;
   size_t size_ = 0;
+  size_t limit_ = 0;  // entries it holds before it grows: half its slots, or what was reserved
 };
 
 }  // namespace zel

@@ -78,6 +78,25 @@ TEST(NameTable, EntriesOfOneRunStayReachableAfterRemovals) {
   EXPECT_EQ(table.size(), 8u);
 }
 
+// A large reservation fills the table further than growth would; it must
+// still leave free slots, and grow as usual once more names come.
+TEST(NameTable, LargeReservationHoldsItsNamesAndGrowsBeyondThem) {
+  const int reserved = 70000;
+  std::deque<std::string> texts;
+  zel::NameTable<int> table;
+  table.reserve(reserved);
+  for (int i = 0; i < reserved + 5000; ++i) {
+    texts.push_back("!!adj_" + std::to_string(i));
+    ASSERT_TRUE(table.insert(zel::NameKey(texts.back()), i));
+  }
+  for (int i = 0; i < reserved + 5000; ++i) {
+    const int* found = table.find(zel::NameKey(texts[i]));
+    ASSERT_NE(found, nullptr) << i;
+    EXPECT_EQ(*found, i);
+  }
+  EXPECT_EQ(table.find(zel::NameKey(std::string("!!adj_x"))), nullptr);
+}
+
 TEST(NameTable, NamesAreComparedWholeAndTheEmptyNameIsAName) {
   const std::string a = "!!adj_1", b = "!!adj_10", c = "!!adj_2", empty;
   zel::NameTable<int> table;
