@@ -16,14 +16,13 @@
 #include <mutex>
 #include <ostream>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "fatal.h"
 #include "messages.h"
 #include "module_files.h"
 #include "number_text.h"
 #include "text_reader.h"
+#include "thread_team.h"
 
 const char* const AD_ZEL_VERSION = "AD_ZEL_VERSION";
 const char* const AD_PREFIX = "AD_PREFIX";
@@ -364,8 +363,6 @@ class InputCheck {
   InputCheck(zel::InputText& input, size_t pieces, int threads, std::vector<ScannedPart>& parts)
       : input_(input), pieces_(pieces), threads_(static_cast<size_t>(threads)), expected_(threads_), parts_(parts) {}
 
-  static void run(InputCheck* check) { check->work(); }
-
   void work() {
     for (size_t i; (i = nextPiece_.fetch_add(1)) < pieces_;) input_.readPiece(i);
     meet();
@@ -405,20 +402,13 @@ class InputCheck {
   std::vector<ScannedPart>& parts_;
 };
 
-// The threads read what pieces there are and check the parts; one that
-// cannot be made leaves its share to the others, this one among them.
-void checkSideBySide(zel::InputText& input, size_t pieces, int threads, std::vector<ScannedPart>& parts) {
-  InputCheck check(input, pieces, threads, parts);
-  std::vector<std::thread> helpers;
-  for (int i = 1; i < threads; ++i) {
-    try {
-      helpers.emplace_back(InputCheck::run, &check);
-    } catch (const std::system_error&) {
-      check.leave();
-    }
-  }
+// The team's threads read what pieces there are and check the parts; one
+// that cannot be made leaves its share to the others, this one among them.
+void checkSideBySide(zel::InputText& input, size_t pieces, zel::ThreadTeam& team, std::vector<ScannedPart>& parts) {
+  InputCheck check(input, pieces, team.size(), parts);
+  for (int made = team.begin([&check] { check.work(); }); made < team.size() - 1; ++made) check.leave();
   check.work();
-  for (std::thread& helper : helpers) helper.join();
+  team.wait();
 }
 
 }  // namespace
@@ -431,7 +421,13 @@ void checkSideBySide(zel::InputText& input, size_t pieces, int threads, std::vec
 // it stops exactly at its start, and the check goes on on one thread from
 // the first part that does not. The first failure in file order is
 // reported, as the one loop would.
-const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
+const std::vector<Module::TreeSpan>& Module::scanInput() {
+  zel::ThreadTeam alone(1);
+  return scanInput(alone);
+}
+
+const std::vector<Module::TreeSpan>& Module::scanInput(zel::ThreadTeam& team) {
+  const int threads = team.size();
   if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
   text_ = std::make_unique<zel::InputText>();
@@ -439,14 +435,14 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
   std::vector<ScannedPart> parts;
   size_t pieces = text_->beginPieces(inputFd_);
   if (threads > 1 && pieces > 0 && text_->fileSize() >= PARALLEL_SCAN_BYTES) {
-    checkSideBySide(*text_, pieces, threads, parts);
+    checkSideBySide(*text_, pieces, team, parts);
   } else {
     text_->readInOrder();
     parts = makeParts(text_->text(), threads > 1 ? PARTS_PER_THREAD * static_cast<size_t>(threads) : 1);
     if (parts.size() == 1)
       scanTrees(text_->text(), parts[0]);
     else
-      checkSideBySide(*text_, 0, threads, parts);
+      checkSideBySide(*text_, 0, team, parts);
   }
   const std::string_view text = text_->text();
   bool haveBindings = false;

@@ -43,6 +43,7 @@ namespace zel {
 class InputText;
 class InputStream;
 class OutputFile;
+class ThreadTeam;
 }  // namespace zel
 
 class Module {
@@ -78,10 +79,11 @@ class Module {
   };
   // Reads and checks the whole input, with the reader's checks and errors;
   // takes the bindings of the last BIND_T tree as readTrees does, and
-  // returns the places of the other complete trees in file order. With
-  // threads above 1 a large input is checked in parts side by side, with
-  // the same result and the same first error.
-  const std::vector<TreeSpan>& scanInput(int threads = 1);
+  // returns the places of the other complete trees in file order. With a
+  // team of more than one thread a large input is checked in parts side by
+  // side, with the same result and the same first error.
+  const std::vector<TreeSpan>& scanInput();
+  const std::vector<TreeSpan>& scanInput(zel::ThreadTeam& team);
   // Parses the tree at span; several threads may parse at once.
   ZEL* parseTree(const TreeSpan& span) const;
   // Writes the return bindings. From here on (a replaced output: from its
