@@ -41,7 +41,8 @@ class ThreadTeam {
   void serve();
 
   const int size_;
-  bool started_ = false;  // the threads were made (or tried)
+  bool started_ = false;     // the threads were made (or tried)
+  char* stacks_ = nullptr;  // theirs, when they could be mapped at once
   std::vector<pthread_t> threads_;
   std::mutex mutex_;
   std::condition_variable handed_;
