@@ -411,6 +411,30 @@ void checkSideBySide(zel::InputText& input, size_t pieces, zel::ThreadTeam& team
   team.wait();
 }
 
+// The trees of the first count parts, in file order, copied side by side:
+// filling megabytes of fresh memory takes a page fault every few kilobytes,
+// which one thread alone would take one after another.
+void joinSpans(std::vector<ScannedPart>& parts, size_t count, zel::ThreadTeam& team,
+               std::vector<Module::TreeSpan>& spans) {
+  if (count == 1) {
+    spans.swap(parts[0].spans);
+    return;
+  }
+  std::vector<size_t> at(count + 1, 0);
+  for (size_t k = 0; k < count; ++k) at[k + 1] = at[k] + parts[k].spans.size();
+  spans.resize(at[count]);  // leaves the spans unset: the copies fill them
+  std::atomic<size_t> next{0};
+  auto copyParts = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < count;) {
+      std::copy(parts[k].spans.begin(), parts[k].spans.end(), spans.begin() + static_cast<std::ptrdiff_t>(at[k]));
+      std::vector<Module::TreeSpan>().swap(parts[k].spans);
+    }
+  };
+  team.begin(copyParts);
+  copyParts();
+  team.wait();
+}
+
 }  // namespace
 
 // The input may be a pipe, so it is read once, whole; the trees are then
@@ -444,43 +468,39 @@ const std::vector<Module::TreeSpan>& Module::scanInput(zel::ThreadTeam& team) {
     else
       checkSideBySide(*text_, 0, team, parts);
   }
-  const std::string_view text = text_->text();
-  bool haveBindings = false;
-  TreeSpan bindings{0, 0};
-  size_t found = 0;  // the trees of all parts, to join them in one move
-  for (const ScannedPart& part : parts) found += part.spans.size();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    ScannedPart& part = parts[i];
+  // The parts that count, in file order: up to the first that failed, or
+  // the first whose loop did not stop at the next one's start.
+  size_t counted = 0;
+  bool chained = true;
+  while (chained && counted < parts.size()) {
+    const ScannedPart& part = parts[counted++];
     if (part.failed) {
       zel::replayMessages(part.messages);
       if (part.exitStatus == zel::ABORT_STATUS) zel::abortProcess();
       zel::exitProcess(part.exitStatus);
     }
-    if (i == 0) {
-      spans_.swap(part.spans);
-      spans_.reserve(found);
-    } else {
-      spans_.insert(spans_.end(), part.spans.begin(), part.spans.end());
-    }
-    std::vector<TreeSpan>().swap(part.spans);
-    if (part.haveBindings) {
-      bindings = part.bindings;
+    chained = counted == parts.size() || part.stop == part.limit;
+  }
+  joinSpans(parts, counted, team, spans_);
+  bool haveBindings = false;
+  TreeSpan bindings{0, 0};
+  for (size_t i = 0; i < counted; ++i)
+    if (parts[i].haveBindings) {
+      bindings = parts[i].bindings;
       haveBindings = true;
     }
-    if (i + 1 == parts.size() || part.stop == part.limit) continue;
-    // The next part did not start at a tree: the rest is checked here.
-    if (part.stop < text.size()) {
-      ScannedPart rest;
-      rest.begin = part.stop;
-      rest.limit = text.size();
-      scanTrees(text, rest);
-      spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
-      if (rest.haveBindings) {
-        bindings = rest.bindings;
-        haveBindings = true;
-      }
+  const std::string_view text = text_->text();
+  const ScannedPart& last = parts[counted - 1];
+  if (!chained && last.stop < text.size()) {  // the rest is checked here
+    ScannedPart rest;
+    rest.begin = last.stop;
+    rest.limit = text.size();
+    scanTrees(text, rest);
+    spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
+    if (rest.haveBindings) {
+      bindings = rest.bindings;
+      haveBindings = true;
     }
-    break;
   }
   if (haveBindings) takeBindings(parseTree(bindings));
   return spans_;

@@ -74,6 +74,9 @@ class Module {
   // tree checked once, then the trees are parsed, processed and written one
   // at a time, so that only the text and the trees in hand take memory.
   struct TreeSpan {
+    // Left unset, so that a list of them can be made before it is filled.
+    TreeSpan() {}
+    TreeSpan(size_t treeBegin, size_t treeEnd) : begin(treeBegin), end(treeEnd) {}
     size_t begin;  // just after the tree's opening word
     size_t end;    // just after its closing word
   };
