@@ -1,11 +1,11 @@
 // A team of threads with large stacks that do one job after another.
 //
 // A run that works side by side more than once (the input check, then the
-// statements) makes its threads once: making a thread waits while other
-// threads fault memory in, so each one made costs more than the work it
-// spares. The first job starts the threads, each taking that job as soon as
-// it runs; between jobs they sleep. Every job goes to every thread of the
-// team, and the thread that hands it out works at it too.
+// statements) makes its threads once, since making a thread waits while
+// the threads already at work fault memory in. The first job starts the
+// threads, each taking that job as soon as it runs; between jobs they
+// sleep. Every job goes to every thread of the team, and the thread that
+// hands it out works at it too.
 #pragma once
 
 #include <pthread.h>
