@@ -84,7 +84,7 @@ class Adjoint : public Module, public STreeParser {
  private:
   void readOptions();
   void declareAll();
-  bool runParallel(const std::vector<TreeSpan>& spans, int threads);
+  bool runParallel(const std::vector<TreeSpan>& spans, zel::ThreadTeam& team);
 
   // reverse's three forms and its trial match.
   bool isCopyForm(ZEL* stmt);

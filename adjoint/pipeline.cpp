@@ -2,9 +2,10 @@
 // file order.
 //
 // The input is read and checked whole before anything else (scanInput, in
-// parts on as many threads), so every reader error comes first, as when all
-// trees were read up front. Each worker thread (the run's own thread among
-// them) owns a generator of its own (walker state, working state) with the
+// parts on the run's team of threads), so every reader error comes first,
+// as when all trees were read up front. The same team then reverses the
+// statements: each worker thread (the run's own thread among them) owns a
+// generator of its own (walker state, working state) with the
 // options and types of the prepared one; it takes the next batch of
 // consecutive statements, about BATCH_BYTES of input, parses, reverses and
 // turns each block into text in a statement arena released right after, and
@@ -28,8 +29,8 @@
 #include "adjoint.h"
 #include <zel/arena.h>
 #include <zel/fatal.h>
-#include <zel/large_stack.h>
 #include <zel/messages.h>
+#include <zel/thread_team.h>
 
 namespace {
 
@@ -91,11 +92,6 @@ class Pipeline {
   }
 
   size_t batchCount() const { return batches_.size() - 1; }
-
-  static void* runWorker(void* pipeline) {
-    static_cast<Pipeline*>(pipeline)->work();
-    return nullptr;
-  }
 
   void work() {
     Adjoint generator;
@@ -216,11 +212,11 @@ class Pipeline {
 }  // namespace
 
 void Adjoint::run() {
-  int threads = threadCount();
-  const std::vector<TreeSpan>& spans = scanInput(threads);
+  zel::ThreadTeam team(threadCount());
+  const std::vector<TreeSpan>& spans = scanInput(team);
   prepare();
   beginOutput();
-  if (threads <= 1 || !runParallel(spans, threads)) {
+  if (team.size() <= 1 || !runParallel(spans, team)) {
     for (const TreeSpan& span : spans) {
       zel::StatementArena arena;
       if (ZEL* block = reverseStatement(parseTree(span))) {
@@ -233,26 +229,21 @@ void Adjoint::run() {
 }
 
 // False, with nothing done, when the input makes a single batch or not a
-// single worker thread can be made. The run's thread works beside the
-// workers, then waits for the end.
-bool Adjoint::runParallel(const std::vector<TreeSpan>& spans, int threads) {
-  Pipeline pipeline(*this, *this, spans, threads);
+// single thread of the team could be made. The run's thread works beside
+// the team's (the threads that checked the input), then waits for the end.
+bool Adjoint::runParallel(const std::vector<TreeSpan>& spans, zel::ThreadTeam& team) {
+  Pipeline pipeline(*this, *this, spans, team.size());
   if (pipeline.batchCount() < 2) return false;
-  if (static_cast<size_t>(threads) > pipeline.batchCount()) threads = static_cast<int>(pipeline.batchCount());
-  // The workers are joined however the run leaves.
+  // The team is done with the pipeline however the run leaves.
   struct Workers {
     Pipeline& pipeline;
-    std::vector<pthread_t> threads;
+    zel::ThreadTeam& team;
     ~Workers() {
       pipeline.stop();
-      for (pthread_t thread : threads) pthread_join(thread, nullptr);
+      team.wait();
     }
-  } workers{pipeline, {}};
-  for (int i = 1; i < threads; ++i) {
-    pthread_t worker;
-    if (startWithLargeStack(Pipeline::runWorker, &pipeline, &worker)) workers.threads.push_back(worker);
-  }
-  if (workers.threads.empty()) return false;
+  } workers{pipeline, team};
+  if (team.begin([&pipeline] { pipeline.work(); }) == 0) return false;
   pipeline.work();
   pipeline.finish();
   return true;

@@ -16,14 +16,13 @@
 #include <mutex>
 #include <ostream>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "fatal.h"
 #include "messages.h"
 #include "module_files.h"
 #include "number_text.h"
 #include "text_reader.h"
+#include "thread_team.h"
 
 const char* const AD_ZEL_VERSION = "AD_ZEL_VERSION";
 const char* const AD_PREFIX = "AD_PREFIX";
@@ -364,8 +363,6 @@ class InputCheck {
   InputCheck(zel::InputText& input, size_t pieces, int threads, std::vector<ScannedPart>& parts)
       : input_(input), pieces_(pieces), threads_(static_cast<size_t>(threads)), expected_(threads_), parts_(parts) {}
 
-  static void run(InputCheck* check) { check->work(); }
-
   void work() {
     for (size_t i; (i = nextPiece_.fetch_add(1)) < pieces_;) input_.readPiece(i);
     meet();
@@ -405,20 +402,37 @@ class InputCheck {
   std::vector<ScannedPart>& parts_;
 };
 
-// The threads read what pieces there are and check the parts; one that
-// cannot be made leaves its share to the others, this one among them.
-void checkSideBySide(zel::InputText& input, size_t pieces, int threads, std::vector<ScannedPart>& parts) {
-  InputCheck check(input, pieces, threads, parts);
-  std::vector<std::thread> helpers;
-  for (int i = 1; i < threads; ++i) {
-    try {
-      helpers.emplace_back(InputCheck::run, &check);
-    } catch (const std::system_error&) {
-      check.leave();
-    }
-  }
+// The team's threads read what pieces there are and check the parts; one
+// that cannot be made leaves its share to the others, this one among them.
+void checkSideBySide(zel::InputText& input, size_t pieces, zel::ThreadTeam& team, std::vector<ScannedPart>& parts) {
+  InputCheck check(input, pieces, team.size(), parts);
+  for (int made = team.begin([&check] { check.work(); }); made < team.size() - 1; ++made) check.leave();
   check.work();
-  for (std::thread& helper : helpers) helper.join();
+  team.wait();
+}
+
+// The trees of the first count parts, in file order, copied side by side:
+// filling megabytes of fresh memory takes a page fault every few kilobytes,
+// which one thread alone would take one after another.
+void joinSpans(std::vector<ScannedPart>& parts, size_t count, zel::ThreadTeam& team,
+               std::vector<Module::TreeSpan>& spans) {
+  if (count == 1) {
+    spans.swap(parts[0].spans);
+    return;
+  }
+  std::vector<size_t> at(count + 1, 0);
+  for (size_t k = 0; k < count; ++k) at[k + 1] = at[k] + parts[k].spans.size();
+  spans.resize(at[count]);  // leaves the spans unset: the copies fill them
+  std::atomic<size_t> next{0};
+  auto copyParts = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < count;) {
+      std::copy(parts[k].spans.begin(), parts[k].spans.end(), spans.begin() + static_cast<std::ptrdiff_t>(at[k]));
+      std::vector<Module::TreeSpan>().swap(parts[k].spans);
+    }
+  };
+  team.begin(copyParts);
+  copyParts();
+  team.wait();
 }
 
 }  // namespace
@@ -431,7 +445,13 @@ void checkSideBySide(zel::InputText& input, size_t pieces, int threads, std::vec
 // it stops exactly at its start, and the check goes on on one thread from
 // the first part that does not. The first failure in file order is
 // reported, as the one loop would.
-const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
+const std::vector<Module::TreeSpan>& Module::scanInput() {
+  zel::ThreadTeam alone(1);
+  return scanInput(alone);
+}
+
+const std::vector<Module::TreeSpan>& Module::scanInput(zel::ThreadTeam& team) {
+  const int threads = team.size();
   if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
   text_ = std::make_unique<zel::InputText>();
@@ -439,52 +459,48 @@ const std::vector<Module::TreeSpan>& Module::scanInput(int threads) {
   std::vector<ScannedPart> parts;
   size_t pieces = text_->beginPieces(inputFd_);
   if (threads > 1 && pieces > 0 && text_->fileSize() >= PARALLEL_SCAN_BYTES) {
-    checkSideBySide(*text_, pieces, threads, parts);
+    checkSideBySide(*text_, pieces, team, parts);
   } else {
     text_->readInOrder();
     parts = makeParts(text_->text(), threads > 1 ? PARTS_PER_THREAD * static_cast<size_t>(threads) : 1);
     if (parts.size() == 1)
       scanTrees(text_->text(), parts[0]);
     else
-      checkSideBySide(*text_, 0, threads, parts);
+      checkSideBySide(*text_, 0, team, parts);
   }
-  const std::string_view text = text_->text();
-  bool haveBindings = false;
-  TreeSpan bindings{0, 0};
-  size_t found = 0;  // the trees of all parts, to join them in one move
-  for (const ScannedPart& part : parts) found += part.spans.size();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    ScannedPart& part = parts[i];
+  // The parts that count, in file order: up to the first that failed, or
+  // the first whose loop did not stop at the next one's start.
+  size_t counted = 0;
+  bool chained = true;
+  while (chained && counted < parts.size()) {
+    const ScannedPart& part = parts[counted++];
     if (part.failed) {
       zel::replayMessages(part.messages);
       if (part.exitStatus == zel::ABORT_STATUS) zel::abortProcess();
       zel::exitProcess(part.exitStatus);
     }
-    if (i == 0) {
-      spans_.swap(part.spans);
-      spans_.reserve(found);
-    } else {
-      spans_.insert(spans_.end(), part.spans.begin(), part.spans.end());
-    }
-    std::vector<TreeSpan>().swap(part.spans);
-    if (part.haveBindings) {
-      bindings = part.bindings;
+    chained = counted == parts.size() || part.stop == part.limit;
+  }
+  joinSpans(parts, counted, team, spans_);
+  bool haveBindings = false;
+  TreeSpan bindings{0, 0};
+  for (size_t i = 0; i < counted; ++i)
+    if (parts[i].haveBindings) {
+      bindings = parts[i].bindings;
       haveBindings = true;
     }
-    if (i + 1 == parts.size() || part.stop == part.limit) continue;
-    // The next part did not start at a tree: the rest is checked here.
-    if (part.stop < text.size()) {
-      ScannedPart rest;
-      rest.begin = part.stop;
-      rest.limit = text.size();
-      scanTrees(text, rest);
-      spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
-      if (rest.haveBindings) {
-        bindings = rest.bindings;
-        haveBindings = true;
-      }
+  const std::string_view text = text_->text();
+  const ScannedPart& last = parts[counted - 1];
+  if (!chained && last.stop < text.size()) {  // the rest is checked here
+    ScannedPart rest;
+    rest.begin = last.stop;
+    rest.limit = text.size();
+    scanTrees(text, rest);
+    spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
+    if (rest.haveBindings) {
+      bindings = rest.bindings;
+      haveBindings = true;
     }
-    break;
   }
   if (haveBindings) takeBindings(parseTree(bindings));
   return spans_;

@@ -43,6 +43,7 @@ namespace zel {
 class InputText;
 class InputStream;
 class OutputFile;
+class ThreadTeam;
 }  // namespace zel
 
 class Module {
@@ -73,15 +74,19 @@ class Module {
   // tree checked once, then the trees are parsed, processed and written one
   // at a time, so that only the text and the trees in hand take memory.
   struct TreeSpan {
+    // Left unset, so that a list of them can be made before it is filled.
+    TreeSpan() {}
+    TreeSpan(size_t treeBegin, size_t treeEnd) : begin(treeBegin), end(treeEnd) {}
     size_t begin;  // just after the tree's opening word
     size_t end;    // just after its closing word
   };
   // Reads and checks the whole input, with the reader's checks and errors;
   // takes the bindings of the last BIND_T tree as readTrees does, and
-  // returns the places of the other complete trees in file order. With
-  // threads above 1 a large input is checked in parts side by side, with
-  // the same result and the same first error.
-  const std::vector<TreeSpan>& scanInput(int threads = 1);
+  // returns the places of the other complete trees in file order. With a
+  // team of more than one thread a large input is checked in parts side by
+  // side, with the same result and the same first error.
+  const std::vector<TreeSpan>& scanInput();
+  const std::vector<TreeSpan>& scanInput(zel::ThreadTeam& team);
   // Parses the tree at span; several threads may parse at once.
   ZEL* parseTree(const TreeSpan& span) const;
   // Writes the return bindings. From here on (a replaced output: from its
