@@ -71,8 +71,11 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   work().startPass();
   // The sweep's block says how many variables it assigns, and so how many
   // live definitions the table will hold (one more for the assigned value).
-  if (work().consumeBlock) work().liveChains.reserve(work().sweepVariables() + 1);
   StatementList& passed = work().passed;
+  if (work().consumeBlock) {
+    work().liveChains.reserve(work().sweepVariables() + 1);
+    passed.reserve(work().sweepStatements());
+  }
   PCCTS_AST* cursor = list->d();
   while (cursor) {
     PCCTS_AST* before = cursor;

@@ -70,6 +70,9 @@ class StatementState {
   // "loc" temporary in each save and an "adj" one in each initialisation,
   // which the adjoint statements assign again.
   size_t sweepVariables() const { return saved_ + initialised_; }
+  // The statements of the sweep's block, made or deferred: its saves and
+  // initialisations, the adjoint statements, the assembly and the assignment.
+  size_t sweepStatements() const { return saved_ + initialised_ + deferred_.size() + 2; }
   // The last statement of each list, so that joining them walks none.
   ZEL* saveTail() const { return saveTail_; }
   ZEL* adjInitTail() const { return adjInitTail_; }
