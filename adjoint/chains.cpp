@@ -40,7 +40,6 @@ Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), copyNode_(copy)
 
 static_assert(sizeof(Chain) == sizeof(ZEL), "a chain reuses the free blocks of the nodes the pass consumes");
 
-
 // A redefined variable supersedes its old definition and invalidates every
 // live copy value that reads it.
 Chain* ChainTable::enter(Chain* chain) {
@@ -95,6 +94,8 @@ void Adjoint::retire(Chain* superseded) {
   stmt->tfree();
 }
 
+// Notes the definitions made before place at that the reads of expr name,
+// walking it as elimExpr does.
 void Adjoint::releaseAtEnd(ZEL* expr, int at) {
   for (ZEL* n = expr; n; n = n->r()) {
     if (n->type() == VAL_T || n->type() == DERIV_T || n->type() == LOC_T)
