@@ -1,0 +1,136 @@
+// The simplification pass over the sweep's own block against the plain pass.
+//
+// When a block is to be simplified, the generator does not write it out
+// first: the adjoint statements reach the pass one at a time, and statements
+// the pass can tell are dead are never kept. Whatever it leaves out, the
+// result must be the block the plain pass makes of the whole block as it
+// comes out without simplification. Here both are made for random
+// statements and for hand-written ones whose names meet the generator's own
+// temporaries, and compared as text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adjoint.h"
+#include "block_evaluator.h"
+#include "statement_generator.h"
+
+namespace numeric {
+namespace {
+
+using zelcheck::readAllTrees;
+using zelcheck::treeText;
+
+std::string node(const std::string& type, const std::string& inside = "") { return "[ " + type + " " + inside + " ] "; }
+std::string attr(const std::string& name, const std::string& value) { return "[+ " + name + " = " + value + " +] "; }
+std::string var(const std::string& name) { return node("VAR_T", attr("NAME_A", name)); }
+std::string val(const std::string& name) { return valueNode(name); }
+std::string cst(const std::string& text) { return constantNode(text); }
+std::string loc(const std::string& name) { return node("LOC_T", attr("NAME_A", name)); }
+std::string deriv(const std::string& name) { return node("DERIV_T", attr("NAME_A", "adj") + var(name)); }
+std::string op(const std::string& type, const std::string& a, const std::string& b = "") { return node(type, a + b); }
+std::string assign(const std::string& lhs, const std::string& rhs) { return node("ASSGN_T", lhs + rhs); }
+
+ZEL* onlyTree(const std::string& text) {
+  std::vector<ZEL*> trees = readAllTrees(text);
+  EXPECT_EQ(trees.size(), 1u) << text;
+  return trees.empty() ? nullptr : trees[0];
+}
+
+void setOptions(Adjoint& adjoint, bool inlineForm) {
+  if (inlineForm) adjoint.setBinding(GRAD_INLINE, "yes");
+}
+
+std::string textOrNull(ZEL* tree) {
+  if (!tree) return "(no block)";
+  std::string text = treeText(tree);
+  tree->tfree();
+  return text;
+}
+
+// The generator's block, simplified as it is made.
+std::string simplifiedBlock(const std::string& statement, bool inlineForm) {
+  Adjoint generator;
+  setOptions(generator, inlineForm);
+  return textOrNull(generator.process(onlyTree(statement)));
+}
+
+// The block without simplification, then the plain pass over all of it.
+std::string passOverWholeBlock(const std::string& statement, bool inlineForm) {
+  Adjoint plain;
+  setOptions(plain, inlineForm);
+  plain.setBinding(GRAD_NO_OPTIMIZE, "1");
+  ZEL* block = plain.process(onlyTree(statement));
+  if (!block) return textOrNull(nullptr);
+  block->removeAttr(VARS_A);
+  Adjoint pass;
+  setOptions(pass, inlineForm);
+  pass.prepare();
+  PCCTS_AST* cursor = block;
+  PCCTS_AST* out = nullptr;
+  pass.stmt_list2(&cursor, &out);
+  block->tfree();
+  if (out) {
+    ZELString vars;
+    if (pass.buildVarList(vars) > 0) static_cast<ZEL*>(out)->addAttr(VARS_A, vars.text());
+  }
+  return textOrNull(static_cast<ZEL*>(out));
+}
+
+void expectSameBlocks(const std::vector<std::string>& statements) {
+  for (bool inlineForm : {false, true}) {
+    int failures = 0;
+    for (const std::string& s : statements) {
+      std::string made = simplifiedBlock(s, inlineForm);
+      std::string reference = passOverWholeBlock(s, inlineForm);
+      if (made != reference && failures++ < 3)
+        ADD_FAILURE() << (inlineForm ? "inline" : "call") << " form of " << s << "\n  made:      " << made
+                      << "\n  reference: " << reference;
+    }
+    EXPECT_EQ(failures, 0) << failures << " of " << statements.size() << " statements differ";
+  }
+}
+
+// Copies (y = x) and intrinsics get no simplification; every other
+// assignment does.
+bool isSimplified(const std::string& statement) {
+  ZEL* tree = onlyTree(statement);
+  bool simplified = tree && tree->type() == ASSGN_T && tree->d() && tree->d()->r() &&
+                    !(tree->d()->type() == VAL_T && tree->d()->r()->type() == VAL_T);
+  if (tree) tree->tfree();
+  return simplified;
+}
+
+TEST(PassOverTheSweepsBlock, AgreesWithThePlainPassOnRandomStatements) {
+  StatementGenerator generator(20261218, 3);
+  std::vector<std::string> statements;
+  while (statements.size() < 2000) {
+    std::string text = generator.next().text;
+    if (isSimplified(text)) statements.push_back(text);
+  }
+  expectSameBlocks(statements);
+}
+
+// Input trees may hold temporaries (any node that is no operator or value
+// counts as a constant), and the assigned variable may carry a temporary's
+// name: the pass must treat them as it treats the generator's own.
+TEST(PassOverTheSweepsBlock, AgreesWhereInputNamesMeetTheTemporaries) {
+  expectSameBlocks({
+      assign(val("y"), op("MUL_T", loc("!!adj_1"), val("x"))),
+      assign(val("y"), op("MUL_T", val("x"), loc("!!adj_2"))),
+      assign(val("y"), op("ADD_T", op("MUL_T", loc("!!adj_1"), cst("1.0")), op("MUL_T", val("x"), val("z")))),
+      assign(val("y"), op("MUL_T", op("MUL_T", loc("!!adj_3"), cst("1.0")), op("MUL_T", loc("!!adj_1"), val("z")))),
+      assign(val("y"), op("MUL_T", val("!!adj_1"), op("ADD_T", val("x"), val("!!adj_1")))),
+      assign(val("!!adj_1"), op("MUL_T", val("x"), op("ADD_T", val("z"), loc("!!adj_1")))),
+      assign(val("!!adj_0"), op("MUL_T", loc("!!adj_0"), val("x"))),
+      assign(val("y"), loc("!!adj_0")),
+      assign(val("y"), op("MUL_T", loc("!!loc_0"), op("MUL_T", val("x"), loc("!!loc_1")))),
+      assign(val("y"), op("MUL_T", deriv("x"), op("ADD_T", val("x"), val("y")))),
+      assign(val("y"), op("DIV_T", op("MUL_T", val("y"), val("y")), op("SUB_T", val("x"), loc("!!adj_01")))),
+      assign(val("y"), op("MINUS_T", op("MUL_T", loc("!!adj_2"), loc("!!adj_2")))),
+  });
+}
+
+}  // namespace
+}  // namespace numeric
