@@ -38,9 +38,15 @@ void Adjoint::resetStatementState() {
   setWork(ownWork_.get());
 }
 
-// A new "adj" temporary, with its initialisation appended to adjInitStmts.
+// A new "adj" temporary, with its initialisation appended to adjInitStmts
+// (or, for a block the pass will take, noted: see StatementState).
 ZEL* Adjoint::allocAdjoint(double value) {
-  ZEL* var = getVar(work().adjCount++, "adj");
+  int number = work().adjCount++;
+  ZEL* var = getVar(number, "adj");
+  if (work().deferPartials) {
+    work().noteInitialisation(number, getConst(value));
+    return var;
+  }
   ZEL* init = new ZEL(ASSGN_T);
   PCCTS_AST::make(init, deep(var), getConst(value), nullptr);
   work().appendAdjInit(init);

@@ -60,6 +60,12 @@ class Adjoint : public Module, public STreeParser {
   // The early removal of a superseded dead definition (chains.cpp).
   void retire(Chain* superseded);
   void releaseAtEnd(ZEL* expr, int at);
+  // The sweep's noted initialisations (StatementState::noteInitialisation).
+  void enterInitialisations();
+  ZEL* initialisedValue(ZEL* node);
+  // The next statement the sweep left for the pass, with the
+  // initialisations entered before the first.
+  ZEL* nextDeferred();
   void elimExpr(ZEL* expr);
   void rename(ZEL* node);
 

@@ -50,14 +50,7 @@ Chain* ChainTable::enter(Chain* chain) {
     superseded = *old;
     byName_.erase(key);
   }
-  if (Chain** readers = readersOf_.find(key)) {
-    for (Chain* reader = *readers; reader; reader = reader->nextReader) {
-      const char* read = reader->getCopy() ? variableName(reader->getCopy()) : nullptr;
-      if (reader != superseded && find(reader->text()) == reader && read && name == read)
-        reader->setCopy(nullptr);
-    }
-    readersOf_.erase(key);
-  }
+  dropCopiesReading(key, superseded);
   byName_.insert(key, chain);
   if (chain->getCopy())
     if (const char* read = variableName(chain->getCopy())) {
@@ -70,6 +63,17 @@ Chain* ChainTable::enter(Chain* chain) {
       }
     }
   return superseded;
+}
+
+void ChainTable::dropCopiesReading(const zel::NameKey& name, const Chain* superseded) {
+  Chain** readers = readersOf_.find(name);
+  if (!readers) return;
+  for (Chain* reader = *readers; reader; reader = reader->nextReader) {
+    const char* read = reader->getCopy() ? variableName(reader->getCopy()) : nullptr;
+    if (reader != superseded && find(reader->text()) == reader && read && name.text == read)
+      reader->setCopy(nullptr);
+  }
+  readersOf_.erase(name);
 }
 
 void Adjoint::addChain(Chain* chain) {
@@ -103,6 +107,35 @@ void Adjoint::releaseAtEnd(ZEL* expr, int at) {
         if (chain->order() < at) work().releasedAtEnd.push_back(chain);
     if (n->d()) releaseAtEnd(n->d(), at);
   }
+}
+
+// The pass has passed the block's own statements: the noted initialisations
+// are now in force, as the statements they stand for would be. Each would
+// drop the copy values that read its temporary; no other definition of one
+// can come before them (the block's own statements assign "loc"
+// temporaries only).
+void Adjoint::enterInitialisations() {
+  StatementState& w = work();
+  if (w.initialisationsEntered()) return;
+  w.setInitialisationsEntered();
+  if (!w.liveChains.hasCopiesReadingVariables()) return;
+  for (size_t i = 0; i < w.notedInitialisations(); ++i) {
+    std::string name = w.notedName(i);
+    w.liveChains.dropCopiesReading(zel::NameKey(name));
+  }
+}
+
+ZEL* Adjoint::nextDeferred() {
+  enterInitialisations();
+  return work().takeDeferred();
+}
+
+// A temporary read while its noted initialisation is the one in force.
+ZEL* Adjoint::initialisedValue(ZEL* node) {
+  if (node->type() != LOC_T) return nullptr;
+  const char* name = variableName(node);
+  if (!name || work().liveChains.find(name)) return nullptr;
+  return work().initialValue(name);
 }
 
 Chain* Adjoint::searchChain(ZEL* node) {

@@ -81,6 +81,10 @@ class ChainTable {
   // definition it supersedes, if any, which leaves the table; that one's
   // statement still reaches it through its hook, which is all elim needs.
   Chain* enter(Chain* chain);
+  // What a definition of name does to the live copy values that read it,
+  // but for superseded's: they are dropped.
+  void dropCopiesReading(const zel::NameKey& name, const Chain* superseded = nullptr);
+  bool hasCopiesReadingVariables() const { return !readersOf_.empty(); }
   int size() const { return static_cast<int>(byName_.size()); }
   // Room for that many live definitions.
   void reserve(size_t definitions) { byName_.reserve(definitions); }

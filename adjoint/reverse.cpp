@@ -88,12 +88,12 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   // The simplification pass lists the block's temporaries afresh, so the
   // sweep's names need not be kept.
   if (!noOptimize) work().vars.ignoreUntilCleared();
+  StatementState& w = work();
+  w.deferPartials = !noOptimize;
   ZEL* adj = allocAdjoint(1.0);
   PCCTS_AST* cursor = lhs->r();
   PCCTS_AST* value = nullptr;
-  StatementState& w = work();
   w.consumeInput = true;  // reverseStatement frees the statement afterwards
-  w.deferPartials = !noOptimize;
   expr(&cursor, &value, adj);
   w.consumeInput = false;
   w.deferPartials = false;
@@ -126,11 +126,10 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
     return block;
   }
   // The adjoint statements and what follows them reach the pass after the
-  // block's own statements (the initialisations, of which there is always
-  // the one of the assigned value's adjoint).
+  // block's own statements, the saves (of which there may be none).
   w.assembleStmt->setRight(assignment);
   w.deferTail(w.assembleStmt);
-  block->setDown(head ? head : w.takeDeferred());
+  block->setDown(head);
   PCCTS_AST* blockCursor = block;
   PCCTS_AST* simplified = nullptr;
   w.consumeBlock = true;

@@ -76,17 +76,15 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
     work().liveChains.reserve(work().sweepVariables() + 1);
     passed.reserve(work().sweepStatements());
   }
+  // In the sweep's own block each statement leaves the block for stmt2,
+  // which keeps or frees all of it, so the block is never whole twice;
+  // after its last one come the statements the sweep left unmade.
   PCCTS_AST* cursor = list->d();
+  if (!cursor && work().consumeBlock) list->setDown(cursor = nextDeferred());
   while (cursor) {
     PCCTS_AST* before = cursor;
     PCCTS_AST* next = before->right();
-    // In the sweep's own block each statement leaves the block for stmt2,
-    // which keeps or frees all of it, so the block is never whole twice;
-    // after its last one come the statements the sweep left unmade.
-    if (work().consumeBlock) {
-      if (!next) next = work().takeDeferred();
-      list->setDown(next);
-    }
+    if (work().consumeBlock) list->setDown(next);
     PCCTS_AST* stmt = nullptr;
     stmt2(&cursor, &stmt);
     for (ZEL* s = static_cast<ZEL*>(stmt); s;) {
@@ -95,6 +93,7 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
       passed.push_back(s);
       s = following;
     }
+    if (work().consumeBlock && !next) list->setDown(next = nextDeferred());
     if (work().consumeBlock || cursor == before) cursor = next;
   }
   rule.next();
@@ -287,6 +286,13 @@ double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
 // then counts on the copy's own definition, if it has one.
 double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
   Chain* chain = searchChain(copy);
+  if (!chain)
+    if (ZEL* initial = initialisedValue(copy)) {
+      ZEL* replaced = deep(initial);
+      copy->tfree();
+      *result = replaced;
+      return constantValue(replaced);
+    }
   if (!chain || !chain->getCopy()) {
     if (chain) chain->addUse(copy);
     *result = copy;

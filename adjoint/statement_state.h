@@ -8,6 +8,7 @@
 // statements can be reversed side by side on their own states.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <string>
@@ -66,12 +67,31 @@ class StatementState {
   // statements that follow the adjoint statements (deferTail).
   void deferTail(ZEL* statements) { deferredTail_ = statements; }
   ZEL* takeDeferred();
+  // The sweep then makes no initialisations either. The initialisation of
+  // an "adj" temporary is read only until the temporary's one adjoint
+  // statement assigns it, and each of those reads becomes its constant, so
+  // the pass would remove every one of them. The sweep notes the constants
+  // instead (noteInitialisation, by the temporary's number), and from the
+  // place where the initialisations would stand on, once the pass has
+  // entered them (Adjoint::enterInitialisations), a read of a noted
+  // temporary that no definition has reached is read as its constant
+  // (initialValue).
+  void noteInitialisation(int number, ZEL* constant);
+  bool initialisationsEntered() const { return initialisationsEntered_; }
+  void setInitialisationsEntered() { initialisationsEntered_ = true; }
+  size_t notedInitialisations() const { return initialOf_.size(); }
+  // The name of the i-th noted temporary.
+  std::string notedName(size_t i) const;
+  // The constant a read of the temporary named name stands for, or null
+  // when it is no noted temporary or the initialisations are not entered.
+  ZEL* initialValue(std::string_view name) const;
   // The variables the sweep's block assigns, but for the assigned one: a
   // "loc" temporary in each save and an "adj" one in each initialisation,
-  // which the adjoint statements assign again.
-  size_t sweepVariables() const { return saved_ + initialised_; }
+  // made or noted, which the adjoint statements assign again.
+  size_t sweepVariables() const { return saved_ + initialised_ + initialOf_.size(); }
   // The statements of the sweep's block, made or deferred: its saves and
-  // initialisations, the adjoint statements, the assembly and the assignment.
+  // the initialisations it made, the adjoint statements, the assembly and
+  // the assignment.
   size_t sweepStatements() const { return saved_ + initialised_ + deferred_.size() + 2; }
   // The last statement of each list, so that joining them walks none.
   ZEL* saveTail() const { return saveTail_; }
@@ -134,6 +154,12 @@ class StatementState {
   };
   std::vector<DeferredPartial, zel::ArenaAllocator<DeferredPartial>> deferred_;  // in the sweep's order
   ZEL* deferredTail_ = nullptr;
+  // The noted initialisations: the constants, each once, and for the
+  // temporaries numbered from firstNoted_ on, the place of theirs.
+  std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> initialValues_;
+  std::vector<uint32_t, zel::ArenaAllocator<uint32_t>> initialOf_;
+  int firstNoted_ = 0;
+  bool initialisationsEntered_ = false;
   size_t saved_ = 0;
   size_t initialised_ = 0;
   std::vector<std::unique_ptr<Chain>, zel::ArenaAllocator<std::unique_ptr<Chain>>> chains_;
