@@ -60,6 +60,7 @@ class Adjoint : public Module, public STreeParser {
   // The early removal of a superseded dead definition (chains.cpp).
   void retire(Chain* superseded);
   void releaseAtEnd(ZEL* expr, int at);
+  void removeSettledCopy(size_t at);
   // The sweep's noted initialisations (StatementState::noteInitialisation).
   void enterInitialisations();
   ZEL* initialisedValue(ZEL* node);

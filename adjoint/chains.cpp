@@ -98,6 +98,37 @@ void Adjoint::retire(Chain* superseded) {
   stmt->tfree();
 }
 
+// After the block's own statements, the sweep's block assigns each "adj"
+// temporary once, in its adjoint statement, and then, last, the statement's
+// own variable. An adjoint statement whose copy value is a constant, or
+// reads a variable that no later definition assigns but that last one, keeps
+// its copy value to the end, and no read of its temporary comes after the
+// last definition. So every read of it is replaced, it is never used, and
+// elim would remove it at the end. The pass removes it at once instead,
+// keeping only the chain and the copy value, which reads go on receiving.
+// A variable still to be assigned is a noted temporary with no definition.
+void Adjoint::removeSettledCopy(size_t at) {
+  StatementState& w = work();
+  ZEL* stmt = w.passed[at];
+  Chain* chain = stmt ? static_cast<Chain*>(stmt->getHook()) : nullptr;
+  if (!chain || stmt->type() != ASSGN_T || chain->defNode() != stmt || !chain->getCopy() ||
+      chain->lhsType() != LOC_T || w.liveChains.find(chain->text()) != chain || !isDeadDefinition(stmt))
+    return;
+  ZEL* copy = chain->getCopy();
+  ZEL* lhs = stmt->d();
+  if (!lhs || lhs->r() != copy || copy->r()) return;
+  if (const char* read = variableName(copy))
+    if (w.initialValue(read) && !w.liveChains.find(read)) return;
+  w.passed[at] = nullptr;
+  releaseAtEnd(copy, static_cast<int>(at));
+  lhs->setRight(nullptr);
+  stmt->setDown(nullptr);
+  lhs->tfree();
+  delete stmt;
+  chain->keepOnlyCopy();
+  w.keptCopies.push_back(copy);
+}
+
 // Notes the definitions made before place at that the reads of expr name,
 // walking it as elimExpr does.
 void Adjoint::releaseAtEnd(ZEL* expr, int at) {

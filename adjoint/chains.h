@@ -58,6 +58,12 @@ class Chain : public ZELString {
     defNode_ = nullptr;
     copyNode_ = nullptr;
   }
+  // Its statement was freed but for the copy value, which the chain keeps
+  // giving to reads; the chain has no place in the list any more.
+  void keepOnlyCopy() {
+    defNode_ = nullptr;
+    setOrder(NO_ORDER);
+  }
 
  private:
   ZEL* defNode_;

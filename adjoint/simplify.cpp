@@ -91,6 +91,7 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
       ZEL* following = s->r();
       s->setRight(nullptr);
       passed.push_back(s);
+      if (work().consumeBlock && work().initialisationsEntered()) removeSettledCopy(passed.size() - 1);
       s = following;
     }
     if (work().consumeBlock && !next) list->setDown(next = nextDeferred());

@@ -12,6 +12,12 @@ StatementState::~StatementState() {
   }
   if (deferredTail_) deferredTail_->tfree();
   for (ZEL* constant : initialValues_) constant->tfree();
+  freeKeptCopies();
+}
+
+void StatementState::freeKeptCopies() {
+  for (ZEL* copy : keptCopies) copy->tfree();
+  keptCopies.clear();
 }
 
 // The constants are all 0 but the assigned value's 1, copies of the
@@ -83,6 +89,7 @@ void StatementState::startPass() {
   liveChains = ChainTable();
   passed.clear();
   releasedAtEnd.clear();
+  freeKeptCopies();
   renameIndex_.clear();
   renamed_.clear();
   loopIndex.clear();

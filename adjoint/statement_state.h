@@ -110,6 +110,10 @@ class StatementState {
   // Reads made by statements removed early, to be released at the end from
   // the definitions they name if those are still live then (retire).
   std::vector<Chain*, zel::ArenaAllocator<Chain*>> releasedAtEnd;
+  // The copy values of definitions removed early whose chains still give
+  // them to reads (Adjoint::removeSettledCopy); freed with the state.
+  std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> keptCopies;
+  void freeKeptCopies();
   // What a temporary is renamed to: the new name, and a node holding the
   // attribute list NAME_A=new, which every renamed node whose list is just
   // its name shares instead of building one of its own.
