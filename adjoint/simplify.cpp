@@ -99,6 +99,7 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   }
   rule.next();
   out->setDown(elimListed(passed));
+  work().endPass();
   rename(out);
   rule.setResult(out);
   rule.finish();

@@ -99,6 +99,26 @@ void StatementState::startPass() {
   vars.clear();
 }
 
+namespace {
+
+template <class Vector>
+void release(Vector& v) {
+  Vector().swap(v);
+}
+
+}  // namespace
+
+void StatementState::endPass() {
+  liveChains = ChainTable();
+  release(chains_);
+  freeKeptCopies();
+  release(keptCopies);
+  release(passed);
+  release(releasedAtEnd);
+  if (deferred_.empty()) release(deferred_);
+  release(initialOf_);
+}
+
 Chain* StatementState::keepChain(std::unique_ptr<Chain> chain) {
   chains_.push_back(std::move(chain));
   return chains_.back().get();

@@ -142,9 +142,15 @@ class StatementState {
   // Starts the pass over the block: empty tables, counters from 0, and a new
   // list of declared temporaries, which the renaming step fills.
   void startPass();
-  // Keeps a chain for the rest of the statement; hooks of the simplified
+  // Keeps a chain for the rest of the pass; hooks of the simplified
   // statements point at it.
   Chain* keepChain(std::unique_ptr<Chain> chain);
+  // Frees what only the pass reads (its chains and tables, the list of its
+  // statements, what the sweep left for it) once elim has linked the
+  // survivors, so that renaming them does not add to it. The hooks of the
+  // statements kept are left pointing at freed chains: nothing reads them
+  // after the pass.
+  void endPass();
 
  private:
   ZEL* saveTail_ = nullptr;
