@@ -121,7 +121,7 @@ void Adjoint::addPartial(ZEL* adjOperand, ZEL* partial, ZEL* adj) {
   ZEL_INVARIANT(adj, "adjoint");
   StatementState& w = work();
   if (w.deferPartials) {
-    w.deferPartial(shallow(adjOperand), partial, shallow(adj));
+    w.deferPartial(adjOperand, partial, adj);
     return;
   }
   ZEL* product = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), partial, shallow(adj), nullptr));

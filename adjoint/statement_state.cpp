@@ -1,14 +1,15 @@
 // The per-statement working state; see statement_state.h.
 #include "statement_state.h"
 
+#include <cstring>
 
 #include <zel/check.h>
 
 StatementState::~StatementState() {
   for (const DeferredPartial& d : deferred_) {
-    delete d.target;
+    freePiece(d.target);
     d.partial->tfree();
-    delete d.adj;
+    freePiece(d.adj);
   }
   if (deferredTail_) deferredTail_->tfree();
   for (ZEL* constant : initialValues_) constant->tfree();
@@ -46,25 +47,30 @@ namespace {
 const char NOTED_PREFIX[] = "!!adj_";
 constexpr size_t NOTED_PREFIX_LENGTH = sizeof NOTED_PREFIX - 1;
 
+// The number of the "adj" temporary named name, or -1. The names are those
+// getVar gives: the prefix, then the number in decimal without leading zeros.
+long adjNumber(std::string_view name) {
+  if (name.size() <= NOTED_PREFIX_LENGTH || name.compare(0, NOTED_PREFIX_LENGTH, NOTED_PREFIX) != 0) return -1;
+  std::string_view digits = name.substr(NOTED_PREFIX_LENGTH);
+  if (digits.size() > 9 || (digits[0] == '0' && digits.size() > 1)) return -1;
+  long number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
 }  // namespace
 
 std::string StatementState::notedName(size_t i) const {
   return NOTED_PREFIX + std::to_string(firstNoted_ + static_cast<long long>(i));
 }
 
-// The names are those getVar gives: the prefix, then the number in
-// decimal without leading zeros.
 ZEL* StatementState::initialValue(std::string_view name) const {
-  if (!initialisationsEntered_ || initialOf_.empty() || name.size() <= NOTED_PREFIX_LENGTH ||
-      name.compare(0, NOTED_PREFIX_LENGTH, NOTED_PREFIX) != 0)
-    return nullptr;
-  std::string_view digits = name.substr(NOTED_PREFIX_LENGTH);
-  if (digits.size() > 9 || (digits[0] == '0' && digits.size() > 1)) return nullptr;
-  long number = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return nullptr;
-    number = number * 10 + (c - '0');
-  }
+  if (!initialisationsEntered_ || initialOf_.empty()) return nullptr;
+  long number = adjNumber(name);
+  if (number < 0) return nullptr;
   long i = number - firstNoted_;
   if (i < 0 || static_cast<size_t>(i) >= initialOf_.size()) return nullptr;
   return initialValues_[initialOf_[static_cast<size_t>(i)]];
@@ -80,9 +86,47 @@ ZEL* StatementState::takeDeferred() {
   }
   DeferredPartial d = deferred_.back();
   deferred_.pop_back();
-  ZEL* product = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), d.partial, d.adj, nullptr));
-  ZEL* sum = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ADD_T), d.target->shallowCopy(), product, nullptr));
-  return static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), d.target, sum, nullptr));
+  ZEL* target = nodeOf(d.target);
+  ZEL* product = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), d.partial, nodeOf(d.adj), nullptr));
+  ZEL* sum = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ADD_T), target->shallowCopy(), product, nullptr));
+  return static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), target, sum, nullptr));
+}
+
+void StatementState::deferPartial(ZEL* target, ZEL* partial, ZEL* adj) {
+  if (deferred_.empty()) adjType_ = target->type();
+  Piece t = piece(target);
+  deferred_.push_back({partial, t, piece(adj)});
+}
+
+// The temporaries are getVar's nodes: of one type, with their name alone.
+StatementState::Piece StatementState::piece(ZEL* temporary) {
+  if (deferred_.size() < NODES_KEPT) return reinterpret_cast<Piece>(temporary->shallowCopy());
+  const char* name = temporary->getAttr(NAME_A);
+  long number = adjNumber(name ? name : "");
+  ZEL_INVARIANT(number >= 0 && temporary->type() == adjType_ && temporary->attrs()->count() == 1 &&
+                    !temporary->down(),
+                "adjoint");
+  return static_cast<Piece>(number) << 1 | 1;
+}
+
+void StatementState::freePiece(Piece piece) {
+  if (!(piece & 1)) delete reinterpret_cast<ZEL*>(piece);
+}
+
+ZEL* StatementState::nodeOf(Piece piece) const {
+  if (!(piece & 1)) return reinterpret_cast<ZEL*>(piece);
+  unsigned long number = piece >> 1;
+  // The digits from the end back, then the prefix before them.
+  char name[NOTED_PREFIX_LENGTH + 12];
+  char* p = name + sizeof name;
+  *--p = '\0';
+  do *--p = static_cast<char>('0' + number % 10);
+  while (number /= 10);
+  p -= NOTED_PREFIX_LENGTH;
+  std::memcpy(p, NOTED_PREFIX, NOTED_PREFIX_LENGTH);
+  ZEL* node = new ZEL(adjType_);
+  node->addAttr(NAME_A, p);
+  return node;
 }
 
 void StatementState::startPass() {

@@ -60,9 +60,14 @@ class StatementState {
   // target = target + partial * adj, and the pass makes each statement only
   // when it reaches it, after the block's own statements (takeDeferred).
   // So the statements the pass has not reached yet, about half of a
-  // statement's block, are never all in memory at once.
+  // statement's block, are never all in memory at once. Past the first few
+  // thousand, only the numbers of the two "adj" temporaries are kept, not
+  // their nodes: in a block that large their names would be most of what
+  // waits, while in a small one copying the nodes costs less than making
+  // them again.
   bool deferPartials = false;
-  void deferPartial(ZEL* target, ZEL* partial, ZEL* adj) { deferred_.push_back({target, partial, adj}); }
+  // Takes partial; target and adj stay the caller's.
+  void deferPartial(ZEL* target, ZEL* partial, ZEL* adj);
   // What the pass takes after the last statement of the block: then the
   // statements that follow the adjoint statements (deferTail).
   void deferTail(ZEL* statements) { deferredTail_ = statements; }
@@ -157,11 +162,20 @@ class StatementState {
   ZEL* adjInitTail_ = nullptr;
   ZEL* argsTail_ = nullptr;
   ZEL* partialTail_ = nullptr;  // the first partial prepended
+  // A temporary of an adjoint statement: its node, or its number shifted
+  // up by one with the lowest bit set (a node's address is even).
+  using Piece = uintptr_t;
   struct DeferredPartial {
-    ZEL* target;
     ZEL* partial;
-    ZEL* adj;
+    Piece target;
+    Piece adj;
   };
+  static constexpr size_t NODES_KEPT = 4096;  // adjoint statements whose temporaries keep their nodes
+  int adjType_ = 0;                           // the type of the temporaries' nodes
+  Piece piece(ZEL* temporary);
+  // The node of a piece, as getVar would make it for a number.
+  ZEL* nodeOf(Piece piece) const;
+  static void freePiece(Piece piece);
   std::vector<DeferredPartial, zel::ArenaAllocator<DeferredPartial>> deferred_;  // in the sweep's order
   ZEL* deferredTail_ = nullptr;
   // The noted initialisations: the constants, each once, and for the
