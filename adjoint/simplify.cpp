@@ -70,11 +70,13 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   ZEL* out = shallow(list);
   work().startPass();
   // The sweep's block says how many variables it assigns, and so how many
-  // live definitions the table will hold (one more for the assigned value).
+  // live definitions the table will hold (one more for the assigned value),
+  // and how many statements, and so at most how many chains.
   StatementList& passed = work().passed;
   if (work().consumeBlock) {
     work().liveChains.reserve(work().sweepVariables() + 1);
     passed.reserve(work().sweepStatements());
+    work().reserveChains(work().sweepStatements());
   }
   // In the sweep's own block each statement leaves the block for stmt2,
   // which keeps or frees all of it, so the block is never whole twice;

@@ -47,11 +47,14 @@ namespace {
 const char NOTED_PREFIX[] = "!!adj_";
 constexpr size_t NOTED_PREFIX_LENGTH = sizeof NOTED_PREFIX - 1;
 
-// The number of the "adj" temporary named name, or -1. The names are those
-// getVar gives: the prefix, then the number in decimal without leading zeros.
-long adjNumber(std::string_view name) {
-  if (name.size() <= NOTED_PREFIX_LENGTH || name.compare(0, NOTED_PREFIX_LENGTH, NOTED_PREFIX) != 0) return -1;
-  std::string_view digits = name.substr(NOTED_PREFIX_LENGTH);
+// The number of the temporary named name if its name is prefix and a
+// number, else -1. The names are those getVar gives: the prefix, then the
+// number in decimal without leading zeros.
+template <size_t N>
+long temporaryNumber(std::string_view name, const char (&prefix)[N]) {
+  constexpr size_t length = N - 1;
+  if (name.size() <= length || std::memcmp(name.data(), prefix, length) != 0) return -1;
+  std::string_view digits = name.substr(length);
   if (digits.size() > 9 || (digits[0] == '0' && digits.size() > 1)) return -1;
   long number = 0;
   for (char c : digits) {
@@ -60,6 +63,8 @@ long adjNumber(std::string_view name) {
   }
   return number;
 }
+
+long adjNumber(std::string_view name) { return temporaryNumber(name, NOTED_PREFIX); }
 
 }  // namespace
 
@@ -80,6 +85,9 @@ ZEL* StatementState::initialValue(std::string_view name) const {
 // in reverse evaluation order.
 ZEL* StatementState::takeDeferred() {
   if (deferred_.empty()) {
+    // Nothing waits any more: the pieces' room goes before the tail's
+    // statements take their chains.
+    decltype(deferred_)().swap(deferred_);
     ZEL* tail = deferredTail_;
     deferredTail_ = nullptr;
     return tail;
@@ -136,6 +144,10 @@ void StatementState::startPass() {
   freeKeptCopies();
   renameIndex_.clear();
   renamed_.clear();
+  renamedLoc_.clear();
+  renamedAdj_.clear();
+  sweepLocs_ = locCount;
+  sweepAdjs_ = adjCount;
   loopIndex.clear();
   chains_.clear();
   locCount = adjCount = 0;
@@ -159,7 +171,6 @@ void StatementState::endPass() {
   release(keptCopies);
   release(passed);
   release(releasedAtEnd);
-  if (deferred_.empty()) release(deferred_);
   release(initialOf_);
 }
 
@@ -171,6 +182,19 @@ Chain* StatementState::keepChain(std::unique_ptr<Chain> chain) {
 StatementState::Renamed* StatementState::addRenamed(std::string_view old, std::string name) {
   renamed_.push_back(std::unique_ptr<Renamed>(new Renamed{std::string(old), std::move(name), nullptr}));
   Renamed* entry = renamed_.back().get();
-  renameIndex_.insert(zel::NameKey(entry->old), entry);
+  if (Renamed** slot = numbersTemporaries() ? numberedSlot(entry->old) : nullptr)
+    *slot = entry;
+  else
+    renameIndex_.insert(zel::NameKey(entry->old), entry);
   return entry;
+}
+
+StatementState::Renamed** StatementState::numberedSlot(std::string_view old) {
+  auto slot = [](long number, int count, std::vector<Renamed*, zel::ArenaAllocator<Renamed*>>& slots) -> Renamed** {
+    if (number < 0 || number >= count) return nullptr;
+    if (slots.empty()) slots.assign(static_cast<size_t>(count), nullptr);
+    return &slots[static_cast<size_t>(number)];
+  };
+  if (Renamed** found = slot(temporaryNumber(old, "!!loc_"), sweepLocs_, renamedLoc_)) return found;
+  return slot(adjNumber(old), sweepAdjs_, renamedAdj_);
 }

@@ -132,6 +132,8 @@ class StatementState {
   };
   // The renaming of the temporary old, or null.
   Renamed* findRenamed(std::string_view old) {
+    if (numbersTemporaries())
+      if (Renamed** slot = numberedSlot(old)) return *slot;
     Renamed* const* found = renameIndex_.find(zel::NameKey(old));
     return found ? *found : nullptr;
   }
@@ -150,6 +152,7 @@ class StatementState {
   // Keeps a chain for the rest of the pass; hooks of the simplified
   // statements point at it.
   Chain* keepChain(std::unique_ptr<Chain> chain);
+  void reserveChains(size_t chains) { chains_.reserve(chains); }
   // Frees what only the pass reads (its chains and tables, the list of its
   // statements, what the sweep left for it) once elim has linked the
   // survivors, so that renaming them does not add to it. The hooks of the
@@ -191,4 +194,16 @@ class StatementState {
   // name the index refers to stays in place.
   std::vector<std::unique_ptr<Renamed>, zel::ArenaAllocator<std::unique_ptr<Renamed>>> renamed_;
   zel::NameTable<Renamed*> renameIndex_;
+  // In a block of many temporaries, the sweep's own, "!!loc_N" and
+  // "!!adj_N" for N below the counts the sweep reached, are renamed by
+  // number, in a slot each: an index of their names would be most of the
+  // memory the renaming takes. Any other temporary, and every one of a
+  // smaller block, where the index is cheaper, is found by name.
+  static constexpr int NUMBERED_RENAMING = 4096;
+  std::vector<Renamed*, zel::ArenaAllocator<Renamed*>> renamedLoc_;
+  std::vector<Renamed*, zel::ArenaAllocator<Renamed*>> renamedAdj_;
+  int sweepLocs_ = 0;
+  int sweepAdjs_ = 0;
+  bool numbersTemporaries() const { return sweepLocs_ + sweepAdjs_ >= NUMBERED_RENAMING; }
+  Renamed** numberedSlot(std::string_view old);
 };
