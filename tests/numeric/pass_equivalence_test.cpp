@@ -132,5 +132,20 @@ TEST(PassOverTheSweepsBlock, AgreesWhereInputNamesMeetTheTemporaries) {
   });
 }
 
+// Past a few thousand adjoint statements and temporaries the sweep and the
+// renaming keep numbers rather than names: a sum of products large enough
+// for that, with a temporary's name among the operands.
+TEST(PassOverTheSweepsBlock, AgreesOnABlockOfManyThousandTemporaries) {
+  StatementGenerator generator(7, 3);
+  std::string sum = op("MUL_T", loc("!!adj_4100"), val("x"));
+  for (int i = 0; i < 3000; ++i) {
+    std::string term = i % 7 == 0 ? op("MUL_T", val("x" + std::to_string(i % 50)), val("z"))
+                     : i % 7 == 1 ? op("DIV_T", val("z"), op("SUB_T", val("y"), cst("2.0")))
+                                  : op("MUL_T", val("x" + std::to_string(i % 50)), cst(i % 2 ? "1.0" : "-1.0"));
+    sum = op("ADD_T", sum, term);
+  }
+  expectSameBlocks({assign(val("y"), sum)});
+}
+
 }  // namespace
 }  // namespace numeric
