@@ -61,6 +61,7 @@ class Adjoint : public Module, public STreeParser {
   void retire(Chain* superseded);
   void releaseAtEnd(ZEL* expr, int at);
   void removeSettledCopy(size_t at);
+  bool readsUnassigned(ZEL* copy);
   // The sweep's noted initialisations (StatementState::noteInitialisation).
   void enterInitialisations();
   ZEL* initialisedValue(ZEL* node);

@@ -42,7 +42,7 @@ static_assert(sizeof(Chain) == sizeof(ZEL), "a chain reuses the free blocks of t
 
 // A redefined variable supersedes its old definition and invalidates every
 // live copy value that reads it.
-Chain* ChainTable::enter(Chain* chain) {
+Chain* ChainTable::enter(Chain* chain, bool noteReader) {
   std::string_view name = chain->text();
   zel::NameKey key(name);
   Chain* superseded = nullptr;
@@ -52,7 +52,7 @@ Chain* ChainTable::enter(Chain* chain) {
   }
   dropCopiesReading(key, superseded);
   byName_.insert(key, chain);
-  if (chain->getCopy())
+  if (noteReader && chain->getCopy())
     if (const char* read = variableName(chain->getCopy())) {
       zel::NameKey readKey(read);
       if (Chain** latest = readersOf_.find(readKey)) {
@@ -78,7 +78,19 @@ void ChainTable::dropCopiesReading(const zel::NameKey& name, const Chain* supers
 
 void Adjoint::addChain(Chain* chain) {
   if (chain->text()[0] == '\0') return;  // reachable through its definition's hook only
-  if (Chain* superseded = work().liveChains.enter(chain)) retire(superseded);
+  StatementState& w = work();
+  bool settled = w.consumeBlock && w.initialisationsEntered() && chain->getCopy() && !readsUnassigned(chain->getCopy());
+  if (Chain* superseded = w.liveChains.enter(chain, !settled)) retire(superseded);
+}
+
+// After the block's own statements, the sweep's block assigns each "adj"
+// temporary once, in its adjoint statement, and then, last, the statement's
+// own variable, after which nothing reads a variable. A copy value made
+// there keeps to the end unless it reads a temporary still to be assigned
+// there: a noted one that no definition has reached.
+bool Adjoint::readsUnassigned(ZEL* copy) {
+  const char* read = variableName(copy);
+  return read && work().initialValue(read) && !work().liveChains.find(read);
 }
 
 // Removes the statement of a superseded definition from the pass's list
@@ -98,15 +110,10 @@ void Adjoint::retire(Chain* superseded) {
   stmt->tfree();
 }
 
-// After the block's own statements, the sweep's block assigns each "adj"
-// temporary once, in its adjoint statement, and then, last, the statement's
-// own variable. An adjoint statement whose copy value is a constant, or
-// reads a variable that no later definition assigns but that last one, keeps
-// its copy value to the end, and no read of its temporary comes after the
-// last definition. So every read of it is replaced, it is never used, and
-// elim would remove it at the end. The pass removes it at once instead,
-// keeping only the chain and the copy value, which reads go on receiving.
-// A variable still to be assigned is a noted temporary with no definition.
+// An adjoint statement whose copy value keeps to the end (readsUnassigned)
+// has every read of its temporary replaced, so it is never used, and elim
+// would remove it at the end. The pass removes it at once instead, keeping
+// only the chain and the copy value, which reads go on receiving.
 void Adjoint::removeSettledCopy(size_t at) {
   StatementState& w = work();
   ZEL* stmt = w.passed[at];
@@ -117,8 +124,7 @@ void Adjoint::removeSettledCopy(size_t at) {
   ZEL* copy = chain->getCopy();
   ZEL* lhs = stmt->d();
   if (!lhs || lhs->r() != copy || copy->r()) return;
-  if (const char* read = variableName(copy))
-    if (w.initialValue(read) && !w.liveChains.find(read)) return;
+  if (readsUnassigned(copy)) return;
   w.passed[at] = nullptr;
   releaseAtEnd(copy, static_cast<int>(at));
   lhs->setRight(nullptr);

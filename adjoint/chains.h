@@ -86,7 +86,9 @@ class ChainTable {
   // Enters chain as the live definition of its name and returns the
   // definition it supersedes, if any, which leaves the table; that one's
   // statement still reaches it through its hook, which is all elim needs.
-  Chain* enter(Chain* chain);
+  // A copy value that no later definition can drop need not be noted
+  // among the readers of its variable (noteReader false).
+  Chain* enter(Chain* chain, bool noteReader = true);
   // What a definition of name does to the live copy values that read it,
   // but for superseded's: they are dropped.
   void dropCopiesReading(const zel::NameKey& name, const Chain* superseded = nullptr);
