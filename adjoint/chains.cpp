@@ -267,15 +267,10 @@ void Adjoint::rename(ZEL* node) {
       if (!entry && w.loopIndex == old) recordVar(old);
       if (entry) {
         StatementState::Renamed& renamed = *entry;
-        if (hasOnlyItsName(n)) {
-          if (!renamed.named) {
-            renamed.named.reset(new ZEL(LOC_T));
-            renamed.named->addAttr(NAME_A, renamed.name.c_str());
-          }
+        if (hasOnlyItsName(n))
           n->shareAttrs(*renamed.named);
-        } else {
-          n->addAttr(NAME_A, renamed.name.c_str());
-        }
+        else
+          n->addAttr(NAME_A, renamed.name());
       }
     }
     if (n->d()) rename(n->d());

@@ -180,7 +180,9 @@ Chain* StatementState::keepChain(std::unique_ptr<Chain> chain) {
 }
 
 StatementState::Renamed* StatementState::addRenamed(std::string_view old, std::string name) {
-  renamed_.push_back(std::unique_ptr<Renamed>(new Renamed{std::string(old), std::move(name), nullptr}));
+  std::unique_ptr<ZEL> named(new ZEL(LOC_T));
+  named->addAttr(NAME_A, name.c_str());
+  renamed_.push_back(std::unique_ptr<Renamed>(new Renamed{std::string(old), std::move(named)}));
   Renamed* entry = renamed_.back().get();
   if (Renamed** slot = numbersTemporaries() ? numberedSlot(entry->old) : nullptr)
     *slot = entry;

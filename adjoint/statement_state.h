@@ -119,13 +119,14 @@ class StatementState {
   // them to reads (Adjoint::removeSettledCopy); freed with the state.
   std::vector<ZEL*, zel::ArenaAllocator<ZEL*>> keptCopies;
   void freeKeptCopies();
-  // What a temporary is renamed to: the new name, and a node holding the
-  // attribute list NAME_A=new, which every renamed node whose list is just
-  // its name shares instead of building one of its own.
+  // What a temporary is renamed to: a node holding the attribute list
+  // NAME_A=new, which every renamed node whose list is just its name shares
+  // instead of building one of its own. The new name is kept there only,
+  // so that an entry takes the room of a freed attribute list.
   struct Renamed {
     std::string old;
-    std::string name;
     std::unique_ptr<ZEL> named;
+    const char* name() const { return named->getAttr(NAME_A); }
     // In the statement arena, like the nodes.
     static void* operator new(std::size_t size) { return zel::allocate(size); }
     static void operator delete(void* block, std::size_t size) { zel::release(block, size); }
