@@ -11,6 +11,7 @@
 // moment it is superseded. If it is dead then, elim would remove it at the
 // end; the pass removes it at once instead (retire), so a statement list's
 // dead definitions do not pile up until its end, with the same result.
+#include <zel/check.h>
 #include <zel/fatal.h>
 #include <cstdio>
 #include <cstdlib>
@@ -46,12 +47,22 @@ Chain* ChainTable::enter(Chain* chain, bool noteReader) {
   std::string_view name = chain->text();
   zel::NameKey key(name);
   Chain* superseded = nullptr;
-  if (Chain** old = byName_.find(key)) {
+  Chain** slot = numbered_ ? numberedSlot(name) : nullptr;
+  if (slot) {
+    superseded = *slot;
+    *slot = nullptr;
+    if (superseded) --numberedCount_;
+  } else if (Chain** old = byName_.find(key)) {
     superseded = *old;
     byName_.erase(key);
   }
   dropCopiesReading(key, superseded);
-  byName_.insert(key, chain);
+  if (slot) {
+    *slot = chain;
+    ++numberedCount_;
+  } else {
+    byName_.insert(key, chain);
+  }
   if (noteReader && chain->getCopy())
     if (const char* read = variableName(chain->getCopy())) {
       zel::NameKey readKey(read);
@@ -63,6 +74,20 @@ Chain* ChainTable::enter(Chain* chain, bool noteReader) {
       }
     }
   return superseded;
+}
+
+void ChainTable::numberTemporaries(int locs, int adjs) {
+  ZEL_INVARIANT(size() == 0, "adjoint");
+  locs_.assign(static_cast<size_t>(locs > 0 ? locs : 0), nullptr);
+  adjs_.assign(static_cast<size_t>(adjs > 0 ? adjs : 0), nullptr);
+  numbered_ = true;
+}
+
+Chain** ChainTable::numberedSlot(std::string_view name) {
+  long number = temporaryNumber(name, LOC_PREFIX);
+  if (number >= 0) return static_cast<size_t>(number) < locs_.size() ? &locs_[static_cast<size_t>(number)] : nullptr;
+  number = temporaryNumber(name, ADJ_PREFIX);
+  return number >= 0 && static_cast<size_t>(number) < adjs_.size() ? &adjs_[static_cast<size_t>(number)] : nullptr;
 }
 
 void ChainTable::dropCopiesReading(const zel::NameKey& name, const Chain* superseded) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <zel/arena.h>
+#include "temporary_names.h"
 #include <zel/name_key.h>
 #include <zel/name_table.h>
 #include <zel/node.h>
@@ -80,9 +81,15 @@ class ChainTable {
  public:
   // In line: every read of a variable looks its definition up.
   Chain* find(std::string_view name) const {
+    if (numbered_)
+      if (Chain* const* slot = numberedSlot(name)) return *slot;
     Chain* const* found = byName_.find(zel::NameKey(name));
     return found ? *found : nullptr;
   }
+  // From now on the sweep's own temporaries, "loc" ones numbered below
+  // locs and "adj" ones below adjs, are kept in a slot per number
+  // (temporary_names.h); the table must be empty.
+  void numberTemporaries(int locs, int adjs);
   // Enters chain as the live definition of its name and returns the
   // definition it supersedes, if any, which leaves the table; that one's
   // statement still reaches it through its hook, which is all elim needs.
@@ -93,7 +100,7 @@ class ChainTable {
   // but for superseded's: they are dropped.
   void dropCopiesReading(const zel::NameKey& name, const Chain* superseded = nullptr);
   bool hasCopiesReadingVariables() const { return !readersOf_.empty(); }
-  int size() const { return static_cast<int>(byName_.size()); }
+  int size() const { return static_cast<int>(byName_.size()) + numberedCount_; }
   // Room for that many live definitions.
   void reserve(size_t definitions) { byName_.reserve(definitions); }
 
@@ -101,6 +108,17 @@ class ChainTable {
   // Keyed by the chain's own text, which lives as long as the chain, with
   // its hash, so that entering a chain hashes its name once.
   zel::NameTable<Chain*> byName_;
+  // The numbered temporaries' definitions (numberTemporaries); null where
+  // there is none.
+  using Slots = std::vector<Chain*, zel::ArenaAllocator<Chain*>>;
+  Slots locs_;
+  Slots adjs_;
+  bool numbered_ = false;
+  int numberedCount_ = 0;
+  Chain* const* numberedSlot(std::string_view name) const {
+    return const_cast<ChainTable*>(this)->numberedSlot(name);
+  }
+  Chain** numberedSlot(std::string_view name);
   // Live chains by the variable their copy value reads: the latest one,
   // which links the others (Chain::nextReader). Keyed by the name in the
   // first reader's copy value, which the pass never changes or frees.

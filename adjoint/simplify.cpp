@@ -74,7 +74,10 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   // and how many statements, and so at most how many chains.
   StatementList& passed = work().passed;
   if (work().consumeBlock) {
-    work().liveChains.reserve(work().sweepVariables() + 1);
+    if (work().numbersTemporaries())
+      work().liveChains.numberTemporaries(work().sweepLocs(), work().sweepAdjs());
+    else
+      work().liveChains.reserve(work().sweepVariables() + 1);
     passed.reserve(work().sweepStatements());
     work().reserveChains(work().sweepStatements());
   }

@@ -1,6 +1,8 @@
 // The per-statement working state; see statement_state.h.
 #include "statement_state.h"
 
+#include "temporary_names.h"
+
 #include <cstring>
 
 #include <zel/check.h>
@@ -44,27 +46,10 @@ void StatementState::noteInitialisation(int number, ZEL* constant) {
 
 namespace {
 
-const char NOTED_PREFIX[] = "!!adj_";
-constexpr size_t NOTED_PREFIX_LENGTH = sizeof NOTED_PREFIX - 1;
+const char* const NOTED_PREFIX = ADJ_PREFIX;
+constexpr size_t NOTED_PREFIX_LENGTH = sizeof ADJ_PREFIX - 1;
 
-// The number of the temporary named name if its name is prefix and a
-// number, else -1. The names are those getVar gives: the prefix, then the
-// number in decimal without leading zeros.
-template <size_t N>
-long temporaryNumber(std::string_view name, const char (&prefix)[N]) {
-  constexpr size_t length = N - 1;
-  if (name.size() <= length || std::memcmp(name.data(), prefix, length) != 0) return -1;
-  std::string_view digits = name.substr(length);
-  if (digits.size() > 9 || (digits[0] == '0' && digits.size() > 1)) return -1;
-  long number = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return -1;
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
-
-long adjNumber(std::string_view name) { return temporaryNumber(name, NOTED_PREFIX); }
+long adjNumber(std::string_view name) { return temporaryNumber(name, ADJ_PREFIX); }
 
 }  // namespace
 
@@ -197,6 +182,6 @@ StatementState::Renamed** StatementState::numberedSlot(std::string_view old) {
     if (slots.empty()) slots.assign(static_cast<size_t>(count), nullptr);
     return &slots[static_cast<size_t>(number)];
   };
-  if (Renamed** found = slot(temporaryNumber(old, "!!loc_"), sweepLocs_, renamedLoc_)) return found;
+  if (Renamed** found = slot(temporaryNumber(old, LOC_PREFIX), sweepLocs_, renamedLoc_)) return found;
   return slot(adjNumber(old), sweepAdjs_, renamedAdj_);
 }

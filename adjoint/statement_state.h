@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chains.h"
+#include "temporary_names.h"
 #include <zel/name_table.h>
 #include <zel/node.h>
 #include <zel/var_list.h>
@@ -132,6 +133,11 @@ class StatementState {
     static void operator delete(void* block, std::size_t size) { zel::release(block, size); }
   };
   // The renaming of the temporary old, or null.
+  // The counts of "loc" and "adj" temporaries the sweep reached, and
+  // whether they are many (temporary_names.h).
+  int sweepLocs() const { return sweepLocs_; }
+  int sweepAdjs() const { return sweepAdjs_; }
+  bool numbersTemporaries() const { return sweepLocs_ + sweepAdjs_ >= NUMBERED_TEMPORARIES; }
   Renamed* findRenamed(std::string_view old) {
     if (numbersTemporaries())
       if (Renamed** slot = numberedSlot(old)) return *slot;
@@ -195,16 +201,12 @@ class StatementState {
   // name the index refers to stays in place.
   std::vector<std::unique_ptr<Renamed>, zel::ArenaAllocator<std::unique_ptr<Renamed>>> renamed_;
   zel::NameTable<Renamed*> renameIndex_;
-  // In a block of many temporaries, the sweep's own, "!!loc_N" and
-  // "!!adj_N" for N below the counts the sweep reached, are renamed by
-  // number, in a slot each: an index of their names would be most of the
-  // memory the renaming takes. Any other temporary, and every one of a
-  // smaller block, where the index is cheaper, is found by name.
-  static constexpr int NUMBERED_RENAMING = 4096;
+  // In a block of many temporaries (temporary_names.h), the sweep's own are
+  // renamed by number, in a slot each: an index of their names would be
+  // most of the memory the renaming takes.
   std::vector<Renamed*, zel::ArenaAllocator<Renamed*>> renamedLoc_;
   std::vector<Renamed*, zel::ArenaAllocator<Renamed*>> renamedAdj_;
   int sweepLocs_ = 0;
   int sweepAdjs_ = 0;
-  bool numbersTemporaries() const { return sweepLocs_ + sweepAdjs_ >= NUMBERED_RENAMING; }
   Renamed** numberedSlot(std::string_view old);
 };
