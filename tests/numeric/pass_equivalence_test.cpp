@@ -132,19 +132,28 @@ TEST(PassOverTheSweepsBlock, AgreesWhereInputNamesMeetTheTemporaries) {
   });
 }
 
-// Past a few thousand adjoint statements and temporaries the sweep and the
-// renaming keep numbers rather than names: a sum of products large enough
-// for that, with a temporary's name among the operands.
-TEST(PassOverTheSweepsBlock, AgreesOnABlockOfManyThousandTemporaries) {
-  StatementGenerator generator(7, 3);
-  std::string sum = op("MUL_T", loc("!!adj_4100"), val("x"));
+// Past a few thousand adjoint statements and temporaries the sweep, the
+// pass and the renaming keep numbers rather than names: sums of products
+// large enough for that, with temporaries' names among the operands and
+// as the assigned variable.
+std::string largeSum(const std::string& first) {
+  std::string sum = first;
   for (int i = 0; i < 3000; ++i) {
     std::string term = i % 7 == 0 ? op("MUL_T", val("x" + std::to_string(i % 50)), val("z"))
                      : i % 7 == 1 ? op("DIV_T", val("z"), op("SUB_T", val("y"), cst("2.0")))
+                     : i % 7 == 2 ? op("MUL_T", val("!!adj_" + std::to_string(4000 + i)), val("x"))
                                   : op("MUL_T", val("x" + std::to_string(i % 50)), cst(i % 2 ? "1.0" : "-1.0"));
     sum = op("ADD_T", sum, term);
   }
-  expectSameBlocks({assign(val("y"), sum)});
+  return sum;
+}
+
+TEST(PassOverTheSweepsBlock, AgreesOnBlocksOfManyThousandTemporaries) {
+  expectSameBlocks({
+      assign(val("y"), largeSum(op("MUL_T", loc("!!adj_4100"), val("x")))),
+      assign(val("!!loc_7"), largeSum(op("MUL_T", loc("!!loc_5"), loc("!!adj_5000")))),
+      assign(val("!!adj_4500"), largeSum(op("MUL_T", loc("!!adj_4500"), val("!!adj_4501")))),
+  });
 }
 
 }  // namespace
