@@ -20,6 +20,7 @@
 #include "checker.h"
 #include "dual_reference.h"
 #include <zel/module.h>
+#include "hand_trees.h"
 #include "statement_generator.h"
 
 namespace numeric {
@@ -35,20 +36,11 @@ using zelcheck::GRADIENT_SIZE_NAME;
 using zelcheck::readAllTrees;
 using zelcheck::treeText;
 
-// ---- Writing trees by hand -------------------------------------------------
+// ---- Writing trees by hand (beside hand_trees.h) ----------------------------
 
-std::string node(const std::string& type, const std::string& inside = "") { return "[ " + type + " " + inside + " ] "; }
-std::string attr(const std::string& name, const std::string& value) { return "[+ " + name + " = " + value + " +] "; }
-std::string var(const std::string& name) { return node("VAR_T", attr("NAME_A", name)); }
-std::string val(const std::string& name) { return valueNode(name); }
-std::string cst(const std::string& text) { return constantNode(text); }
-std::string loc(const std::string& name) { return node("LOC_T", attr("NAME_A", name)); }
-std::string deriv(const std::string& name) { return node("DERIV_T", attr("NAME_A", "adj") + var(name)); }
 std::string derivAt(const std::string& name, const std::string& index) {
   return node("DERIV_T", attr("NAME_A", "adj") + var(name) + node("LIST_T", loc(index)));
 }
-std::string op(const std::string& type, const std::string& a, const std::string& b = "") { return node(type, a + b); }
-std::string assign(const std::string& lhs, const std::string& rhs) { return node("ASSGN_T", lhs + rhs); }
 std::string call(const std::string& routine, const std::string& args) {
   return node("CALL_T", node("NAME_T", attr("NAME_A", routine)) + node("LIST_T", args));
 }

@@ -14,6 +14,7 @@
 
 #include "adjoint.h"
 #include "block_evaluator.h"
+#include "hand_trees.h"
 #include "statement_generator.h"
 
 namespace numeric {
@@ -21,16 +22,6 @@ namespace {
 
 using zelcheck::readAllTrees;
 using zelcheck::treeText;
-
-std::string node(const std::string& type, const std::string& inside = "") { return "[ " + type + " " + inside + " ] "; }
-std::string attr(const std::string& name, const std::string& value) { return "[+ " + name + " = " + value + " +] "; }
-std::string var(const std::string& name) { return node("VAR_T", attr("NAME_A", name)); }
-std::string val(const std::string& name) { return valueNode(name); }
-std::string cst(const std::string& text) { return constantNode(text); }
-std::string loc(const std::string& name) { return node("LOC_T", attr("NAME_A", name)); }
-std::string deriv(const std::string& name) { return node("DERIV_T", attr("NAME_A", "adj") + var(name)); }
-std::string op(const std::string& type, const std::string& a, const std::string& b = "") { return node(type, a + b); }
-std::string assign(const std::string& lhs, const std::string& rhs) { return node("ASSGN_T", lhs + rhs); }
 
 ZEL* onlyTree(const std::string& text) {
   std::vector<ZEL*> trees = readAllTrees(text);
