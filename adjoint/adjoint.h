@@ -64,6 +64,7 @@ class Adjoint : public Module, public STreeParser {
   bool readsUnassigned(ZEL* copy);
   // The sweep's noted initialisations (StatementState::noteInitialisation).
   void enterInitialisations();
+  ZEL* initialisedValue(const char* name);
   ZEL* initialisedValue(ZEL* node);
   // The next statement the sweep left for the pass, with the
   // initialisations entered before the first.

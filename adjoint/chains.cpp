@@ -115,7 +115,7 @@ void Adjoint::addChain(Chain* chain) {
 // there: a noted one that no definition has reached.
 bool Adjoint::readsUnassigned(ZEL* copy) {
   const char* read = variableName(copy);
-  return read && work().initialValue(read) && !work().liveChains.find(read);
+  return read && initialisedValue(read);
 }
 
 // Removes the statement of a superseded definition from the pass's list
@@ -192,12 +192,15 @@ ZEL* Adjoint::nextDeferred() {
   return work().takeDeferred();
 }
 
-// A temporary read while its noted initialisation is the one in force.
+// The constant of a noted temporary that no definition has reached yet.
+ZEL* Adjoint::initialisedValue(const char* name) {
+  return work().liveChains.find(name) ? nullptr : work().initialValue(name);
+}
+
+// A read of a temporary while its noted initialisation is the one in force.
 ZEL* Adjoint::initialisedValue(ZEL* node) {
-  if (node->type() != LOC_T) return nullptr;
-  const char* name = variableName(node);
-  if (!name || work().liveChains.find(name)) return nullptr;
-  return work().initialValue(name);
+  const char* name = node->type() == LOC_T ? variableName(node) : nullptr;
+  return name ? initialisedValue(name) : nullptr;
 }
 
 Chain* Adjoint::searchChain(ZEL* node) {
