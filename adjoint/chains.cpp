@@ -39,6 +39,8 @@ Chain::Chain(ZEL* definition, ZEL* copy) : defNode_(definition), copyNode_(copy)
   definition->setHook(this);
 }
 
+Chain::Chain(ZEL* copy) : defNode_(nullptr), copyNode_(copy), packed_(uint32_t{NO_ORDER} << 8 | LOC_T) {}
+
 static_assert(sizeof(Chain) == sizeof(ZEL), "a chain reuses the free blocks of the nodes the pass consumes");
 
 // A redefined variable supersedes its old definition and invalidates every
@@ -52,6 +54,7 @@ Chain* ChainTable::enter(Chain* chain, bool noteReader) {
     superseded = *slot;
     *slot = nullptr;
     if (superseded) --numberedCount_;
+    if (settledCopy(superseded)) superseded = nullptr;  // no statement to retire, no reader noted
   } else if (Chain** old = byName_.find(key)) {
     superseded = *old;
     byName_.erase(key);
@@ -88,6 +91,20 @@ Chain** ChainTable::numberedSlot(std::string_view name) {
   if (number >= 0) return static_cast<size_t>(number) < locs_.size() ? &locs_[static_cast<size_t>(number)] : nullptr;
   number = temporaryNumber(name, ADJ_PREFIX);
   return number >= 0 && static_cast<size_t>(number) < adjs_.size() ? &adjs_[static_cast<size_t>(number)] : nullptr;
+}
+
+bool ChainTable::settle(Chain* chain) {
+  Chain** slot = numbered_ ? numberedSlot(chain->text()) : nullptr;
+  if (!slot || *slot != chain || !chain->getCopy() || chain->defNode()) return false;
+  *slot = reinterpret_cast<Chain*>(reinterpret_cast<uintptr_t>(chain->getCopy()) | 1);
+  return true;
+}
+
+Chain* ChainTable::settledView(const Chain* slot) const {
+  ZEL* copy = reinterpret_cast<ZEL*>(reinterpret_cast<uintptr_t>(slot) & ~uintptr_t{1});
+  if (!settledView_) settledView_ = std::make_unique<Chain>(copy);
+  settledView_->setCopy(copy);
+  return settledView_.get();
 }
 
 void ChainTable::dropCopiesReading(const zel::NameKey& name, const Chain* superseded) {
@@ -158,6 +175,8 @@ void Adjoint::removeSettledCopy(size_t at) {
   delete stmt;
   chain->keepOnlyCopy();
   w.keptCopies.push_back(copy);
+  // In a large block the numbered slot can keep the copy value alone.
+  if (w.isLastChain(chain) && w.liveChains.settle(chain)) w.dropLastChain();
 }
 
 // Notes the definitions made before place at that the reads of expr name,

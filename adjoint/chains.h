@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,9 @@ const char* variableName(ZEL* node);
 class Chain : public ZELString {
  public:
   Chain(ZEL* definition, ZEL* copy);
+  // A chain of no statement that stands for a settled copy value
+  // (ChainTable::settle); a LOC_T is what it assigns.
+  explicit Chain(ZEL* copy);
   void addUse(ZEL*) { ++useCount_; }
   void detachUse(ZEL*) { --useCount_; }
   int isUsed() const { return useCount_ != 0; }
@@ -82,7 +86,7 @@ class ChainTable {
   // In line: every read of a variable looks its definition up.
   Chain* find(std::string_view name) const {
     if (numbered_)
-      if (Chain* const* slot = numberedSlot(name)) return *slot;
+      if (Chain* const* slot = numberedSlot(name)) return settledCopy(*slot) ? settledView(*slot) : *slot;
     Chain* const* found = byName_.find(zel::NameKey(name));
     return found ? *found : nullptr;
   }
@@ -103,6 +107,12 @@ class ChainTable {
   int size() const { return static_cast<int>(byName_.size()) + numberedCount_; }
   // Room for that many live definitions.
   void reserve(size_t definitions) { byName_.reserve(definitions); }
+  // The numbered temporary's live chain, which keeps only its copy value
+  // now, is replaced by that value alone, and the caller may free the
+  // chain: find then gives a chain of no statement with that copy value.
+  // False, with nothing changed, unless chain is the live one of a
+  // numbered slot.
+  bool settle(Chain* chain);
 
  private:
   // Keyed by the chain's own text, which lives as long as the chain, with
@@ -119,6 +129,13 @@ class ChainTable {
     return const_cast<ChainTable*>(this)->numberedSlot(name);
   }
   Chain** numberedSlot(std::string_view name);
+  // A slot may hold a settled copy value instead of a chain, its low bit
+  // set; find shows it through one chain kept for the purpose, which the
+  // next such find changes. The pass never holds two found chains at once
+  // for anything but their copy values, so the one view is enough.
+  static bool settledCopy(const Chain* slot) { return reinterpret_cast<uintptr_t>(slot) & 1; }
+  Chain* settledView(const Chain* slot) const;
+  mutable std::unique_ptr<Chain> settledView_;
   // Live chains by the variable their copy value reads: the latest one,
   // which links the others (Chain::nextReader). Keyed by the name in the
   // first reader's copy value, which the pass never changes or frees.

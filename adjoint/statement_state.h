@@ -160,6 +160,8 @@ class StatementState {
   // statements point at it.
   Chain* keepChain(std::unique_ptr<Chain> chain);
   void reserveChains(size_t chains) { chains_.reserve(chains); }
+  bool isLastChain(const Chain* chain) const { return !chains_.empty() && chains_.back().get() == chain; }
+  void dropLastChain() { chains_.pop_back(); }
   // Frees what only the pass reads (its chains and tables, the list of its
   // statements, what the sweep left for it) once elim has linked the
   // survivors, so that renaming them does not add to it. The hooks of the
