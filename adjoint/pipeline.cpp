@@ -114,7 +114,7 @@ class Pipeline {
       try {
         for (size_t i = batches_[k]; i < batches_[k + 1]; ++i) {
           zel::StatementArena arena;
-          if (ZEL* block = generator.reverseStatement(prepared_.parseTree(spans_[i]))) {
+          if (ZEL* block = generator.reverseStatement(prepared_.parseTreeOnce(spans_[i]))) {
             prepared_.treeText(block, slot.text);
             block->tfree();
           }
@@ -219,7 +219,7 @@ void Adjoint::run() {
   if (team.size() <= 1 || !runParallel(spans, team)) {
     for (const TreeSpan& span : spans) {
       zel::StatementArena arena;
-      if (ZEL* block = reverseStatement(parseTree(span))) {
+      if (ZEL* block = reverseStatement(parseTreeOnce(span))) {
         writeTree(block);
         block->tfree();
       }

@@ -89,6 +89,10 @@ class Module {
   const std::vector<TreeSpan>& scanInput(zel::ThreadTeam& team);
   // Parses the tree at span; several threads may parse at once.
   ZEL* parseTree(const TreeSpan& span) const;
+  // Parses the tree at span for the only time: the memory of its text goes
+  // (the part of it in whole large pages), so that a long statement is not
+  // held twice, as text and as tree.
+  ZEL* parseTreeOnce(const TreeSpan& span) const;
   // Writes the return bindings. From here on (a replaced output: from its
   // opening on) a failure empties the output.
   void beginOutput();

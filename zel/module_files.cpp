@@ -74,6 +74,17 @@ void InputText::reserve(std::size_t capacity) {
   capacity_ = grown;
 }
 
+// The pages become a fresh mapping that cannot be read, so the addresses
+// stay reserved for the unmapping at the end and a stray read is caught.
+void InputText::release(std::size_t begin, std::size_t end) const {
+  if (end > size_) end = size_;
+  std::size_t first = roundUp(begin, LARGE_PAGE);
+  std::size_t last = end / LARGE_PAGE * LARGE_PAGE;
+  if (!data_ || first >= last) return;
+  void* p = ::mmap(data_ + first, last - first, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
+  (void)p;  // when the system refuses, the pages just stay
+}
+
 void InputText::readInOrder() {
   if (got_.empty()) {
     readRest(-1);

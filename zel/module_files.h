@@ -40,6 +40,11 @@ class InputText {
   std::size_t fileSize() const { return fileSize_; }
 
   std::string_view text() const { return std::string_view(data_, size_); }
+  // Gives back the memory of the whole large pages within [begin, end) of
+  // the text, which its reader is done with; the bytes around them stay.
+  // Those pages may not be read again (a read faults). Any thread may give
+  // back pieces that share no page with what the others read.
+  void release(std::size_t begin, std::size_t end) const;
 
  private:
   // Reads in order from offset (or from the current position, when offset

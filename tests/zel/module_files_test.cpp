@@ -76,6 +76,27 @@ TEST_F(ModuleFiles, FileThatChangesWhileItIsRead) {
   ::close(fd);
 }
 
+// A reader done with a long stretch gives back its whole large pages: the
+// bytes around them stay, and a read inside them faults rather than
+// giving other text.
+TEST_F(ModuleFiles, ReleasedStretchKeepsTheBytesAroundItsWholePages) {
+  const std::string text = textOf(9 * MB + 7);
+  writeFile(path("in"), text);
+  int fd = ::open(path("in").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  zel::InputText input;
+  input.beginPieces(fd);
+  input.readInOrder();
+  ::close(fd);
+  input.release(2 * MB + 10, 2 * MB + 20);  // within one page: nothing goes
+  input.release(MB + 3, 7 * MB + 1);        // the pages from 2 MB to 6 MB go
+  std::string_view kept = input.text();
+  ASSERT_EQ(kept.size(), text.size());
+  EXPECT_TRUE(kept.substr(0, 2 * MB) == std::string_view(text).substr(0, 2 * MB));
+  EXPECT_TRUE(kept.substr(6 * MB) == std::string_view(text).substr(6 * MB));
+  EXPECT_DEATH({ volatile char c = kept[3 * MB]; (void)c; }, "");
+}
+
 TEST_F(ModuleFiles, PipeAndEmptyFileAreReadInOrder) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
