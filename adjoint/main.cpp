@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "adjoint.h"
+#include <zel/arena.h>
 #include <zel/fatal.h>
 #include <zel/large_stack.h>
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     return finishWriting();
   }
   if (argc < 3) zel::fatalError(1, "%s", USAGE);
+  zel::fixHeapThresholds();
   Arguments args{argv[1], argv[2]};
   runWithLargeStack(run, &args);
   return 0;

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace zel {
 
 namespace {
@@ -117,6 +121,13 @@ void releaseElsewhere(void* block, std::size_t size) {
 }  // namespace detail
 
 bool arenaInUse() { return USE_ARENA; }
+
+void fixHeapThresholds() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
 
 HeapScope::HeapScope() : outer_(arena.inScope) { arena.inScope = false; }
 

@@ -40,6 +40,13 @@ class HeapScope {
   bool outer_;
 };
 
+// For a program's start: the heap gives blocks of 128 KB or more back to
+// the system when they are freed, and its free top once it passes 128 KB.
+// Left alone, glibc raises both limits each time such a block is freed (a
+// statement arena's chunks are), up to 32 and 64 MB, and a worker thread's
+// heap then holds that much of freed tables, at its top, where nothing returns it.
+void fixHeapThresholds();
+
 namespace detail {
 
 constexpr std::size_t GRAIN = 8;      // block sizes are multiples of it
