@@ -106,6 +106,7 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   out->setDown(elimListed(passed));
   work().endPass();
   rename(out);
+  if (work().consumeBlock) work().endRenaming();
   rule.setResult(out);
   rule.finish();
 }

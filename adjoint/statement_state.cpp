@@ -159,6 +159,13 @@ void StatementState::endPass() {
   release(initialOf_);
 }
 
+void StatementState::endRenaming() {
+  renameIndex_ = zel::NameTable<Renamed*>();
+  release(renamed_);
+  release(renamedLoc_);
+  release(renamedAdj_);
+}
+
 Chain* StatementState::keepChain(std::unique_ptr<Chain> chain) {
   chains_.push_back(std::move(chain));
   return chains_.back().get();

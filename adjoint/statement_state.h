@@ -168,6 +168,9 @@ class StatementState {
   // statements kept are left pointing at freed chains: nothing reads them
   // after the pass.
   void endPass();
+  // Frees the tables of the renaming once it is done, before the list of
+  // the block's variables is written out.
+  void endRenaming();
 
  private:
   ZEL* saveTail_ = nullptr;

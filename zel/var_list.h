@@ -33,6 +33,9 @@ class VarList {
   bool contains(std::string_view name) const { return index_.find(zel::NameKey(name)) != nullptr; }
   // Appends every name followed by "," to out.
   void join(std::string& out) const {
+    size_t length = out.size();
+    for (const std::string& name : names_) length += name.size() + 1;
+    out.reserve(length);
     for (const std::string& name : names_) {
       out += name;
       out += ',';
