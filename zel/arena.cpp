@@ -124,8 +124,9 @@ bool arenaInUse() { return USE_ARENA; }
 
 void fixHeapThresholds() {
 #ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  constexpr int LIMIT = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, LIMIT);
+  mallopt(M_TRIM_THRESHOLD, LIMIT);
 #endif
 }
 

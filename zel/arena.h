@@ -40,11 +40,13 @@ class HeapScope {
   bool outer_;
 };
 
-// For a program's start: the heap gives blocks of 128 KB or more back to
-// the system when they are freed, and its free top once it passes 128 KB.
+// For a program's start: the heap gives blocks of 1 MB or more back to the
+// system when they are freed, and its free top once that passes 1 MB.
 // Left alone, glibc raises both limits each time such a block is freed (a
-// statement arena's chunks are), up to 32 and 64 MB, and a worker thread's
-// heap then holds that much of freed tables, at its top, where nothing returns it.
+// statement arena's later chunks are), up to 32 and 64 MB, and a worker
+// thread's heap then keeps that much of freed tables at its top, where
+// nothing returns it. Below 1 MB, the chunks a statement of some size
+// needs are taken again from the heap without new pages.
 void fixHeapThresholds();
 
 namespace detail {
