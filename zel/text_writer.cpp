@@ -39,8 +39,7 @@ class Writer {
   ~Writer() { drain(); }
 
   void tree(ZEL* node) {
-    const std::string& opening = openingOf(node->type());
-    put(opening.data(), opening.size());
+    put(openingOf(node->type()));
     if (const AttrSystem* attrs = node->attrs()) {
       for (Element* e = attrs->head(); e; e = e->getNext()) {
         const Attr* attr = static_cast<const Attr*>(e->getData());
@@ -78,16 +77,35 @@ class Writer {
   }
   void put(const char* text) { put(text, std::strlen(text)); }
 
+  // A fixed text kept in an array of PIECE bytes when it fits, so that it
+  // is copied whole, in a few moves: the bytes past its end are overwritten
+  // by what follows.
+  static constexpr size_t PIECE = 32;
+  struct Piece {
+    char text[PIECE] = {};
+    std::string whole;
+    explicit Piece(const std::string& from) : whole(from) {
+      if (from.size() <= PIECE) std::memcpy(text, from.data(), from.size());
+    }
+  };
+  void put(const Piece& piece) {
+    size_t size = piece.whole.size();
+    if (size > PIECE) return put(piece.whole.data(), size);
+    if (sizeof buffer_ - used_ < PIECE) makeRoom();
+    std::memcpy(buffer_ + used_, piece.text, PIECE);
+    used_ += size;
+  }
+
   // "[ NAME_T " for every type code, made once: the names' lengths are not
   // worked out again for every node.
-  static const std::string& openingOf(int type) {
-    static const std::vector<std::string> openings = [] {
-      std::vector<std::string> texts;
-      for (int code = 0; code < OPENING_CODES; ++code) texts.push_back(std::string("[ ") + type2Name(code) + " ");
+  static const Piece& openingOf(int type) {
+    static const std::vector<Piece> openings = [] {
+      std::vector<Piece> texts;
+      for (int code = 0; code < OPENING_CODES; ++code) texts.emplace_back(std::string("[ ") + type2Name(code) + " ");
       return texts;
     }();
     if (type >= 0 && type < OPENING_CODES) return openings[static_cast<size_t>(type)];
-    static const std::string invalid = std::string("[ ") + type2Name(-1) + " ";
+    static const Piece invalid(std::string("[ ") + type2Name(-1) + " ");
     return invalid;
   }
   static constexpr int OPENING_CODES = 256;
@@ -95,13 +113,13 @@ class Writer {
   // "[+ NAME = ": made once for the names the generator writes most.
   void attrOpening(const char* name) {
     static const char* const names[] = {NAME_A, VALUE_A, VARS_A, NO_SIDE_EFFECT_A};
-    static const std::vector<std::string> openings = [] {
-      std::vector<std::string> texts;
-      for (const char* known : names) texts.push_back(std::string("[+ ") + known + " = ");
+    static const std::vector<Piece> openings = [] {
+      std::vector<Piece> texts;
+      for (const char* known : names) texts.emplace_back(std::string("[+ ") + known + " = ");
       return texts;
     }();
     for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
-      if (name == names[i]) return put(openings[i].data(), openings[i].size());
+      if (name == names[i]) return put(openings[i]);
     put("[+ ", 3);
     put(name);
     put(" = ", 3);
