@@ -119,9 +119,11 @@ void ChainTable::dropCopiesReading(const zel::NameKey& name, const Chain* supers
 }
 
 void Adjoint::addChain(Chain* chain) {
-  if (chain->text()[0] == '\0') return;  // reachable through its definition's hook only
   StatementState& w = work();
+  w.lastUnlisted = nullptr;
+  if (chain->text()[0] == '\0') return;  // reachable through its definition's hook only
   bool settled = w.consumeBlock && w.initialisationsEntered() && chain->getCopy() && !readsUnassigned(chain->getCopy());
+  w.lastUnlisted = settled ? chain : nullptr;
   if (Chain* superseded = w.liveChains.enter(chain, !settled)) retire(superseded);
 }
 
@@ -175,8 +177,9 @@ void Adjoint::removeSettledCopy(size_t at) {
   delete stmt;
   chain->keepOnlyCopy();
   w.keptCopies.push_back(copy);
-  // In a large block the numbered slot can keep the copy value alone.
-  if (w.isLastChain(chain) && w.liveChains.settle(chain)) w.dropLastChain();
+  // In a large block the numbered slot can keep the copy value alone, and
+  // the chain can go if no list of readers holds it.
+  if (w.lastUnlisted == chain && w.isLastChain(chain) && w.liveChains.settle(chain)) w.dropLastChain();
 }
 
 // Notes the definitions made before place at that the reads of expr name,

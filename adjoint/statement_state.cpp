@@ -135,6 +135,7 @@ void StatementState::startPass() {
   sweepAdjs_ = adjCount;
   loopIndex.clear();
   chains_.clear();
+  lastUnlisted = nullptr;
   locCount = adjCount = 0;
   initialisationsEntered_ = false;
   vars.clear();

@@ -160,6 +160,10 @@ class StatementState {
   // statements point at it.
   Chain* keepChain(std::unique_ptr<Chain> chain);
   void reserveChains(size_t chains) { chains_.reserve(chains); }
+  // The chain the pass entered last, if its copy value is in no list of
+  // readers (ChainTable::enter), so that freeing it leaves no list pointing
+  // at it.
+  const Chain* lastUnlisted = nullptr;
   bool isLastChain(const Chain* chain) const { return !chains_.empty() && chains_.back().get() == chain; }
   void dropLastChain() { chains_.pop_back(); }
   // Frees what only the pass reads (its chains and tables, the list of its
