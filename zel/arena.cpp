@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <unordered_set>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -88,6 +90,47 @@ class Chunks {
 
 thread_local Chunks threadChunks;
 
+// Storage from malloc, for the arena's own table: like the chunks, it stays
+// out of operator new.
+template <class T>
+struct MallocAllocator {
+  using value_type = T;
+  MallocAllocator() = default;
+  template <class U>
+  MallocAllocator(const MallocAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    void* p = std::malloc(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  template <class U>
+  bool operator==(const MallocAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const MallocAllocator<U>&) const { return false; }
+};
+
+// The blocks too large for the chunks that a statement took from the heap:
+// they go when its scope ends, given back before or not, so that what the
+// statement made is all released with it.
+class LargeBlocks {
+ public:
+  void add(void* block) { blocks_.insert(block); }
+  void remove(void* block) {
+    if (!blocks_.empty()) blocks_.erase(block);
+  }
+  std::size_t count() const { return blocks_.size(); }
+  void releaseAll() {
+    for (void* block : blocks_) ::operator delete(block);
+    blocks_.clear();
+  }
+
+ private:
+  std::unordered_set<void*, std::hash<void*>, std::equal_to<void*>, MallocAllocator<void*>> blocks_;
+};
+
+thread_local LargeBlocks threadLargeBlocks;
+
 }  // namespace
 
 namespace detail {
@@ -102,11 +145,20 @@ void* allocateElsewhere(std::size_t size) {
     arena.next += bytes;
     return block;
   }
-  return ::operator new(size);
+  void* block = ::operator new(size);
+  if (arena.inScope) {
+    try {
+      threadLargeBlocks.add(block);
+    } catch (...) {
+      ::operator delete(block);
+      throw;
+    }
+  }
+  return block;
 }
 
 // A block of a later chunk goes back on its free list; any other block is
-// from the heap.
+// from the heap, and leaves the statement's large blocks if it is one.
 void releaseElsewhere(void* block, std::size_t size) {
   if (arena.inScope && threadChunks.owns(block)) {
     std::size_t cls = detail::sizeClass(size);
@@ -115,8 +167,11 @@ void releaseElsewhere(void* block, std::size_t size) {
     arena.free[cls] = freed;
     return;
   }
+  threadLargeBlocks.remove(block);
   ::operator delete(block);
 }
+
+std::size_t largeBlocksHeld() { return threadLargeBlocks.count(); }
 
 }  // namespace detail
 
@@ -139,6 +194,7 @@ StatementArena::StatementArena() { arena.inScope = USE_ARENA; }
 StatementArena::~StatementArena() {
   arena.inScope = false;
   threadChunks.reset();
+  threadLargeBlocks.releaseAll();
 }
 
 }  // namespace zel

@@ -4,7 +4,9 @@
 // (nodes, strings, lists and their cells) made on that thread take their
 // memory from it: small blocks from free lists of a few sizes, carved out
 // of a few large chunks, and a block freed goes back onto its list. When the
-// scope ends the whole arena is released at once, whatever was left in it.
+// scope ends the whole arena is released at once, whatever was left in it,
+// and so are the blocks too large for it that were taken from the heap in
+// the meantime: what a statement made need not be freed piece by piece.
 // The streaming run opens one around each statement, from parsing it to
 // writing its block. Outside such a scope (the bindings, the types, and the
 // trees a caller of process keeps) objects live on the heap as usual, and
@@ -81,6 +83,8 @@ extern __thread ArenaCursor arena;
 
 void* allocateElsewhere(std::size_t size);
 void releaseElsewhere(void* block, std::size_t size);
+// The heap blocks the thread's arena will release when its scope ends.
+std::size_t largeBlocksHeld();
 
 }  // namespace detail
 

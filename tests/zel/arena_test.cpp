@@ -68,4 +68,28 @@ TEST(StatementArena, HeapBlocksGoBackToTheHeap) {
   zel::release(large[0], 32);
 }
 
+// A large block taken in a statement goes with it unless it was given back
+// first, also from inside a heap scope; one taken outside stays.
+TEST(StatementArena, LargeBlocksGoWithTheStatement) {
+  if (!zel::arenaInUse()) GTEST_SKIP() << "the arena is off under AddressSanitizer";
+  void* outside = zel::allocate(1000);
+  {
+    zel::StatementArena arena;
+    void* kept = zel::allocate(1000);
+    void* givenBack = zel::allocate(300);
+    void* inHeapScope = zel::allocate(5000);
+    std::memset(kept, 1, 1000);
+    EXPECT_EQ(zel::detail::largeBlocksHeld(), 3u);
+    zel::release(givenBack, 300);
+    {
+      zel::HeapScope heap;
+      zel::release(inHeapScope, 5000);
+    }
+    EXPECT_EQ(zel::detail::largeBlocksHeld(), 1u) << "only the one not given back is left";
+  }
+  EXPECT_EQ(zel::detail::largeBlocksHeld(), 0u);
+  std::memset(outside, 2, 1000);  // still the caller's
+  zel::release(outside, 1000);
+}
+
 }  // namespace
