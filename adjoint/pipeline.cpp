@@ -43,6 +43,13 @@ struct StatementExit {
 
 constexpr int NO_EXIT = INT_MIN;
 
+// A written block, made in its statement's arena, goes with the arena; it
+// is freed node by node only where there is none (under AddressSanitizer),
+// so that the sanitizer sees every node go.
+void freeBlock(ZEL* block) {
+  if (!zel::arenaInUse()) block->tfree();
+}
+
 // Input text of a batch of statements, unless one statement alone is longer:
 // at most BATCH_BYTES, and small enough to give each thread a few batches.
 constexpr size_t BATCH_BYTES = size_t{16} << 10;
@@ -116,7 +123,7 @@ class Pipeline {
           zel::StatementArena arena;
           if (ZEL* block = generator.reverseStatement(prepared_.parseTreeOnce(spans_[i]))) {
             prepared_.treeText(block, slot.text);
-            block->tfree();
+            freeBlock(block);
           }
         }
       } catch (const StatementExit& exit) {
@@ -221,7 +228,7 @@ void Adjoint::run() {
       zel::StatementArena arena;
       if (ZEL* block = reverseStatement(parseTreeOnce(span))) {
         writeTree(block);
-        block->tfree();
+        freeBlock(block);
       }
     }
   }

@@ -77,7 +77,10 @@ class AttrSystem : public ZELList {
   int get(const char* name, const char** value, int detach);
 
  private:
-  std::atomic<int> holders_{1};
+  // 64 bits: a list outside a statement arena that the arena's nodes share
+  // is never released by them (the arena goes whole), so its count only
+  // grows while a run lasts.
+  std::atomic<long long> holders_{1};
   Attr* lookup(const char* name);
   // The first record named name, detached (and then owned by the caller)
   // when detach is set; null when there is none.
