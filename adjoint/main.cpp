@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   if (argc < 3) zel::fatalError(1, "%s", USAGE);
   zel::fixHeapThresholds();
   Arguments args{argv[1], argv[2]};
+  zel::endRunOnOutOfMemory("adjoint");
   runWithLargeStack(run, &args);
   return 0;
 }

@@ -7,9 +7,12 @@
 #include <new>
 #include <unordered_set>
 
+#include "fatal.h"
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sys/resource.h>
 
 namespace zel {
 
@@ -61,7 +64,7 @@ class Chunks {
     std::size_t size = count_ ? 2 * static_cast<std::size_t>(chunks_[count_ - 1].end - chunks_[count_ - 1].begin) : FIRST_CHUNK;
     if (size < bytes) size = bytes;
     char* memory = count_ < MAX_CHUNKS ? static_cast<char*>(std::malloc(size)) : nullptr;
-    if (!memory) throw std::bad_alloc();
+    if (!memory) zel::outOfMemory();
     chunks_[count_++] = {memory, memory + size};
     arena.next = memory;
     arena.end = memory + size;
@@ -100,7 +103,7 @@ struct MallocAllocator {
   MallocAllocator(const MallocAllocator<U>&) {}
   T* allocate(std::size_t n) {
     void* p = std::malloc(n * sizeof(T));
-    if (!p) throw std::bad_alloc();
+    if (!p) zel::outOfMemory();
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t) { std::free(p); }
@@ -182,6 +185,11 @@ void fixHeapThresholds() {
   constexpr int LIMIT = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, LIMIT);
   mallopt(M_TRIM_THRESHOLD, LIMIT);
+  // Each heap of a thread of its own reserves 64 MB of address space; under
+  // an address-space limit that room is the input's, so the threads share
+  // the one heap.
+  struct rlimit addressSpace {};
+  if (::getrlimit(RLIMIT_AS, &addressSpace) == 0 && addressSpace.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -48,7 +48,8 @@ class HeapScope {
 // statement arena's later chunks are), up to 32 and 64 MB, and a worker
 // thread's heap then keeps that much of freed tables at its top, where
 // nothing returns it. Below 1 MB, the chunks a statement of some size
-// needs are taken again from the heap without new pages.
+// needs are taken again from the heap without new pages. Under an
+// address-space limit all threads share one heap.
 void fixHeapThresholds();
 
 namespace detail {

@@ -1,9 +1,14 @@
 // The messages that end the process; see fatal.h.
 #include "fatal.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "messages.h"
@@ -15,6 +20,18 @@ namespace {
 ExitHandler exitHandler = nullptr;
 thread_local ExitHandler threadExitHandler = nullptr;
 void (*failureCleanup)() = nullptr;
+const char* programName = "adjoint";
+std::atomic<bool> outOfMemoryMet{false};
+
+void writeAll(const char* text) {
+  size_t size = std::strlen(text);
+  while (size > 0) {
+    ssize_t n = ::write(STDERR_FILENO, text, size);
+    if (n <= 0) return;
+    text += n;
+    size -= static_cast<size_t>(n);
+  }
+}
 
 std::string vformatted(const char* format, std::va_list args) {
   std::va_list again;
@@ -62,6 +79,21 @@ void abortProcess() {
   if (threadExitHandler) threadExitHandler(ABORT_STATUS);
   if (failureCleanup) failureCleanup();
   std::abort();
+}
+
+void outOfMemory() {
+  if (outOfMemoryMet.exchange(true))
+    for (;;) ::pause();  // another thread is ending the process
+  std::fflush(stdout);
+  writeAll(programName);
+  writeAll(": out of memory\n");
+  if (failureCleanup) failureCleanup();
+  std::_Exit(1);
+}
+
+void endRunOnOutOfMemory(const char* program) {
+  programName = program;
+  std::set_new_handler(outOfMemory);
 }
 
 void setExitHandler(ExitHandler handler) { exitHandler = handler; }

@@ -34,6 +34,15 @@ void setFailureCleanup(void (*cleanup)());
 // Ends the process as an internal error does (after the cleanup).
 [[noreturn]] void abortProcess();
 
+// Ends the process when memory cannot be had, from any thread: the line
+// "PROGRAM: out of memory" on standard error, the failure cleanup (which
+// empties an output), exit status 1. It allocates nothing, and a second
+// thread that runs out meanwhile waits for the first to end the process.
+[[noreturn]] void outOfMemory();
+// Names the program in that line ("adjoint" until set) and makes every
+// allocation that fails (operator new, on any thread) end the run by it.
+void endRunOnOutOfMemory(const char* program);
+
 // A message of the module driver: format, filled with name, on standard
 // output exactly as given (most of these texts have no newline); exit 1.
 [[noreturn]] void moduleError(const char* format, const char* name);

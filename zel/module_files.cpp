@@ -5,6 +5,8 @@
 // costs more in page faults than the copy itself.
 #include "module_files.h"
 
+#include "fatal.h"
+
 #include <errno.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -30,7 +32,7 @@ std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * 
 char* mapMemory(std::size_t capacity) {
   std::size_t mapped = capacity + LARGE_PAGE;
   void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
+  if (p == MAP_FAILED) outOfMemory();
   char* begin = static_cast<char*>(p);
   char* aligned = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(begin), LARGE_PAGE));
   if (aligned > begin) ::munmap(begin, static_cast<std::size_t>(aligned - begin));

@@ -15,6 +15,7 @@
 #include "arena.h"
 #include "check.h"
 #include "fatal.h"
+#include "large_stack.h"
 
 namespace {
 
@@ -196,6 +197,14 @@ class TreeChecker {
   int rootType_ = 0;
 };
 
+// A tree deeper than the walks can take. Below MAX_TREE_DEPTH the limit is
+// what the work stack that could be reserved holds.
+[[noreturn]] void tooDeep(int limit) {
+  if (limit == MAX_TREE_DEPTH) zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep\n", limit);
+  zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep, the most that the stack this run could reserve (%zu MB) holds\n",
+                  limit, workStackBytes() >> 20);
+}
+
 // The one reading loop behind text2ZEL and checkTree: every word, check and
 // limit the same, whatever the sink does with the nodes. True when the tree
 // was complete, false at the end of the input.
@@ -204,11 +213,11 @@ bool readTree(Chars& in, Sink& sink) {
   typename Chars::Text word;
   typename Chars::Text attrText;
   int depth = 0;
+  const int depthLimit = treeDepthLimit();
   auto openNode = [&]() {
     if (!in.word(word)) return false;
     if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText();
-    if (depth >= MAX_TREE_DEPTH)
-      zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
+    if (depth >= depthLimit) tooDeep(depthLimit);
     ++depth;
     sink.open(word);
     return true;

@@ -19,13 +19,14 @@ constexpr size_t GUARD_BYTES = size_t{64} << 10;
 // little else): with the stacks mapped before any thread runs, the threads
 // made after the first do not wait for those already running.
 char* mapStacks(size_t count) {
-  void* p = ::mmap(nullptr, count * WORK_STACK_BYTES, PROT_READ | PROT_WRITE,
+  const size_t bytes = workStackBytes();
+  void* p = ::mmap(nullptr, count * bytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   char* stacks = static_cast<char*>(p);
   for (size_t i = 0; i < count; ++i)
-    if (::mprotect(stacks + i * WORK_STACK_BYTES, GUARD_BYTES, PROT_NONE) != 0) {
-      ::munmap(stacks, count * WORK_STACK_BYTES);
+    if (::mprotect(stacks + i * bytes, GUARD_BYTES, PROT_NONE) != 0) {
+      ::munmap(stacks, count * bytes);
       return nullptr;
     }
   return stacks;
@@ -34,7 +35,7 @@ char* mapStacks(size_t count) {
 bool startOnStack(void* (*work)(void*), void* arg, char* stack, pthread_t* thread) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  bool started = pthread_attr_setstack(&attr, stack + GUARD_BYTES, WORK_STACK_BYTES - GUARD_BYTES) == 0 &&
+  bool started = pthread_attr_setstack(&attr, stack + GUARD_BYTES, workStackBytes() - GUARD_BYTES) == 0 &&
                  pthread_create(thread, &attr, work, arg) == 0;
   pthread_attr_destroy(&attr);
   return started;
@@ -52,7 +53,8 @@ ThreadTeam::~ThreadTeam() {
   }
   handed_.notify_all();
   for (pthread_t thread : threads_) pthread_join(thread, nullptr);
-  if (stacks_) ::munmap(stacks_, static_cast<size_t>(size_ - 1) * WORK_STACK_BYTES);
+  if (stacks_) ::munmap(stacks_, stackCount_ * workStackBytes());
+  returnWorkStacks(stackCount_);
 }
 
 // The threads are made after the job is handed out, so that each starts on
@@ -67,14 +69,17 @@ int ThreadTeam::begin(std::function<void()> job) {
   handed_.notify_all();
   if (!started_) {
     started_ = true;
-    if (size_ > 1) stacks_ = mapStacks(static_cast<size_t>(size_ - 1));
-    for (int i = 1; i < size_; ++i) {
+    // Under an address-space limit there may be room for fewer stacks; the
+    // threads that are not made leave their share to the others.
+    stackCount_ = size_ > 1 ? takeWorkStacks(static_cast<size_t>(size_ - 1)) : 0;
+    if (stackCount_ > 0) stacks_ = mapStacks(stackCount_);
+    for (int i = 1; i <= static_cast<int>(stackCount_); ++i) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         ++busy_;
       }
       pthread_t thread;
-      bool made = stacks_ ? startOnStack(runMember, this, stacks_ + static_cast<size_t>(i - 1) * WORK_STACK_BYTES, &thread)
+      bool made = stacks_ ? startOnStack(runMember, this, stacks_ + static_cast<size_t>(i - 1) * workStackBytes(), &thread)
                           : startWithLargeStack(runMember, this, &thread);
       if (made) {
         threads_.push_back(thread);

@@ -11,6 +11,7 @@
 #include <pthread.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -42,6 +43,7 @@ class ThreadTeam {
 
   const int size_;
   bool started_ = false;     // the threads were made (or tried)
+  size_t stackCount_ = 0;   // work stacks taken for them
   char* stacks_ = nullptr;  // theirs, when they could be mapped at once
   std::vector<pthread_t> threads_;
   std::mutex mutex_;

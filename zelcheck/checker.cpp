@@ -332,8 +332,11 @@ void parallelFor(size_t count, unsigned threads, const std::function<void(size_t
   std::vector<pthread_t> ids;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, WORK_STACK_BYTES);
-  for (unsigned w = 1; w < threads; ++w) {
+  pthread_attr_setstacksize(&attr, workStackBytes());
+  // Under an address-space limit there may be room for fewer stacks; the
+  // threads that are not made leave their batches to the others.
+  const size_t stacks = takeWorkStacks(threads - 1);
+  for (unsigned w = 1; w <= stacks; ++w) {
     starts[w] = {&job, w};
     pthread_t id;
     if (pthread_create(&id, &attr, runWorker, &starts[w]) == 0) ids.push_back(id);
@@ -342,6 +345,7 @@ void parallelFor(size_t count, unsigned threads, const std::function<void(size_t
   starts[0] = {&job, 0};
   runWorker(&starts[0]);  // the calling thread has a large stack too
   for (pthread_t id : ids) pthread_join(id, nullptr);
+  returnWorkStacks(stacks);
 }
 
 class Checker {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include <zel/fatal.h>
 #include <zel/large_stack.h>
 #include "checker.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
   }
   if (!args.generated) usageError("");
 
+  zel::endRunOnOutOfMemory("zelcheck");
   runWithLargeStack(run, &args);
   std::fputs(args.result.report.c_str(), stdout);
   std::fflush(stdout);

@@ -14,6 +14,7 @@
 #include <streambuf>
 #include <thread>
 
+#include <zel/large_stack.h>
 #include <zel/text_reader.h>
 
 namespace zelcheck {
@@ -216,7 +217,7 @@ ScannedFile::Part ScannedFile::scanPart(uint64_t start, uint64_t stop) const {
         --depth;
       } else if (second != '+') {
         if (!in.skim(first, second)) return part;
-        if (!isAlnum(first) || depth >= MAX_TREE_DEPTH) return part.refused();
+        if (!isAlnum(first) || depth >= treeDepthLimit()) return part.refused();
         ++depth;
       } else if (!attribute(in)) {
         return part.refused();

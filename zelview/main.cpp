@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   }
   if (!args.file) usageError(nullptr, nullptr);
 
+  zel::endRunOnOutOfMemory("zelview");
   runWithLargeStack(run, &args);
   return 0;
 }

@@ -81,7 +81,7 @@ TEST(ThreadTeam, ItsThreadsHaveTheLargeStack) {
   });
   team.wait();
   ASSERT_EQ(sizes.size(), 2u);
-  for (size_t size : sizes) EXPECT_GE(size, WORK_STACK_BYTES / 2);
+  for (size_t size : sizes) EXPECT_GE(size, workStackBytes() / 2);
 }
 
 }  // namespace
