@@ -8,8 +8,8 @@
 
 const double NOT_A_CONSTANT = DBL_MAX;
 
-// An output file that is there already is written over in place: emptying
-// it first would cost as much as writing it.
+// An output file that is there already keeps its bytes until the new
+// output, written beside it, takes its place.
 Adjoint::Adjoint(const char* inputName, const char* outputName)
     : Module(inputName, outputName, nullptr, OutputMode::Replace) {
   resetStatementState();

@@ -2,9 +2,7 @@
 #include "module.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "messages.h"
 #include "module_files.h"
 #include "number_text.h"
+#include "output_guard.h"
 #include "text_reader.h"
 #include "thread_team.h"
 
@@ -87,73 +86,6 @@ class ChunkedOutput : public std::streambuf, public TextSpill {
 
 namespace {
 
-// The output file a failure must leave empty, and the module writing it;
-// once emptied, the file is left alone.
-std::atomic<int> emptiedOutputFd{-1};
-const Module* emptyingModule = nullptr;
-
-void emptyStartedOutput() {
-  int fd = emptiedOutputFd.exchange(-1);
-  if (fd >= 0) (void)::ftruncate(fd, 0);
-}
-
-// A replaced output still holds old bytes past what was written, so a run
-// that a hang-up, an interrupt or a termination stops empties it too, then
-// ends as the signal would have ended it.
-constexpr int EMPTYING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
-struct sigaction previousActions[3];
-bool catchingSignals = false;  // only the run's thread changes it
-
-// Between the opening and the finishing of a replaced output: 0 while it is
-// written, 1 once the run has begun to finish it, 2 once a signal empties it.
-// Whichever comes first holds: a run that finishes the file is not emptied
-// (the signal still ends it), and one that a signal empties never finishes.
-std::atomic<int> replaceState{0};
-
-// Other threads may be writing: the output's descriptor is turned to
-// /dev/null first, so that no later write reaches the file, and the file is
-// emptied twice, the second time after any write under way has ended.
-void emptyAndStop(int signal) {
-  int writing = 0;
-  int fd = emptiedOutputFd.load();
-  if (fd >= 0 && replaceState.compare_exchange_strong(writing, 2)) {
-    int file = ::dup(fd);
-    int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) ::dup2(null, fd);
-    if (file >= 0) {
-      (void)::ftruncate(file, 0);
-      struct timespec pause = {0, 2000000};
-      ::nanosleep(&pause, nullptr);
-      (void)::ftruncate(file, 0);
-    }
-  }
-  ::raise(signal);  // the action is back to the default; it acts once this returns
-}
-
-// The run's side: false when a signal is emptying the output, which then
-// ends the process.
-bool beginFinishing() {
-  int writing = 0;
-  return !catchingSignals || replaceState.compare_exchange_strong(writing, 1);
-}
-
-void catchSignals() {
-  if (catchingSignals) return;
-  struct sigaction action {};
-  action.sa_handler = emptyAndStop;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  replaceState = 0;
-  catchingSignals = true;
-  for (size_t i = 0; i < 3; ++i) sigaction(EMPTYING_SIGNALS[i], &action, &previousActions[i]);
-}
-
-void releaseSignals() {
-  if (!catchingSignals) return;
-  for (size_t i = 0; i < 3; ++i) sigaction(EMPTYING_SIGNALS[i], &previousActions[i], nullptr);
-  catchingSignals = false;
-}
-
 bool sameFile(const struct stat& a, const char* name) {
   struct stat b;
   return ::stat(name, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -165,7 +97,7 @@ bool sameFile(const struct stat& a, const char* name) {
 // touches the output; an output that names the input file is refused
 // before it is opened, since opening it would empty the input.
 Module::Module(const char* inputName, const char* outputName, ZEL* prototype, OutputMode outputMode)
-    : outputMode_(outputMode), prototype_(prototype ? prototype : new ZEL(0)) {
+    : prototype_(prototype ? prototype : new ZEL(0)) {
   struct stat inputStat {};
   if (inputName) {
     bool regular = ::stat(inputName, &inputStat) == 0 && !S_ISDIR(inputStat.st_mode);
@@ -175,12 +107,9 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype, Ou
   if (outputName) {
     if (inputName && sameFile(inputStat, outputName))
       zel::moduleError("Module error: cannot write %s: it is the input file\n", outputName);
-    int flags = O_WRONLY | O_CREAT | (outputMode == OutputMode::Truncate ? O_TRUNC : 0);
-    int fd = ::open(outputName, flags, 0666);
-    if (fd < 0) zel::moduleError("Module error: cannot open %s for writing", outputName);
-    output_ = std::make_unique<zel::OutputFile>(fd);
-    outputName_ = outputName;
-    if (outputMode == OutputMode::Replace) emptyOnFailure();
+    target_ = zel::GuardedOutput::open(outputName, outputMode == OutputMode::Replace);
+    output_ = &target_->file();
+    if (outputMode == OutputMode::Replace) target_->guard();
   }
   bindings_ = new ZEL(BIND_T);
   returnBindings_ = new ZEL(BIND_T);
@@ -188,11 +117,9 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype, Ou
 
 Module::~Module() {
   for (ZEL* shared : sharedConsts_) delete shared;
-  if (emptyingModule == this && emptiedOutputFd >= 0) (void)finishReplacing();
-  stopEmptyingOnFailure();
   streamed_.reset();
   chunks_.reset();
-  output_.reset();
+  target_.reset();  // an unfinished output ends holding what was written
   input_.reset();
   inputBuffer_.reset();
   if (inputFd_ >= 0) ::close(inputFd_);
@@ -519,7 +446,7 @@ ZEL* Module::parseTreeOnce(const TreeSpan& span) const {
 
 void Module::beginOutput() {
   if (!output_) noOutputFile();
-  emptyOnFailure();
+  target_->guard();
   chunks_ = std::make_unique<ChunkedOutput>(*output_);
   streamed_ = std::make_unique<std::ostream>(chunks_.get());
   std::string text;
@@ -552,31 +479,14 @@ void Module::finishOutput() {
   chunks_->pass();
   streamed_.reset();
   chunks_.reset();
-  if (output_->failed() || !finishReplacing())
-    zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
-  stopEmptyingOnFailure();
+  finishFile();
 }
 
-bool Module::finishReplacing() {
-  if (outputMode_ != OutputMode::Replace) return true;
-  if (!beginFinishing())
-    for (;;) ::pause();  // the signal's handler is emptying the file and ends the process
-  return output_->cutToWritten();
-}
-
-void Module::emptyOnFailure() {
-  emptyingModule = this;
-  emptiedOutputFd = output_->fd();
-  zel::setFailureCleanup(emptyStartedOutput);
-  if (outputMode_ == OutputMode::Replace) catchSignals();
-}
-
-void Module::stopEmptyingOnFailure() {
-  if (emptyingModule != this) return;
-  emptyingModule = nullptr;
-  emptiedOutputFd = -1;
-  zel::setFailureCleanup(nullptr);
-  releaseSignals();
+// A write that failed on the way, or a rename that fails, empties the
+// output through the failure cleanup.
+void Module::finishFile() {
+  if (output_->failed() || !target_->finish())
+    zel::moduleError("Module error: cannot write %s\n", target_->name().c_str());
 }
 
 ZEL* Module::text2ZEL() { return inputFd_ >= 0 ? ::text2ZEL(inputStream(), *prototype_) : nullptr; }
@@ -599,8 +509,8 @@ void Module::toText(ZEL* trees, std::ostream* out) {
     *out << '\n';
   }
   out->flush();
-  if (!*out || (file && !finishReplacing())) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
-  if (file) stopEmptyingOnFailure();
+  if (!*out) zel::moduleError("Module error: cannot write %s\n", target_ ? target_->name().c_str() : "");
+  if (file) finishFile();
 }
 
 int Module::getBinding(const char* key, const char** value) const {

@@ -42,6 +42,7 @@ class ChunkedOutput;
 namespace zel {
 class InputText;
 class InputStream;
+class GuardedOutput;
 class OutputFile;
 class ThreadTeam;
 }  // namespace zel
@@ -49,11 +50,12 @@ class ThreadTeam;
 class Module {
  public:
   // What opening the output does to a file that is there already. Truncate
-  // empties it at once. Replace leaves its bytes to be written over and cuts
-  // the file to what was written when the output is finished (or the module
-  // ends), so that replacing a large file costs no more than writing it; a
-  // failure from the opening on empties it. Either way the file ends holding
-  // exactly what was written, or nothing after a failure.
+  // empties it at once. Replace leaves it as it is while the new output is
+  // written beside it, and renames that into place when the output is
+  // finished (or the module ends); outputs that cannot take that way are
+  // written directly (zel/output_guard.h). A failure from the opening on
+  // empties it. Either way the file ends holding exactly what was written,
+  // or nothing after a failure.
   enum class OutputMode { Truncate, Replace };
 
   Module(const char* inputName, const char* outputName, ZEL* prototype,
@@ -154,20 +156,17 @@ class Module {
 
  private:
   void takeBindings(ZEL* tree);
-  void emptyOnFailure();
-  void stopEmptyingOnFailure();
   std::istream& inputStream();
-  // Cuts a replaced output to what was written; false when that fails.
-  bool finishReplacing();
+  // Puts the output in place; a failure to do so ends the run.
+  void finishFile();
   void requireType(const char* typeName);
   std::string implicitTypeName();
 
   int inputFd_ = -1;
   std::unique_ptr<zel::InputStream> inputBuffer_;  // for the readers that take a stream,
   std::unique_ptr<std::istream> input_;            // made when one is first needed
-  std::unique_ptr<zel::OutputFile> output_;
-  OutputMode outputMode_;
-  std::string outputName_;
+  std::unique_ptr<zel::GuardedOutput> target_;
+  zel::OutputFile* output_ = nullptr;  // target_'s file
   int version_ = DEFAULT_ZEL_VERSION;
   ZEL* prototype_;
   ZEL* bindings_;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,6 +123,41 @@ TEST(LargeInput, ManySiblingsInOneArgumentList) {
   size_t count = 0;
   for (size_t at = output.find("ICONST_T"); at != std::string::npos; at = output.find("ICONST_T", at + 1)) ++count;
   EXPECT_EQ(count, 2u * siblings);
+}
+
+// Two runs at once on different inputs, both writing output.zel: each
+// writes beside the output and renames at the end, so the file is always one
+// run's whole output, whichever ends last.
+TEST(SharedOutput, TwoRunsAtOnceLeaveOneWholeOutput) {
+  const fs::path work = fs::temp_directory_path() / ("adjoint-shared-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  std::string a, b;
+  for (int i = 0; i < 4000; ++i)
+    a += "[ ASSGN_T " + kValueY + " [ MUL_T " + kValueX + " [ MINUS_T " + kValueX + " ] ] ]\n";
+  for (int i = 0; i < 6000; ++i)
+    b += "[ ASSGN_T " + kValueX + " [ DIV_T [ ADD_T " + kValueY + ' ' + kValueX + " ] " + kValueY + " ] ]\n";
+  std::ofstream(work / "a.zel", std::ios::binary) << a;
+  std::ofstream(work / "b.zel", std::ios::binary) << b;
+  const std::string adjoint = std::string("'") + ADJOINT_BINARY + "'";
+  const std::string cd = "cd '" + work.string() + "' && ";
+  ASSERT_EQ(std::system((cd + adjoint + " a.zel a.out && " + adjoint + " b.zel b.out").c_str()), 0);
+  const std::string onlyA = readFile(work / "a.out"), onlyB = readFile(work / "b.out");
+  ASSERT_NE(onlyA, onlyB);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::string both = cd + "{ " + adjoint + " a.zel output.zel & " + adjoint +
+                       " b.zel output.zel; second=$?; wait $!; first=$?; echo $first $second > status; }";
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    EXPECT_EQ(readFile(work / "status"), "0 0\n");
+    const std::string output = readFile(work / "output.zel");
+    EXPECT_TRUE(output == onlyA || output == onlyB) << "a mixed output of " << output.size() << " bytes";
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"a.out", "a.zel", "b.out", "b.zel", "output.zel", "status"}));
+  if (!HasFailure()) fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(caseNames()),

@@ -2,10 +2,14 @@
 // writing the output, and the messages that end the process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <zel/module.h>
@@ -248,7 +252,122 @@ TEST_F(ModuleFile, ReplacedOutputEndsHoldingWhatWasWritten) {
   EXPECT_EQ(readFile(path("out")), "");
 }
 
+// The other files of the folder: a finished or failed run leaves no
+// temporary file beside its output.
+std::vector<std::string> folderEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t permissions(const std::string& file) {
+  struct stat st {};
+  ::stat(file.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// Runs a module that replaces out through the streaming calls, checking
+// between them that out still holds before; returns what it holds after.
+std::string replaceThroughStreaming(const std::string& in, const std::string& out, const std::string& before) {
+  Module m(in.c_str(), out.c_str(), nullptr, Module::OutputMode::Replace);
+  for (const Module::TreeSpan& span : m.scanInput()) {
+    m.beginOutput();
+    m.writeTree(m.parseTree(span));
+    m.writeText(std::string(3 << 20, ' ') + "\n");  // past the pieces gathered in memory
+    EXPECT_TRUE(readFile(out) == before) << "the old output was written over";
+  }
+  m.finishOutput();
+  return readFile(out);
+}
+
+// Two runs that write one output at once leave one run's whole output: the
+// new output is made beside the old and takes its place at the end.
+TEST_F(ModuleFile, ReplacedOutputKeepsItsOldBytesUntilTheNewOnesTakeItsPlace) {
+  const std::string old = "[ BIND_T [+ GRAD_MAX = 4 +]  ] \n[ LABEL_T  ] \n";
+  writeFile(path("in"), "[ CALL_T ]\n");
+  writeFile(path("out"), old);
+  ::chmod(path("out").c_str(), 0640);
+  EXPECT_TRUE(replaceThroughStreaming(path("in"), path("out"), old) ==
+              "[ BIND_T  ] \n[ CALL_T  ] \n" + std::string(3 << 20, ' ') + "\n");
+  EXPECT_EQ(permissions(path("out")), 0640u) << "the replaced file's permissions are kept";
+  EXPECT_EQ(folderEntries(dir_), (std::vector<std::string>{"in", "out"}));
+}
+
+TEST_F(ModuleFile, NewOutputHasThePermissionsOfANewFile) {
+  writeFile(path("in"), "[ CALL_T ]\n");
+  for (mode_t mask : {022, 077}) {
+    SCOPED_TRACE(mask);
+    std::filesystem::remove(path("out"));
+    mode_t previous = ::umask(mask);
+    { Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace); }
+    ::umask(previous);
+    EXPECT_EQ(permissions(path("out")), 0666u & ~mask);
+    EXPECT_EQ(readFile(path("out")), "");
+  }
+}
+
+// What is not a regular file of its own is written directly: a link stays a
+// link (a symbolic one, or a hard one), a pipe gets the output as it comes.
+TEST_F(ModuleFile, OutputsThatAreNotARegularFileOfTheirOwnAreWrittenDirectly) {
+  writeFile(path("in"), "[ CALL_T ]\n");
+  const std::string expected = "[ BIND_T  ] \n[ CALL_T  ] \n";
+  auto replace = [&](const std::string& out) {
+    Module m(path("in").c_str(), out.c_str(), nullptr, Module::OutputMode::Replace);
+    m.toText(m.fromText(), nullptr);
+  };
+  writeFile(path("target"), "[ BIND_T  ] \n[ LABEL_T  ] \n[ LABEL_T  ] \n");
+  std::filesystem::create_symlink("target", path("symbolic"));
+  replace(path("symbolic"));
+  EXPECT_TRUE(std::filesystem::is_symlink(path("symbolic")));
+  EXPECT_EQ(readFile(path("target")), expected);
+
+  writeFile(path("target"), "");
+  std::filesystem::create_hard_link(path("target"), path("hard"));
+  replace(path("hard"));
+  EXPECT_EQ(readFile(path("target")), expected);
+
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] { piped = readFile(path("pipe")); });
+  replace(path("pipe"));
+  reader.join();
+  EXPECT_EQ(piped, expected);
+
+  replace("/dev/null");
+  EXPECT_EQ(folderEntries(dir_), (std::vector<std::string>{"hard", "in", "pipe", "symbolic", "target"}));
+}
+
 class ModuleDeathTest : public zeltest::TempDirTest {};
+
+// A failure or a signal while the new output is written beside the old one
+// leaves the output empty and no temporary file.
+TEST_F(ModuleDeathTest, FailureWhileWritingEmptiesTheOutputAndLeavesNothingBeside) {
+  writeFile(path("in"), "[ CALL_T ]\n");
+  writeFile(path("out"), "[ BIND_T  ] \n[ LABEL_T  ] \n");
+  expectExit(
+      [&] {
+        Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+        m.scanInput();
+        m.beginOutput();
+        m.writeText(std::string(3 << 20, ' '));
+        m.process(nullptr);
+      },
+      1);
+  EXPECT_EQ(readFile(path("out")), "");
+  EXPECT_EQ(folderEntries(dir_), (std::vector<std::string>{"child.err", "child.out", "in", "out"}));
+  EXPECT_EXIT(
+      {
+        Module m(path("in").c_str(), path("out").c_str(), nullptr, Module::OutputMode::Replace);
+        m.scanInput();
+        m.beginOutput();
+        m.writeText(std::string(3 << 20, ' '));
+        std::raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(readFile(path("out")), "");
+  EXPECT_EQ(folderEntries(dir_), (std::vector<std::string>{"child.err", "child.out", "in", "out"}));
+}
 
 // From the opening on, a failure empties a replaced output.
 TEST_F(ModuleDeathTest, FailureEmptiesAReplacedOutputBeforeAnythingIsWritten) {

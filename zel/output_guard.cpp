@@ -1,0 +1,208 @@
+// The output of a run; see output_guard.h.
+//
+// One output at a time is guarded: the state below is the process's, since
+// the failure cleanup and the signal handlers that use it have no other way
+// to find it. The handlers only make calls that are safe in a signal
+// handler (dup, dup2, open, ftruncate, rename, nanosleep, raise).
+#include "output_guard.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <vector>
+
+#include "fatal.h"
+
+namespace zel {
+
+namespace {
+
+// The guarded output: its descriptor (-1: none), and for an output written
+// beside its name the temporary file's name and the final one.
+std::atomic<int> guardedFd{-1};
+const char* guardedTemporary = nullptr;
+const char* guardedName = nullptr;
+
+// 0 while the output is written, 1 once the run has begun to finish it, 2
+// once a failure or a signal empties it. Whichever comes first holds: a
+// run that finishes the output is not emptied (a signal still ends it), and
+// one that is being emptied never finishes.
+std::atomic<int> guardState{0};
+
+// Other threads may be writing: the output's descriptor is turned to
+// /dev/null first, so that no later write reaches the file, and the file is
+// emptied twice, the second time after any write under way has ended. An
+// output written beside its name is then renamed into place, empty.
+void emptyGuarded() {
+  int writing = 0;
+  int fd = guardedFd.load();
+  if (fd < 0 || !guardState.compare_exchange_strong(writing, 2)) return;
+  int file = ::dup(fd);
+  int null = ::open("/dev/null", O_WRONLY);
+  if (null >= 0) ::dup2(null, fd);
+  if (file < 0) return;
+  (void)::ftruncate(file, 0);
+  struct timespec pause = {0, 2000000};
+  ::nanosleep(&pause, nullptr);
+  (void)::ftruncate(file, 0);
+  if (guardedTemporary) (void)::rename(guardedTemporary, guardedName);
+}
+
+// The failure cleanup: the process ends next (or a harness that runs the
+// program in-process leaves the run), so the output is left alone after.
+void emptyOnFailure() {
+  emptyGuarded();
+  guardedFd = -1;
+}
+
+constexpr int EMPTYING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
+struct sigaction previousActions[3];
+bool catchingSignals = false;  // only the run's thread changes it
+
+// The action is back to the default (SA_RESETHAND); it acts once this returns.
+void emptyAndStop(int signal) {
+  emptyGuarded();
+  ::raise(signal);
+}
+
+void catchSignals() {
+  if (catchingSignals) return;
+  struct sigaction action {};
+  action.sa_handler = emptyAndStop;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  catchingSignals = true;
+  for (size_t i = 0; i < 3; ++i) sigaction(EMPTYING_SIGNALS[i], &action, &previousActions[i]);
+}
+
+void releaseSignals() {
+  if (!catchingSignals) return;
+  for (size_t i = 0; i < 3; ++i) sigaction(EMPTYING_SIGNALS[i], &previousActions[i], nullptr);
+  catchingSignals = false;
+}
+
+[[noreturn]] void cannotOpen(const char* name) { moduleError("Module error: cannot open %s for writing", name); }
+
+std::string folderOf(const std::string& name) {
+  size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// The permissions a new file gets: 0666 less the umask, which can only be
+// read by setting it (no other thread runs yet when an output is opened).
+mode_t newFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary file beside name with the permissions (and, where allowed,
+// the owner) of the file it replaces; -1 when none can be made there.
+int makeTemporary(const std::string& name, const struct stat* replaced, std::string& temporary) {
+  size_t slash = name.rfind('/');
+  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  std::string pattern = folderOf(name) + "." + base + ".XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  int fd = ::mkstemp(buffer.data());
+  if (fd < 0) return -1;
+  temporary = buffer.data();
+  if (replaced) {
+    (void)::fchown(fd, replaced->st_uid, replaced->st_gid);
+    (void)::fchmod(fd, replaced->st_mode & 07777);
+  } else {
+    (void)::fchmod(fd, newFileMode());
+  }
+  return fd;
+}
+
+}  // namespace
+
+GuardedOutput::GuardedOutput(Way way, int fd, std::string name, std::string temporary)
+    : way_(way), file_(std::make_unique<OutputFile>(fd)), name_(std::move(name)), temporary_(std::move(temporary)),
+      signals_(false) {}
+
+std::unique_ptr<GuardedOutput> GuardedOutput::open(const char* name, bool replace) {
+  if (!replace) {
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) cannotOpen(name);
+    return std::unique_ptr<GuardedOutput>(new GuardedOutput(Way::InPlace, fd, name, ""));
+  }
+  struct stat link {};
+  bool there = ::lstat(name, &link) == 0;
+  if (!there && errno != ENOENT) cannotOpen(name);
+  // A new name, or a regular file of its own: beside it.
+  if (!there || (S_ISREG(link.st_mode) && link.st_nlink == 1)) {
+    std::string temporary;
+    int fd = makeTemporary(name, there ? &link : nullptr, temporary);
+    if (fd >= 0) {
+      std::unique_ptr<GuardedOutput> output(new GuardedOutput(Way::Beside, fd, name, temporary));
+      output->signals_ = true;
+      return output;
+    }
+    if (!there) cannotOpen(name);
+  }
+  struct stat target {};
+  bool regular = ::stat(name, &target) == 0 && S_ISREG(target.st_mode);
+  int fd = ::open(name, O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) cannotOpen(name);
+  std::unique_ptr<GuardedOutput> output(new GuardedOutput(regular ? Way::InPlace : Way::Direct, fd, name, ""));
+  output->signals_ = regular;
+  return output;
+}
+
+std::unique_ptr<GuardedOutput> GuardedOutput::direct(int fd, const char* name) {
+  return std::unique_ptr<GuardedOutput>(new GuardedOutput(Way::Direct, fd, name, ""));
+}
+
+GuardedOutput::~GuardedOutput() {
+  if (!finished_) (void)finish();
+  release();
+  if (way_ == Way::Beside && !temporary_.empty()) (void)::unlink(temporary_.c_str());
+}
+
+// A pipe or a device cannot be emptied, nor a descriptor given.
+void GuardedOutput::guard() {
+  if (guarded_ || way_ == Way::Direct) return;
+  guarded_ = true;
+  guardState = 0;
+  guardedTemporary = way_ == Way::Beside ? temporary_.c_str() : nullptr;
+  guardedName = name_.c_str();
+  guardedFd = file_->fd();
+  setFailureCleanup(emptyOnFailure);
+  if (signals_) catchSignals();
+}
+
+void GuardedOutput::release() {
+  if (guardedFd.load() != file_->fd()) return;
+  guardedFd = -1;
+  guardedTemporary = guardedName = nullptr;
+  setFailureCleanup(nullptr);
+  releaseSignals();
+}
+
+bool GuardedOutput::finish() {
+  finished_ = true;
+  const bool stillGuarded = guardedFd.load() == file_->fd();
+  if (guarded_ && !stillGuarded) return false;  // a failure has emptied it
+  int writing = 0;
+  if (stillGuarded && !guardState.compare_exchange_strong(writing, 1))
+    for (;;) ::pause();  // a signal is emptying the output and ends the process
+  bool done = true;
+  if (way_ == Way::Beside) {
+    done = ::rename(temporary_.c_str(), name_.c_str()) == 0;
+    if (done) temporary_.clear();
+  } else if (signals_) {
+    done = file_->cutToWritten();
+  }
+  release();
+  return done;
+}
+
+}  // namespace zel
