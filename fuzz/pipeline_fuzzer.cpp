@@ -8,8 +8,11 @@
 // other status, a signal, a sanitizer report or a hang is a finding. The
 // blocks a run leaves behind (trees are never freed by design) are released
 // after it by the block recorder. Each input also goes through the streaming
-// run of the program, Adjoint::run on three worker threads, through files,
-// and its output must equal the in-memory pipeline's. The program's own messages are left on
+// run of the program, Adjoint::run on one thread, through files, and its
+// output must equal the in-memory pipeline's. One thread, so that the paths
+// an input takes, and thus the coverage the fuzzer sees, depend on the input
+// alone, and a finding replays as it was found; the tests compare the output
+// of many thread counts. The program's own messages are left on
 // standard output and standard error; run.sh passes -close_fd_mask=3, which
 // discards them while libFuzzer and the sanitizers keep reporting through a
 // saved descriptor.
@@ -99,7 +102,7 @@ void warmUp() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zel::setExitHandler(throwExit);
-  setenv("ADJOINT_THREADS", "3", 1);
+  setenv("ADJOINT_THREADS", "1", 1);
   warmUp();
   return 0;
 }

@@ -12,7 +12,6 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <sys/resource.h>
 
 namespace zel {
 
@@ -185,11 +184,6 @@ void fixHeapThresholds() {
   constexpr int LIMIT = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, LIMIT);
   mallopt(M_TRIM_THRESHOLD, LIMIT);
-  // Each heap of a thread of its own reserves 64 MB of address space; under
-  // an address-space limit that room is the input's, so the threads share
-  // the one heap.
-  struct rlimit addressSpace {};
-  if (::getrlimit(RLIMIT_AS, &addressSpace) == 0 && addressSpace.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -48,8 +48,7 @@ class HeapScope {
 // statement arena's later chunks are), up to 32 and 64 MB, and a worker
 // thread's heap then keeps that much of freed tables at its top, where
 // nothing returns it. Below 1 MB, the chunks a statement of some size
-// needs are taken again from the heap without new pages. Under an
-// address-space limit all threads share one heap.
+// needs are taken again from the heap without new pages.
 void fixHeapThresholds();
 
 namespace detail {

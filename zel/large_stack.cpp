@@ -7,6 +7,9 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -86,6 +89,12 @@ int treeDepthLimit() { return depthLimit; }
 
 void runWithLargeStack(void* (*work)(void*), void* arg) {
   const size_t budget = stackBudget();
+#ifdef __GLIBC__
+  // Each heap of a thread of its own reserves 64 MB of address space (and
+  // 128 MB while it is made); under an address-space limit that room is the
+  // input's and the stacks', so the threads share the one heap.
+  if (budget != NO_LIMIT) mallopt(M_ARENA_MAX, 1);
+#endif
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   size_t bytes = budget < WORK_STACK_BYTES ? budget / page * page : WORK_STACK_BYTES;
   for (; bytes >= SMALLEST_WORK_STACK_BYTES; bytes = bytes / 2 / page * page) {

@@ -63,7 +63,7 @@ int treeDepthLimit();
 // run's stack is the full size when that fits, else the largest that can be
 // made, halving down to SMALLEST_WORK_STACK_BYTES. When no thread at all can
 // be made, work runs on the calling thread, and the depth limit follows the
-// room left on its stack.
+// room left on its stack. Under a limit, all threads share one heap.
 void runWithLargeStack(void* (*work)(void*), void* arg);
 
 // Takes up to count more work stacks from what the address-space limit

@@ -26,6 +26,7 @@ namespace {
 // The guarded output: its descriptor (-1: none), and for an output written
 // beside its name the temporary file's name and the final one.
 std::atomic<int> guardedFd{-1};
+const void* guardedOwner = nullptr;  // the GuardedOutput; only the run's thread uses it
 const char* guardedTemporary = nullptr;
 const char* guardedName = nullptr;
 
@@ -171,6 +172,7 @@ GuardedOutput::~GuardedOutput() {
 void GuardedOutput::guard() {
   if (guarded_ || way_ == Way::Direct) return;
   guarded_ = true;
+  guardedOwner = this;
   guardState = 0;
   guardedTemporary = way_ == Way::Beside ? temporary_.c_str() : nullptr;
   guardedName = name_.c_str();
@@ -180,7 +182,8 @@ void GuardedOutput::guard() {
 }
 
 void GuardedOutput::release() {
-  if (guardedFd.load() != file_->fd()) return;
+  if (guardedOwner != this) return;
+  guardedOwner = nullptr;
   guardedFd = -1;
   guardedTemporary = guardedName = nullptr;
   setFailureCleanup(nullptr);
@@ -189,11 +192,16 @@ void GuardedOutput::release() {
 
 bool GuardedOutput::finish() {
   finished_ = true;
-  const bool stillGuarded = guardedFd.load() == file_->fd();
-  if (guarded_ && !stillGuarded) return false;  // a failure has emptied it
-  int writing = 0;
-  if (stillGuarded && !guardState.compare_exchange_strong(writing, 1))
-    for (;;) ::pause();  // a signal is emptying the output and ends the process
+  if (guardedOwner == this) {
+    if (guardedFd.load() < 0) {  // a failure has emptied it and put it in place
+      temporary_.clear();
+      release();
+      return false;
+    }
+    int writing = 0;
+    if (!guardState.compare_exchange_strong(writing, 1))
+      for (;;) ::pause();  // a signal is emptying the output and ends the process
+  }
   bool done = true;
   if (way_ == Way::Beside) {
     done = ::rename(temporary_.c_str(), name_.c_str()) == 0;

@@ -140,12 +140,17 @@ TEST_F(Limits, GeneratorRefusesATreeDeeperThanItsStackOnAnyNumberOfThreads) {
   }
 }
 
-TEST_F(Limits, ViewerRefusesATreeDeeperThanItsStack) {
+TEST_F(Limits, ViewerAndCheckerRefuseATreeDeeperThanTheirStack) {
   writeFile(path("deep.zel"), negations(99000));
-  RunResult r = run({ZELVIEW_BINARY, "deep.zel"}, TIGHT);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  expectTooDeep(r);
+  writeFile(path("small.zel"), negations(2));
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{ZELVIEW_BINARY, "deep.zel"}, {ZELCHECK_BINARY, "deep.zel", "small.zel"}}) {
+    SCOPED_TRACE(command[0]);
+    RunResult r = run(command, TIGHT);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    expectTooDeep(r);
+  }
 }
 
 // Trees that the smaller stack holds are differentiated as without a limit,
