@@ -11,8 +11,8 @@
 // run of the program, Adjoint::run on one thread, through files, and its
 // output must equal the in-memory pipeline's. One thread, so that the paths
 // an input takes, and thus the coverage the fuzzer sees, depend on the input
-// alone, and a finding replays as it was found; the tests compare the output
-// of many thread counts. The program's own messages are left on
+// alone, and a finding replays as it was found (the tests compare the output
+// of many thread counts); see also fixAddressLayout. The program's own messages are left on
 // standard output and standard error; run.sh passes -close_fd_mask=3, which
 // discards them while libFuzzer and the sanitizers keep reporting through a
 // saved descriptor.
@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/personality.h>
 #include <unistd.h>
 
 #include "adjoint.h"
@@ -49,7 +50,15 @@ std::string runPipeline(const uint8_t* data, size_t size) {
   return output.str();
 }
 
-const std::string inputFile = "/tmp/pipeline_fuzzer-" + std::to_string(getpid()) + ".zel";
+// The process number is written with ten digits, so that the names, which
+// the program's code walks, have the same length on every run.
+std::string paddedProcessNumber() {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%010d", static_cast<int>(getpid()));
+  return digits;
+}
+
+const std::string inputFile = "/tmp/pipeline_fuzzer-" + paddedProcessNumber() + ".zel";
 const std::string outputFile = inputFile + ".out";
 
 std::string runStreaming(const uint8_t* data, size_t size) {
@@ -98,9 +107,22 @@ void warmUp() {
   completes([&] { return runStreaming(data, sizeof WARM_UP - 1); }, &unused);
 }
 
+// The paths of a few parts depend on addresses (the hash table of a
+// statement's large blocks, the alignment of the input's memory), so the
+// target runs with the address layout fixed: it starts itself again once,
+// with address randomisation off. Together with the one thread, the
+// coverage of a corpus is then the same on every run.
+void fixAddressLayout(char** argv) {
+  int persona = personality(0xffffffff);
+  if (persona == -1 || (persona & ADDR_NO_RANDOMIZE)) return;
+  if (personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) == -1) return;
+  execv("/proc/self/exe", argv);  // returns only when it fails: the layout stays random
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
+  fixAddressLayout(*argv);
   zel::setExitHandler(throwExit);
   setenv("ADJOINT_THREADS", "1", 1);
   warmUp();

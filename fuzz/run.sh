@@ -15,8 +15,10 @@
 # Debian packages clang and libclang-rt-14-dev with apt-get (as root only).
 # The committed seed corpus tests/fuzz/corpus is copied into BUILD_DIR/corpus,
 # which the run extends, so the repository's corpus is never changed. The
-# script exits non-zero when the build fails or when the run leaves a crash,
-# timeout or out-of-memory artifact in BUILD_DIR/artifacts.
+# script exits non-zero when the build fails, when two passes over the seeds
+# report different coverage (the fuzzed path must be deterministic, so that a
+# finding replays), or when the run leaves a crash, timeout or out-of-memory
+# artifact in BUILD_DIR/artifacts.
 #
 # To look at an artifact: ASAN_OPTIONS=detect_leaks=0 BUILD_DIR/fuzz/pipeline_fuzzer
 # -detect_leaks=0 ARTIFACT (the program's messages show when -close_fd_mask is
@@ -80,6 +82,22 @@ main() {
   # keeps it from running every input a second time to look for leaks.
   export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+  # The coverage of the committed seeds must be the same on every run, so
+  # that a finding replays: two passes over them, without fuzzing, must
+  # report the same edges and features.
+  coverage_of_seeds() {
+    (cd "$BUILD" && "$TARGET" -runs=0 -close_fd_mask=3 -detect_leaks=0 "$ROOT/tests/fuzz/corpus" 2>&1) |
+      grep -o 'INITED cov: [0-9]* ft: [0-9]*' | head -n 1
+  }
+  first_coverage="$(coverage_of_seeds)"
+  second_coverage="$(coverage_of_seeds)"
+  if [[ -z "$first_coverage" || "$first_coverage" != "$second_coverage" ]]; then
+    echo "run.sh: the seeds' coverage differs from run to run ('$first_coverage', then" \
+      "'$second_coverage'): the fuzzed path is not deterministic" >&2
+    exit 1
+  fi
+  echo "run.sh: seeds' coverage, the same on two runs: $first_coverage"
 
   # Artifacts already present belong to earlier runs; only new ones fail this run.
   STAMP="$BUILD/.run-start"
