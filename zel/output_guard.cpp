@@ -7,6 +7,7 @@
 #include "output_guard.h"
 
 #include <errno.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -30,20 +31,22 @@ const void* guardedOwner = nullptr;  // the GuardedOutput; only the run's thread
 const char* guardedTemporary = nullptr;
 const char* guardedName = nullptr;
 
-// 0 while the output is written, 1 once the run has begun to finish it, 2
-// once a failure or a signal empties it. Whichever comes first holds: a
-// run that finishes the output is not emptied (a signal still ends it), and
-// one that is being emptied never finishes.
-std::atomic<int> guardState{0};
+// 0 while the output is written, 1 while the run puts it in place, 2 once
+// a failure or a signal empties it, 3 once it is in place. Whichever of 1
+// and 2 comes first holds: a run that puts the output in place is not
+// emptied (a signal still ends it, once the output is in place), and one
+// that is being emptied never finishes.
+enum GuardState { WRITING, FINISHING, EMPTIED, IN_PLACE };
+std::atomic<int> guardState{WRITING};
 
 // Other threads may be writing: the output's descriptor is turned to
 // /dev/null first, so that no later write reaches the file, and the file is
 // emptied twice, the second time after any write under way has ended. An
 // output written beside its name is then renamed into place, empty.
 void emptyGuarded() {
-  int writing = 0;
+  int writing = WRITING;
   int fd = guardedFd.load();
-  if (fd < 0 || !guardState.compare_exchange_strong(writing, 2)) return;
+  if (fd < 0 || !guardState.compare_exchange_strong(writing, EMPTIED)) return;
   int file = ::dup(fd);
   int null = ::open("/dev/null", O_WRONLY);
   if (null >= 0) ::dup2(null, fd);
@@ -66,10 +69,22 @@ constexpr int EMPTYING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
 struct sigaction previousActions[3];
 bool catchingSignals = false;  // only the run's thread changes it
 
-// The action is back to the default (SA_RESETHAND); it acts once this returns.
+// The action is back to the default (SA_RESETHAND); it acts once this
+// returns. The thread that puts the output in place blocks these signals
+// meanwhile, so a signal that comes then waits here, on another thread, for
+// the output to be whole.
 void emptyAndStop(int signal) {
   emptyGuarded();
+  struct timespec pause = {0, 1000000};
+  while (guardState.load() == FINISHING) ::nanosleep(&pause, nullptr);
   ::raise(signal);
+}
+
+void blockEmptyingSignals(sigset_t* previous) {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal : EMPTYING_SIGNALS) sigaddset(&blocked, signal);
+  pthread_sigmask(SIG_BLOCK, &blocked, previous);
 }
 
 void catchSignals() {
@@ -173,7 +188,7 @@ void GuardedOutput::guard() {
   if (guarded_ || way_ == Way::Direct) return;
   guarded_ = true;
   guardedOwner = this;
-  guardState = 0;
+  guardState = WRITING;
   guardedTemporary = way_ == Way::Beside ? temporary_.c_str() : nullptr;
   guardedName = name_.c_str();
   guardedFd = file_->fd();
@@ -192,24 +207,32 @@ void GuardedOutput::release() {
 
 bool GuardedOutput::finish() {
   finished_ = true;
-  if (guardedOwner == this) {
+  const bool owner = guardedOwner == this;
+  sigset_t previous;
+  if (owner) {
     if (guardedFd.load() < 0) {  // a failure has emptied it and put it in place
       temporary_.clear();
       release();
       return false;
     }
-    int writing = 0;
-    if (!guardState.compare_exchange_strong(writing, 1))
+    blockEmptyingSignals(&previous);
+    int writing = WRITING;
+    if (!guardState.compare_exchange_strong(writing, FINISHING))
       for (;;) ::pause();  // a signal is emptying the output and ends the process
   }
   bool done = true;
   if (way_ == Way::Beside) {
     done = ::rename(temporary_.c_str(), name_.c_str()) == 0;
-    if (done) temporary_.clear();
+    if (!done) (void)::unlink(temporary_.c_str());
+    temporary_.clear();
   } else if (signals_) {
     done = file_->cutToWritten();
   }
-  release();
+  if (owner) {
+    guardState = IN_PLACE;
+    release();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // a signal that came meanwhile acts now
+  }
   return done;
 }
 

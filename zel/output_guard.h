@@ -32,8 +32,9 @@ class GuardedOutput {
   // open NAME for writing". replace: the way described above; otherwise the
   // file is opened directly and emptied at once.
   static std::unique_ptr<GuardedOutput> open(const char* name, bool replace);
-  // Writes to fd directly (a descriptor already open, such as standard
-  // output), shown as name in messages; the guard leaves it as it is.
+  // Writes to fd directly (a descriptor already open, such as a copy of
+  // standard output), shown as name in messages, and closes it at the end;
+  // neither a failure nor a signal touches what was written to it.
   static std::unique_ptr<GuardedOutput> direct(int fd, const char* name);
 
   // An output not finished yet is finished: it ends holding what was
