@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -138,6 +139,19 @@ int makeTemporary(const std::string& name, const struct stat* replaced, std::str
   return fd;
 }
 
+// Renames temporary to name. An old file there is swapped with it first
+// (one atomic step, as a rename is) and then removed: renaming over it
+// would have the file system write all of the new file out before the
+// rename returns (ext4 does, for a file that replaces another), about a
+// second per gigabyte.
+bool putInPlace(const std::string& temporary, const std::string& name) {
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0) {
+    (void)::unlink(temporary.c_str());
+    return true;
+  }
+  return ::rename(temporary.c_str(), name.c_str()) == 0;
+}
+
 }  // namespace
 
 GuardedOutput::GuardedOutput(Way way, int fd, std::string name, std::string temporary)
@@ -222,7 +236,7 @@ bool GuardedOutput::finish() {
   }
   bool done = true;
   if (way_ == Way::Beside) {
-    done = ::rename(temporary_.c_str(), name_.c_str()) == 0;
+    done = putInPlace(temporary_, name_);
     if (!done) (void)::unlink(temporary_.c_str());
     temporary_.clear();
   } else if (signals_) {
