@@ -145,7 +145,9 @@ int makeTemporary(const std::string& name, const struct stat* replaced, std::str
 // rename returns (ext4 does, for a file that replaces another), about a
 // second per gigabyte.
 bool putInPlace(const std::string& temporary, const std::string& name) {
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0) {
+  struct stat old {};
+  bool regular = ::lstat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (regular && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0) {
     (void)::unlink(temporary.c_str());
     return true;
   }
