@@ -106,8 +106,11 @@ void runWithLargeStack(void* (*work)(void*), void* arg) {
       return;
     }
   }
-  settleStack(callingThreadRoom());
-  spareStackBytes = budget;
+  // The calling thread's stack grows into address space as it is used, so
+  // under a limit it may count on no more than the budget.
+  const size_t room = callingThreadRoom();
+  settleStack(room < budget ? room : budget);
+  spareStackBytes = budget == NO_LIMIT ? NO_LIMIT : budget - stackBytes;
   work(arg);
 }
 
