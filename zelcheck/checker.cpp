@@ -21,10 +21,10 @@
 
 #include <zel/large_stack.h>
 #include <zel/module.h>
+#include <zel/tree_file.h>
 #include "block_evaluator.h"
 #include "dual_reference.h"
 #include "pairing.h"
-#include "tree_file.h"
 #include "tree_scan.h"
 
 namespace zelcheck {
@@ -536,12 +536,17 @@ CheckResult Checker::run() {
   return result;
 }
 
-// A file the scan found not to be clean text is read with the reader, which
-// then stops the process with its own message, as the generator would.
-void readerReports(const std::string& path) {
-  TreeFile file(path);
+// A file the scan found not to be clean text is read with the reader, whose
+// own message is given with the file and the line where it stopped.
+std::string readerError(const std::string& path) {
+  zel::TreeFile file(path);
   long line = 0;
-  while (ZEL* tree = file.next(line)) tree->tfree();
+  try {
+    while (ZEL* tree = file.next(line)) tree->tfree();
+  } catch (const zel::TreeReadError& e) {
+    return "zelcheck: " + path + ":" + std::to_string(e.line()) + ": " + e.what() + "\n";
+  }
+  return "zelcheck: " + path + " is not in the tree text form\n";
 }
 
 }  // namespace
@@ -567,9 +572,8 @@ CheckResult checkFiles(const std::string& inputPath, const std::string& generate
       return result;
     }
     if (!file->clean()) {
-      readerReports(*path);
       result.status = 1;
-      result.error = "zelcheck: " + *path + " is not in the tree text form\n";
+      result.error = readerError(*path);
       return result;
     }
   }

@@ -1,7 +1,7 @@
 // The scan of a file's top-level trees and building one of them; see
 // tree_scan.h. The scan follows the reader (zel/text_reader.cpp) step by
-// step: the same words, the same attribute terminator and buffer limit,
-// the same checks.
+// step: the same words, the same attribute terminator and the same checks,
+// with no limit on an attribute's length.
 #include "tree_scan.h"
 
 #include <fcntl.h>
@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <istream>
-#include <streambuf>
 #include <thread>
 
 #include <zel/text_reader.h>
@@ -28,8 +26,8 @@ constexpr uint64_t PARALLEL_SCAN_BYTES = uint64_t{16} << 20;
 constexpr size_t BOUNDARY_WINDOW = size_t{1} << 16;
 constexpr unsigned MAX_SCAN_PARTS = 16;
 
-// Room for an attribute's text with its terminator, as the reader has it.
-constexpr size_t ATTR_BUF_SIZE = 2000;
+// An attribute may be as long as the generator writes it.
+constexpr ReaderLimits LIMITS = UNLIMITED_ATTRIBUTES;
 
 // White space as the reader's words know it (isspace in the C locale).
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -157,16 +155,10 @@ class Bytes {
 bool attribute(Bytes& in) {
   in.get();  // the blank after "[+"
   size_t length = 0, firstEquals = SIZE_MAX;
-  if (!in.attributeText(ATTR_BUF_SIZE, length, firstEquals)) return false;
+  if (!in.attributeText(LIMITS.attributeBytes, length, firstEquals)) return false;
   if (length == 0) return true;
   return firstEquals != SIZE_MAX && firstEquals != 0 && firstEquals + 1 != length;
 }
-
-// Reads a stream from memory, for building one tree.
-class MemoryBuffer : public std::streambuf {
- public:
-  MemoryBuffer(char* begin, char* end) { setg(begin, begin, end); }
-};
 
 }  // namespace
 
@@ -288,12 +280,12 @@ ZEL* ScannedFile::build(const TreeSpan& span, std::string& buffer) const {
     if (got <= 0) return nullptr;
     done += static_cast<size_t>(got);
   }
-  MemoryBuffer memory(&buffer[0], &buffer[0] + buffer.size());
-  std::istream in(&memory);
   ZEL prototype(0);
   std::string opening;
-  if (!readWord(in, opening)) return nullptr;
-  return text2ZEL(in, prototype);
+  const char* p = buffer.data();
+  const char* end = p + buffer.size();
+  if (!readWord(p, end, opening)) return nullptr;
+  return text2ZEL(p, end, prototype, LIMITS);
 }
 
 }  // namespace zelcheck

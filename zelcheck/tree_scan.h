@@ -6,7 +6,7 @@
 // word that begins with ']') and records where each complete top-level tree
 // lies, the line it starts on and its root's type. It stops at the first
 // place where the reader would stop the process (a word that cannot start
-// a node, an attribute without '=' or too long, a tree nested too deep), so
+// a node, an attribute without '=' or cut off, a tree nested too deep), so
 // that the caller can let the reader itself report that place. A tree cut
 // off by the end of the file ends the trees there, as the reader ends them.
 // Large files are scanned in parts on several threads (tree_scan.cpp). A
