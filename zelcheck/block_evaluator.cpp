@@ -2,6 +2,7 @@
 // derivative vectors of the program's active variables.
 #include "block_evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -219,7 +220,8 @@ void BlockEvaluator::loop(ZEL* stmt) {
 double BlockEvaluator::value(ZEL* expr) {
   if (!expr) throw EvaluationError("missing operand");
   switch (expr->type()) {
-    case CONST_T: {
+    case CONST_T:
+    case ICONST_T: {
       expectChildren(expr, 0);
       const char* text = attrText(expr, VALUE_A);
       if (!text) throw EvaluationError("constant without VALUE_A: " + briefText(expr));
@@ -235,6 +237,7 @@ double BlockEvaluator::value(ZEL* expr) {
     case MUL_T:
     case DIV_T: return binary(expr);
     case CALL_T: return functionCall(expr);
+    case ARRAY_T: return element(expr);
     default: throw EvaluationError("unexpected expression " + briefText(expr));
   }
 }
@@ -263,6 +266,16 @@ double BlockEvaluator::functionCall(ZEL* call) {
   return passiveCall(nameOf(call->d()), args);
 }
 
+// ARRAY_T(VAR_T{NAME_A=a}, LIST_T(indices)) of a passive array.
+double BlockEvaluator::element(ZEL* array) {
+  expectChildren(array, 2);
+  expectType(array->d(), VAR_T, "the array");
+  expectType(array->d()->r(), LIST_T, "the index list");
+  std::vector<double> indices;
+  for (ZEL* i = array->d()->r()->d(); i; i = i->r()) indices.push_back(value(i));
+  return state_.value(elementName(nameOf(array->d()), indices));
+}
+
 const std::string& BlockEvaluator::temporaryName(ZEL* loc) {
   expectChildren(loc, 0);
   auto found = declared_.find(nameOf(loc));
@@ -270,7 +283,12 @@ const std::string& BlockEvaluator::temporaryName(ZEL* loc) {
   return *found;
 }
 
+// The block's own temporaries first; a statement's passive temporary that
+// the block does not list is an input.
 double BlockEvaluator::readTemporary(ZEL* loc) {
+  expectChildren(loc, 0);
+  std::string name = nameOf(loc);
+  if (!declared_.count(name) && std::binary_search(inputs_.begin(), inputs_.end(), name)) return state_.value(name);
   auto found = temporaries_.find(temporaryName(loc));
   if (found == temporaries_.end()) throw EvaluationError("temporary " + nameOf(loc) + " is read before it is assigned");
   return found->second;

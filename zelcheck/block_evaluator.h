@@ -25,6 +25,11 @@ class BlockEvaluator {
  public:
   explicit BlockEvaluator(ProgramState& state) : state_(state) {}
 
+  // The passive temporaries of the block's statement (inputTemporaries):
+  // the block may read them, as inputs held in the state, without listing
+  // them in VARS_A.
+  void allowInputs(const std::vector<std::string>& names) { inputs_ = names; }
+
   // Runs one generated block; throws EvaluationError when it cannot.
   void run(ZEL* block);
 
@@ -48,6 +53,7 @@ class BlockEvaluator {
   double value(ZEL* expr);
   double binary(ZEL* op);
   double functionCall(ZEL* call);
+  double element(ZEL* array);
 
   // The routine's term count from its name, or -1 for ad_adj_axpy_n.
   int termCountOf(const std::string& routine);
@@ -64,6 +70,7 @@ class BlockEvaluator {
 
   ProgramState& state_;
   std::unordered_set<std::string> declared_;
+  std::vector<std::string> inputs_;  // sorted
   std::unordered_map<std::string, double> temporaries_;
   std::unordered_set<std::string> writtenValues_;
   std::unordered_set<std::string> writtenDerivatives_;

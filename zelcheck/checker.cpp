@@ -181,6 +181,7 @@ Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOpti
   expected.gradientSize = actual.gradientSize = directions;
   expected.drawUnknown = actual.drawUnknown = true;
   BlockEvaluator evaluator(actual);
+  evaluator.allowInputs(inputTemporaries(stmt));
   try {
     evaluator.declare(block);
   } catch (const EvaluationError& e) {
@@ -246,10 +247,12 @@ class ProgramRun {
 Outcome ProgramRun::check(const Statement& s, ZEL* stmt, ZEL* block) {
   int checked = 0, divisions = 0;
   std::string first;  // the first finding
+  std::vector<std::string> inputs = inputTemporaries(stmt);
   for (int p = 0; p < points_; ++p) {
     ProgramState& expected = expected_[p];
     ProgramState& actual = actual_[p];
     BlockEvaluator evaluator(actual);
+    evaluator.allowInputs(inputs);
     try {
       applyReference(stmt, expected);
     } catch (const NotEvaluable& e) {

@@ -114,6 +114,12 @@ class DualEvaluator {
         return state_.value(name);
       }
       case CALL_T: return callValue(e);
+      case LOC_T: {
+        const char* name = attrText(e, NAME_A);
+        if (!name || e->d()) throw NotEvaluable("a LOC_T that is not a named leaf");
+        return state_.value(name);
+      }
+      case ARRAY_T: return elementValue(e);
       default:
         if (isOperator(e->type()) || e->type() == VAL_T) return eval(e).value;
         throw NotEvaluable(std::string(type2Name(e->type())) + " has no value here");
@@ -153,6 +159,17 @@ class DualEvaluator {
     return a;
   }
 
+  // ARRAY_T(VAR_T{NAME_A=a}, LIST_T(indices)): one input per distinct element.
+  double elementValue(ZEL* e) {
+    ZEL* array = e->d();
+    ZEL* list = array ? array->r() : nullptr;
+    if (!array || array->type() != VAR_T || !attrText(array, NAME_A) || !list || list->type() != LIST_T || list->r())
+      throw NotEvaluable("an ARRAY_T without a named array and an index list");
+    std::vector<double> indices;
+    for (ZEL* i = list->d(); i; i = i->r()) indices.push_back(passiveValue(i));
+    return state_.value(elementName(attrText(array, NAME_A), indices));
+  }
+
   // CALL_T(NAME_T{NAME_A=f}, LIST_T(args)): passive, of its arguments' values.
   double callValue(ZEL* call) {
     ZEL* name = call->d();
@@ -189,6 +206,22 @@ void applyIntrinsic(ZEL* stmt, ProgramState& state) {
 }
 
 }  // namespace
+
+std::vector<std::string> inputTemporaries(ZEL* stmt) {
+  std::vector<std::string> names;
+  std::vector<ZEL*> stack;
+  if (stmt->d()) stack.push_back(stmt->d());
+  while (!stack.empty()) {
+    ZEL* n = stack.back();
+    stack.pop_back();
+    if (n->r()) stack.push_back(n->r());
+    if (n->d()) stack.push_back(n->d());
+    const char* name = n->type() == LOC_T ? attrText(n, NAME_A) : nullptr;
+    if (name) names.push_back(name);
+  }
+  sortUnique(names);
+  return names;
+}
 
 StatementShape shapeOf(ZEL* stmt) {
   StatementShape shape;

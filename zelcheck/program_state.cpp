@@ -91,6 +91,16 @@ double constantValue(const std::string& text, int gradientSize) {
   return value;
 }
 
+std::string elementName(const std::string& array, const std::vector<double>& indices) {
+  std::string name = array + "[";
+  char text[40];
+  for (size_t i = 0; i < indices.size(); ++i) {
+    std::snprintf(text, sizeof text, "%s%.17g", i ? "," : "", indices[i]);
+    name += text;
+  }
+  return name + "]";
+}
+
 double passiveCall(const std::string& name, const std::vector<double>& args) {
   uint64_t bits = splitmix(nameHash(name));
   double angle = 6.283185307179586 * unit(bits);

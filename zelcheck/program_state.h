@@ -72,6 +72,10 @@ constexpr const char* GRADIENT_SIZE_NAME = "ad_GRAD_MAX";
 // The gradient-size name reads as gradientSize.
 double constantValue(const std::string& text, int gradientSize);
 
+// The name under which a state holds the element of a passive array at the
+// given index values: each distinct element is an input value of its own.
+std::string elementName(const std::string& array, const std::vector<double>& indices);
+
 // Every function a statement calls is passive and unknown: its value is an
 // opaque smooth function of its name and its arguments' values,
 // 1 + 0.5 sin(phase + sum_j w_j u_j) with the phase and the weights drawn
