@@ -79,10 +79,22 @@ bool finite(const ProgramState& state, const std::string& target) {
   return true;
 }
 
-bool sameVector(const std::vector<double>& a, const std::vector<double>& b) {
+// The scales of a derivative object's components in the reference, when
+// its terms cancelled; null otherwise.
+const std::vector<double>* cancelledScales(const ProgramState& expected, const std::string& name) {
+  auto found = expected.derivativeScales.find(name);
+  return found == expected.derivativeScales.end() ? nullptr : &found->second;
+}
+
+double cancelledScale(const ProgramState& expected, const std::string& name) {
+  auto found = expected.valueScales.find(name);
+  return found == expected.valueScales.end() ? 0.0 : found->second;
+}
+
+bool sameVector(const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>* scales) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (!closeEnough(a[i], b[i])) return false;
+    if (!closeEnough(a[i], b[i], scales && i < scales->size() ? (*scales)[i] : 0.0)) return false;
   return true;
 }
 
@@ -93,9 +105,9 @@ bool statesAgree(ProgramState& expected, ProgramState& actual) {
   for (ProgramState* one : {&expected, &actual}) {
     ProgramState* other = one == &expected ? &actual : &expected;
     for (const auto& [name, value] : one->values)
-      if (!closeEnough(value, other->value(name))) return false;
+      if (!closeEnough(value, other->value(name), cancelledScale(expected, name))) return false;
     for (const auto& [name, vector] : one->derivatives)
-      if (!sameVector(vector, other->derivative(name))) return false;
+      if (!sameVector(vector, other->derivative(name), cancelledScales(expected, name))) return false;
   }
   return true;
 }
@@ -129,12 +141,13 @@ std::string difference(ProgramState& expected, ProgramState& actual, const std::
     if (k < values.size()) {
       double e = expected.value(values[k]);
       double a = actual.value(values[k]);
-      if (!closeEnough(e, a)) return values[k] + " expected " + formatNumber(e) + ", actual " + formatNumber(a);
+      if (!closeEnough(e, a, cancelledScale(expected, values[k])))
+        return values[k] + " expected " + formatNumber(e) + ", actual " + formatNumber(a);
     }
     if (k < derivatives.size()) {
       const std::vector<double>& e = expected.derivative(derivatives[k]);
       const std::vector<double>& a = actual.derivative(derivatives[k]);
-      if (!sameVector(e, a))
+      if (!sameVector(e, a, cancelledScales(expected, derivatives[k])))
         return "D(" + derivatives[k] + ") expected " + formatVector(e) + ", actual " + formatVector(a);
     }
   }
@@ -145,9 +158,15 @@ std::string difference(ProgramState& expected, ProgramState& actual, const std::
 void copyVariables(ProgramState& from, ProgramState& to, const std::vector<std::string>& values,
                    const std::vector<std::string>& derivatives) {
   for (const std::string& name : values)
-    if (!name.empty()) to.value(name) = from.value(name);
+    if (!name.empty()) {
+      to.value(name) = from.value(name);
+      to.valueScales.erase(name);
+    }
   for (const std::string& name : derivatives)
-    if (!name.empty()) to.derivative(name) = from.derivative(name);
+    if (!name.empty()) {
+      to.derivative(name) = from.derivative(name);
+      to.derivativeScales.erase(name);
+    }
 }
 
 ProgramState drawingState(int directions, uint64_t seed) {

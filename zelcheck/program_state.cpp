@@ -76,9 +76,41 @@ std::vector<double>& ProgramState::derivative(const std::string& name) {
   return d;
 }
 
+double ProgramState::valueScale(const std::string& name) {
+  auto found = valueScales.find(name);
+  return found != valueScales.end() ? found->second : std::fabs(value(name));
+}
+
+double ProgramState::derivativeScale(const std::string& name, size_t i) {
+  auto found = derivativeScales.find(name);
+  if (found != derivativeScales.end() && i < found->second.size()) return found->second[i];
+  const std::vector<double>& d = derivative(name);
+  return i < d.size() ? std::fabs(d[i]) : 0.0;
+}
+
+void ProgramState::setValueScale(const std::string& name, double scale) {
+  if (scale > KEPT_SCALE_FACTOR * std::fabs(value(name)))
+    valueScales[name] = scale;
+  else
+    valueScales.erase(name);
+}
+
+void ProgramState::setDerivativeScales(const std::string& name, const std::vector<double>& scales) {
+  const std::vector<double>& d = derivative(name);
+  bool cancelled = false;
+  for (size_t i = 0; i < scales.size() && i < d.size() && !cancelled; ++i)
+    cancelled = scales[i] > KEPT_SCALE_FACTOR * std::fabs(d[i]);
+  if (cancelled)
+    derivativeScales[name] = scales;
+  else
+    derivativeScales.erase(name);
+}
+
 void ProgramState::reset(uint64_t newSeed) {
   values.clear();
   derivatives.clear();
+  valueScales.clear();
+  derivativeScales.clear();
   seed = newSeed;
 }
 
@@ -111,8 +143,8 @@ double passiveCall(const std::string& name, const std::vector<double>& args) {
   return 1.0 + 0.5 * std::sin(angle);
 }
 
-bool closeEnough(double expected, double actual) {
-  double scale = std::max(std::fabs(expected), std::fabs(actual));
+bool closeEnough(double expected, double actual, double scale) {
+  scale = std::max({std::fabs(expected), std::fabs(actual), scale});
   return std::fabs(expected - actual) <= RELATIVE_TOLERANCE * scale + ABSOLUTE_FLOOR;
 }
 
