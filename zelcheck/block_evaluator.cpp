@@ -195,9 +195,17 @@ int BlockEvaluator::termCountOf(const std::string& routine) {
   if (routine.compare(0, prefix.size(), prefix) != 0) throw EvaluationError("unknown routine " + routine);
   std::string suffix = routine.substr(prefix.size());
   if (suffix == "n") return -1;
-  if (suffix.empty() || suffix.size() > 6 || suffix.find_first_not_of("0123456789") != std::string::npos)
+  // K in decimal, as the library spells it: no sign, no leading zero.
+  if (suffix.empty() || suffix.size() > 6 || suffix.find_first_not_of("0123456789") != std::string::npos ||
+      (suffix.size() > 1 && suffix[0] == '0'))
     throw EvaluationError("unknown routine " + routine);
-  return std::atoi(suffix.c_str());
+  int terms = std::atoi(suffix.c_str());
+  if (terms > maxArity_)
+    throw EvaluationError("routine " + routine + " is not in the run-time library with " + arityText_ +
+                          (maxArity_ < 0 ? " (only ad_adj_axpy_n and ad_adj_axpy_copy)"
+                                         : " (ad_adj_axpy_0 to ad_adj_axpy_" + std::to_string(maxArity_) +
+                                               ", ad_adj_axpy_n and ad_adj_axpy_copy)"));
+  return terms;
 }
 
 // FOR_LOOP_T(i, start, bound, step, STMTS_T body): for (i = start; i < bound; i += step).
@@ -209,6 +217,9 @@ void BlockEvaluator::loop(ZEL* stmt) {
   const std::string& index = temporaryName(children[0]);
   double bound = value(children[2]);
   double step = value(children[3]);
+  if (bound != state_.gradientSize)
+    throw EvaluationError("loop bound " + formatNumber(bound) + " is not the length of the derivative objects, " +
+                          GRADIENT_SIZE_NAME + " = " + std::to_string(state_.gradientSize));
   if (!(step > 0)) throw EvaluationError("loop step is not positive: " + briefText(stmt));
   int trips = 0;
   for (temporaries_[index] = value(children[1]); temporaries_[index] < bound; temporaries_[index] += step) {

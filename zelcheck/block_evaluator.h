@@ -7,10 +7,13 @@
 // not compile or would read garbage fails the check instead of producing a
 // number: a temporary that the block's VARS_A list does not declare, a
 // temporary read before the block assigns it, a whole derivative vector
-// used as a number, an unknown routine or a wrong argument count are all
-// EvaluationErrors.
+// used as a number, an unknown routine, a routine the run-time library does
+// not have for the bindings' GRAD_MAX_ARITY, a wrong argument count or an
+// inline loop that does not run over the whole length of the derivative
+// objects are all EvaluationErrors.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,6 +32,15 @@ class BlockEvaluator {
   // the block may read them, as inputs held in the state, without listing
   // them in VARS_A.
   void allowInputs(const std::vector<std::string>& names) { inputs_ = names; }
+
+  // The library's contract: ad_adj_axpy_K exists for K from 0 to maxArity
+  // (GRAD_MAX_ARITY; -1 when absent, so only ad_adj_axpy_n and
+  // ad_adj_axpy_copy); arityText says where that bound comes from. By
+  // default every K is taken.
+  void setMaxArity(int maxArity, const std::string& arityText) {
+    maxArity_ = maxArity;
+    arityText_ = arityText;
+  }
 
   // Runs one generated block; throws EvaluationError when it cannot.
   void run(ZEL* block);
@@ -75,6 +87,8 @@ class BlockEvaluator {
   std::unordered_set<std::string> writtenValues_;
   std::unordered_set<std::string> writtenDerivatives_;
   std::vector<double> sum_;  // the assembly calls' accumulator
+  int maxArity_ = INT_MAX;
+  std::string arityText_;
 };
 
 // The text of a node's attribute, or null: the same as getAttr, read

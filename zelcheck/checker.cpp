@@ -21,6 +21,7 @@
 
 #include <zel/large_stack.h>
 #include <zel/module.h>
+#include <zel/number_text.h>
 #include <zel/tree_file.h>
 #include "block_evaluator.h"
 #include "dual_reference.h"
@@ -194,13 +195,23 @@ class Built {
 
 // Each point starts from fresh values drawn for this statement; every
 // variable either side touched must agree afterwards.
-Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOptions& options, int directions,
+// What the bindings say of the compiled code: the length of the derivative
+// objects and the assembly routines the run-time library has.
+struct Contract {
+  int directions = DEFAULT_DIRECTIONS;
+  int maxArity = -1;
+  std::string arityText;
+};
+
+Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOptions& options, const Contract& contract,
                       ProgramState& expected, ProgramState& actual) {
+  int directions = contract.directions;
   int checked = 0, divisions = 0;
   expected.gradientSize = actual.gradientSize = directions;
   expected.drawUnknown = actual.drawUnknown = true;
   BlockEvaluator evaluator(actual);
   evaluator.allowInputs(inputTemporaries(stmt));
+  evaluator.setMaxArity(contract.maxArity, contract.arityText);
   try {
     evaluator.declare(block);
   } catch (const EvaluationError& e) {
@@ -237,9 +248,9 @@ Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOpti
 // the variables involved are set right, so that each fault is reported once.
 class ProgramRun {
  public:
-  ProgramRun(const CheckOptions& options, int directions) : points_(options.points) {
+  ProgramRun(const CheckOptions& options, const Contract& contract) : points_(options.points), contract_(contract) {
     for (int p = 0; p < points_; ++p) {
-      expected_.push_back(drawingState(directions, mixSeed(options.seed, static_cast<uint64_t>(p))));
+      expected_.push_back(drawingState(contract.directions, mixSeed(options.seed, static_cast<uint64_t>(p))));
       actual_.push_back(expected_.back());
     }
   }
@@ -260,6 +271,7 @@ class ProgramRun {
 
  private:
   int points_;
+  Contract contract_;
   std::vector<ProgramState> expected_, actual_;
 };
 
@@ -272,6 +284,7 @@ Outcome ProgramRun::check(const Statement& s, ZEL* stmt, ZEL* block) {
     ProgramState& actual = actual_[p];
     BlockEvaluator evaluator(actual);
     evaluator.allowInputs(inputs);
+    evaluator.setMaxArity(contract_.maxArity, contract_.arityText);
     try {
       applyReference(stmt, expected);
     } catch (const NotEvaluable& e) {
@@ -374,34 +387,75 @@ class Checker {
   CheckResult run();
 
  private:
-  void takeBindings(const ScannedFile& file);
+  // The bindings at the head of a file, before its first other tree.
+  struct HeadBindings {
+    bool any = false;
+    std::string gradMax, declaredGradMax, maxArity;
+    bool hasGradMax = false, hasDeclared = false, hasMaxArity = false;
+  };
+  HeadBindings headBindings(const ScannedFile& file) const;
+  void takeBindings();
   void learnShapes(unsigned threads);
   bool pairAll(std::string& error);
   void checkAll(unsigned threads);
   std::string prefix(const Statement& s) const;
+  Contract contract() const { return {directions_, maxArity_, arityText_}; }
 
   const ScannedFile& input_;
   const ScannedFile& generated_;
   CheckOptions options_;
   int directions_ = DEFAULT_DIRECTIONS;
-  bool gradMaxSeen_ = false;
+  int maxArity_ = -1;
+  std::string arityText_ = "GRAD_MAX_ARITY absent";
 
   std::vector<Statement> statements_;
   std::vector<Block> blocks_;
   std::vector<Outcome> outcomes_;  // one per statement
 };
 
-// GRAD_MAX from the bindings at the head of a file, before its first other tree.
-void Checker::takeBindings(const ScannedFile& file) {
+Checker::HeadBindings Checker::headBindings(const ScannedFile& file) const {
+  HeadBindings head;
   std::string buffer;
   for (const TreeSpan& span : file.trees()) {
-    if (gradMaxSeen_ || span.type != BIND_T) return;
+    if (span.type != BIND_T) break;
     Built bind(file, span, buffer);
-    const char* text = bind.get() ? attrText(bind.get(), GRAD_MAX) : nullptr;
-    if (text) {
-      directions_ = directionsOf(text);
-      gradMaxSeen_ = true;
-    }
+    if (!bind.get()) continue;
+    head.any = true;
+    auto take = [&](const char* name, std::string& text, bool& has) {
+      if (const char* value = attrText(bind.get(), name)) {
+        text = value;
+        has = true;
+      }
+    };
+    take(GRAD_MAX, head.gradMax, head.hasGradMax);
+    take("AD_CONST_ad_GRAD_MAX", head.declaredGradMax, head.hasDeclared);
+    take(GRAD_MAX_ARITY, head.maxArity, head.hasMaxArity);
+  }
+  return head;
+}
+
+// The length of the derivative objects is that of the constant ad_GRAD_MAX
+// that GENERATED declares, as the compiled code has it (AD_CONST_ad_GRAD_MAX
+// = "typename=... default=N"), or else GRAD_MAX, of GENERATED or else of
+// INPUT. GRAD_MAX_ARITY, which says which routines the run-time library has,
+// comes from GENERATED's bindings (which the generator copies from INPUT's),
+// or from INPUT's when GENERATED has none.
+void Checker::takeBindings() {
+  HeadBindings generated = headBindings(generated_);
+  HeadBindings input = headBindings(input_);
+  size_t declared = generated.declaredGradMax.find("default=");
+  if (generated.hasDeclared && declared != std::string::npos) {
+    std::string value = generated.declaredGradMax.substr(declared + 8);
+    directions_ = directionsOf(value.substr(0, value.find(' ')).c_str());
+  } else if (generated.hasGradMax) {
+    directions_ = directionsOf(generated.gradMax.c_str());
+  } else if (input.hasGradMax) {
+    directions_ = directionsOf(input.gradMax.c_str());
+  }
+  const HeadBindings& arity = generated.any ? generated : input;
+  if (arity.hasMaxArity) {
+    maxArity_ = textToInt(arity.maxArity.c_str());
+    arityText_ = "GRAD_MAX_ARITY = " + arity.maxArity;
   }
 }
 
@@ -465,7 +519,7 @@ void Checker::checkAll(unsigned threads) {
   if (options_.program) {
     // The checks run in order; the trees of each window of statements are
     // built and freed on all threads.
-    ProgramRun program(options_, directions_);
+    ProgramRun program(options_, contract());
     std::vector<ZEL*> stmts, blocks;
     for (size_t w0 = 0; w0 < statements_.size(); w0 += PROGRAM_WINDOW) {
       size_t w1 = std::min(statements_.size(), w0 + PROGRAM_WINDOW);
@@ -506,7 +560,7 @@ void Checker::checkAll(unsigned threads) {
       }
       Built stmt(input_, *s.span, buffers[2 * w]);
       Built block(generated_, *blocks_[static_cast<size_t>(s.block)].span, buffers[2 * w + 1]);
-      outcomes_[i] = checkAtPoints(s, stmt.get(), block.get(), options_, directions_, states[2 * w], states[2 * w + 1]);
+      outcomes_[i] = checkAtPoints(s, stmt.get(), block.get(), options_, contract(), states[2 * w], states[2 * w + 1]);
     }
   });
 }
@@ -518,8 +572,7 @@ std::string Checker::prefix(const Statement& s) const {
 
 CheckResult Checker::run() {
   CheckResult result;
-  takeBindings(generated_);
-  takeBindings(input_);
+  takeBindings();
   for (const TreeSpan& span : input_.trees())
     if (span.type != BIND_T) statements_.push_back({&span, static_cast<long>(statements_.size()) + 1, {}, -1});
   for (const TreeSpan& span : generated_.trees())
