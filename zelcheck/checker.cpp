@@ -475,38 +475,44 @@ void Checker::learnShapes(unsigned threads) {
   });
 }
 
-// Each block, in order, goes to the first following statement it fits; see
-// pairing.h.
+// Every tree of GENERATED must be a block; the blocks go to the statements
+// as pairing.h says. When there are more blocks than statements, the
+// message names the first block that does not fit the statement it would
+// have gone to in file order, or else the first block left over.
 bool Checker::pairAll(std::string& error) {
-  size_t next = 0;  // the first statement no block has passed yet
-  for (size_t b = 0; b < blocks_.size(); ++b) {
-    const TreeSpan& span = *blocks_[b].span;
-    if (span.type != STMTS_T) {
-      error = "zelcheck: the files do not pair: line " + std::to_string(span.line) + " of GENERATED holds " +
-              type2Name(span.type) + ", not a generated block (STMTS_T)";
+  for (const Block& block : blocks_) {
+    if (block.span->type != STMTS_T) {
+      error = "zelcheck: the files do not pair: line " + std::to_string(block.span->line) + " of GENERATED holds " +
+              type2Name(block.span->type) + ", not a generated block (STMTS_T)";
       return false;
     }
-    size_t first = SIZE_MAX, match = SIZE_MAX;
-    int looked = 0;
-    for (size_t i = next; looked < PAIRING_LOOKAHEAD && i < statements_.size(); ++i) {
-      if (statements_[i].shape.form == Form::LeftOut) continue;
-      if (first == SIZE_MAX) first = i;
-      if (fits(blocks_[b].shape, statements_[i].shape)) {
-        match = i;
-        break;
-      }
-      ++looked;
-    }
-    if (match == SIZE_MAX) match = first;
-    if (match == SIZE_MAX) {
-      error = "zelcheck: the files do not pair: block " + std::to_string(b + 1) + " (line " +
-              std::to_string(span.line) + " of GENERATED) has no statement of INPUT left to go to";
-      return false;
-    }
-    statements_[match].block = static_cast<long>(b);
-    next = match + 1;
   }
-  return true;
+  std::vector<const BlockShape*> blocks;
+  std::vector<const StatementShape*> statements;
+  for (const Block& block : blocks_) blocks.push_back(&block.shape);
+  for (const Statement& statement : statements_) statements.push_back(&statement.shape);
+  Pairing pairing = pairBlocks(blocks, statements);
+  if (pairing.unpaired == SIZE_MAX) {
+    for (size_t b = 0; b < blocks_.size(); ++b) statements_[pairing.statementOf[b]].block = static_cast<long>(b);
+    return true;
+  }
+  auto blockName = [&](size_t b) {
+    return "block " + std::to_string(b + 1) + " (line " + std::to_string(blocks_[b].span->line) + " of GENERATED)";
+  };
+  size_t b = 0;
+  for (const Statement& s : statements_) {
+    if (s.shape.form == Form::LeftOut) continue;
+    std::string why = misfit(blocks_[b].shape, s.shape);
+    if (!why.empty()) {
+      error = "zelcheck: the files do not pair: " + blockName(b) + " does not fit statement " +
+              std::to_string(s.index) + " (line " + std::to_string(s.span->line) + " of INPUT): " + why +
+              "; there are more blocks than statements";
+      return false;
+    }
+    if (++b == blocks_.size()) break;
+  }
+  error = "zelcheck: the files do not pair: " + blockName(b) + " has no statement of INPUT left to go to";
+  return false;
 }
 
 void Checker::checkAll(unsigned threads) {
