@@ -61,9 +61,11 @@ struct Outcome {
   enum Kind { AGREE, DIFFER, NOT_CHECKED } kind = AGREE;
   Reason reason = LEFT_OUT;
   std::string text;  // what follows the statement's prefix on its line
+  bool inBlock = false;  // a difference found by running the statement's block
 };
 
-Outcome differ(const std::string& text) { return {Outcome::DIFFER, LEFT_OUT, text}; }
+Outcome differ(const std::string& text) { return {Outcome::DIFFER, LEFT_OUT, text, false}; }
+Outcome blockDiffers(const std::string& text) { return {Outcome::DIFFER, LEFT_OUT, text, true}; }
 
 Outcome notChecked(Reason reason, const std::string& detail) {
   return {Outcome::NOT_CHECKED, reason,
@@ -134,25 +136,35 @@ std::vector<std::string> namesOf(const std::string& target, const ProgramState& 
   return names;
 }
 
-// The first variable, in the order given, whose value or derivative differs;
-// "" when none does.
-std::string difference(ProgramState& expected, ProgramState& actual, const std::vector<std::string>& values,
-                       const std::vector<std::string>& derivatives) {
+// The first variable whose value or derivative differs.
+struct Difference {
+  std::string text;        // "" when none differs
+  std::string derivative;  // the variable, when its derivative object differs
+  size_t component = 0;    // the component that differs most, then
+};
+
+// The first variable, in the order given, whose value or derivative differs.
+Difference difference(ProgramState& expected, ProgramState& actual, const std::vector<std::string>& values,
+                      const std::vector<std::string>& derivatives) {
   for (size_t k = 0; k < std::max(values.size(), derivatives.size()); ++k) {
     if (k < values.size()) {
       double e = expected.value(values[k]);
       double a = actual.value(values[k]);
       if (!closeEnough(e, a, cancelledScale(expected, values[k])))
-        return values[k] + " expected " + formatNumber(e) + ", actual " + formatNumber(a);
+        return {values[k] + " expected " + formatNumber(e) + ", actual " + formatNumber(a), "", 0};
     }
     if (k < derivatives.size()) {
       const std::vector<double>& e = expected.derivative(derivatives[k]);
       const std::vector<double>& a = actual.derivative(derivatives[k]);
-      if (!sameVector(e, a, cancelledScales(expected, derivatives[k])))
-        return "D(" + derivatives[k] + ") expected " + formatVector(e) + ", actual " + formatVector(a);
+      if (!sameVector(e, a, cancelledScales(expected, derivatives[k]))) {
+        size_t worst = 0;
+        for (size_t i = 1; i < e.size() && i < a.size(); ++i)
+          if (!(std::fabs(e[i] - a[i]) <= std::fabs(e[worst] - a[worst]))) worst = i;
+        return {"D(" + derivatives[k] + ") " + formatVectors(e, a), derivatives[k], worst};
+      }
     }
   }
-  return "";
+  return {};
 }
 
 // Sets the named variables of to as they are in from.
@@ -203,8 +215,61 @@ struct Contract {
   std::string arityText;
 };
 
-Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOptions& options, const Contract& contract,
-                      ProgramState& expected, ProgramState& actual) {
+// Which term of a derivative object that differs is off: the statement and
+// its block run once more with a derivative object per variable that either
+// mentions, each a unit vector of its own, so that each component of the
+// result is the partial by one variable. Names the variable whose partial
+// differs most, or "" when none differs (the fault only shows in the
+// numbers of a point).
+std::string termOff(const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block, const Contract& contract,
+                    uint64_t seed, const std::string& variable) {
+  std::vector<std::string> names = shape.derivatives;
+  names.insert(names.end(), s.shape.activeReads.begin(), s.shape.activeReads.end());
+  names.push_back(s.shape.target);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  if (names.size() > static_cast<size_t>(MAX_DIRECTIONS)) return "";
+  ProgramState expected = drawingState(static_cast<int>(names.size()), seed);
+  for (size_t j = 0; j < names.size(); ++j) {
+    std::vector<double> unit(names.size(), 0.0);
+    unit[j] = 1.0;
+    expected.derivatives[names[j]] = unit;
+  }
+  ProgramState actual = expected;
+  BlockEvaluator evaluator(actual);
+  evaluator.allowInputs(inputTemporaries(stmt));
+  evaluator.setMaxArity(contract.maxArity, contract.arityText);
+  try {
+    applyReference(stmt, expected);
+    evaluator.run(block);
+  } catch (const std::exception&) {
+    return "";
+  }
+  const std::vector<double>& e = expected.derivative(variable);
+  const std::vector<double>& a = actual.derivative(variable);
+  size_t worst = names.size();
+  for (size_t j = 0; j < names.size() && j < e.size() && j < a.size(); ++j)
+    if (!closeEnough(e[j], a[j]) && (worst == names.size() || std::fabs(e[j] - a[j]) > std::fabs(e[worst] - a[worst])))
+      worst = j;
+  if (worst == names.size()) return "";
+  return "the term of D(" + names[worst] + ") has partial " + formatNumber(a[worst]) + ", not " +
+         formatNumber(e[worst]);
+}
+
+// A difference with the term that is off, or else, for a vector of a few
+// components, the component that is off most.
+std::string described(const Difference& d, const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block,
+                      const Contract& contract, uint64_t seed) {
+  if (d.derivative.empty()) return d.text;
+  std::string term = termOff(s, shape, stmt, block, contract, seed, d.derivative);
+  if (!term.empty()) return d.text + ": " + term;
+  if (contract.directions > 1 && static_cast<size_t>(contract.directions) <= SHOWN_COMPONENTS)
+    return d.text + ": component " + std::to_string(d.component) + " is off most";
+  return d.text;
+}
+
+Outcome checkAtPoints(const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block, const CheckOptions& options,
+                      const Contract& contract, ProgramState& expected, ProgramState& actual) {
   int directions = contract.directions;
   int checked = 0, divisions = 0;
   expected.gradientSize = actual.gradientSize = directions;
@@ -215,7 +280,7 @@ Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOpti
   try {
     evaluator.declare(block);
   } catch (const EvaluationError& e) {
-    return differ(std::string("block error: ") + e.what());
+    return blockDiffers(std::string("block error: ") + e.what());
   }
   for (int p = 0; p < options.points; ++p) {
     uint64_t seed = mixSeed(mixSeed(options.seed, static_cast<uint64_t>(s.index)), static_cast<uint64_t>(p));
@@ -233,11 +298,12 @@ Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOpti
     try {
       evaluator.execute(block);
     } catch (const EvaluationError& e) {
-      return differ(std::string("block error: ") + e.what());
+      return blockDiffers(std::string("block error: ") + e.what());
     }
     if (!statesAgree(expected, actual))
-      return differ(difference(expected, actual, namesOf(s.shape.target, expected, actual, true),
-                               namesOf(s.shape.target, expected, actual, false)));
+      return blockDiffers(described(difference(expected, actual, namesOf(s.shape.target, expected, actual, true),
+                                               namesOf(s.shape.target, expected, actual, false)),
+                                    s, shape, stmt, block, contract, seed));
     ++checked;
   }
   if (checked > 0) return {};
@@ -255,7 +321,7 @@ class ProgramRun {
     }
   }
 
-  Outcome check(const Statement& s, ZEL* stmt, ZEL* block);
+  Outcome check(const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block);
 
   // A statement without its block: the next statements see it done right.
   void doneRight(const Statement& s, ZEL* stmt) {
@@ -275,7 +341,7 @@ class ProgramRun {
   std::vector<ProgramState> expected_, actual_;
 };
 
-Outcome ProgramRun::check(const Statement& s, ZEL* stmt, ZEL* block) {
+Outcome ProgramRun::check(const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block) {
   int checked = 0, divisions = 0;
   std::string first;  // the first finding
   std::vector<std::string> inputs = inputTemporaries(stmt);
@@ -319,14 +385,20 @@ Outcome ProgramRun::check(const Statement& s, ZEL* stmt, ZEL* block) {
     std::sort(derivatives.begin(), derivatives.end());
     values.insert(values.begin(), s.shape.target);
     derivatives.insert(derivatives.begin(), s.shape.target);
-    if (why.empty()) why = difference(expected, actual, values, derivatives);
+    if (why.empty()) {
+      Difference d = difference(expected, actual, values, derivatives);
+      if (!d.text.empty() && first.empty())
+        why = described(d, s, shape, stmt, block, contract_, mixSeed(expected.seed, static_cast<uint64_t>(s.index)));
+      else
+        why = d.text;
+    }
     if (!why.empty()) {
       if (first.empty()) first = why;
       copyVariables(expected, actual, values, derivatives);
     }
     ++checked;
   }
-  if (!first.empty()) return differ(first);
+  if (!first.empty()) return blockDiffers(first);
   if (checked > 0) return {};
   return notChecked(divisions > 0 ? DIVISION_BY_ZERO : NOT_FINITE, "");
 }
@@ -546,7 +618,7 @@ void Checker::checkAll(unsigned threads) {
         if (s.block < 0)
           program.doneRight(s, stmts[i - w0]);
         else if (blocks[i - w0])
-          outcomes_[i] = program.check(s, stmts[i - w0], blocks[i - w0]);
+          outcomes_[i] = program.check(s, blocks_[static_cast<size_t>(s.block)].shape, stmts[i - w0], blocks[i - w0]);
       }
       parallelFor(w1 - w0, threads, [&](size_t begin, size_t end, unsigned) {
         for (size_t k = begin; k < end; ++k)
@@ -566,7 +638,8 @@ void Checker::checkAll(unsigned threads) {
       }
       Built stmt(input_, *s.span, buffers[2 * w]);
       Built block(generated_, *blocks_[static_cast<size_t>(s.block)].span, buffers[2 * w + 1]);
-      outcomes_[i] = checkAtPoints(s, stmt.get(), block.get(), options_, contract(), states[2 * w], states[2 * w + 1]);
+      outcomes_[i] = checkAtPoints(s, blocks_[static_cast<size_t>(s.block)].shape, stmt.get(), block.get(), options_,
+                                   contract(), states[2 * w], states[2 * w + 1]);
     }
   });
 }
@@ -599,7 +672,11 @@ CheckResult Checker::run() {
       ++agree;
       continue;
     }
-    result.report += prefix(statements_[i]) + o.text + "\n";
+    result.report += prefix(statements_[i]) + o.text;
+    if (o.inBlock)
+      result.report += " (block at line " + std::to_string(blocks_[static_cast<size_t>(statements_[i].block)].span->line) +
+                       " of GENERATED)";
+    result.report += "\n";
     if (o.kind == Outcome::DIFFER) {
       ++differs;
     } else {

@@ -160,6 +160,35 @@ std::string formatVector(const std::vector<double>& v) {
   return out + "]";
 }
 
+namespace {
+
+// The first components of v and component at with its index.
+std::string shortened(const std::vector<double>& v, size_t at) {
+  const size_t head = SHOWN_COMPONENTS / 2;
+  std::string out = "[";
+  for (size_t i = 0; i < head && i < v.size(); ++i) out += (i ? ", " : "") + formatNumber(v[i]);
+  if (at >= head && at < v.size()) out += ", ..., " + std::to_string(at) + ": " + formatNumber(v[at]);
+  if (at + 1 < v.size() || at < head) out += ", ...";
+  return out + "] (" + std::to_string(v.size()) + " components)";
+}
+
+}  // namespace
+
+std::string formatVectors(const std::vector<double>& expected, const std::vector<double>& actual) {
+  if (expected.size() <= SHOWN_COMPONENTS && actual.size() <= SHOWN_COMPONENTS)
+    return "expected " + formatVector(expected) + ", actual " + formatVector(actual);
+  size_t worst = 0;
+  double most = -1.0;
+  for (size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
+    double off = std::fabs(expected[i] - actual[i]);
+    if (off > most || std::isnan(off)) {
+      most = std::isnan(off) ? INFINITY : off;
+      worst = i;
+    }
+  }
+  return "expected " + shortened(expected, worst) + ", actual " + shortened(actual, worst);
+}
+
 std::string compareStates(const ProgramState& expected, const ProgramState& actual) {
   if (expected.values.size() != actual.values.size() || expected.derivatives.size() != actual.derivatives.size())
     return "the states hold different sets of variables";

@@ -114,4 +114,13 @@ std::string compareStates(const ProgramState& expected, const ProgramState& actu
 std::string formatNumber(double value);
 std::string formatVector(const std::vector<double>& v);
 
+// Vectors longer than this are shortened in the reports.
+constexpr size_t SHOWN_COMPONENTS = 8;
+
+// An expected and an actual derivative vector, each with all components
+// when they are short; longer ones show their first components and the one
+// that differs most, with its index: "[a, b, c, d, ..., 17: x, ...] (40
+// components)".
+std::string formatVectors(const std::vector<double>& expected, const std::vector<double>& actual);
+
 }  // namespace zelcheck
