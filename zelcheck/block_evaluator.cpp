@@ -121,7 +121,10 @@ void BlockEvaluator::declare(ZEL* block) {
 void BlockEvaluator::execute(ZEL* block) {
   writtenValues_.clear();
   writtenDerivatives_.clear();
-  temporaries_.clear();
+  if (++run_ == 0) {
+    temporaries_.clear();
+    run_ = 1;
+  }
   statements(block->d());
 }
 
@@ -147,7 +150,7 @@ void BlockEvaluator::assignment(ZEL* stmt) {
   double sum = 0.0;
   for (ZEL* e = target->r(); e; e = e->r()) sum += value(e);
   switch (target->type()) {
-    case LOC_T: temporaries_[temporaryName(target)] = sum; return;
+    case LOC_T: assignTemporary(temporaryName(target)) = sum; return;
     case VAL_T: variable(target, true) = sum; return;
     case DERIV_T: derivativeComponent(target, true) = sum; return;
     default: throw EvaluationError("cannot assign to " + briefText(target));
@@ -222,7 +225,9 @@ void BlockEvaluator::loop(ZEL* stmt) {
                           GRADIENT_SIZE_NAME + " = " + std::to_string(state_.gradientSize));
   if (!(step > 0)) throw EvaluationError("loop step is not positive: " + briefText(stmt));
   int trips = 0;
-  for (temporaries_[index] = value(children[1]); temporaries_[index] < bound; temporaries_[index] += step) {
+  double start = value(children[1]);
+  double& counter = assignTemporary(index);
+  for (counter = start; counter < bound; counter += step) {
     if (++trips > MAX_LOOP_TRIPS) throw EvaluationError("loop does not end: " + briefText(stmt));
     statements(children[4]->d());
   }
@@ -301,8 +306,15 @@ double BlockEvaluator::readTemporary(ZEL* loc) {
   std::string name = nameOf(loc);
   if (!declared_.count(name) && std::binary_search(inputs_.begin(), inputs_.end(), name)) return state_.value(name);
   auto found = temporaries_.find(temporaryName(loc));
-  if (found == temporaries_.end()) throw EvaluationError("temporary " + nameOf(loc) + " is read before it is assigned");
-  return found->second;
+  if (found == temporaries_.end() || found->second.run != run_)
+    throw EvaluationError("temporary " + nameOf(loc) + " is read before it is assigned");
+  return found->second.value;
+}
+
+double& BlockEvaluator::assignTemporary(const std::string& name) {
+  Temporary& t = temporaries_[name];
+  t.run = run_;
+  return t.value;
 }
 
 std::vector<double>& BlockEvaluator::wholeDerivative(ZEL* deriv, bool written) {

@@ -83,7 +83,16 @@ class BlockEvaluator {
   ProgramState& state_;
   std::unordered_set<std::string> declared_;
   std::vector<std::string> inputs_;  // sorted
-  std::unordered_map<std::string, double> temporaries_;
+  // The temporaries by name; one holds a value in the current run when its
+  // run number is run_ (they are kept from run to run, so that running a
+  // block again takes no memory).
+  struct Temporary {
+    double value = 0.0;
+    unsigned run = 0;
+  };
+  double& assignTemporary(const std::string& name);
+  std::unordered_map<std::string, Temporary> temporaries_;
+  unsigned run_ = 0;
   std::unordered_set<std::string> writtenValues_;
   std::unordered_set<std::string> writtenDerivatives_;
   std::vector<double> sum_;  // the assembly calls' accumulator

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <zel/arena.h>
 #include <zel/large_stack.h>
 #include <zel/module.h>
 #include <zel/number_text.h>
@@ -190,12 +191,15 @@ ProgramState drawingState(int directions, uint64_t seed) {
   return state;
 }
 
-// A tree built from its span, freed when the holder goes.
+// A tree built from its span (when wanted), freed when the holder goes.
+// Built inside a statement arena (inArena), it goes with the arena instead,
+// all at once.
 class Built {
  public:
-  Built(const ScannedFile& file, const TreeSpan& span, std::string& buffer) : tree_(file.build(span, buffer)) {}
+  Built(const ScannedFile& file, const TreeSpan& span, std::string& buffer, bool inArena = false, bool wanted = true)
+      : tree_(wanted ? file.build(span, buffer) : nullptr), inArena_(inArena && zel::arenaInUse()) {}
   ~Built() {
-    if (tree_) tree_->tfree();
+    if (tree_ && !inArena_) tree_->tfree();
   }
   Built(const Built&) = delete;
   Built& operator=(const Built&) = delete;
@@ -203,6 +207,7 @@ class Built {
 
  private:
   ZEL* tree_;
+  bool inArena_;
 };
 
 // Each point starts from fresh values drawn for this statement; every
@@ -284,8 +289,13 @@ Outcome checkAtPoints(const Statement& s, const BlockShape& shape, ZEL* stmt, ZE
   }
   for (int p = 0; p < options.points; ++p) {
     uint64_t seed = mixSeed(mixSeed(options.seed, static_cast<uint64_t>(s.index)), static_cast<uint64_t>(p));
-    expected.reset(seed);
-    actual.reset(seed);
+    if (p == 0) {
+      expected.reset(seed);
+      actual.reset(seed);
+    } else {
+      expected.redraw(seed);
+      actual.redraw(seed);
+    }
     try {
       applyReference(stmt, expected);
     } catch (const NotEvaluable& e) {
@@ -483,6 +493,7 @@ class Checker {
   std::vector<Statement> statements_;
   std::vector<Block> blocks_;
   std::vector<Outcome> outcomes_;  // one per statement
+  std::vector<char> checkedEarly_;  // per statement: outcomes_ holds its check with the block of its index
 };
 
 Checker::HeadBindings Checker::headBindings(const ScannedFile& file) const {
@@ -531,18 +542,34 @@ void Checker::takeBindings() {
   }
 }
 
+// Statement i and block i are built side by side. Most often block i is
+// statement i's (the generator writes one block per statement, in order),
+// so when it fits, the pair is checked at once, with the trees in hand; the
+// outcome stands when the pairing agrees (not with --program, whose checks
+// run in order).
 void Checker::learnShapes(unsigned threads) {
-  std::vector<std::string> buffers(threads);
-  parallelFor(statements_.size(), threads, [&](size_t begin, size_t end, unsigned w) {
+  std::vector<std::string> buffers(2 * threads);
+  std::vector<ProgramState> states(2 * threads);
+  checkedEarly_.assign(statements_.size(), 0);
+  outcomes_.resize(statements_.size());
+  const bool early = !options_.program;
+  parallelFor(std::max(statements_.size(), blocks_.size()), threads, [&](size_t begin, size_t end, unsigned w) {
     for (size_t i = begin; i < end; ++i) {
-      Built tree(input_, *statements_[i].span, buffers[w]);
-      if (tree.get()) statements_[i].shape = shapeOf(tree.get());
-    }
-  });
-  parallelFor(blocks_.size(), threads, [&](size_t begin, size_t end, unsigned w) {
-    for (size_t i = begin; i < end; ++i) {
-      Built tree(generated_, *blocks_[i].span, buffers[w]);
-      if (tree.get() && tree.get()->type() == STMTS_T) blocks_[i].shape = blockShapeOf(tree.get());
+      zel::StatementArena arena;
+      ZEL* stmt = nullptr;
+      ZEL* block = nullptr;
+      Built stmtTree(input_, i < statements_.size() ? *statements_[i].span : TreeSpan(), buffers[2 * w], true,
+                     i < statements_.size());
+      if ((stmt = stmtTree.get())) statements_[i].shape = shapeOf(stmt);
+      Built blockTree(generated_, i < blocks_.size() ? *blocks_[i].span : TreeSpan(), buffers[2 * w + 1], true,
+                      i < blocks_.size());
+      if ((block = blockTree.get()) && block->type() == STMTS_T) blocks_[i].shape = blockShapeOf(block);
+      if (early && stmt && block && block->type() == STMTS_T && statements_[i].shape.form != Form::LeftOut &&
+          fits(blocks_[i].shape, statements_[i].shape)) {
+        outcomes_[i] = checkAtPoints(statements_[i], blocks_[i].shape, stmt, block, options_, contract(),
+                                     states[2 * w], states[2 * w + 1]);
+        checkedEarly_[i] = 1;
+      }
     }
   });
 }
@@ -588,7 +615,6 @@ bool Checker::pairAll(std::string& error) {
 }
 
 void Checker::checkAll(unsigned threads) {
-  outcomes_.resize(statements_.size());
   auto withoutBlock = [](const Statement& s) {
     return s.shape.form == Form::LeftOut ? notChecked(LEFT_OUT, s.shape.leftOutBecause)
                                          : differ("no block in GENERATED");
@@ -636,8 +662,10 @@ void Checker::checkAll(unsigned threads) {
         outcomes_[i] = withoutBlock(s);
         continue;
       }
-      Built stmt(input_, *s.span, buffers[2 * w]);
-      Built block(generated_, *blocks_[static_cast<size_t>(s.block)].span, buffers[2 * w + 1]);
+      if (checkedEarly_[i] && s.block == static_cast<long>(i)) continue;
+      zel::StatementArena arena;
+      Built stmt(input_, *s.span, buffers[2 * w], true);
+      Built block(generated_, *blocks_[static_cast<size_t>(s.block)].span, buffers[2 * w + 1], true);
       outcomes_[i] = checkAtPoints(s, blocks_[static_cast<size_t>(s.block)].shape, stmt.get(), block.get(), options_,
                                    contract(), states[2 * w], states[2 * w + 1]);
     }

@@ -114,6 +114,18 @@ void ProgramState::reset(uint64_t newSeed) {
   seed = newSeed;
 }
 
+void ProgramState::redraw(uint64_t newSeed) {
+  if (!drawUnknown) return reset(newSeed);
+  seed = newSeed;
+  for (auto& [name, value] : values) value = drawnValue(seed, name);
+  for (auto& [name, vector] : derivatives) {
+    vector.resize(static_cast<size_t>(gradientSize));
+    drawDerivative(seed, name, vector);
+  }
+  valueScales.clear();
+  derivativeScales.clear();
+}
+
 double constantValue(const std::string& text, int gradientSize) {
   if (text == GRADIENT_SIZE_NAME) return gradientSize;
   const char* begin = text.c_str();

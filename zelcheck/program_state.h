@@ -73,6 +73,10 @@ struct ProgramState {
 
   // Empties the state and gives it a new seed for drawing.
   void reset(uint64_t newSeed);
+  // The same as reset for every later reading, but keeps the variables it
+  // holds, each drawn again at once from the new seed, so that a state used
+  // point after point for one statement takes no memory again.
+  void redraw(uint64_t newSeed);
 };
 
 // The value and derivative that a drawing state gives a variable it meets
