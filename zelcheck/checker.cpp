@@ -196,8 +196,10 @@ ProgramState drawingState(int directions, uint64_t seed) {
 // all at once.
 class Built {
  public:
-  Built(const ScannedFile& file, const TreeSpan& span, std::string& buffer, bool inArena = false, bool wanted = true)
-      : tree_(wanted ? file.build(span, buffer) : nullptr), inArena_(inArena && zel::arenaInUse()) {}
+  Built(const ScannedFile& file, const TreeSpan& span, std::string& buffer, bool inArena = false)
+      : tree_(file.build(span, buffer)), inArena_(inArena && zel::arenaInUse()) {}
+  // From the text of a stretch of trees read from base on (ReadStretch).
+  Built(ZEL* tree, bool inArena) : tree_(tree), inArena_(inArena && zel::arenaInUse()) {}
   ~Built() {
     if (tree_ && !inArena_) tree_->tfree();
   }
@@ -547,22 +549,47 @@ void Checker::takeBindings() {
 // so when it fits, the pair is checked at once, with the trees in hand; the
 // outcome stands when the pairing agrees (not with --program, whose checks
 // run in order).
+// The text of the trees of a batch, read at once: from the first one's
+// start to the last one's end (they follow each other in the file).
+struct Stretch {
+  std::string text;
+  uint64_t base = 0;
+  bool ok = false;
+};
+
+template <typename Item>
+void readStretch(const ScannedFile& file, const std::vector<Item>& items, size_t begin, size_t end, Stretch& out) {
+  out.ok = false;
+  end = std::min(end, items.size());
+  if (begin >= end) return;
+  out.base = items[begin].span->begin;
+  out.ok = file.read(out.base, items[end - 1].span->end, out.text);
+}
+
 void Checker::learnShapes(unsigned threads) {
-  std::vector<std::string> buffers(2 * threads);
+  std::vector<Stretch> stretches(2 * threads);
   std::vector<ProgramState> states(2 * threads);
   checkedEarly_.assign(statements_.size(), 0);
   outcomes_.resize(statements_.size());
   const bool early = !options_.program;
   parallelFor(std::max(statements_.size(), blocks_.size()), threads, [&](size_t begin, size_t end, unsigned w) {
+    Stretch& inputText = stretches[2 * w];
+    Stretch& generatedText = stretches[2 * w + 1];
+    readStretch(input_, statements_, begin, end, inputText);
+    readStretch(generated_, blocks_, begin, end, generatedText);
     for (size_t i = begin; i < end; ++i) {
       zel::StatementArena arena;
       ZEL* stmt = nullptr;
       ZEL* block = nullptr;
-      Built stmtTree(input_, i < statements_.size() ? *statements_[i].span : TreeSpan(), buffers[2 * w], true,
-                     i < statements_.size());
+      Built stmtTree(i < statements_.size() && inputText.ok
+                         ? input_.buildIn(inputText.text, inputText.base, *statements_[i].span)
+                         : nullptr,
+                     true);
       if ((stmt = stmtTree.get())) statements_[i].shape = shapeOf(stmt);
-      Built blockTree(generated_, i < blocks_.size() ? *blocks_[i].span : TreeSpan(), buffers[2 * w + 1], true,
-                      i < blocks_.size());
+      Built blockTree(i < blocks_.size() && generatedText.ok
+                          ? generated_.buildIn(generatedText.text, generatedText.base, *blocks_[i].span)
+                          : nullptr,
+                      true);
       if ((block = blockTree.get()) && block->type() == STMTS_T) blocks_[i].shape = blockShapeOf(block);
       if (early && stmt && block && block->type() == STMTS_T && statements_[i].shape.form != Form::LeftOut &&
           fits(blocks_[i].shape, statements_[i].shape)) {

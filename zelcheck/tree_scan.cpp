@@ -271,19 +271,28 @@ void ScannedFile::scan() {
   clean_ = true;
 }
 
-ZEL* ScannedFile::build(const TreeSpan& span, std::string& buffer) const {
-  buffer.resize(static_cast<size_t>(span.end - span.begin));
+bool ScannedFile::read(uint64_t begin, uint64_t end, std::string& text) const {
+  text.resize(static_cast<size_t>(end - begin));
   size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t got = ::pread(fd_, &buffer[done], buffer.size() - done, static_cast<off_t>(span.begin + done));
+  while (done < text.size()) {
+    ssize_t got = ::pread(fd_, &text[done], text.size() - done, static_cast<off_t>(begin + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return nullptr;
+    if (got <= 0) return false;
     done += static_cast<size_t>(got);
   }
+  return true;
+}
+
+ZEL* ScannedFile::build(const TreeSpan& span, std::string& buffer) const {
+  return read(span.begin, span.end, buffer) ? buildIn(buffer, span.begin, span) : nullptr;
+}
+
+ZEL* ScannedFile::buildIn(const std::string& text, uint64_t base, const TreeSpan& span) const {
+  if (span.begin < base || span.end - base > text.size()) return nullptr;
   ZEL prototype(0);
   std::string opening;
-  const char* p = buffer.data();
-  const char* end = p + buffer.size();
+  const char* p = text.data() + (span.begin - base);
+  const char* end = text.data() + (span.end - base);
   if (!readWord(p, end, opening)) return nullptr;
   return text2ZEL(p, end, prototype, LIMITS);
 }

@@ -46,6 +46,13 @@ class ScannedFile {
   // threads at once.
   ZEL* build(const TreeSpan& span, std::string& buffer) const;
 
+  // The bytes from begin to end in text, for building several trees that
+  // lie there with buildIn at the cost of one read; false when they cannot
+  // be read.
+  bool read(uint64_t begin, uint64_t end, std::string& text) const;
+  // The tree at span, which lies in text read from base on.
+  ZEL* buildIn(const std::string& text, uint64_t base, const TreeSpan& span) const;
+
  private:
   // What the scan of one stretch of the file found.
   struct Part {
