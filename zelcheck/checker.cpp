@@ -333,18 +333,44 @@ class ProgramRun {
     }
   }
 
-  Outcome check(const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block);
+  int points() const { return points_; }
+
+  // Room for about this many variables in every state, so that the tables
+  // do not grow step by step.
+  void reserve(size_t variables) {
+    for (auto* states : {&expected_, &actual_})
+      for (ProgramState& state : *states) {
+        state.values.reserve(variables);
+        state.derivatives.reserve(variables);
+      }
+  }
+
+  // Empties the state of point p (its tables are large: the points empty
+  // theirs side by side).
+  void release(int p) {
+    expected_[static_cast<size_t>(p)] = ProgramState();
+    actual_[static_cast<size_t>(p)] = ProgramState();
+  }
+
+  // What one point found at a statement; each point is a run of the program
+  // of its own, so the points may run side by side, each on its own thread.
+  struct PointResult {
+    enum Kind { AGREE, DIFFER, NOT_EVALUABLE, DIVISION, NOT_FINITE } kind = AGREE;
+    std::string text;
+  };
+  PointResult checkPoint(int p, const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block,
+                         const std::vector<std::string>& inputs);
+  static Outcome merge(const std::vector<PointResult>& results);
 
   // A statement without its block: the next statements see it done right.
-  void doneRight(const Statement& s, ZEL* stmt) {
-    for (int p = 0; p < points_; ++p) {
-      try {
-        applyReference(stmt, expected_[p]);
-      } catch (const std::exception&) {
-        continue;
-      }
-      copyVariables(expected_[p], actual_[p], {s.shape.target}, {s.shape.target});
+  void doneRight(int p, const Statement& s, ZEL* stmt) {
+    try {
+      applyReference(stmt, expected_[static_cast<size_t>(p)]);
+    } catch (const std::exception&) {
+      return;
     }
+    copyVariables(expected_[static_cast<size_t>(p)], actual_[static_cast<size_t>(p)], {s.shape.target},
+                  {s.shape.target});
   }
 
  private:
@@ -353,66 +379,68 @@ class ProgramRun {
   std::vector<ProgramState> expected_, actual_;
 };
 
-Outcome ProgramRun::check(const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block) {
-  int checked = 0, divisions = 0;
-  std::string first;  // the first finding
-  std::vector<std::string> inputs = inputTemporaries(stmt);
-  for (int p = 0; p < points_; ++p) {
-    ProgramState& expected = expected_[p];
-    ProgramState& actual = actual_[p];
-    BlockEvaluator evaluator(actual);
-    evaluator.allowInputs(inputs);
-    evaluator.setMaxArity(contract_.maxArity, contract_.arityText);
-    try {
-      applyReference(stmt, expected);
-    } catch (const NotEvaluable& e) {
-      // Unknown effect: the block's own result stands on both sides.
-      try {
-        evaluator.run(block);
-      } catch (const EvaluationError&) {
-      }
-      std::vector<std::string> values(evaluator.writtenValues().begin(), evaluator.writtenValues().end());
-      std::vector<std::string> derivatives(evaluator.writtenDerivatives().begin(),
-                                           evaluator.writtenDerivatives().end());
-      copyVariables(actual, expected, values, derivatives);
-      if (p + 1 == points_) return notChecked(NOT_EVALUABLE, e.what());
-      continue;
-    } catch (const DivisionByZero&) {
-      ++divisions;
-      continue;
-    }
-    if (!finite(expected, s.shape.target)) {
-      copyVariables(expected, actual, {s.shape.target}, {s.shape.target});
-      continue;
-    }
-    std::string why;
+ProgramRun::PointResult ProgramRun::checkPoint(int p, const Statement& s, const BlockShape& shape, ZEL* stmt,
+                                               ZEL* block, const std::vector<std::string>& inputs) {
+  ProgramState& expected = expected_[static_cast<size_t>(p)];
+  ProgramState& actual = actual_[static_cast<size_t>(p)];
+  BlockEvaluator evaluator(actual);
+  evaluator.allowInputs(inputs);
+  evaluator.setMaxArity(contract_.maxArity, contract_.arityText);
+  try {
+    applyReference(stmt, expected);
+  } catch (const NotEvaluable& e) {
+    // Unknown effect: the block's own result stands on both sides.
     try {
       evaluator.run(block);
-    } catch (const EvaluationError& e) {
-      why = std::string("block error: ") + e.what();
+    } catch (const EvaluationError&) {
     }
     std::vector<std::string> values(evaluator.writtenValues().begin(), evaluator.writtenValues().end());
     std::vector<std::string> derivatives(evaluator.writtenDerivatives().begin(), evaluator.writtenDerivatives().end());
-    std::sort(values.begin(), values.end());
-    std::sort(derivatives.begin(), derivatives.end());
-    values.insert(values.begin(), s.shape.target);
-    derivatives.insert(derivatives.begin(), s.shape.target);
-    if (why.empty()) {
-      Difference d = difference(expected, actual, values, derivatives);
-      if (!d.text.empty() && first.empty())
-        why = described(d, s, shape, stmt, block, contract_, mixSeed(expected.seed, static_cast<uint64_t>(s.index)));
-      else
-        why = d.text;
-    }
-    if (!why.empty()) {
-      if (first.empty()) first = why;
-      copyVariables(expected, actual, values, derivatives);
-    }
-    ++checked;
+    copyVariables(actual, expected, values, derivatives);
+    return {PointResult::NOT_EVALUABLE, e.what()};
+  } catch (const DivisionByZero&) {
+    return {PointResult::DIVISION, ""};
   }
-  if (!first.empty()) return blockDiffers(first);
-  if (checked > 0) return {};
-  return notChecked(divisions > 0 ? DIVISION_BY_ZERO : NOT_FINITE, "");
+  if (!finite(expected, s.shape.target)) {
+    copyVariables(expected, actual, {s.shape.target}, {s.shape.target});
+    return {PointResult::NOT_FINITE, ""};
+  }
+  std::string why;
+  try {
+    evaluator.run(block);
+  } catch (const EvaluationError& e) {
+    why = std::string("block error: ") + e.what();
+  }
+  std::vector<std::string> values(evaluator.writtenValues().begin(), evaluator.writtenValues().end());
+  std::vector<std::string> derivatives(evaluator.writtenDerivatives().begin(), evaluator.writtenDerivatives().end());
+  std::sort(values.begin(), values.end());
+  std::sort(derivatives.begin(), derivatives.end());
+  values.insert(values.begin(), s.shape.target);
+  derivatives.insert(derivatives.begin(), s.shape.target);
+  if (why.empty()) {
+    Difference d = difference(expected, actual, values, derivatives);
+    if (!d.text.empty())
+      why = described(d, s, shape, stmt, block, contract_, mixSeed(expected.seed, static_cast<uint64_t>(s.index)));
+  }
+  if (why.empty()) return {PointResult::AGREE, ""};
+  copyVariables(expected, actual, values, derivatives);
+  return {PointResult::DIFFER, why};
+}
+
+// The statement's outcome from its points, in point order: not evaluable
+// when the last point was not; else the first difference; else agreeing
+// when some point was checked.
+Outcome ProgramRun::merge(const std::vector<PointResult>& results) {
+  if (!results.empty() && results.back().kind == PointResult::NOT_EVALUABLE)
+    return notChecked(NOT_EVALUABLE, results.back().text);
+  bool checked = false, divisions = false;
+  for (const PointResult& r : results) {
+    if (r.kind == PointResult::DIFFER) return blockDiffers(r.text);
+    checked = checked || r.kind == PointResult::AGREE;
+    divisions = divisions || r.kind == PointResult::DIVISION;
+  }
+  if (checked) return {};
+  return notChecked(divisions ? DIVISION_BY_ZERO : NOT_FINITE, "");
 }
 
 // Runs work(begin, end, worker) over [0, count) in batches, on up to
@@ -420,6 +448,7 @@ Outcome ProgramRun::check(const Statement& s, const BlockShape& shape, ZEL* stmt
 // deep as the reader admits); worker numbers the thread from 0.
 struct ParallelJob {
   size_t count;
+  size_t batch;
   std::atomic<size_t> next{0};
   const std::function<void(size_t, size_t, unsigned)>* work;
 };
@@ -432,8 +461,8 @@ struct WorkerStart {
 void* runWorker(void* data) {
   WorkerStart* start = static_cast<WorkerStart*>(data);
   ParallelJob& job = *start->job;
-  for (size_t begin = job.next.fetch_add(BATCH); begin < job.count; begin = job.next.fetch_add(BATCH))
-    (*job.work)(begin, std::min(job.count, begin + BATCH), start->worker);
+  for (size_t begin = job.next.fetch_add(job.batch); begin < job.count; begin = job.next.fetch_add(job.batch))
+    (*job.work)(begin, std::min(job.count, begin + job.batch), start->worker);
   return nullptr;
 }
 
@@ -443,9 +472,11 @@ unsigned threadCount(size_t count) {
   return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>({hardware, MAX_THREADS, batches})));
 }
 
-void parallelFor(size_t count, unsigned threads, const std::function<void(size_t, size_t, unsigned)>& work) {
+void parallelFor(size_t count, unsigned threads, const std::function<void(size_t, size_t, unsigned)>& work,
+                 size_t batch = BATCH) {
   ParallelJob job;
   job.count = count;
+  job.batch = batch;
   job.work = &work;
   std::vector<WorkerStart> starts(threads);
   std::vector<pthread_t> ids;
@@ -482,6 +513,14 @@ class Checker {
   void learnShapes(unsigned threads);
   bool pairAll(std::string& error);
   void checkAll(unsigned threads);
+
+ public:
+  struct Window;
+  void checkWindow(ProgramRun& program, Window& window, unsigned pointThreads);
+
+ private:
+  void buildWindow(Window& window, size_t w0, size_t w1, unsigned threads);
+  void checkProgram(unsigned threads);
   std::string prefix(const Statement& s) const;
   Contract contract() const { return {directions_, maxArity_, arityText_}; }
 
@@ -641,46 +680,125 @@ bool Checker::pairAll(std::string& error) {
   return false;
 }
 
+// The statements of a window of --program, with their trees.
+struct Checker::Window {
+  size_t w0 = 0, w1 = 0;
+  std::vector<ZEL*> stmts, blocks;
+  std::vector<std::vector<std::string>> inputs;
+  std::vector<std::vector<ProgramRun::PointResult>> results;
+};
+
+// Builds the trees of statements w0 to w1 and of their blocks, a batch at a
+// time on all threads, each batch read with one read per file (a batch's
+// blocks follow each other in GENERATED, as its statements in INPUT).
+void Checker::buildWindow(Window& window, size_t w0, size_t w1, unsigned threads) {
+  window.w0 = w0;
+  window.w1 = w1;
+  window.stmts.assign(w1 - w0, nullptr);
+  window.blocks.assign(w1 - w0, nullptr);
+  window.inputs.assign(w1 - w0, {});
+  parallelFor(w1 - w0, threads, [&](size_t begin, size_t end, unsigned) {
+    Stretch inputText, generatedText;
+    readStretch(input_, statements_, w0 + begin, w0 + end, inputText);
+    long first = -1, last = -1;
+    for (size_t i = w0 + begin; i < w0 + end; ++i)
+      if (statements_[i].block >= 0) {
+        if (first < 0) first = statements_[i].block;
+        last = statements_[i].block;
+      }
+    if (first >= 0) readStretch(generated_, blocks_, static_cast<size_t>(first), static_cast<size_t>(last) + 1, generatedText);
+    for (size_t k = begin; k < end; ++k) {
+      const Statement& s = statements_[w0 + k];
+      if (s.shape.form == Form::LeftOut || !inputText.ok) continue;
+      window.stmts[k] = input_.buildIn(inputText.text, inputText.base, *s.span);
+      if (window.stmts[k]) window.inputs[k] = inputTemporaries(window.stmts[k]);
+      if (s.block >= 0 && generatedText.ok)
+        window.blocks[k] =
+            generated_.buildIn(generatedText.text, generatedText.base, *blocks_[static_cast<size_t>(s.block)].span);
+    }
+  });
+}
+
+// Each point runs the window's statements in order on a thread of its own;
+// the trees are only read.
+void Checker::checkWindow(ProgramRun& program, Window& window, unsigned pointThreads) {
+  size_t points = static_cast<size_t>(program.points());
+  window.results.assign(window.w1 - window.w0, std::vector<ProgramRun::PointResult>(points));
+  parallelFor(points, pointThreads, [&](size_t begin, size_t end, unsigned) {
+    for (size_t p = begin; p < end; ++p)
+      for (size_t k = 0; k < window.w1 - window.w0; ++k) {
+        const Statement& s = statements_[window.w0 + k];
+        if (!window.stmts[k]) continue;
+        if (s.block < 0)
+          program.doneRight(static_cast<int>(p), s, window.stmts[k]);
+        else if (window.blocks[k])
+          window.results[k][p] = program.checkPoint(static_cast<int>(p), s, blocks_[static_cast<size_t>(s.block)].shape,
+                                                    window.stmts[k], window.blocks[k], window.inputs[k]);
+      }
+  }, 1);
+}
+
+struct WindowCheck {
+  Checker* checker;
+  ProgramRun* program;
+  Checker::Window* window;
+  unsigned pointThreads;
+};
+
+// With --program the checks run in order, window by window; while one
+// window is checked (on a thread per point), the trees of the next one are
+// built on the other threads.
+void Checker::checkProgram(unsigned threads) {
+  ProgramRun program(options_, contract());
+  unsigned pointThreads = static_cast<unsigned>(std::min<size_t>(
+      {static_cast<size_t>(program.points()), MAX_THREADS, std::max(1u, std::thread::hardware_concurrency())}));
+  unsigned builders = std::max(1u, threads > pointThreads ? threads - pointThreads : 1u);
+  // Most statements assign a variable of their own.
+  program.reserve(statements_.size() + 64);
+  Window current, next;
+  if (!statements_.empty()) buildWindow(current, 0, std::min(statements_.size(), PROGRAM_WINDOW), threads);
+  while (current.w0 < current.w1) {
+    WindowCheck job{this, &program, &current, pointThreads};
+    auto run = [](void* data) -> void* {
+      WindowCheck* j = static_cast<WindowCheck*>(data);
+      j->checker->checkWindow(*j->program, *j->window, j->pointThreads);
+      return nullptr;
+    };
+    pthread_t checking;
+    bool started = startWithLargeStack(run, &job, &checking);
+    if (!started) run(&job);
+    size_t w0 = current.w1, w1 = std::min(statements_.size(), current.w1 + PROGRAM_WINDOW);
+    if (w0 < w1)
+      buildWindow(next, w0, w1, builders);
+    else
+      next = Window{};
+    if (started) pthread_join(checking, nullptr);
+    for (size_t i = current.w0; i < current.w1; ++i) {
+      const Statement& s = statements_[i];
+      size_t k = i - current.w0;
+      outcomes_[i] = s.shape.form == Form::LeftOut ? notChecked(LEFT_OUT, s.shape.leftOutBecause)
+                                                   : differ("no block in GENERATED");
+      if (current.stmts[k] && s.block >= 0 && current.blocks[k]) outcomes_[i] = ProgramRun::merge(current.results[k]);
+    }
+    parallelFor(current.w1 - current.w0, threads, [&](size_t begin, size_t end, unsigned) {
+      for (size_t k = begin; k < end; ++k)
+        for (ZEL* tree : {current.stmts[k], current.blocks[k]})
+          if (tree) tree->tfree();
+    });
+    std::swap(current, next);
+  }
+  parallelFor(static_cast<size_t>(program.points()), pointThreads, [&](size_t begin, size_t end, unsigned) {
+    for (size_t p = begin; p < end; ++p) program.release(static_cast<int>(p));
+  }, 1);
+}
+
 void Checker::checkAll(unsigned threads) {
   auto withoutBlock = [](const Statement& s) {
     return s.shape.form == Form::LeftOut ? notChecked(LEFT_OUT, s.shape.leftOutBecause)
                                          : differ("no block in GENERATED");
   };
   std::vector<std::string> buffers(2 * threads);
-  if (options_.program) {
-    // The checks run in order; the trees of each window of statements are
-    // built and freed on all threads.
-    ProgramRun program(options_, contract());
-    std::vector<ZEL*> stmts, blocks;
-    for (size_t w0 = 0; w0 < statements_.size(); w0 += PROGRAM_WINDOW) {
-      size_t w1 = std::min(statements_.size(), w0 + PROGRAM_WINDOW);
-      stmts.assign(w1 - w0, nullptr);
-      blocks.assign(w1 - w0, nullptr);
-      parallelFor(w1 - w0, threads, [&](size_t begin, size_t end, unsigned w) {
-        for (size_t k = begin; k < end; ++k) {
-          const Statement& s = statements_[w0 + k];
-          if (s.shape.form == Form::LeftOut) continue;
-          stmts[k] = input_.build(*s.span, buffers[2 * w]);
-          if (s.block >= 0) blocks[k] = generated_.build(*blocks_[static_cast<size_t>(s.block)].span, buffers[2 * w + 1]);
-        }
-      });
-      for (size_t i = w0; i < w1; ++i) {
-        const Statement& s = statements_[i];
-        outcomes_[i] = withoutBlock(s);
-        if (!stmts[i - w0]) continue;
-        if (s.block < 0)
-          program.doneRight(s, stmts[i - w0]);
-        else if (blocks[i - w0])
-          outcomes_[i] = program.check(s, blocks_[static_cast<size_t>(s.block)].shape, stmts[i - w0], blocks[i - w0]);
-      }
-      parallelFor(w1 - w0, threads, [&](size_t begin, size_t end, unsigned) {
-        for (size_t k = begin; k < end; ++k)
-          for (ZEL* tree : {stmts[k], blocks[k]})
-            if (tree) tree->tfree();
-      });
-    }
-    return;
-  }
+  if (options_.program) return checkProgram(threads);
   std::vector<ProgramState> states(2 * threads);
   parallelFor(statements_.size(), threads, [&](size_t begin, size_t end, unsigned w) {
     for (size_t i = begin; i < end; ++i) {
