@@ -88,9 +88,16 @@ class DualEvaluator {
       case VAL_T: {
         std::string name = valueName(e);
         if (name.empty()) throw NotEvaluable("a value that names no variable");
-        Dual leaf{state_.value(name), state_.valueScale(name), state_.derivative(name), {}};
-        leaf.scales.resize(leaf.derivative.size());
-        for (size_t i = 0; i < leaf.scales.size(); ++i) leaf.scales[i] = state_.derivativeScale(name, i);
+        Dual leaf{state_.value(name), 0.0, state_.derivative(name), {}};
+        leaf.scale = std::fabs(leaf.value);
+        if (!state_.valueScales.empty()) leaf.scale = state_.valueScale(name);
+        auto kept = state_.derivativeScales.empty() ? state_.derivativeScales.end() : state_.derivativeScales.find(name);
+        if (kept != state_.derivativeScales.end() && kept->second.size() == leaf.derivative.size()) {
+          leaf.scales = kept->second;
+        } else {
+          leaf.scales.resize(leaf.derivative.size());
+          for (size_t i = 0; i < leaf.scales.size(); ++i) leaf.scales[i] = std::fabs(leaf.derivative[i]);
+        }
         return leaf;
       }
       case MINUS_T: {
@@ -260,9 +267,12 @@ void applyIntrinsic(ZEL* stmt, ProgramState& state) {
     std::string name = valueName(x);
     if (name.empty()) continue;
     const std::vector<double>& dx = state.derivative(name);
+    auto kept = state.derivativeScales.find(name);
     for (int i = 0; i < state.gradientSize; ++i) {
-      sum[i] += partial * dx[i];
-      scales[i] += scale * state.derivativeScale(name, static_cast<size_t>(i));
+      size_t k = static_cast<size_t>(i);
+      sum[i] += partial * dx[k];
+      double size = std::fabs(dx[k]);
+      scales[i] += scale * (kept != state.derivativeScales.end() && k < kept->second.size() ? kept->second[k] : size);
     }
   }
   state.derivative(target) = sum;
