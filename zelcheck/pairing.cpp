@@ -159,6 +159,9 @@ class Pairer {
     if (fitsAt(b, next)) return next;
     std::vector<size_t> options = choices(b, next);
     if (options.size() == 1) return next;
+    // Past the budget (only files made to defeat the pairing get there),
+    // the first statement the block fits.
+    if (budget_ <= 0) return options[1];
     memo_.clear();
     // Among equals the first statement that the block fits, as a block
     // normally goes there.
@@ -186,6 +189,7 @@ class Pairer {
     auto found = memo_.find(key);
     if (found != memo_.end()) return found->second;
     int best = INT_MAX / 4;
+    budget_ -= PAIRING_LOOKAHEAD;
     for (size_t e : choices(b, next)) best = std::min(best, faults(b, next, e) + rest(b + 1, e + 1, depth + 1));
     memo_.emplace(key, best);
     return best;
@@ -195,6 +199,9 @@ class Pairer {
   const std::vector<const StatementShape*>& statements_;
   std::vector<size_t> eligible_;
   std::unordered_map<uint64_t, int> memo_;
+  // The comparisons of blocks with statements that the weighing of choices
+  // may still make, so that the pairing stays linear in the file's size.
+  long long budget_ = 20000000;
 };
 
 }  // namespace
