@@ -1,11 +1,13 @@
 // The check of a whole pair of files; see checker.h and pairing.h.
 //
 // Both files are first scanned for their top-level trees (tree_scan.h).
-// Then, on several threads, every statement and every block is built once
-// to learn its shape; the pairing runs over the shapes alone; and every
-// pair is built again and checked, statement by statement on several
-// threads, or in file order with --program. The findings are put together
-// in statement order at the end.
+// Then, on several threads, statement i and block i are built side by side
+// to learn their shapes, and checked at once when block i fits statement i
+// (as in a file the generator wrote); the pairing runs over the shapes
+// alone; and only the pairs it makes otherwise are built again and checked.
+// With --program the checks run in file order instead, window by window, a
+// thread per point. The findings are put together in statement order at
+// the end.
 #include "checker.h"
 
 #include <pthread.h>
