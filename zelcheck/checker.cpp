@@ -522,6 +522,7 @@ class Checker {
 
  private:
   void buildWindow(Window& window, size_t w0, size_t w1, unsigned threads);
+  void freeWindow(Window& window, unsigned threads);
   void checkProgram(unsigned threads);
   std::string prefix(const Statement& s) const;
   Contract contract() const { return {directions_, maxArity_, arityText_}; }
@@ -747,9 +748,19 @@ struct WindowCheck {
   unsigned pointThreads;
 };
 
+// Frees the trees of a window that has been checked.
+void Checker::freeWindow(Window& window, unsigned threads) {
+  parallelFor(window.stmts.size(), threads, [&](size_t begin, size_t end, unsigned) {
+    for (size_t k = begin; k < end; ++k)
+      for (ZEL* tree : {window.stmts[k], window.blocks[k]})
+        if (tree) tree->tfree();
+  });
+  window = Window{};
+}
+
 // With --program the checks run in order, window by window; while one
 // window is checked (on a thread per point), the trees of the next one are
-// built on the other threads.
+// built, and those of the one before freed, on the other threads.
 void Checker::checkProgram(unsigned threads) {
   ProgramRun program(options_, contract());
   unsigned pointThreads = static_cast<unsigned>(std::min<size_t>(
@@ -757,7 +768,7 @@ void Checker::checkProgram(unsigned threads) {
   unsigned builders = std::max(1u, threads > pointThreads ? threads - pointThreads : 1u);
   // Most statements assign a variable of their own.
   program.reserve(statements_.size() + 64);
-  Window current, next;
+  Window previous, current, next;
   if (!statements_.empty()) buildWindow(current, 0, std::min(statements_.size(), PROGRAM_WINDOW), threads);
   while (current.w0 < current.w1) {
     WindowCheck job{this, &program, &current, pointThreads};
@@ -774,6 +785,7 @@ void Checker::checkProgram(unsigned threads) {
       buildWindow(next, w0, w1, builders);
     else
       next = Window{};
+    freeWindow(previous, builders);
     if (started) pthread_join(checking, nullptr);
     for (size_t i = current.w0; i < current.w1; ++i) {
       const Statement& s = statements_[i];
@@ -782,13 +794,10 @@ void Checker::checkProgram(unsigned threads) {
                                                    : differ("no block in GENERATED");
       if (current.stmts[k] && s.block >= 0 && current.blocks[k]) outcomes_[i] = ProgramRun::merge(current.results[k]);
     }
-    parallelFor(current.w1 - current.w0, threads, [&](size_t begin, size_t end, unsigned) {
-      for (size_t k = begin; k < end; ++k)
-        for (ZEL* tree : {current.stmts[k], current.blocks[k]})
-          if (tree) tree->tfree();
-    });
+    std::swap(previous, current);
     std::swap(current, next);
   }
+  freeWindow(previous, threads);
   parallelFor(static_cast<size_t>(program.points()), pointThreads, [&](size_t begin, size_t end, unsigned) {
     for (size_t p = begin; p < end; ++p) program.release(static_cast<int>(p));
   }, 1);
