@@ -33,17 +33,14 @@ const BlankTable kBlanks;
 
 inline bool isBlankByte(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
 
-// Size of the attribute buffer of the text form: name, " = ", value and the
-// closing " +]" must fit into it.
-constexpr size_t ATTR_BUF_SIZE = 2000;
-
 // The characters the reader reads: a stream's buffer, or text in memory,
 // which is read with plain pointers. Both split words and read attributes
 // the same way.
 class StreamChars {
  public:
   using Text = std::string;
-  explicit StreamChars(std::istream& in) : in_(in), sb_(*in.rdbuf()) {}
+  explicit StreamChars(std::istream& in, size_t attributeBytes = DEFAULT_ATTRIBUTE_BYTES)
+      : in_(in), sb_(*in.rdbuf()), attributeBytes_(attributeBytes) {}
 
   // The next blank-separated word; false at the end of the input.
   bool word(std::string& out) {
@@ -60,13 +57,13 @@ class StreamChars {
 
   // The raw text of an attribute after its opening word, up to and
   // consuming the first " +]", without the terminator; false when the input
-  // ends first or the text would not fit the buffer of the text form.
+  // ends first or the text would not fit the attribute limit.
   bool attrText(std::string& out) {
     sb_.sbumpc();  // the blank after "[+"
     out.clear();
     for (size_t i = 0;; ++i) {
       int c = sb_.sbumpc();
-      if (c == EOF || i >= ATTR_BUF_SIZE) return false;
+      if (c == EOF || i >= attributeBytes_) return false;
       out.push_back(static_cast<char>(c));
       if (c == ']' && i >= 2 && out[i - 1] == '+' && out[i - 2] == ' ') {
         out.resize(i - 2);
@@ -78,12 +75,14 @@ class StreamChars {
  private:
   std::istream& in_;
   std::streambuf& sb_;
+  size_t attributeBytes_;
 };
 
 class MemoryChars {
  public:
   using Text = std::string_view;  // into the text itself
-  MemoryChars(const char* begin, const char* end) : p_(begin), end_(end) {}
+  MemoryChars(const char* begin, const char* end, size_t attributeBytes = DEFAULT_ATTRIBUTE_BYTES)
+      : p_(begin), end_(end), attributeBytes_(attributeBytes) {}
 
   bool word(std::string_view& out) {
     while (p_ < end_ && isBlankByte(*p_)) ++p_;
@@ -96,7 +95,7 @@ class MemoryChars {
   bool attrText(std::string_view& out) {
     if (p_ < end_) ++p_;  // the blank after "[+"
     const char* start = p_;
-    const char* limit = end_ - p_ > static_cast<std::ptrdiff_t>(ATTR_BUF_SIZE) ? p_ + ATTR_BUF_SIZE : end_;
+    const char* limit = static_cast<size_t>(end_ - p_) > attributeBytes_ ? p_ + attributeBytes_ : end_;
     // The first "]" from the third character on that follows " +".
     for (const char* q = start + 2; q < limit; ++q) {
       q = static_cast<const char*>(std::memchr(q, ']', static_cast<size_t>(limit - q)));
@@ -115,6 +114,7 @@ class MemoryChars {
  private:
   const char* p_;
   const char* end_;
+  size_t attributeBytes_;
 };
 
 // Position of the '=' of a non-empty attribute text, which must leave room
@@ -256,14 +256,14 @@ bool readWord(const char*& p, const char* end, std::string& word) {
   return any;
 }
 
-ZEL* text2ZEL(std::istream& in, const ZEL& prototype) {
-  StreamChars chars(in);
+ZEL* text2ZEL(std::istream& in, const ZEL& prototype, const ReaderLimits& limits) {
+  StreamChars chars(in, limits.attributeBytes);
   NodeBuilder builder(prototype);
   return readTree(chars, builder) ? builder.root() : nullptr;
 }
 
-ZEL* text2ZEL(const char* begin, const char* end, const ZEL& prototype) {
-  MemoryChars chars(begin, end);
+ZEL* text2ZEL(const char* begin, const char* end, const ZEL& prototype, const ReaderLimits& limits) {
+  MemoryChars chars(begin, end, limits.attributeBytes);
   NodeBuilder builder(prototype);
   return readTree(chars, builder) ? builder.root() : nullptr;
 }

@@ -2,6 +2,7 @@
 // derivative vectors of the program's active variables.
 #include "block_evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -120,7 +121,10 @@ void BlockEvaluator::declare(ZEL* block) {
 void BlockEvaluator::execute(ZEL* block) {
   writtenValues_.clear();
   writtenDerivatives_.clear();
-  temporaries_.clear();
+  if (++run_ == 0) {
+    temporaries_.clear();
+    run_ = 1;
+  }
   statements(block->d());
 }
 
@@ -146,7 +150,7 @@ void BlockEvaluator::assignment(ZEL* stmt) {
   double sum = 0.0;
   for (ZEL* e = target->r(); e; e = e->r()) sum += value(e);
   switch (target->type()) {
-    case LOC_T: temporaries_[temporaryName(target)] = sum; return;
+    case LOC_T: assignTemporary(temporaryName(target)) = sum; return;
     case VAL_T: variable(target, true) = sum; return;
     case DERIV_T: derivativeComponent(target, true) = sum; return;
     default: throw EvaluationError("cannot assign to " + briefText(target));
@@ -194,9 +198,17 @@ int BlockEvaluator::termCountOf(const std::string& routine) {
   if (routine.compare(0, prefix.size(), prefix) != 0) throw EvaluationError("unknown routine " + routine);
   std::string suffix = routine.substr(prefix.size());
   if (suffix == "n") return -1;
-  if (suffix.empty() || suffix.size() > 6 || suffix.find_first_not_of("0123456789") != std::string::npos)
+  // K in decimal, as the library spells it: no sign, no leading zero.
+  if (suffix.empty() || suffix.size() > 6 || suffix.find_first_not_of("0123456789") != std::string::npos ||
+      (suffix.size() > 1 && suffix[0] == '0'))
     throw EvaluationError("unknown routine " + routine);
-  return std::atoi(suffix.c_str());
+  int terms = std::atoi(suffix.c_str());
+  if (terms > maxArity_)
+    throw EvaluationError("routine " + routine + " is not in the run-time library with " + arityText_ +
+                          (maxArity_ < 0 ? " (only ad_adj_axpy_n and ad_adj_axpy_copy)"
+                                         : " (ad_adj_axpy_0 to ad_adj_axpy_" + std::to_string(maxArity_) +
+                                               ", ad_adj_axpy_n and ad_adj_axpy_copy)"));
+  return terms;
 }
 
 // FOR_LOOP_T(i, start, bound, step, STMTS_T body): for (i = start; i < bound; i += step).
@@ -208,9 +220,14 @@ void BlockEvaluator::loop(ZEL* stmt) {
   const std::string& index = temporaryName(children[0]);
   double bound = value(children[2]);
   double step = value(children[3]);
+  if (bound != state_.gradientSize)
+    throw EvaluationError("loop bound " + formatNumber(bound) + " is not the length of the derivative objects, " +
+                          GRADIENT_SIZE_NAME + " = " + std::to_string(state_.gradientSize));
   if (!(step > 0)) throw EvaluationError("loop step is not positive: " + briefText(stmt));
   int trips = 0;
-  for (temporaries_[index] = value(children[1]); temporaries_[index] < bound; temporaries_[index] += step) {
+  double start = value(children[1]);
+  double& counter = assignTemporary(index);
+  for (counter = start; counter < bound; counter += step) {
     if (++trips > MAX_LOOP_TRIPS) throw EvaluationError("loop does not end: " + briefText(stmt));
     statements(children[4]->d());
   }
@@ -219,7 +236,8 @@ void BlockEvaluator::loop(ZEL* stmt) {
 double BlockEvaluator::value(ZEL* expr) {
   if (!expr) throw EvaluationError("missing operand");
   switch (expr->type()) {
-    case CONST_T: {
+    case CONST_T:
+    case ICONST_T: {
       expectChildren(expr, 0);
       const char* text = attrText(expr, VALUE_A);
       if (!text) throw EvaluationError("constant without VALUE_A: " + briefText(expr));
@@ -235,6 +253,7 @@ double BlockEvaluator::value(ZEL* expr) {
     case MUL_T:
     case DIV_T: return binary(expr);
     case CALL_T: return functionCall(expr);
+    case ARRAY_T: return element(expr);
     default: throw EvaluationError("unexpected expression " + briefText(expr));
   }
 }
@@ -263,6 +282,16 @@ double BlockEvaluator::functionCall(ZEL* call) {
   return passiveCall(nameOf(call->d()), args);
 }
 
+// ARRAY_T(VAR_T{NAME_A=a}, LIST_T(indices)) of a passive array.
+double BlockEvaluator::element(ZEL* array) {
+  expectChildren(array, 2);
+  expectType(array->d(), VAR_T, "the array");
+  expectType(array->d()->r(), LIST_T, "the index list");
+  std::vector<double> indices;
+  for (ZEL* i = array->d()->r()->d(); i; i = i->r()) indices.push_back(value(i));
+  return state_.value(elementName(nameOf(array->d()), indices));
+}
+
 const std::string& BlockEvaluator::temporaryName(ZEL* loc) {
   expectChildren(loc, 0);
   auto found = declared_.find(nameOf(loc));
@@ -270,10 +299,22 @@ const std::string& BlockEvaluator::temporaryName(ZEL* loc) {
   return *found;
 }
 
+// The block's own temporaries first; a statement's passive temporary that
+// the block does not list is an input.
 double BlockEvaluator::readTemporary(ZEL* loc) {
+  expectChildren(loc, 0);
+  std::string name = nameOf(loc);
+  if (!declared_.count(name) && std::binary_search(inputs_.begin(), inputs_.end(), name)) return state_.value(name);
   auto found = temporaries_.find(temporaryName(loc));
-  if (found == temporaries_.end()) throw EvaluationError("temporary " + nameOf(loc) + " is read before it is assigned");
-  return found->second;
+  if (found == temporaries_.end() || found->second.run != run_)
+    throw EvaluationError("temporary " + nameOf(loc) + " is read before it is assigned");
+  return found->second.value;
+}
+
+double& BlockEvaluator::assignTemporary(const std::string& name) {
+  Temporary& t = temporaries_[name];
+  t.run = run_;
+  return t.value;
 }
 
 std::vector<double>& BlockEvaluator::wholeDerivative(ZEL* deriv, bool written) {

@@ -7,10 +7,13 @@
 // not compile or would read garbage fails the check instead of producing a
 // number: a temporary that the block's VARS_A list does not declare, a
 // temporary read before the block assigns it, a whole derivative vector
-// used as a number, an unknown routine or a wrong argument count are all
-// EvaluationErrors.
+// used as a number, an unknown routine, a routine the run-time library does
+// not have for the bindings' GRAD_MAX_ARITY, a wrong argument count or an
+// inline loop that does not run over the whole length of the derivative
+// objects are all EvaluationErrors.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +27,20 @@ namespace zelcheck {
 class BlockEvaluator {
  public:
   explicit BlockEvaluator(ProgramState& state) : state_(state) {}
+
+  // The passive temporaries of the block's statement (inputTemporaries):
+  // the block may read them, as inputs held in the state, without listing
+  // them in VARS_A.
+  void allowInputs(const std::vector<std::string>& names) { inputs_ = names; }
+
+  // The library's contract: ad_adj_axpy_K exists for K from 0 to maxArity
+  // (GRAD_MAX_ARITY; -1 when absent, so only ad_adj_axpy_n and
+  // ad_adj_axpy_copy); arityText says where that bound comes from. By
+  // default every K is taken.
+  void setMaxArity(int maxArity, const std::string& arityText) {
+    maxArity_ = maxArity;
+    arityText_ = arityText;
+  }
 
   // Runs one generated block; throws EvaluationError when it cannot.
   void run(ZEL* block);
@@ -48,6 +65,7 @@ class BlockEvaluator {
   double value(ZEL* expr);
   double binary(ZEL* op);
   double functionCall(ZEL* call);
+  double element(ZEL* array);
 
   // The routine's term count from its name, or -1 for ad_adj_axpy_n.
   int termCountOf(const std::string& routine);
@@ -64,10 +82,22 @@ class BlockEvaluator {
 
   ProgramState& state_;
   std::unordered_set<std::string> declared_;
-  std::unordered_map<std::string, double> temporaries_;
+  std::vector<std::string> inputs_;  // sorted
+  // The temporaries by name; one holds a value in the current run when its
+  // run number is run_ (they are kept from run to run, so that running a
+  // block again takes no memory).
+  struct Temporary {
+    double value = 0.0;
+    unsigned run = 0;
+  };
+  double& assignTemporary(const std::string& name);
+  std::unordered_map<std::string, Temporary> temporaries_;
+  unsigned run_ = 0;
   std::unordered_set<std::string> writtenValues_;
   std::unordered_set<std::string> writtenDerivatives_;
   std::vector<double> sum_;  // the assembly calls' accumulator
+  int maxArity_ = INT_MAX;
+  std::string arityText_;
 };
 
 // The text of a node's attribute, or null: the same as getAttr, read

@@ -1,11 +1,13 @@
 // The check of a whole pair of files; see checker.h and pairing.h.
 //
 // Both files are first scanned for their top-level trees (tree_scan.h).
-// Then, on several threads, every statement and every block is built once
-// to learn its shape; the pairing runs over the shapes alone; and every
-// pair is built again and checked, statement by statement on several
-// threads, or in file order with --program. The findings are put together
-// in statement order at the end.
+// Then, on several threads, statement i and block i are built side by side
+// to learn their shapes, and checked at once when block i fits statement i
+// (as in a file the generator wrote); the pairing runs over the shapes
+// alone; and only the pairs it makes otherwise are built again and checked.
+// With --program the checks run in file order instead, window by window, a
+// thread per point. The findings are put together in statement order at
+// the end.
 #include "checker.h"
 
 #include <pthread.h>
@@ -19,12 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include <zel/arena.h>
 #include <zel/large_stack.h>
 #include <zel/module.h>
+#include <zel/number_text.h>
+#include <zel/tree_file.h>
 #include "block_evaluator.h"
 #include "dual_reference.h"
 #include "pairing.h"
-#include "tree_file.h"
 #include "tree_scan.h"
 
 namespace zelcheck {
@@ -60,9 +64,11 @@ struct Outcome {
   enum Kind { AGREE, DIFFER, NOT_CHECKED } kind = AGREE;
   Reason reason = LEFT_OUT;
   std::string text;  // what follows the statement's prefix on its line
+  bool inBlock = false;  // a difference found by running the statement's block
 };
 
-Outcome differ(const std::string& text) { return {Outcome::DIFFER, LEFT_OUT, text}; }
+Outcome differ(const std::string& text) { return {Outcome::DIFFER, LEFT_OUT, text, false}; }
+Outcome blockDiffers(const std::string& text) { return {Outcome::DIFFER, LEFT_OUT, text, true}; }
 
 Outcome notChecked(Reason reason, const std::string& detail) {
   return {Outcome::NOT_CHECKED, reason,
@@ -79,10 +85,22 @@ bool finite(const ProgramState& state, const std::string& target) {
   return true;
 }
 
-bool sameVector(const std::vector<double>& a, const std::vector<double>& b) {
+// The scales of a derivative object's components in the reference, when
+// its terms cancelled; null otherwise.
+const std::vector<double>* cancelledScales(const ProgramState& expected, const std::string& name) {
+  auto found = expected.derivativeScales.find(name);
+  return found == expected.derivativeScales.end() ? nullptr : &found->second;
+}
+
+double cancelledScale(const ProgramState& expected, const std::string& name) {
+  auto found = expected.valueScales.find(name);
+  return found == expected.valueScales.end() ? 0.0 : found->second;
+}
+
+bool sameVector(const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>* scales) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (!closeEnough(a[i], b[i])) return false;
+    if (!closeEnough(a[i], b[i], scales && i < scales->size() ? (*scales)[i] : 0.0)) return false;
   return true;
 }
 
@@ -93,9 +111,9 @@ bool statesAgree(ProgramState& expected, ProgramState& actual) {
   for (ProgramState* one : {&expected, &actual}) {
     ProgramState* other = one == &expected ? &actual : &expected;
     for (const auto& [name, value] : one->values)
-      if (!closeEnough(value, other->value(name))) return false;
+      if (!closeEnough(value, other->value(name), cancelledScale(expected, name))) return false;
     for (const auto& [name, vector] : one->derivatives)
-      if (!sameVector(vector, other->derivative(name))) return false;
+      if (!sameVector(vector, other->derivative(name), cancelledScales(expected, name))) return false;
   }
   return true;
 }
@@ -121,33 +139,50 @@ std::vector<std::string> namesOf(const std::string& target, const ProgramState& 
   return names;
 }
 
-// The first variable, in the order given, whose value or derivative differs;
-// "" when none does.
-std::string difference(ProgramState& expected, ProgramState& actual, const std::vector<std::string>& values,
-                       const std::vector<std::string>& derivatives) {
+// The first variable whose value or derivative differs.
+struct Difference {
+  std::string text;        // "" when none differs
+  std::string derivative;  // the variable, when its derivative object differs
+  size_t component = 0;    // the component that differs most, then
+};
+
+// The first variable, in the order given, whose value or derivative differs.
+Difference difference(ProgramState& expected, ProgramState& actual, const std::vector<std::string>& values,
+                      const std::vector<std::string>& derivatives) {
   for (size_t k = 0; k < std::max(values.size(), derivatives.size()); ++k) {
     if (k < values.size()) {
       double e = expected.value(values[k]);
       double a = actual.value(values[k]);
-      if (!closeEnough(e, a)) return values[k] + " expected " + formatNumber(e) + ", actual " + formatNumber(a);
+      if (!closeEnough(e, a, cancelledScale(expected, values[k])))
+        return {values[k] + " expected " + formatNumber(e) + ", actual " + formatNumber(a), "", 0};
     }
     if (k < derivatives.size()) {
       const std::vector<double>& e = expected.derivative(derivatives[k]);
       const std::vector<double>& a = actual.derivative(derivatives[k]);
-      if (!sameVector(e, a))
-        return "D(" + derivatives[k] + ") expected " + formatVector(e) + ", actual " + formatVector(a);
+      if (!sameVector(e, a, cancelledScales(expected, derivatives[k]))) {
+        size_t worst = 0;
+        for (size_t i = 1; i < e.size() && i < a.size(); ++i)
+          if (!(std::fabs(e[i] - a[i]) <= std::fabs(e[worst] - a[worst]))) worst = i;
+        return {"D(" + derivatives[k] + ") " + formatVectors(e, a), derivatives[k], worst};
+      }
     }
   }
-  return "";
+  return {};
 }
 
 // Sets the named variables of to as they are in from.
 void copyVariables(ProgramState& from, ProgramState& to, const std::vector<std::string>& values,
                    const std::vector<std::string>& derivatives) {
   for (const std::string& name : values)
-    if (!name.empty()) to.value(name) = from.value(name);
+    if (!name.empty()) {
+      to.value(name) = from.value(name);
+      to.valueScales.erase(name);
+    }
   for (const std::string& name : derivatives)
-    if (!name.empty()) to.derivative(name) = from.derivative(name);
+    if (!name.empty()) {
+      to.derivative(name) = from.derivative(name);
+      to.derivativeScales.erase(name);
+    }
 }
 
 ProgramState drawingState(int directions, uint64_t seed) {
@@ -158,12 +193,17 @@ ProgramState drawingState(int directions, uint64_t seed) {
   return state;
 }
 
-// A tree built from its span, freed when the holder goes.
+// A tree built from its span (when wanted), freed when the holder goes.
+// Built inside a statement arena (inArena), it goes with the arena instead,
+// all at once.
 class Built {
  public:
-  Built(const ScannedFile& file, const TreeSpan& span, std::string& buffer) : tree_(file.build(span, buffer)) {}
+  Built(const ScannedFile& file, const TreeSpan& span, std::string& buffer, bool inArena = false)
+      : tree_(file.build(span, buffer)), inArena_(inArena && zel::arenaInUse()) {}
+  // From the text of a stretch of trees read from base on (ReadStretch).
+  Built(ZEL* tree, bool inArena) : tree_(tree), inArena_(inArena && zel::arenaInUse()) {}
   ~Built() {
-    if (tree_) tree_->tfree();
+    if (tree_ && !inArena_) tree_->tfree();
   }
   Built(const Built&) = delete;
   Built& operator=(const Built&) = delete;
@@ -171,25 +211,95 @@ class Built {
 
  private:
   ZEL* tree_;
+  bool inArena_;
 };
 
 // Each point starts from fresh values drawn for this statement; every
 // variable either side touched must agree afterwards.
-Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOptions& options, int directions,
-                      ProgramState& expected, ProgramState& actual) {
+// What the bindings say of the compiled code: the length of the derivative
+// objects and the assembly routines the run-time library has.
+struct Contract {
+  int directions = DEFAULT_DIRECTIONS;
+  int maxArity = -1;
+  std::string arityText;
+};
+
+// Which term of a derivative object that differs is off: the statement and
+// its block run once more with a derivative object per variable that either
+// mentions, each a unit vector of its own, so that each component of the
+// result is the partial by one variable. Names the variable whose partial
+// differs most, or "" when none differs (the fault only shows in the
+// numbers of a point).
+std::string termOff(const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block, const Contract& contract,
+                    uint64_t seed, const std::string& variable) {
+  std::vector<std::string> names = shape.derivatives;
+  names.insert(names.end(), s.shape.activeReads.begin(), s.shape.activeReads.end());
+  names.push_back(s.shape.target);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  if (names.size() > static_cast<size_t>(MAX_DIRECTIONS)) return "";
+  ProgramState expected = drawingState(static_cast<int>(names.size()), seed);
+  for (size_t j = 0; j < names.size(); ++j) {
+    std::vector<double> unit(names.size(), 0.0);
+    unit[j] = 1.0;
+    expected.derivatives[names[j]] = unit;
+  }
+  ProgramState actual = expected;
+  BlockEvaluator evaluator(actual);
+  evaluator.allowInputs(inputTemporaries(stmt));
+  evaluator.setMaxArity(contract.maxArity, contract.arityText);
+  try {
+    applyReference(stmt, expected);
+    evaluator.run(block);
+  } catch (const std::exception&) {
+    return "";
+  }
+  const std::vector<double>& e = expected.derivative(variable);
+  const std::vector<double>& a = actual.derivative(variable);
+  size_t worst = names.size();
+  for (size_t j = 0; j < names.size() && j < e.size() && j < a.size(); ++j)
+    if (!closeEnough(e[j], a[j]) && (worst == names.size() || std::fabs(e[j] - a[j]) > std::fabs(e[worst] - a[worst])))
+      worst = j;
+  if (worst == names.size()) return "";
+  return "the term of D(" + names[worst] + ") has partial " + formatNumber(a[worst]) + ", not " +
+         formatNumber(e[worst]);
+}
+
+// A difference with the term that is off, or else, for a vector of a few
+// components, the component that is off most.
+std::string described(const Difference& d, const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block,
+                      const Contract& contract, uint64_t seed) {
+  if (d.derivative.empty()) return d.text;
+  std::string term = termOff(s, shape, stmt, block, contract, seed, d.derivative);
+  if (!term.empty()) return d.text + ": " + term;
+  if (contract.directions > 1 && static_cast<size_t>(contract.directions) <= SHOWN_COMPONENTS)
+    return d.text + ": component " + std::to_string(d.component) + " is off most";
+  return d.text;
+}
+
+Outcome checkAtPoints(const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block, const CheckOptions& options,
+                      const Contract& contract, ProgramState& expected, ProgramState& actual) {
+  int directions = contract.directions;
   int checked = 0, divisions = 0;
   expected.gradientSize = actual.gradientSize = directions;
   expected.drawUnknown = actual.drawUnknown = true;
   BlockEvaluator evaluator(actual);
+  evaluator.allowInputs(inputTemporaries(stmt));
+  evaluator.setMaxArity(contract.maxArity, contract.arityText);
   try {
     evaluator.declare(block);
   } catch (const EvaluationError& e) {
-    return differ(std::string("block error: ") + e.what());
+    return blockDiffers(std::string("block error: ") + e.what());
   }
   for (int p = 0; p < options.points; ++p) {
     uint64_t seed = mixSeed(mixSeed(options.seed, static_cast<uint64_t>(s.index)), static_cast<uint64_t>(p));
-    expected.reset(seed);
-    actual.reset(seed);
+    if (p == 0) {
+      expected.reset(seed);
+      actual.reset(seed);
+    } else {
+      expected.redraw(seed);
+      actual.redraw(seed);
+    }
     try {
       applyReference(stmt, expected);
     } catch (const NotEvaluable& e) {
@@ -202,11 +312,12 @@ Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOpti
     try {
       evaluator.execute(block);
     } catch (const EvaluationError& e) {
-      return differ(std::string("block error: ") + e.what());
+      return blockDiffers(std::string("block error: ") + e.what());
     }
     if (!statesAgree(expected, actual))
-      return differ(difference(expected, actual, namesOf(s.shape.target, expected, actual, true),
-                               namesOf(s.shape.target, expected, actual, false)));
+      return blockDiffers(described(difference(expected, actual, namesOf(s.shape.target, expected, actual, true),
+                                               namesOf(s.shape.target, expected, actual, false)),
+                                    s, shape, stmt, block, contract, seed));
     ++checked;
   }
   if (checked > 0) return {};
@@ -217,83 +328,121 @@ Outcome checkAtPoints(const Statement& s, ZEL* stmt, ZEL* block, const CheckOpti
 // the variables involved are set right, so that each fault is reported once.
 class ProgramRun {
  public:
-  ProgramRun(const CheckOptions& options, int directions) : points_(options.points) {
+  ProgramRun(const CheckOptions& options, const Contract& contract) : points_(options.points), contract_(contract) {
     for (int p = 0; p < points_; ++p) {
-      expected_.push_back(drawingState(directions, mixSeed(options.seed, static_cast<uint64_t>(p))));
+      expected_.push_back(drawingState(contract.directions, mixSeed(options.seed, static_cast<uint64_t>(p))));
       actual_.push_back(expected_.back());
     }
   }
 
-  Outcome check(const Statement& s, ZEL* stmt, ZEL* block);
+  int points() const { return points_; }
+
+  // Room for about this many variables in every state, so that the tables
+  // do not grow step by step.
+  void reserve(size_t variables) {
+    for (auto* states : {&expected_, &actual_})
+      for (ProgramState& state : *states) {
+        state.values.reserve(variables);
+        state.derivatives.reserve(variables);
+      }
+  }
+
+  // Empties the state of point p (its tables are large: the points empty
+  // theirs side by side).
+  void release(int p) {
+    expected_[static_cast<size_t>(p)] = ProgramState();
+    actual_[static_cast<size_t>(p)] = ProgramState();
+  }
+
+  // What one point found at a statement; each point is a run of the program
+  // of its own, so the points may run side by side, each on its own thread.
+  struct PointResult {
+    enum Kind { AGREE, DIFFER, NOT_EVALUABLE, DIVISION, NOT_FINITE } kind = AGREE;
+    std::string text;
+  };
+  PointResult checkPoint(int p, const Statement& s, const BlockShape& shape, ZEL* stmt, ZEL* block,
+                         const std::vector<std::string>& inputs);
+  static Outcome merge(const std::vector<PointResult>& results);
 
   // A statement without its block: the next statements see it done right.
-  void doneRight(const Statement& s, ZEL* stmt) {
-    for (int p = 0; p < points_; ++p) {
-      try {
-        applyReference(stmt, expected_[p]);
-      } catch (const std::exception&) {
-        continue;
-      }
-      copyVariables(expected_[p], actual_[p], {s.shape.target}, {s.shape.target});
+  void doneRight(int p, const Statement& s, ZEL* stmt) {
+    try {
+      applyReference(stmt, expected_[static_cast<size_t>(p)]);
+    } catch (const std::exception&) {
+      return;
     }
+    copyVariables(expected_[static_cast<size_t>(p)], actual_[static_cast<size_t>(p)], {s.shape.target},
+                  {s.shape.target});
   }
 
  private:
   int points_;
+  Contract contract_;
   std::vector<ProgramState> expected_, actual_;
 };
 
-Outcome ProgramRun::check(const Statement& s, ZEL* stmt, ZEL* block) {
-  int checked = 0, divisions = 0;
-  std::string first;  // the first finding
-  for (int p = 0; p < points_; ++p) {
-    ProgramState& expected = expected_[p];
-    ProgramState& actual = actual_[p];
-    BlockEvaluator evaluator(actual);
-    try {
-      applyReference(stmt, expected);
-    } catch (const NotEvaluable& e) {
-      // Unknown effect: the block's own result stands on both sides.
-      try {
-        evaluator.run(block);
-      } catch (const EvaluationError&) {
-      }
-      std::vector<std::string> values(evaluator.writtenValues().begin(), evaluator.writtenValues().end());
-      std::vector<std::string> derivatives(evaluator.writtenDerivatives().begin(),
-                                           evaluator.writtenDerivatives().end());
-      copyVariables(actual, expected, values, derivatives);
-      if (p + 1 == points_) return notChecked(NOT_EVALUABLE, e.what());
-      continue;
-    } catch (const DivisionByZero&) {
-      ++divisions;
-      continue;
-    }
-    if (!finite(expected, s.shape.target)) {
-      copyVariables(expected, actual, {s.shape.target}, {s.shape.target});
-      continue;
-    }
-    std::string why;
+ProgramRun::PointResult ProgramRun::checkPoint(int p, const Statement& s, const BlockShape& shape, ZEL* stmt,
+                                               ZEL* block, const std::vector<std::string>& inputs) {
+  ProgramState& expected = expected_[static_cast<size_t>(p)];
+  ProgramState& actual = actual_[static_cast<size_t>(p)];
+  BlockEvaluator evaluator(actual);
+  evaluator.allowInputs(inputs);
+  evaluator.setMaxArity(contract_.maxArity, contract_.arityText);
+  try {
+    applyReference(stmt, expected);
+  } catch (const NotEvaluable& e) {
+    // Unknown effect: the block's own result stands on both sides.
     try {
       evaluator.run(block);
-    } catch (const EvaluationError& e) {
-      why = std::string("block error: ") + e.what();
+    } catch (const EvaluationError&) {
     }
     std::vector<std::string> values(evaluator.writtenValues().begin(), evaluator.writtenValues().end());
     std::vector<std::string> derivatives(evaluator.writtenDerivatives().begin(), evaluator.writtenDerivatives().end());
-    std::sort(values.begin(), values.end());
-    std::sort(derivatives.begin(), derivatives.end());
-    values.insert(values.begin(), s.shape.target);
-    derivatives.insert(derivatives.begin(), s.shape.target);
-    if (why.empty()) why = difference(expected, actual, values, derivatives);
-    if (!why.empty()) {
-      if (first.empty()) first = why;
-      copyVariables(expected, actual, values, derivatives);
-    }
-    ++checked;
+    copyVariables(actual, expected, values, derivatives);
+    return {PointResult::NOT_EVALUABLE, e.what()};
+  } catch (const DivisionByZero&) {
+    return {PointResult::DIVISION, ""};
   }
-  if (!first.empty()) return differ(first);
-  if (checked > 0) return {};
-  return notChecked(divisions > 0 ? DIVISION_BY_ZERO : NOT_FINITE, "");
+  if (!finite(expected, s.shape.target)) {
+    copyVariables(expected, actual, {s.shape.target}, {s.shape.target});
+    return {PointResult::NOT_FINITE, ""};
+  }
+  std::string why;
+  try {
+    evaluator.run(block);
+  } catch (const EvaluationError& e) {
+    why = std::string("block error: ") + e.what();
+  }
+  std::vector<std::string> values(evaluator.writtenValues().begin(), evaluator.writtenValues().end());
+  std::vector<std::string> derivatives(evaluator.writtenDerivatives().begin(), evaluator.writtenDerivatives().end());
+  std::sort(values.begin(), values.end());
+  std::sort(derivatives.begin(), derivatives.end());
+  values.insert(values.begin(), s.shape.target);
+  derivatives.insert(derivatives.begin(), s.shape.target);
+  if (why.empty()) {
+    Difference d = difference(expected, actual, values, derivatives);
+    if (!d.text.empty())
+      why = described(d, s, shape, stmt, block, contract_, mixSeed(expected.seed, static_cast<uint64_t>(s.index)));
+  }
+  if (why.empty()) return {PointResult::AGREE, ""};
+  copyVariables(expected, actual, values, derivatives);
+  return {PointResult::DIFFER, why};
+}
+
+// The statement's outcome from its points, in point order: not evaluable
+// when the last point was not; else the first difference; else agreeing
+// when some point was checked.
+Outcome ProgramRun::merge(const std::vector<PointResult>& results) {
+  if (!results.empty() && results.back().kind == PointResult::NOT_EVALUABLE)
+    return notChecked(NOT_EVALUABLE, results.back().text);
+  bool checked = false, divisions = false;
+  for (const PointResult& r : results) {
+    if (r.kind == PointResult::DIFFER) return blockDiffers(r.text);
+    checked = checked || r.kind == PointResult::AGREE;
+    divisions = divisions || r.kind == PointResult::DIVISION;
+  }
+  if (checked) return {};
+  return notChecked(divisions ? DIVISION_BY_ZERO : NOT_FINITE, "");
 }
 
 // Runs work(begin, end, worker) over [0, count) in batches, on up to
@@ -301,6 +450,7 @@ Outcome ProgramRun::check(const Statement& s, ZEL* stmt, ZEL* block) {
 // deep as the reader admits); worker numbers the thread from 0.
 struct ParallelJob {
   size_t count;
+  size_t batch;
   std::atomic<size_t> next{0};
   const std::function<void(size_t, size_t, unsigned)>* work;
 };
@@ -313,8 +463,8 @@ struct WorkerStart {
 void* runWorker(void* data) {
   WorkerStart* start = static_cast<WorkerStart*>(data);
   ParallelJob& job = *start->job;
-  for (size_t begin = job.next.fetch_add(BATCH); begin < job.count; begin = job.next.fetch_add(BATCH))
-    (*job.work)(begin, std::min(job.count, begin + BATCH), start->worker);
+  for (size_t begin = job.next.fetch_add(job.batch); begin < job.count; begin = job.next.fetch_add(job.batch))
+    (*job.work)(begin, std::min(job.count, begin + job.batch), start->worker);
   return nullptr;
 }
 
@@ -324,9 +474,11 @@ unsigned threadCount(size_t count) {
   return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>({hardware, MAX_THREADS, batches})));
 }
 
-void parallelFor(size_t count, unsigned threads, const std::function<void(size_t, size_t, unsigned)>& work) {
+void parallelFor(size_t count, unsigned threads, const std::function<void(size_t, size_t, unsigned)>& work,
+                 size_t batch = BATCH) {
   ParallelJob job;
   job.count = count;
+  job.batch = batch;
   job.work = &work;
   std::vector<WorkerStart> starts(threads);
   std::vector<pthread_t> ids;
@@ -356,128 +508,312 @@ class Checker {
   CheckResult run();
 
  private:
-  void takeBindings(const ScannedFile& file);
+  // The bindings at the head of a file, before its first other tree.
+  struct HeadBindings {
+    bool any = false;
+    std::string gradMax, declaredGradMax, maxArity;
+    bool hasGradMax = false, hasDeclared = false, hasMaxArity = false;
+  };
+  HeadBindings headBindings(const ScannedFile& file) const;
+  void takeBindings();
   void learnShapes(unsigned threads);
   bool pairAll(std::string& error);
   void checkAll(unsigned threads);
+
+ public:
+  struct Window;
+  void checkWindow(ProgramRun& program, Window& window, unsigned pointThreads);
+
+ private:
+  void buildWindow(Window& window, size_t w0, size_t w1, unsigned threads);
+  void freeWindow(Window& window, unsigned threads);
+  void checkProgram(unsigned threads);
   std::string prefix(const Statement& s) const;
+  Contract contract() const { return {directions_, maxArity_, arityText_}; }
 
   const ScannedFile& input_;
   const ScannedFile& generated_;
   CheckOptions options_;
   int directions_ = DEFAULT_DIRECTIONS;
-  bool gradMaxSeen_ = false;
+  int maxArity_ = -1;
+  std::string arityText_ = "GRAD_MAX_ARITY absent";
 
   std::vector<Statement> statements_;
   std::vector<Block> blocks_;
   std::vector<Outcome> outcomes_;  // one per statement
+  std::vector<char> checkedEarly_;  // per statement: outcomes_ holds its check with the block of its index
 };
 
-// GRAD_MAX from the bindings at the head of a file, before its first other tree.
-void Checker::takeBindings(const ScannedFile& file) {
+Checker::HeadBindings Checker::headBindings(const ScannedFile& file) const {
+  HeadBindings head;
   std::string buffer;
   for (const TreeSpan& span : file.trees()) {
-    if (gradMaxSeen_ || span.type != BIND_T) return;
+    if (span.type != BIND_T) break;
     Built bind(file, span, buffer);
-    const char* text = bind.get() ? attrText(bind.get(), GRAD_MAX) : nullptr;
-    if (text) {
-      directions_ = directionsOf(text);
-      gradMaxSeen_ = true;
-    }
+    if (!bind.get()) continue;
+    head.any = true;
+    auto take = [&](const char* name, std::string& text, bool& has) {
+      if (const char* value = attrText(bind.get(), name)) {
+        text = value;
+        has = true;
+      }
+    };
+    take(GRAD_MAX, head.gradMax, head.hasGradMax);
+    take("AD_CONST_ad_GRAD_MAX", head.declaredGradMax, head.hasDeclared);
+    take(GRAD_MAX_ARITY, head.maxArity, head.hasMaxArity);
   }
+  return head;
+}
+
+// The length of the derivative objects is that of the constant ad_GRAD_MAX
+// that GENERATED declares, as the compiled code has it (AD_CONST_ad_GRAD_MAX
+// = "typename=... default=N"), or else GRAD_MAX, of GENERATED or else of
+// INPUT. GRAD_MAX_ARITY, which says which routines the run-time library has,
+// comes from GENERATED's bindings (which the generator copies from INPUT's),
+// or from INPUT's when GENERATED has none.
+void Checker::takeBindings() {
+  HeadBindings generated = headBindings(generated_);
+  HeadBindings input = headBindings(input_);
+  size_t declared = generated.declaredGradMax.find("default=");
+  if (generated.hasDeclared && declared != std::string::npos) {
+    std::string value = generated.declaredGradMax.substr(declared + 8);
+    directions_ = directionsOf(value.substr(0, value.find(' ')).c_str());
+  } else if (generated.hasGradMax) {
+    directions_ = directionsOf(generated.gradMax.c_str());
+  } else if (input.hasGradMax) {
+    directions_ = directionsOf(input.gradMax.c_str());
+  }
+  const HeadBindings& arity = generated.any ? generated : input;
+  if (arity.hasMaxArity) {
+    maxArity_ = textToInt(arity.maxArity.c_str());
+    arityText_ = "GRAD_MAX_ARITY = " + arity.maxArity;
+  }
+}
+
+// Statement i and block i are built side by side. Most often block i is
+// statement i's (the generator writes one block per statement, in order),
+// so when it fits, the pair is checked at once, with the trees in hand; the
+// outcome stands when the pairing agrees (not with --program, whose checks
+// run in order).
+// The text of the trees of a batch, read at once: from the first one's
+// start to the last one's end (they follow each other in the file).
+struct Stretch {
+  std::string text;
+  uint64_t base = 0;
+  bool ok = false;
+};
+
+template <typename Item>
+void readStretch(const ScannedFile& file, const std::vector<Item>& items, size_t begin, size_t end, Stretch& out) {
+  out.ok = false;
+  end = std::min(end, items.size());
+  if (begin >= end) return;
+  out.base = items[begin].span->begin;
+  out.ok = file.read(out.base, items[end - 1].span->end, out.text);
 }
 
 void Checker::learnShapes(unsigned threads) {
-  std::vector<std::string> buffers(threads);
-  parallelFor(statements_.size(), threads, [&](size_t begin, size_t end, unsigned w) {
+  std::vector<Stretch> stretches(2 * threads);
+  std::vector<ProgramState> states(2 * threads);
+  checkedEarly_.assign(statements_.size(), 0);
+  outcomes_.resize(statements_.size());
+  const bool early = !options_.program;
+  parallelFor(std::max(statements_.size(), blocks_.size()), threads, [&](size_t begin, size_t end, unsigned w) {
+    Stretch& inputText = stretches[2 * w];
+    Stretch& generatedText = stretches[2 * w + 1];
+    readStretch(input_, statements_, begin, end, inputText);
+    readStretch(generated_, blocks_, begin, end, generatedText);
     for (size_t i = begin; i < end; ++i) {
-      Built tree(input_, *statements_[i].span, buffers[w]);
-      if (tree.get()) statements_[i].shape = shapeOf(tree.get());
-    }
-  });
-  parallelFor(blocks_.size(), threads, [&](size_t begin, size_t end, unsigned w) {
-    for (size_t i = begin; i < end; ++i) {
-      Built tree(generated_, *blocks_[i].span, buffers[w]);
-      if (tree.get() && tree.get()->type() == STMTS_T) blocks_[i].shape = blockShapeOf(tree.get());
+      zel::StatementArena arena;
+      ZEL* stmt = nullptr;
+      ZEL* block = nullptr;
+      Built stmtTree(i < statements_.size() && inputText.ok
+                         ? input_.buildIn(inputText.text, inputText.base, *statements_[i].span)
+                         : nullptr,
+                     true);
+      if ((stmt = stmtTree.get())) statements_[i].shape = shapeOf(stmt);
+      Built blockTree(i < blocks_.size() && generatedText.ok
+                          ? generated_.buildIn(generatedText.text, generatedText.base, *blocks_[i].span)
+                          : nullptr,
+                      true);
+      if ((block = blockTree.get()) && block->type() == STMTS_T) blocks_[i].shape = blockShapeOf(block);
+      if (early && stmt && block && block->type() == STMTS_T && statements_[i].shape.form != Form::LeftOut &&
+          fits(blocks_[i].shape, statements_[i].shape)) {
+        outcomes_[i] = checkAtPoints(statements_[i], blocks_[i].shape, stmt, block, options_, contract(),
+                                     states[2 * w], states[2 * w + 1]);
+        checkedEarly_[i] = 1;
+      }
     }
   });
 }
 
-// Each block, in order, goes to the first following statement it fits; see
-// pairing.h.
+// Every tree of GENERATED must be a block; the blocks go to the statements
+// as pairing.h says. When there are more blocks than statements, the
+// message names the first block that does not fit the statement it would
+// have gone to in file order, or else the first block left over.
 bool Checker::pairAll(std::string& error) {
-  size_t next = 0;  // the first statement no block has passed yet
-  for (size_t b = 0; b < blocks_.size(); ++b) {
-    const TreeSpan& span = *blocks_[b].span;
-    if (span.type != STMTS_T) {
-      error = "zelcheck: the files do not pair: line " + std::to_string(span.line) + " of GENERATED holds " +
-              type2Name(span.type) + ", not a generated block (STMTS_T)";
+  for (const Block& block : blocks_) {
+    if (block.span->type != STMTS_T) {
+      error = "zelcheck: the files do not pair: line " + std::to_string(block.span->line) + " of GENERATED holds " +
+              type2Name(block.span->type) + ", not a generated block (STMTS_T)";
       return false;
     }
-    size_t first = SIZE_MAX, match = SIZE_MAX;
-    int looked = 0;
-    for (size_t i = next; looked < PAIRING_LOOKAHEAD && i < statements_.size(); ++i) {
-      if (statements_[i].shape.form == Form::LeftOut) continue;
-      if (first == SIZE_MAX) first = i;
-      if (fits(blocks_[b].shape, statements_[i].shape)) {
-        match = i;
-        break;
-      }
-      ++looked;
-    }
-    if (match == SIZE_MAX) match = first;
-    if (match == SIZE_MAX) {
-      error = "zelcheck: the files do not pair: block " + std::to_string(b + 1) + " (line " +
-              std::to_string(span.line) + " of GENERATED) has no statement of INPUT left to go to";
-      return false;
-    }
-    statements_[match].block = static_cast<long>(b);
-    next = match + 1;
   }
-  return true;
+  std::vector<const BlockShape*> blocks;
+  std::vector<const StatementShape*> statements;
+  for (const Block& block : blocks_) blocks.push_back(&block.shape);
+  for (const Statement& statement : statements_) statements.push_back(&statement.shape);
+  Pairing pairing = pairBlocks(blocks, statements);
+  if (pairing.unpaired == SIZE_MAX) {
+    for (size_t b = 0; b < blocks_.size(); ++b) statements_[pairing.statementOf[b]].block = static_cast<long>(b);
+    return true;
+  }
+  auto blockName = [&](size_t b) {
+    return "block " + std::to_string(b + 1) + " (line " + std::to_string(blocks_[b].span->line) + " of GENERATED)";
+  };
+  size_t b = 0;
+  for (const Statement& s : statements_) {
+    if (s.shape.form == Form::LeftOut) continue;
+    std::string why = misfit(blocks_[b].shape, s.shape);
+    if (!why.empty()) {
+      error = "zelcheck: the files do not pair: " + blockName(b) + " does not fit statement " +
+              std::to_string(s.index) + " (line " + std::to_string(s.span->line) + " of INPUT): " + why +
+              "; there are more blocks than statements";
+      return false;
+    }
+    if (++b == blocks_.size()) break;
+  }
+  error = "zelcheck: the files do not pair: " + blockName(b) + " has no statement of INPUT left to go to";
+  return false;
+}
+
+// The statements of a window of --program, with their trees.
+struct Checker::Window {
+  size_t w0 = 0, w1 = 0;
+  std::vector<ZEL*> stmts, blocks;
+  std::vector<std::vector<std::string>> inputs;
+  std::vector<std::vector<ProgramRun::PointResult>> results;
+};
+
+// Builds the trees of statements w0 to w1 and of their blocks, a batch at a
+// time on all threads, each batch read with one read per file (a batch's
+// blocks follow each other in GENERATED, as its statements in INPUT).
+void Checker::buildWindow(Window& window, size_t w0, size_t w1, unsigned threads) {
+  window.w0 = w0;
+  window.w1 = w1;
+  window.stmts.assign(w1 - w0, nullptr);
+  window.blocks.assign(w1 - w0, nullptr);
+  window.inputs.assign(w1 - w0, {});
+  parallelFor(w1 - w0, threads, [&](size_t begin, size_t end, unsigned) {
+    Stretch inputText, generatedText;
+    readStretch(input_, statements_, w0 + begin, w0 + end, inputText);
+    long first = -1, last = -1;
+    for (size_t i = w0 + begin; i < w0 + end; ++i)
+      if (statements_[i].block >= 0) {
+        if (first < 0) first = statements_[i].block;
+        last = statements_[i].block;
+      }
+    if (first >= 0) readStretch(generated_, blocks_, static_cast<size_t>(first), static_cast<size_t>(last) + 1, generatedText);
+    for (size_t k = begin; k < end; ++k) {
+      const Statement& s = statements_[w0 + k];
+      if (s.shape.form == Form::LeftOut || !inputText.ok) continue;
+      window.stmts[k] = input_.buildIn(inputText.text, inputText.base, *s.span);
+      if (window.stmts[k]) window.inputs[k] = inputTemporaries(window.stmts[k]);
+      if (s.block >= 0 && generatedText.ok)
+        window.blocks[k] =
+            generated_.buildIn(generatedText.text, generatedText.base, *blocks_[static_cast<size_t>(s.block)].span);
+    }
+  });
+}
+
+// Each point runs the window's statements in order on a thread of its own;
+// the trees are only read.
+void Checker::checkWindow(ProgramRun& program, Window& window, unsigned pointThreads) {
+  size_t points = static_cast<size_t>(program.points());
+  window.results.assign(window.w1 - window.w0, std::vector<ProgramRun::PointResult>(points));
+  parallelFor(points, pointThreads, [&](size_t begin, size_t end, unsigned) {
+    for (size_t p = begin; p < end; ++p)
+      for (size_t k = 0; k < window.w1 - window.w0; ++k) {
+        const Statement& s = statements_[window.w0 + k];
+        if (!window.stmts[k]) continue;
+        if (s.block < 0)
+          program.doneRight(static_cast<int>(p), s, window.stmts[k]);
+        else if (window.blocks[k])
+          window.results[k][p] = program.checkPoint(static_cast<int>(p), s, blocks_[static_cast<size_t>(s.block)].shape,
+                                                    window.stmts[k], window.blocks[k], window.inputs[k]);
+      }
+  }, 1);
+}
+
+struct WindowCheck {
+  Checker* checker;
+  ProgramRun* program;
+  Checker::Window* window;
+  unsigned pointThreads;
+};
+
+// Frees the trees of a window that has been checked.
+void Checker::freeWindow(Window& window, unsigned threads) {
+  parallelFor(window.stmts.size(), threads, [&](size_t begin, size_t end, unsigned) {
+    for (size_t k = begin; k < end; ++k)
+      for (ZEL* tree : {window.stmts[k], window.blocks[k]})
+        if (tree) tree->tfree();
+  });
+  window = Window{};
+}
+
+// With --program the checks run in order, window by window; while one
+// window is checked (on a thread per point), the trees of the next one are
+// built, and those of the one before freed, on the other threads.
+void Checker::checkProgram(unsigned threads) {
+  ProgramRun program(options_, contract());
+  unsigned pointThreads = static_cast<unsigned>(std::min<size_t>(
+      {static_cast<size_t>(program.points()), MAX_THREADS, std::max(1u, std::thread::hardware_concurrency())}));
+  unsigned builders = std::max(1u, threads > pointThreads ? threads - pointThreads : 1u);
+  // Most statements assign a variable of their own.
+  program.reserve(statements_.size() + 64);
+  Window previous, current, next;
+  if (!statements_.empty()) buildWindow(current, 0, std::min(statements_.size(), PROGRAM_WINDOW), threads);
+  while (current.w0 < current.w1) {
+    WindowCheck job{this, &program, &current, pointThreads};
+    auto run = [](void* data) -> void* {
+      WindowCheck* j = static_cast<WindowCheck*>(data);
+      j->checker->checkWindow(*j->program, *j->window, j->pointThreads);
+      return nullptr;
+    };
+    pthread_t checking;
+    bool started = startWithLargeStack(run, &job, &checking);
+    if (!started) run(&job);
+    size_t w0 = current.w1, w1 = std::min(statements_.size(), current.w1 + PROGRAM_WINDOW);
+    if (w0 < w1)
+      buildWindow(next, w0, w1, builders);
+    else
+      next = Window{};
+    freeWindow(previous, builders);
+    if (started) pthread_join(checking, nullptr);
+    for (size_t i = current.w0; i < current.w1; ++i) {
+      const Statement& s = statements_[i];
+      size_t k = i - current.w0;
+      outcomes_[i] = s.shape.form == Form::LeftOut ? notChecked(LEFT_OUT, s.shape.leftOutBecause)
+                                                   : differ("no block in GENERATED");
+      if (current.stmts[k] && s.block >= 0 && current.blocks[k]) outcomes_[i] = ProgramRun::merge(current.results[k]);
+    }
+    std::swap(previous, current);
+    std::swap(current, next);
+  }
+  freeWindow(previous, threads);
+  parallelFor(static_cast<size_t>(program.points()), pointThreads, [&](size_t begin, size_t end, unsigned) {
+    for (size_t p = begin; p < end; ++p) program.release(static_cast<int>(p));
+  }, 1);
 }
 
 void Checker::checkAll(unsigned threads) {
-  outcomes_.resize(statements_.size());
   auto withoutBlock = [](const Statement& s) {
     return s.shape.form == Form::LeftOut ? notChecked(LEFT_OUT, s.shape.leftOutBecause)
                                          : differ("no block in GENERATED");
   };
   std::vector<std::string> buffers(2 * threads);
-  if (options_.program) {
-    // The checks run in order; the trees of each window of statements are
-    // built and freed on all threads.
-    ProgramRun program(options_, directions_);
-    std::vector<ZEL*> stmts, blocks;
-    for (size_t w0 = 0; w0 < statements_.size(); w0 += PROGRAM_WINDOW) {
-      size_t w1 = std::min(statements_.size(), w0 + PROGRAM_WINDOW);
-      stmts.assign(w1 - w0, nullptr);
-      blocks.assign(w1 - w0, nullptr);
-      parallelFor(w1 - w0, threads, [&](size_t begin, size_t end, unsigned w) {
-        for (size_t k = begin; k < end; ++k) {
-          const Statement& s = statements_[w0 + k];
-          if (s.shape.form == Form::LeftOut) continue;
-          stmts[k] = input_.build(*s.span, buffers[2 * w]);
-          if (s.block >= 0) blocks[k] = generated_.build(*blocks_[static_cast<size_t>(s.block)].span, buffers[2 * w + 1]);
-        }
-      });
-      for (size_t i = w0; i < w1; ++i) {
-        const Statement& s = statements_[i];
-        outcomes_[i] = withoutBlock(s);
-        if (!stmts[i - w0]) continue;
-        if (s.block < 0)
-          program.doneRight(s, stmts[i - w0]);
-        else if (blocks[i - w0])
-          outcomes_[i] = program.check(s, stmts[i - w0], blocks[i - w0]);
-      }
-      parallelFor(w1 - w0, threads, [&](size_t begin, size_t end, unsigned) {
-        for (size_t k = begin; k < end; ++k)
-          for (ZEL* tree : {stmts[k], blocks[k]})
-            if (tree) tree->tfree();
-      });
-    }
-    return;
-  }
+  if (options_.program) return checkProgram(threads);
   std::vector<ProgramState> states(2 * threads);
   parallelFor(statements_.size(), threads, [&](size_t begin, size_t end, unsigned w) {
     for (size_t i = begin; i < end; ++i) {
@@ -486,9 +822,12 @@ void Checker::checkAll(unsigned threads) {
         outcomes_[i] = withoutBlock(s);
         continue;
       }
-      Built stmt(input_, *s.span, buffers[2 * w]);
-      Built block(generated_, *blocks_[static_cast<size_t>(s.block)].span, buffers[2 * w + 1]);
-      outcomes_[i] = checkAtPoints(s, stmt.get(), block.get(), options_, directions_, states[2 * w], states[2 * w + 1]);
+      if (checkedEarly_[i] && s.block == static_cast<long>(i)) continue;
+      zel::StatementArena arena;
+      Built stmt(input_, *s.span, buffers[2 * w], true);
+      Built block(generated_, *blocks_[static_cast<size_t>(s.block)].span, buffers[2 * w + 1], true);
+      outcomes_[i] = checkAtPoints(s, blocks_[static_cast<size_t>(s.block)].shape, stmt.get(), block.get(), options_,
+                                   contract(), states[2 * w], states[2 * w + 1]);
     }
   });
 }
@@ -500,8 +839,7 @@ std::string Checker::prefix(const Statement& s) const {
 
 CheckResult Checker::run() {
   CheckResult result;
-  takeBindings(generated_);
-  takeBindings(input_);
+  takeBindings();
   for (const TreeSpan& span : input_.trees())
     if (span.type != BIND_T) statements_.push_back({&span, static_cast<long>(statements_.size()) + 1, {}, -1});
   for (const TreeSpan& span : generated_.trees())
@@ -522,7 +860,11 @@ CheckResult Checker::run() {
       ++agree;
       continue;
     }
-    result.report += prefix(statements_[i]) + o.text + "\n";
+    result.report += prefix(statements_[i]) + o.text;
+    if (o.inBlock)
+      result.report += " (block at line " + std::to_string(blocks_[static_cast<size_t>(statements_[i].block)].span->line) +
+                       " of GENERATED)";
+    result.report += "\n";
     if (o.kind == Outcome::DIFFER) {
       ++differs;
     } else {
@@ -540,12 +882,17 @@ CheckResult Checker::run() {
   return result;
 }
 
-// A file the scan found not to be clean text is read with the reader, which
-// then stops the process with its own message, as the generator would.
-void readerReports(const std::string& path) {
-  TreeFile file(path);
+// A file the scan found not to be clean text is read with the reader, whose
+// own message is given with the file and the line where it stopped.
+std::string readerError(const std::string& path) {
+  zel::TreeFile file(path);
   long line = 0;
-  while (ZEL* tree = file.next(line)) tree->tfree();
+  try {
+    while (ZEL* tree = file.next(line)) tree->tfree();
+  } catch (const zel::TreeReadError& e) {
+    return "zelcheck: " + path + ":" + std::to_string(e.line()) + ": " + e.what() + "\n";
+  }
+  return "zelcheck: " + path + " is not in the tree text form\n";
 }
 
 }  // namespace
@@ -571,9 +918,8 @@ CheckResult checkFiles(const std::string& inputPath, const std::string& generate
       return result;
     }
     if (!file->clean()) {
-      readerReports(*path);
       result.status = 1;
-      result.error = "zelcheck: " + *path + " is not in the tree text form\n";
+      result.error = readerError(*path);
       return result;
     }
   }

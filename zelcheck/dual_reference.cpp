@@ -5,6 +5,7 @@
 #include "block_evaluator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,18 @@ int arityOf(ZEL* stmt) {
   return arity;
 }
 
+// A value and its derivative vector, each with its scale: the sum of the
+// absolute values of the terms that make it, as if every subtraction were
+// an addition of positive numbers (for a quotient a / b, the scale of a
+// over |b|, times b's scale over |b|, since cancelling terms in b are
+// amplified as much). A number's scale is its size unless terms cancel,
+// and rounding errors, of both evaluations, stay below the scale times a
+// few units in the last place.
 struct Dual {
   double value = 0.0;
+  double scale = 0.0;
   std::vector<double> derivative;
+  std::vector<double> scales;
 };
 
 class DualEvaluator {
@@ -78,7 +88,17 @@ class DualEvaluator {
       case VAL_T: {
         std::string name = valueName(e);
         if (name.empty()) throw NotEvaluable("a value that names no variable");
-        return {state_.value(name), state_.derivative(name)};
+        Dual leaf{state_.value(name), 0.0, state_.derivative(name), {}};
+        leaf.scale = std::fabs(leaf.value);
+        if (!state_.valueScales.empty()) leaf.scale = state_.valueScale(name);
+        auto kept = state_.derivativeScales.empty() ? state_.derivativeScales.end() : state_.derivativeScales.find(name);
+        if (kept != state_.derivativeScales.end() && kept->second.size() == leaf.derivative.size()) {
+          leaf.scales = kept->second;
+        } else {
+          leaf.scales.resize(leaf.derivative.size());
+          for (size_t i = 0; i < leaf.scales.size(); ++i) leaf.scales[i] = std::fabs(leaf.derivative[i]);
+        }
+        return leaf;
       }
       case MINUS_T: {
         operands(e, 1);
@@ -91,12 +111,24 @@ class DualEvaluator {
       case SUB_T:
       case MUL_T:
       case DIV_T: return binary(e);
-      default: return passive(passiveValue(e));
+      default: {
+        double scale = 0.0;
+        double value = passiveValue(e, &scale);
+        return passive(value, scale);
+      }
     }
   }
 
-  // The value of a passive node: constants, passive variables and calls.
-  double passiveValue(ZEL* e) {
+  // The value of a passive node: constants, passive variables and calls;
+  // scale, when given, gets its scale.
+  double passiveValue(ZEL* e, double* scale = nullptr) {
+    double value = passiveNodeValue(e, scale);
+    if (scale && *scale < std::fabs(value)) *scale = std::fabs(value);
+    return value;
+  }
+
+ private:
+  double passiveNodeValue(ZEL* e, double* scale) {
     switch (e->type()) {
       case CONST_T:
       case ICONST_T: {
@@ -111,17 +143,31 @@ class DualEvaluator {
       case VAR_T: {
         const char* name = attrText(e, NAME_A);
         if (!name) throw NotEvaluable("a VAR_T without a name");
+        if (scale) *scale = state_.valueScale(name);
         return state_.value(name);
       }
       case CALL_T: return callValue(e);
+      case LOC_T: {
+        const char* name = attrText(e, NAME_A);
+        if (!name || e->d()) throw NotEvaluable("a LOC_T that is not a named leaf");
+        if (scale) *scale = state_.valueScale(name);
+        return state_.value(name);
+      }
+      case ARRAY_T: return elementValue(e);
       default:
-        if (isOperator(e->type()) || e->type() == VAL_T) return eval(e).value;
+        if (isOperator(e->type()) || e->type() == VAL_T) {
+          Dual d = eval(e);
+          if (scale) *scale = d.scale;
+          return d.value;
+        }
         throw NotEvaluable(std::string(type2Name(e->type())) + " has no value here");
     }
   }
 
- private:
-  Dual passive(double value) const { return {value, std::vector<double>(state_.gradientSize, 0.0)}; }
+  Dual passive(double value, double scale) const {
+    std::vector<double> zero(state_.gradientSize, 0.0);
+    return {value, std::max(scale, std::fabs(value)), zero, zero};
+  }
 
   // An operator with another number of operands than its own is malformed
   // input: the generator copies it as it stands, and it means nothing.
@@ -133,24 +179,61 @@ class DualEvaluator {
                          (n == 1 ? " operand" : " operands"));
   }
 
-  // l + r, l - r, l * r, l / r.
+  // l + r, l - r, l * r, l / r, with their scales.
   Dual binary(ZEL* e) {
     operands(e, 2);
     Dual a = eval(e->d());
     Dual b = eval(e->d()->r());
-    double da = 1.0, db = 1.0;
+    double da = 1.0, db = 1.0;        // the partials
+    double sa = 1.0, sb = 1.0;        // their scales
+    double amplified = 1.0;           // how a quotient amplifies its terms' scales
     switch (e->type()) {
-      case ADD_T: a.value += b.value; break;
-      case SUB_T: a.value -= b.value; db = -1.0; break;
-      case MUL_T: da = b.value; db = a.value; a.value *= b.value; break;
-      default:
+      case ADD_T:
+        a.value += b.value;
+        a.scale += b.scale;
+        break;
+      case SUB_T:
+        a.value -= b.value;
+        a.scale += b.scale;
+        db = -1.0;
+        break;
+      case MUL_T:
+        da = b.value;
+        db = a.value;
+        sa = b.scale;
+        sb = a.scale;
+        a.value *= b.value;
+        a.scale *= b.scale;
+        break;
+      default: {
         if (b.value == 0.0) throw DivisionByZero("division by zero");
+        double size = std::fabs(b.value);
+        amplified = b.scale / size;
         da = 1.0 / b.value;
         a.value /= b.value;
         db = -a.value / b.value;
+        sa = 1.0 / size;
+        sb = a.scale / size / size;
+        a.scale = a.scale / size * amplified;
+      }
     }
-    for (int i = 0; i < state_.gradientSize; ++i) a.derivative[i] = da * a.derivative[i] + db * b.derivative[i];
+    for (int i = 0; i < state_.gradientSize; ++i) {
+      double scale = (sa * a.scales[i] + sb * b.scales[i]) * amplified;
+      a.derivative[i] = da * a.derivative[i] + db * b.derivative[i];
+      a.scales[i] = scale;
+    }
     return a;
+  }
+
+  // ARRAY_T(VAR_T{NAME_A=a}, LIST_T(indices)): one input per distinct element.
+  double elementValue(ZEL* e) {
+    ZEL* array = e->d();
+    ZEL* list = array ? array->r() : nullptr;
+    if (!array || array->type() != VAR_T || !attrText(array, NAME_A) || !list || list->type() != LIST_T || list->r())
+      throw NotEvaluable("an ARRAY_T without a named array and an index list");
+    std::vector<double> indices;
+    for (ZEL* i = list->d(); i; i = i->r()) indices.push_back(passiveValue(i));
+    return state_.value(elementName(attrText(array, NAME_A), indices));
   }
 
   // CALL_T(NAME_T{NAME_A=f}, LIST_T(args)): passive, of its arguments' values.
@@ -177,18 +260,42 @@ void applyIntrinsic(ZEL* stmt, ProgramState& state) {
   ZEL* x = y->r()->d();
   ZEL* p = static_cast<ZEL*>(x->sibling_index(arity + 1));
   DualEvaluator evaluator(state);
-  std::vector<double> sum(state.gradientSize, 0.0);
+  std::vector<double> sum(state.gradientSize, 0.0), scales(state.gradientSize, 0.0);
   for (int j = 0; j < arity; ++j, x = x->r(), p = p->r()) {
-    double partial = evaluator.passiveValue(p);
+    double scale = 0.0;
+    double partial = evaluator.passiveValue(p, &scale);
     std::string name = valueName(x);
     if (name.empty()) continue;
     const std::vector<double>& dx = state.derivative(name);
-    for (int i = 0; i < state.gradientSize; ++i) sum[i] += partial * dx[i];
+    auto kept = state.derivativeScales.find(name);
+    for (int i = 0; i < state.gradientSize; ++i) {
+      size_t k = static_cast<size_t>(i);
+      sum[i] += partial * dx[k];
+      double size = std::fabs(dx[k]);
+      scales[i] += scale * (kept != state.derivativeScales.end() && k < kept->second.size() ? kept->second[k] : size);
+    }
   }
   state.derivative(target) = sum;
+  state.setDerivativeScales(target, scales);
 }
 
 }  // namespace
+
+std::vector<std::string> inputTemporaries(ZEL* stmt) {
+  std::vector<std::string> names;
+  std::vector<ZEL*> stack;
+  if (stmt->d()) stack.push_back(stmt->d());
+  while (!stack.empty()) {
+    ZEL* n = stack.back();
+    stack.pop_back();
+    if (n->r()) stack.push_back(n->r());
+    if (n->d()) stack.push_back(n->d());
+    const char* name = n->type() == LOC_T ? attrText(n, NAME_A) : nullptr;
+    if (name) names.push_back(name);
+  }
+  sortUnique(names);
+  return names;
+}
 
 StatementShape shapeOf(ZEL* stmt) {
   StatementShape shape;
@@ -245,6 +352,8 @@ void applyReference(ZEL* stmt, ProgramState& state) {
   Dual result = DualEvaluator(state).eval(stmt->d()->r());
   state.value(target) = result.value;
   state.derivative(target) = result.derivative;
+  state.setValueScale(target, result.scale);
+  state.setDerivativeScales(target, result.scales);
 }
 
 }  // namespace zelcheck

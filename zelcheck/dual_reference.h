@@ -7,7 +7,10 @@
 // intrinsic statement sets only y's derivative, to the sum of its given
 // partials times its arguments' derivatives; y's value is left alone, as
 // the generated block leaves it. Calls are passive (passiveCall), so their
-// arguments count with their values only.
+// arguments count with their values only. Passive temporaries (LOC_T) and
+// elements of passive arrays (ARRAY_T) are inputs, drawn as variables are:
+// a temporary under its name, an element under its array's name and its
+// index values (elementName).
 #pragma once
 
 #include <stdexcept>
@@ -18,6 +21,10 @@
 #include "program_state.h"
 
 namespace zelcheck {
+
+// The names of the passive temporaries (LOC_T leaves) a statement reads:
+// inputs like its variables, which its block may read too.
+std::vector<std::string> inputTemporaries(ZEL* stmt);
 
 // How the generator treats a statement: a copy y = x, a general assignment
 // or an intrinsic each get a block; any other statement is left out (the

@@ -14,16 +14,25 @@
 //   - A block fits a statement when the targets are equal and every
 //     derivative object it mentions is the target's or one of the
 //     statement's active reads. A block without a target fits any statement.
-//   - Each block, in file order, goes to the first following statement that
-//     it fits, looking at most PAIRING_LOOKAHEAD statements ahead; the
-//     statements it passes over have no block. Statements the generator
-//     leaves out are passed over without counting, and never get a block.
-//     When the block fits none of them, it goes to the next statement that
-//     can have a block, which is then checked against it.
-//   - The files do not pair when a tree of GENERATED is not a block, or a
-//     block is left with no statement to go to.
+//   - Each block, in file order, goes to the next statement that can have a
+//     block, or, passing over statements that then have no block, to a
+//     later one that it fits, at most PAIRING_LOOKAHEAD statements ahead.
+//     Statements the generator leaves out are passed over without counting,
+//     and never get a block. Of these choices the one is taken that leaves
+//     the fewest faults (statements without a block and blocks that do not
+//     fit their statement) over the next PAIRING_HORIZON blocks, and that
+//     leaves a statement for every later block; among equals, the first
+//     statement that the block fits. So a block normally goes to the first
+//     statement it fits, and a block with a wrong target to the next
+//     statement, where it shows as a difference, when passing over that
+//     statement would leave the blocks after it a statement short or out
+//     of step.
+//   - The files do not pair when a tree of GENERATED is not a block, or
+//     there are more blocks than statements that can have one.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +42,7 @@
 namespace zelcheck {
 
 constexpr int PAIRING_LOOKAHEAD = 64;
+constexpr int PAIRING_HORIZON = 6;
 
 struct BlockShape {
   std::string target;                     // "" when the block writes no variable
@@ -42,5 +52,18 @@ struct BlockShape {
 BlockShape blockShapeOf(ZEL* block);
 
 bool fits(const BlockShape& block, const StatementShape& statement);
+
+// Why a block does not fit a statement, for messages; "" when it fits.
+std::string misfit(const BlockShape& block, const StatementShape& statement);
+
+// The statement (an index into statements) of each block, in order; when
+// the files do not pair, the index of the first block that has none, with
+// the rest of the list unset.
+struct Pairing {
+  std::vector<size_t> statementOf;
+  size_t unpaired = SIZE_MAX;  // SIZE_MAX: every block has its statement
+};
+
+Pairing pairBlocks(const std::vector<const BlockShape*>& blocks, const std::vector<const StatementShape*>& statements);
 
 }  // namespace zelcheck

@@ -76,10 +76,54 @@ std::vector<double>& ProgramState::derivative(const std::string& name) {
   return d;
 }
 
+double ProgramState::valueScale(const std::string& name) {
+  auto found = valueScales.find(name);
+  return found != valueScales.end() ? found->second : std::fabs(value(name));
+}
+
+double ProgramState::derivativeScale(const std::string& name, size_t i) {
+  auto found = derivativeScales.find(name);
+  if (found != derivativeScales.end() && i < found->second.size()) return found->second[i];
+  const std::vector<double>& d = derivative(name);
+  return i < d.size() ? std::fabs(d[i]) : 0.0;
+}
+
+void ProgramState::setValueScale(const std::string& name, double scale) {
+  if (scale > KEPT_SCALE_FACTOR * std::fabs(value(name)))
+    valueScales[name] = scale;
+  else
+    valueScales.erase(name);
+}
+
+void ProgramState::setDerivativeScales(const std::string& name, const std::vector<double>& scales) {
+  const std::vector<double>& d = derivative(name);
+  bool cancelled = false;
+  for (size_t i = 0; i < scales.size() && i < d.size() && !cancelled; ++i)
+    cancelled = scales[i] > KEPT_SCALE_FACTOR * std::fabs(d[i]);
+  if (cancelled)
+    derivativeScales[name] = scales;
+  else
+    derivativeScales.erase(name);
+}
+
 void ProgramState::reset(uint64_t newSeed) {
   values.clear();
   derivatives.clear();
+  valueScales.clear();
+  derivativeScales.clear();
   seed = newSeed;
+}
+
+void ProgramState::redraw(uint64_t newSeed) {
+  if (!drawUnknown) return reset(newSeed);
+  seed = newSeed;
+  for (auto& [name, value] : values) value = drawnValue(seed, name);
+  for (auto& [name, vector] : derivatives) {
+    vector.resize(static_cast<size_t>(gradientSize));
+    drawDerivative(seed, name, vector);
+  }
+  valueScales.clear();
+  derivativeScales.clear();
 }
 
 double constantValue(const std::string& text, int gradientSize) {
@@ -89,6 +133,16 @@ double constantValue(const std::string& text, int gradientSize) {
   double value = std::strtod(begin, &end);
   if (end == begin || !isSuffix(end)) throw EvaluationError("constant \"" + text + "\" is not a C number");
   return value;
+}
+
+std::string elementName(const std::string& array, const std::vector<double>& indices) {
+  std::string name = array + "[";
+  char text[40];
+  for (size_t i = 0; i < indices.size(); ++i) {
+    std::snprintf(text, sizeof text, "%s%.17g", i ? "," : "", indices[i]);
+    name += text;
+  }
+  return name + "]";
 }
 
 double passiveCall(const std::string& name, const std::vector<double>& args) {
@@ -101,8 +155,8 @@ double passiveCall(const std::string& name, const std::vector<double>& args) {
   return 1.0 + 0.5 * std::sin(angle);
 }
 
-bool closeEnough(double expected, double actual) {
-  double scale = std::max(std::fabs(expected), std::fabs(actual));
+bool closeEnough(double expected, double actual, double scale) {
+  scale = std::max({std::fabs(expected), std::fabs(actual), scale});
   return std::fabs(expected - actual) <= RELATIVE_TOLERANCE * scale + ABSOLUTE_FLOOR;
 }
 
@@ -116,6 +170,35 @@ std::string formatVector(const std::vector<double>& v) {
   std::string out = "[";
   for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + formatNumber(v[i]);
   return out + "]";
+}
+
+namespace {
+
+// The first components of v and component at with its index.
+std::string shortened(const std::vector<double>& v, size_t at) {
+  const size_t head = SHOWN_COMPONENTS / 2;
+  std::string out = "[";
+  for (size_t i = 0; i < head && i < v.size(); ++i) out += (i ? ", " : "") + formatNumber(v[i]);
+  if (at >= head && at < v.size()) out += ", ..., " + std::to_string(at) + ": " + formatNumber(v[at]);
+  if (at + 1 < v.size() || at < head) out += ", ...";
+  return out + "] (" + std::to_string(v.size()) + " components)";
+}
+
+}  // namespace
+
+std::string formatVectors(const std::vector<double>& expected, const std::vector<double>& actual) {
+  if (expected.size() <= SHOWN_COMPONENTS && actual.size() <= SHOWN_COMPONENTS)
+    return "expected " + formatVector(expected) + ", actual " + formatVector(actual);
+  size_t worst = 0;
+  double most = -1.0;
+  for (size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
+    double off = std::fabs(expected[i] - actual[i]);
+    if (off > most || std::isnan(off)) {
+      most = std::isnan(off) ? INFINITY : off;
+      worst = i;
+    }
+  }
+  return "expected " + shortened(expected, worst) + ", actual " + shortened(actual, worst);
 }
 
 std::string compareStates(const ProgramState& expected, const ProgramState& actual) {

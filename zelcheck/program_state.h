@@ -35,9 +35,16 @@ class DivisionByZero : public EvaluationError {
 // Relative tolerance of every comparison, and the absolute floor below which
 // a difference always counts as rounding: both sides round differently
 // (forward mode against statement-level reverse mode), but a wrong
-// derivative is off by far more than this.
+// derivative is off by far more than this. The tolerance is relative to
+// the scale of a number: the sum of the absolute values of the terms that
+// make it (see closeEnough), which is the number's own size unless terms
+// cancel.
 constexpr double RELATIVE_TOLERANCE = 1e-10;
 constexpr double ABSOLUTE_FLOOR = 1e-12;
+
+// A result is kept with its scale only when the scale exceeds its size by
+// more than this factor (terms cancelled); otherwise its size is its scale.
+constexpr double KEPT_SCALE_FACTOR = 2.0;
 
 struct ProgramState {
   int gradientSize = 0;
@@ -48,11 +55,28 @@ struct ProgramState {
   bool drawUnknown = false;
   uint64_t seed = 0;
 
+  // The scales of the results that came from cancelling terms (see
+  // RELATIVE_TOLERANCE), by variable; any other number's scale is its size.
+  std::unordered_map<std::string, double> valueScales;
+  std::unordered_map<std::string, std::vector<double>> derivativeScales;
+
   double& value(const std::string& name);
   std::vector<double>& derivative(const std::string& name);
 
+  // The scale of a variable's value and of component i of its derivative.
+  double valueScale(const std::string& name);
+  double derivativeScale(const std::string& name, size_t i);
+  // Records a new value or derivative object with its scales, keeping the
+  // scales only where terms cancelled.
+  void setValueScale(const std::string& name, double scale);
+  void setDerivativeScales(const std::string& name, const std::vector<double>& scales);
+
   // Empties the state and gives it a new seed for drawing.
   void reset(uint64_t newSeed);
+  // The same as reset for every later reading, but keeps the variables it
+  // holds, each drawn again at once from the new seed, so that a state used
+  // point after point for one statement takes no memory again.
+  void redraw(uint64_t newSeed);
 };
 
 // The value and derivative that a drawing state gives a variable it meets
@@ -72,14 +96,19 @@ constexpr const char* GRADIENT_SIZE_NAME = "ad_GRAD_MAX";
 // The gradient-size name reads as gradientSize.
 double constantValue(const std::string& text, int gradientSize);
 
+// The name under which a state holds the element of a passive array at the
+// given index values: each distinct element is an input value of its own.
+std::string elementName(const std::string& array, const std::vector<double>& indices);
+
 // Every function a statement calls is passive and unknown: its value is an
 // opaque smooth function of its name and its arguments' values,
 // 1 + 0.5 sin(phase + sum_j w_j u_j) with the phase and the weights drawn
 // from the name, so the same call gives the same value wherever it stands.
 double passiveCall(const std::string& name, const std::vector<double>& args);
 
-// Whether two numbers agree within the tolerance.
-bool closeEnough(double expected, double actual);
+// Whether two numbers agree within the tolerance:
+// |expected - actual| <= RELATIVE_TOLERANCE * max(|expected|, |actual|, scale) + ABSOLUTE_FLOOR.
+bool closeEnough(double expected, double actual, double scale = 0.0);
 
 // Empty when both states hold the same variables with values and derivative
 // components equal within tolerance; otherwise the first difference, by name.
@@ -88,5 +117,14 @@ std::string compareStates(const ProgramState& expected, const ProgramState& actu
 // A number or a derivative vector as the reports print them.
 std::string formatNumber(double value);
 std::string formatVector(const std::vector<double>& v);
+
+// Vectors longer than this are shortened in the reports.
+constexpr size_t SHOWN_COMPONENTS = 8;
+
+// An expected and an actual derivative vector, each with all components
+// when they are short; longer ones show their first components and the one
+// that differs most, with its index: "[a, b, c, d, ..., 17: x, ...] (40
+// components)".
+std::string formatVectors(const std::vector<double>& expected, const std::vector<double>& actual);
 
 }  // namespace zelcheck

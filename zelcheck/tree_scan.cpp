@@ -1,7 +1,7 @@
 // The scan of a file's top-level trees and building one of them; see
 // tree_scan.h. The scan follows the reader (zel/text_reader.cpp) step by
-// step: the same words, the same attribute terminator and buffer limit,
-// the same checks.
+// step: the same words, the same attribute terminator and the same checks,
+// with no limit on an attribute's length.
 #include "tree_scan.h"
 
 #include <fcntl.h>
@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <istream>
-#include <streambuf>
 #include <thread>
 
 #include <zel/large_stack.h>
@@ -29,8 +27,8 @@ constexpr uint64_t PARALLEL_SCAN_BYTES = uint64_t{16} << 20;
 constexpr size_t BOUNDARY_WINDOW = size_t{1} << 16;
 constexpr unsigned MAX_SCAN_PARTS = 16;
 
-// Room for an attribute's text with its terminator, as the reader has it.
-constexpr size_t ATTR_BUF_SIZE = 2000;
+// An attribute may be as long as the generator writes it.
+constexpr ReaderLimits LIMITS = UNLIMITED_ATTRIBUTES;
 
 // White space as the reader's words know it (isspace in the C locale).
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -158,16 +156,10 @@ class Bytes {
 bool attribute(Bytes& in) {
   in.get();  // the blank after "[+"
   size_t length = 0, firstEquals = SIZE_MAX;
-  if (!in.attributeText(ATTR_BUF_SIZE, length, firstEquals)) return false;
+  if (!in.attributeText(LIMITS.attributeBytes, length, firstEquals)) return false;
   if (length == 0) return true;
   return firstEquals != SIZE_MAX && firstEquals != 0 && firstEquals + 1 != length;
 }
-
-// Reads a stream from memory, for building one tree.
-class MemoryBuffer : public std::streambuf {
- public:
-  MemoryBuffer(char* begin, char* end) { setg(begin, begin, end); }
-};
 
 }  // namespace
 
@@ -280,21 +272,30 @@ void ScannedFile::scan() {
   clean_ = true;
 }
 
-ZEL* ScannedFile::build(const TreeSpan& span, std::string& buffer) const {
-  buffer.resize(static_cast<size_t>(span.end - span.begin));
+bool ScannedFile::read(uint64_t begin, uint64_t end, std::string& text) const {
+  text.resize(static_cast<size_t>(end - begin));
   size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t got = ::pread(fd_, &buffer[done], buffer.size() - done, static_cast<off_t>(span.begin + done));
+  while (done < text.size()) {
+    ssize_t got = ::pread(fd_, &text[done], text.size() - done, static_cast<off_t>(begin + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return nullptr;
+    if (got <= 0) return false;
     done += static_cast<size_t>(got);
   }
-  MemoryBuffer memory(&buffer[0], &buffer[0] + buffer.size());
-  std::istream in(&memory);
+  return true;
+}
+
+ZEL* ScannedFile::build(const TreeSpan& span, std::string& buffer) const {
+  return read(span.begin, span.end, buffer) ? buildIn(buffer, span.begin, span) : nullptr;
+}
+
+ZEL* ScannedFile::buildIn(const std::string& text, uint64_t base, const TreeSpan& span) const {
+  if (span.begin < base || span.end - base > text.size()) return nullptr;
   ZEL prototype(0);
   std::string opening;
-  if (!readWord(in, opening)) return nullptr;
-  return text2ZEL(in, prototype);
+  const char* p = text.data() + (span.begin - base);
+  const char* end = text.data() + (span.end - base);
+  if (!readWord(p, end, opening)) return nullptr;
+  return text2ZEL(p, end, prototype, LIMITS);
 }
 
 }  // namespace zelcheck

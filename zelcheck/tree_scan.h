@@ -6,7 +6,7 @@
 // word that begins with ']') and records where each complete top-level tree
 // lies, the line it starts on and its root's type. It stops at the first
 // place where the reader would stop the process (a word that cannot start
-// a node, an attribute without '=' or too long, a tree nested too deep), so
+// a node, an attribute without '=' or cut off, a tree nested too deep), so
 // that the caller can let the reader itself report that place. A tree cut
 // off by the end of the file ends the trees there, as the reader ends them.
 // Large files are scanned in parts on several threads (tree_scan.cpp). A
@@ -45,6 +45,13 @@ class ScannedFile {
   // buffer is the caller's scratch space. Safe to call from several
   // threads at once.
   ZEL* build(const TreeSpan& span, std::string& buffer) const;
+
+  // The bytes from begin to end in text, for building several trees that
+  // lie there with buildIn at the cost of one read; false when they cannot
+  // be read.
+  bool read(uint64_t begin, uint64_t end, std::string& text) const;
+  // The tree at span, which lies in text read from base on.
+  ZEL* buildIn(const std::string& text, uint64_t base, const TreeSpan& span) const;
 
  private:
   // What the scan of one stretch of the file found.

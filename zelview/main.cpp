@@ -1,8 +1,10 @@
 // Entry point: zelview [--tree] FILE, or zelview --help | --version.
 //
-// Reads FILE (- reads standard input) with the generator's reader, which
-// reports bad input with the generator's messages and exit status 1, and
-// writes its C-like view, or with --tree its raw tree, on standard output.
+// Reads FILE (- reads standard input) with the generator's reader, without
+// its limit on an attribute's length, so that every file the generator
+// writes can be read; text the reader refuses is reported with its message,
+// after the file and the line, and exit status 1. Writes the C-like view,
+// or with --tree the raw tree, on standard output.
 // Every message goes to standard error. The file is only read. The work runs
 // on a thread with a large stack, since the views recurse into the children
 // of trees that the reader admits up to MAX_TREE_DEPTH levels deep.
@@ -10,12 +12,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include <zel/fatal.h>
 #include <zel/large_stack.h>
 #include <zel/module.h>
+#include <zel/tree_file.h>
 #include "view.h"
 
 namespace {
@@ -31,8 +33,10 @@ const char* const HELP =
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
-// Lives until the process ends, like the trees it read.
+// Live until the process ends, like the trees read: the module, which opens
+// the file as the generator does, and the bindings.
 Module* module = nullptr;
+ZEL* bindings = nullptr;
 
 struct Arguments {
   const char* file = nullptr;  // "-": standard input
@@ -66,17 +70,36 @@ class MessagesToStandardError {
   int saved_;  // the view's descriptor while 1 is moved; -1 when nothing moved
 };
 
+// Every top-level tree in order, linked as siblings; the last BIND_T tree
+// becomes the bindings, as the generator takes them.
+ZEL* readTrees(zel::TreeFile& in, const char* name) {
+  ZEL* head = nullptr;
+  ZEL* last = nullptr;
+  long line = 0;
+  try {
+    while (ZEL* tree = in.next(line)) {
+      if (tree->type() == BIND_T)
+        bindings = tree;
+      else
+        linkSiblings(head, last, tree);
+    }
+  } catch (const zel::TreeReadError& e) {
+    zel::fatalError(1, "zelview: %s:%ld: %s\n", name, e.line(), e.what());
+  }
+  return head;
+}
+
 ZEL* readTrees(const char* file) {
   if (std::strcmp(file, "-") == 0) {
-    module = new Module(nullptr, nullptr, nullptr);
-    return module->readTrees(std::cin);
+    zel::TreeFile in(stdin);
+    return readTrees(in, "standard input");
   }
   // The module refuses an input it cannot open (a directory, a missing
   // file) exactly as the generator does.
   module = new Module(file, nullptr, nullptr);
-  std::ifstream in(file, std::ios::in | std::ios::binary);
-  if (!in.is_open()) zel::cannotOpenForReading(file);
-  return module->readTrees(in);
+  zel::TreeFile in{std::string(file)};
+  if (!in.ok()) zel::cannotOpenForReading(file);
+  return readTrees(in, file);
 }
 
 void* run(void* data) {
@@ -87,9 +110,9 @@ void* run(void* data) {
   trees = readTrees(args->file);
   messages.restore();
   if (args->tree)
-    zelview::writeTree(std::cout, module->getBindingNode(), trees);
+    zelview::writeTree(std::cout, bindings, trees);
   else
-    zelview::writeView(std::cout, module->getBindingNode(), trees);
+    zelview::writeView(std::cout, bindings, trees);
   std::cout.flush();
   if (!std::cout) cannotWrite();
   zel::exitProcess(0);

@@ -229,6 +229,50 @@ TEST(TextForm, LongestAttributeFitsTheBuffer) {
   EXPECT_EQ(n->getAttr("N"), value);
 }
 
+// The attribute limit is a parameter of both readers: the tools that read
+// what the generator writes lift it, and a smaller one is kept exactly.
+TEST(TextForm, AttributeLimitIsAParameter) {
+  const std::string longer = "[ VAR_T [+ N = " + std::string(5000, 'v') + " +] ]";
+  for (const ReaderLimits& limits : {UNLIMITED_ATTRIBUTES, ReaderLimits{5008}}) {
+    std::istringstream in(longer);
+    std::string opening;
+    ASSERT_TRUE(readWord(in, opening));
+    ZEL* fromStream = text2ZEL(in, ZEL(), limits);
+    ASSERT_NE(fromStream, nullptr);
+    EXPECT_EQ(fromStream->getAttr("N"), std::string(5000, 'v'));
+    fromStream->tfree();
+    const char* p = longer.data();
+    const char* end = p + longer.size();
+    ASSERT_TRUE(readWord(p, end, opening));
+    ZEL* fromMemory = text2ZEL(p, end, ZEL(), limits);
+    ASSERT_NE(fromMemory, nullptr);
+    EXPECT_EQ(fromMemory->getAttr("N"), std::string(5000, 'v'));
+    fromMemory->tfree();
+  }
+}
+
+TEST(TextFormDeathTest, AttributeLimitBelowTheText) {
+  // "N = " + 5000 characters + " +]" take 5007: a limit of 5006 refuses them.
+  const std::string longer = "[ VAR_T [+ N = " + std::string(5000, 'v') + " +] ]";
+  EXPECT_EXIT(
+      {
+        std::istringstream in(longer);
+        std::string opening;
+        readWord(in, opening);
+        text2ZEL(in, ZEL(), ReaderLimits{5006});
+      },
+      ::testing::ExitedWithCode(1), "i < sizeof buf.*zel/text");
+  EXPECT_EXIT(
+      {
+        const char* p = longer.data();
+        const char* end = p + longer.size();
+        std::string opening;
+        readWord(p, end, opening);
+        text2ZEL(p, end, ZEL(), ReaderLimits{5006});
+      },
+      ::testing::ExitedWithCode(1), "i < sizeof buf.*zel/text");
+}
+
 TEST(TextForm, ReaderAcceptsAttributesAndChildrenInAnyOrder) {
   NodePool pool;
   ZEL* n = read(

@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "block_evaluator.h"
-#include "tree_file.h"
+#include <zel/tree_file.h>
 #include "tree_scan.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the case in dir expects the reader's own error.
+// Whether the case in dir expects the reader's own error, as the generator
+// prints it ("Error: ...") or as zelcheck does, after the file and line.
 bool readerRefuses(const fs::path& dir) {
   std::ifstream in(dir / "stderr");
   std::string first;
   std::getline(in, first);
-  return first.compare(0, 6, "Error:") == 0;
+  return first.compare(0, 6, "Error:") == 0 || (first.compare(0, 10, "zelcheck: ") == 0 && first.find(": Error: ") != std::string::npos);
 }
 
 // Every file of the end-to-end and zelcheck cases that the reader takes.
@@ -45,7 +46,7 @@ TEST(TreeScan, FindsTheTreesTheReaderReads) {
     zelcheck::ScannedFile scanned(path.string());
     ASSERT_TRUE(scanned.ok());
     EXPECT_TRUE(scanned.clean());
-    zelcheck::TreeFile file(path.string());
+    zel::TreeFile file(path.string());
     std::string buffer;
     size_t k = 0;
     long line = 0;
@@ -94,11 +95,35 @@ TEST(TreeScan, CallsTextTheReaderRefusesUnclean) {
     ++refused;
   }
   EXPECT_GE(refused, 3);
-  std::string longValue(1993, 'v');
-  for (size_t extra : {0, 1}) {
-    { std::ofstream(path) << "[ VAR_T [+ N = " << longValue << std::string(extra, 'v') << " +] ]\n"; }
+  fs::remove(path);
+}
+
+// The generator writes attributes of any length (a block's VARS_A lists all
+// its temporaries), so the scan and the reader take them whatever their
+// length, around the generator's own input limit and far beyond it.
+TEST(TreeScan, TakesAttributesOfAnyLength) {
+  const fs::path path = fs::temp_directory_path() / ("zelcheck-scan-long-" + std::to_string(::getpid()) + ".zel");
+  for (size_t length : {size_t{1993}, size_t{1994}, size_t{5000}, size_t{1} << 20}) {
+    SCOPED_TRACE("value of " + std::to_string(length) + " characters");
+    std::string value(length, 'v');
+    { std::ofstream(path) << "[ VAR_T [+ N = " << value << " +] ]\n[ VAL_T ]\n"; }
     zelcheck::ScannedFile scanned(path.string());
-    EXPECT_EQ(scanned.clean(), extra == 0) << "value of " << 1993 + extra << " characters";
+    EXPECT_TRUE(scanned.clean());
+    ASSERT_EQ(scanned.trees().size(), 2u);
+    std::string buffer;
+    ZEL* built = scanned.build(scanned.trees()[0], buffer);
+    ASSERT_NE(built, nullptr);
+    const char* text = nullptr;
+    EXPECT_TRUE(built->getAttr("N", &text));
+    EXPECT_EQ(std::string(text ? text : ""), value);
+    built->tfree();
+    zel::TreeFile file(path.string());
+    long line = 0;
+    ZEL* read = file.next(line);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->getAttr("N", &text));
+    EXPECT_EQ(std::string(text ? text : ""), value);
+    read->tfree();
   }
   fs::remove(path);
 }
@@ -129,7 +154,7 @@ TEST(TreeScan, LargeFilesScannedInPartsGiveTheReadersTrees) {
     ASSERT_GT(fs::file_size(path), uint64_t{16} << 20);
     zelcheck::ScannedFile scanned(path.string());
     ASSERT_TRUE(scanned.clean());
-    zelcheck::TreeFile file(path.string());
+    zel::TreeFile file(path.string());
     std::string buffer;
     size_t k = 0;
     long line = 0;

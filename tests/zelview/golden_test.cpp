@@ -2,8 +2,10 @@
 // its standard output compared byte for byte with cases/NAME.view (and, with
 // --tree, with cases/NAME.tree when that file exists); standard error must be
 // empty, the exit status 0 and the input unchanged. Then the command line:
-// usage errors, --help and --version, standard input, and bad input reported
-// with the generator's messages, on standard error.
+// usage errors, --help and --version, standard input, bad input reported
+// with the reader's messages after the file and line, on standard error,
+// and files the generator writes with attributes longer than its input may
+// hold.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,6 +188,7 @@ TEST(CommandLine, DashReadsStandardInput) {
 struct BadInput {
   const char* name;
   const char* text;  // null: no file at all
+  int line;          // where the reader stops; 0: the file cannot be opened
 };
 
 void PrintTo(const BadInput& bad, std::ostream* out) { *out << bad.name; }
@@ -207,10 +210,15 @@ TEST_P(SameErrors, AsTheGeneratorOnStandardError) {
     piped = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' - < in.zel");
     runs.push_back(&piped);
   }
+  // The reader's message, after the file and the line where it stopped.
+  auto located = [&](const char* file) {
+    return bad.line == 0 ? generator.out + generator.err
+                         : std::string("zelview: ") + file + ":" + std::to_string(bad.line) + ": " + generator.err;
+  };
   for (const Result* run : runs) {
     EXPECT_EQ(run->status, generator.status);
     EXPECT_EQ(run->out, "");
-    EXPECT_EQ(run->err, generator.out + generator.err);
+    EXPECT_EQ(run->err, located(run == &piped ? "standard input" : "in.zel"));
   }
   if (bad.text) {
     EXPECT_EQ(readFile(dir / "in.zel"), bad.text);
@@ -219,11 +227,13 @@ TEST_P(SameErrors, AsTheGeneratorOnStandardError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SameErrors,
-                         ::testing::Values(BadInput{"missing", nullptr},
-                                           BadInput{"not_zel", "hello world\n"},
-                                           BadInput{"bad_type_word", "[ ( ]\n"},
-                                           BadInput{"attribute_not_closed", "[ BIND_T [+ K = v ]\n"},
-                                           BadInput{"attribute_without_equals", "[ BIND_T [+ novalue +] ]\n"}),
+                         ::testing::Values(BadInput{"missing", nullptr, 0},
+                                           BadInput{"not_zel", "hello world\n", 1},
+                                           BadInput{"bad_type_word", "[ ( ]\n", 1},
+                                           BadInput{"attribute_not_closed", "[ BIND_T [+ K = v ]\n", 1},
+                                           BadInput{"attribute_without_equals", "[ BIND_T [+ novalue +] ]\n", 1},
+                                           BadInput{"fault_on_line_3", "[ BIND_T ]\n[ VAL_T\n[ VAR_T [+ x +] ] ] ]\n", 3},
+                                           BadInput{"not_zel_after_a_tree", "[ VAL_T ]\n\n  word ]\n", 3}),
                          [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 TEST(CommandLine, DirectoryIsReportedAsTheGeneratorDoes) {
@@ -236,6 +246,32 @@ TEST(CommandLine, DirectoryIsReportedAsTheGeneratorDoes) {
   EXPECT_EQ(generator.out, "Module error: cannot open in.zel for reading");
   EXPECT_EQ(view.out, "");
   EXPECT_EQ(view.err, generator.out + generator.err);
+  fs::remove_all(dir);
+}
+
+// The generator's block for y = x0 * x1 * ... * x79 lists its 79
+// temporaries in one VARS_A of more than 2,000 characters, more than the
+// generator takes in an attribute of its input: the view still shows it.
+TEST(GeneratedFiles, AttributesLongerThanTheGeneratorsInputLimit) {
+  std::string product = "[ VAL_T [ VAR_T [+ NAME_A = x0 +] ] ]";
+  for (int i = 1; i < 80; ++i)
+    product = "[ MUL_T " + product + " [ VAL_T [ VAR_T [+ NAME_A = x" + std::to_string(i) + " +] ] ] ]";
+  fs::path dir = freshDir("long-attribute");
+  writeFile(dir / "in.zel", "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = y +] ] ] " + product + " ]\n");
+  Result generator = runIn(dir, std::string("'") + ADJOINT_BINARY + "' in.zel out.zel");
+  ASSERT_EQ(generator.status, 0) << generator.err;
+  std::string generated = readFile(dir / "out.zel");
+  size_t vars = generated.find("[+ VARS_A = ");
+  ASSERT_NE(vars, std::string::npos);
+  ASSERT_GT(generated.find(" +]", vars) - vars, size_t{2000});
+  std::string declared = "// vars: ";
+  for (int i = 0; i < 79; ++i) declared += (i ? ", !!loc_" : "!!loc_") + std::to_string(i);
+  for (const char* option : {"", "--tree "}) {
+    Result view = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' " + option + "out.zel");
+    EXPECT_EQ(view.status, 0) << option;
+    EXPECT_EQ(view.err, "") << option;
+    EXPECT_NE(view.out.find(*option ? "!!loc_77,!!loc_78," : declared + ", !!adj_0, "), std::string::npos) << option;
+  }
   fs::remove_all(dir);
 }
 
