@@ -116,10 +116,10 @@ const std::string kOldOutput = "[ BIND_T  ] \n[ LABEL_T  ] \n";
 constexpr size_t TIGHT = 160 * MB;
 
 // The message names the depth the reserved stack holds, below the reader's
-// own limit of 100,000.
-void expectTooDeep(const RunResult& run) {
-  static const std::regex message(
-      "Error: ZEL tree nested more than ([0-9]+) levels deep, the most that the stack this run could reserve "
+// own limit of 100,000. zelview and zelcheck put the file and line first.
+void expectTooDeep(const RunResult& run, const std::string& where = "") {
+  const std::regex message(
+      where + "Error: ZEL tree nested more than ([0-9]+) levels deep, the most that the stack this run could reserve "
       "\\(([0-9]+) MB\\) holds\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(run.err, match, message)) << run.err;
@@ -149,7 +149,8 @@ TEST_F(Limits, ViewerAndCheckerRefuseATreeDeeperThanTheirStack) {
     RunResult r = run(command, TIGHT);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    expectTooDeep(r);
+    const std::string program = fs::path(command[0]).filename().string();
+    expectTooDeep(r, program + ": deep\\.zel:1: ");
   }
 }
 
