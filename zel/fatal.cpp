@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "message_form.h"
 #include "messages.h"
 
 namespace zel {
@@ -15,6 +17,7 @@ namespace {
 ExitHandler exitHandler = nullptr;
 thread_local ExitHandler threadExitHandler = nullptr;
 void (*failureCleanup)() = nullptr;
+bool moduleToStandardError = false;
 
 std::string vformatted(const char* format, std::va_list args) {
   std::va_list again;
@@ -45,7 +48,16 @@ std::string formatted(const char* format, ...) {
   exitProcess(status);
 }
 
+// The text of a classic message as the located form shows it: one line,
+// without the newline and a leading "Error: ".
+std::string locatedText(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (text.compare(0, 7, "Error: ") == 0) text.erase(0, 7);
+  return text;
+}
+
 }  // namespace
+
 
 void exitProcess(int status) {
   if (threadExitHandler) threadExitHandler(status);
@@ -68,21 +80,44 @@ void setExitHandler(ExitHandler handler) { exitHandler = handler; }
 void setThreadExitHandler(ExitHandler handler) { threadExitHandler = handler; }
 void setFailureCleanup(void (*cleanup)()) { failureCleanup = cleanup; }
 
-void moduleError(const char* format, const char* name) { fail(stdout, 1, formatted(format, name)); }
+void moduleError(const char* format, const char* name) {
+  fail(moduleToStandardError ? stderr : stdout, 1, formatted(format, name));
+}
+
+void moduleMessagesToStandardError(bool yes) { moduleToStandardError = yes; }
+
+void fileError(const char* classicFormat, const char* name, const char* text, int error) {
+  if (!locatedMessages()) moduleError(classicFormat, name);
+  Place place;
+  place.file = name;
+  std::string message = text;
+  if (error != 0) message += std::string(": ") + std::strerror(error);
+  fail(stderr, 1, locatedLine(Severity::Error, place, message));
+}
+
+void inputError(const char* position, const char* classic, const std::string& located) {
+  if (!locatedMessages()) fail(stderr, 1, classic);
+  fail(stderr, 1, locatedLine(Severity::Error, placeInInput(position), located));
+}
 
 void fatalError(int status, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
   std::string message = vformatted(format, args);
   va_end(args);
+  if (locatedMessages()) message = locatedLine(Severity::Error, currentPlace(), locatedText(message));
   fail(stderr, status, message);
 }
 
-void cannotOpenForReading(const char* name) {
-  moduleError("Module error: cannot open %s for reading", name);
+void fatalLine(const std::string& line) { fail(stderr, 1, line); }
+
+void cannotOpenForReading(const char* name, int error) {
+  fileError("Module error: cannot open %s for reading", name, "cannot open for reading", error);
 }
 
-void notZelText() { fatalError(1, "Error: incorrect ZEL text format\n"); }
+void notZelText(const char* position) {
+  inputError(position, "Error: incorrect ZEL text format\n", "incorrect ZEL text format");
+}
 
 void undefinedTypeName(const char* name) {
   fatalError(1, "The typename %s has not been defined!\n", name);

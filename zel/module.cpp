@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <string_view>
 
 #include "fatal.h"
+#include "message_form.h"
 #include "messages.h"
 #include "module_files.h"
 #include "number_text.h"
@@ -164,20 +167,42 @@ bool sameFile(const struct stat& a, const char* name) {
 // The input is opened before the output, so an unreadable input never
 // touches the output; an output that names the input file is refused
 // before it is opened, since opening it would empty the input.
+//
+// "-" names standard input as INPUT and standard output as OUTPUT; standard
+// output is written directly, never emptied or cut, since it may be a file
+// the caller appends to.
 Module::Module(const char* inputName, const char* outputName, ZEL* prototype, OutputMode outputMode)
     : outputMode_(outputMode), prototype_(prototype ? prototype : new ZEL(0)) {
   struct stat inputStat {};
-  if (inputName) {
-    bool regular = ::stat(inputName, &inputStat) == 0 && !S_ISDIR(inputStat.st_mode);
-    if (regular) inputFd_ = ::open(inputName, O_RDONLY);
-    if (inputFd_ < 0) zel::cannotOpenForReading(inputName);
+  if (inputName && std::strcmp(inputName, "-") == 0) {
+    inputFd_ = ::dup(STDIN_FILENO);
+    if (inputFd_ < 0 || ::fstat(inputFd_, &inputStat) != 0) zel::cannotOpenForReading(inputName, errno);
+  } else if (inputName) {
+    int error = 0;
+    if (::stat(inputName, &inputStat) != 0)
+      error = errno;
+    else if (S_ISDIR(inputStat.st_mode))
+      error = EISDIR;
+    else if ((inputFd_ = ::open(inputName, O_RDONLY)) < 0)
+      error = errno;
+    if (inputFd_ < 0) zel::cannotOpenForReading(inputName, error);
   }
-  if (outputName) {
+  if (outputName && std::strcmp(outputName, "-") == 0) {
+    int fd = ::dup(STDOUT_FILENO);
+    if (fd < 0)
+      zel::fileError("Module error: cannot open %s for writing", outputName, "cannot open for writing", errno);
+    output_ = std::make_unique<zel::OutputFile>(fd);
+    outputName_ = outputName;
+    outputMode_ = OutputMode::Truncate;
+    writesStandardOutput_ = true;
+  } else if (outputName) {
     if (inputName && sameFile(inputStat, outputName))
-      zel::moduleError("Module error: cannot write %s: it is the input file\n", outputName);
+      zel::fileError("Module error: cannot write %s: it is the input file\n", outputName,
+                     "cannot write: it is the input file", 0);
     int flags = O_WRONLY | O_CREAT | (outputMode == OutputMode::Truncate ? O_TRUNC : 0);
     int fd = ::open(outputName, flags, 0666);
-    if (fd < 0) zel::moduleError("Module error: cannot open %s for writing", outputName);
+    if (fd < 0)
+      zel::fileError("Module error: cannot open %s for writing", outputName, "cannot open for writing", errno);
     output_ = std::make_unique<zel::OutputFile>(fd);
     outputName_ = outputName;
     if (outputMode == OutputMode::Replace) emptyOnFailure();
@@ -253,6 +278,7 @@ struct ScannedPart {
   std::vector<Module::TreeSpan> spans;
   bool haveBindings = false;
   Module::TreeSpan bindings{0, 0};
+  size_t cutOff = Module::NO_CUT_OFF;  // where a tree the input ends in starts
   zel::MessageLog messages;
   int exitStatus = 0;
   bool failed = false;
@@ -273,10 +299,11 @@ void scanTrees(std::string_view text, ScannedPart& part) {
     while (p < end && isBlankChar(*p)) ++p;
     if (static_cast<size_t>(p - start) >= part.limit) break;
     if (!readWord(p, end, opening)) break;
-    if (opening[0] != '[') zel::notZelText();
+    if (opening[0] != '[') zel::notZelText(p - opening.size());
     Module::TreeSpan span{static_cast<size_t>(p - start), 0};
     int rootType = 0;
     if (!checkTree(p, end, &rootType)) {
+      part.cutOff = span.begin - opening.size();
       p = end;
       break;
     }
@@ -455,6 +482,7 @@ const std::vector<Module::TreeSpan>& Module::scanInput(zel::ThreadTeam& team) {
   if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
   text_ = std::make_unique<zel::InputText>();
+  zel::setInputText(text_.get());
   spans_.clear();
   std::vector<ScannedPart> parts;
   size_t pieces = text_->beginPieces(inputFd_);
@@ -491,11 +519,13 @@ const std::vector<Module::TreeSpan>& Module::scanInput(zel::ThreadTeam& team) {
     }
   const std::string_view text = text_->text();
   const ScannedPart& last = parts[counted - 1];
+  cutOff_ = last.cutOff;
   if (!chained && last.stop < text.size()) {  // the rest is checked here
     ScannedPart rest;
     rest.begin = last.stop;
     rest.limit = text.size();
     scanTrees(text, rest);
+    cutOff_ = rest.cutOff;
     spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
     if (rest.haveBindings) {
       bindings = rest.bindings;
@@ -552,19 +582,24 @@ void Module::finishOutput() {
   chunks_->pass();
   streamed_.reset();
   chunks_.reset();
-  if (output_->failed() || !finishReplacing())
-    zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (output_->failed() || !finishReplacing()) cannotWriteOutput();
   stopEmptyingOnFailure();
 }
 
+void Module::cannotWriteOutput() {
+  int error = output_ && output_->failed() ? output_->error() : errno;
+  zel::fileError("Module error: cannot write %s\n", outputName_.c_str(), "cannot write", error);
+}
+
 bool Module::finishReplacing() {
-  if (outputMode_ != OutputMode::Replace) return true;
+  if (outputMode_ != OutputMode::Replace || writesStandardOutput_) return true;
   if (!beginFinishing())
     for (;;) ::pause();  // the signal's handler is emptying the file and ends the process
   return output_->cutToWritten();
 }
 
 void Module::emptyOnFailure() {
+  if (writesStandardOutput_) return;
   emptyingModule = this;
   emptiedOutputFd = output_->fd();
   zel::setFailureCleanup(emptyStartedOutput);
@@ -599,7 +634,7 @@ void Module::toText(ZEL* trees, std::ostream* out) {
     *out << '\n';
   }
   out->flush();
-  if (!*out || (file && !finishReplacing())) zel::moduleError("Module error: cannot write %s\n", outputName_.c_str());
+  if (!*out || (file && !finishReplacing())) cannotWriteOutput();
   if (file) stopEmptyingOnFailure();
 }
 
@@ -632,4 +667,13 @@ ContainerIterator* Module::initBindingIterator() { return bindings_->initAttrIte
 
 ContainerIterator* Module::initReturnBindingIterator() {
   return returnBindings_->initAttrIterator();
+}
+
+// The bindings tree is the one BIND_T tree of the input, and the return
+// bindings start as its copy, so an override goes into both; the version of
+// the text form follows AD_ZEL_VERSION as takeBindings reads it.
+void Module::overrideBinding(const char* key, const char* value) {
+  bindings_->addAttr(key, value);
+  returnBindings_->addAttr(key, value);
+  if (std::strcmp(key, AD_ZEL_VERSION) == 0) version_ = textToInt(value);
 }

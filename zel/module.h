@@ -104,6 +104,15 @@ class Module {
   // Flushes the output; a write that failed on the way is reported here.
   void finishOutput();
 
+  // Where the tree the input ends in starts (its opening "["), when the
+  // input ends inside it: scanInput leaves that tree out. NO_CUT_OFF when
+  // the last tree is whole.
+  static constexpr size_t NO_CUT_OFF = static_cast<size_t>(-1);
+  size_t cutOffTreeAt() const { return cutOff_; }
+  // Sets key to value in the bindings as if the input's bindings tree held
+  // it; after scanInput, which takes that tree.
+  void overrideBinding(const char* key, const char* value);
+
   int getBinding(const char* key, const char** value) const;
   int getReturnBinding(const char* key, const char** value) const;
   void setBinding(const char* key, const char* value);
@@ -159,6 +168,7 @@ class Module {
   std::istream& inputStream();
   // Cuts a replaced output to what was written; false when that fails.
   bool finishReplacing();
+  [[noreturn]] void cannotWriteOutput();
   void requireType(const char* typeName);
   std::string implicitTypeName();
 
@@ -168,6 +178,8 @@ class Module {
   std::unique_ptr<zel::OutputFile> output_;
   OutputMode outputMode_;
   std::string outputName_;
+  bool writesStandardOutput_ = false;  // OUTPUT "-"
+  size_t cutOff_ = NO_CUT_OFF;
   int version_ = DEFAULT_ZEL_VERSION;
   ZEL* prototype_;
   ZEL* bindings_;

@@ -35,6 +35,7 @@ inline bool isBlankByte(char c) { return kBlanks.blank[static_cast<unsigned char
 // Size of the attribute buffer of the text form: name, " = ", value and the
 // closing " +]" must fit into it.
 constexpr size_t ATTR_BUF_SIZE = 2000;
+static_assert(MAX_TREE_DEPTH == 100000, "the depth messages spell the limit out");
 
 // The characters the reader reads: a stream's buffer, or text in memory,
 // which is read with plain pointers. Both split words and read attributes
@@ -56,6 +57,8 @@ class StreamChars {
     if (c == EOF) in_.setstate(std::ios::eofbit);
     return !out.empty();
   }
+  // Where a word read last lies in the input text: not known for a stream.
+  const char* place(const std::string&) const { return nullptr; }
 
   // The raw text of an attribute after its opening word, up to and
   // consuming the first " +]", without the terminator; false when the input
@@ -91,6 +94,7 @@ class MemoryChars {
     out = std::string_view(start, static_cast<size_t>(p_ - start));
     return p_ != start;
   }
+  const char* place(std::string_view word) const { return word.data(); }
 
   bool attrText(std::string_view& out) {
     if (p_ < end_) ++p_;  // the blank after "[+"
@@ -117,12 +121,14 @@ class MemoryChars {
 };
 
 // Position of the '=' of a non-empty attribute text, which must leave room
-// for the blanks around it.
-size_t attrEquals(std::string_view text) {
+// for the blanks around it; position is the attribute's in the input.
+size_t attrEquals(std::string_view text, const char* position) {
   size_t eq = text.find('=');
-  if (eq == std::string::npos) zel::inputCheckFailed("pszVal", "zel/text");
+  if (eq == std::string::npos)
+    zel::inputError(position, "Error: check failed: pszVal (zel/text)\n", "attribute without '='");
   if (eq == 0 || eq + 1 == text.size())
-    zel::inputCheckFailed("pszVal > buf && pszVal[1]", "zel/text");
+    zel::inputError(position, "Error: check failed: pszVal > buf && pszVal[1] (zel/text)\n",
+                    "attribute with '=' as its first or last character");
   return eq;
 }
 
@@ -206,9 +212,10 @@ bool readTree(Chars& in, Sink& sink) {
   int depth = 0;
   auto openNode = [&]() {
     if (!in.word(word)) return false;
-    if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText();
+    if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText(in.place(word));
     if (depth >= MAX_TREE_DEPTH)
-      zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep\n", MAX_TREE_DEPTH);
+      zel::inputError(in.place(word), "Error: ZEL tree nested more than 100000 levels deep\n",  // MAX_TREE_DEPTH
+                      "tree nested more than 100000 levels deep");
     ++depth;
     sink.open(word);
     return true;
@@ -228,8 +235,11 @@ bool readTree(Chars& in, Sink& sink) {
         return false;
       }
     } else {
-      if (!in.attrText(attrText)) zel::inputCheckFailed("i < sizeof buf", "zel/text");
-      if (!attrText.empty()) sink.attr(attrText, attrEquals(attrText));
+      const char* attrPlace = in.place(word);
+      if (!in.attrText(attrText))
+        zel::inputError(attrPlace, "Error: check failed: i < sizeof buf (zel/text)\n",
+                        "attribute longer than 2000 characters or not closed by ' +]'");
+      if (!attrText.empty()) sink.attr(attrText, attrEquals(attrText, attrPlace));
     }
   }
 }

@@ -8,6 +8,7 @@
 // of trees that the reader admits up to MAX_TREE_DEPTH levels deep.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -75,7 +76,7 @@ ZEL* readTrees(const char* file) {
   // file) exactly as the generator does.
   module = new Module(file, nullptr, nullptr);
   std::ifstream in(file, std::ios::in | std::ios::binary);
-  if (!in.is_open()) zel::cannotOpenForReading(file);
+  if (!in.is_open()) zel::cannotOpenForReading(file, errno);
   return module->readTrees(in);
 }
 

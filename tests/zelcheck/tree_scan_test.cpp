@@ -18,12 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the case in dir expects the reader's own error.
+// Whether the case in dir expects the reader's own error, in the classic
+// form or located.
 bool readerRefuses(const fs::path& dir) {
   std::ifstream in(dir / "stderr");
   std::string first;
   std::getline(in, first);
-  return first.compare(0, 6, "Error:") == 0;
+  if (first.compare(0, 6, "Error:") == 0) return true;
+  for (const char* located : {": error: incorrect ZEL text format", ": error: attribute ", ": error: tree nested "})
+    if (first.find(located) != std::string::npos) return true;
+  return false;
 }
 
 // Every file of the end-to-end and zelcheck cases that the reader takes.
