@@ -19,7 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <zel/large_stack.h>
+#include <zel/message_form.h>
 #include <zel/module.h>
 #include "block_evaluator.h"
 #include "dual_reference.h"
@@ -355,6 +362,7 @@ class Checker {
   void takeBindings(const ScannedFile& file);
   void learnShapes(unsigned threads);
   bool pairAll(std::string& error);
+  long errorLine_ = 0;  // the line of GENERATED that pairAll's error is about
   void checkAll(unsigned threads);
   std::string prefix(const Statement& s) const;
 
@@ -408,6 +416,7 @@ bool Checker::pairAll(std::string& error) {
     if (span.type != STMTS_T) {
       error = "zelcheck: the files do not pair: line " + std::to_string(span.line) + " of GENERATED holds " +
               type2Name(span.type) + ", not a generated block (STMTS_T)";
+      errorLine_ = span.line;
       return false;
     }
     size_t first = SIZE_MAX, match = SIZE_MAX;
@@ -425,6 +434,7 @@ bool Checker::pairAll(std::string& error) {
     if (match == SIZE_MAX) {
       error = "zelcheck: the files do not pair: block " + std::to_string(b + 1) + " (line " +
               std::to_string(span.line) + " of GENERATED) has no statement of INPUT left to go to";
+      errorLine_ = span.line;
       return false;
     }
     statements_[match].block = static_cast<long>(b);
@@ -508,6 +518,7 @@ CheckResult Checker::run() {
   if (!pairAll(error)) {
     result.status = 1;
     result.error = error + "\n";
+    result.errorLine = errorLine_;
     return result;
   }
   checkAll(threads);
@@ -536,9 +547,28 @@ CheckResult Checker::run() {
   return result;
 }
 
+// The located form of one of zelcheck's messages about path (and a line
+// of it, when line is not 0).
+std::string located(const std::string& path, long line, const std::string& text) {
+  zel::Place place;
+  place.file = path.c_str();
+  place.line = line;
+  return zel::locatedLine(zel::Severity::Error, place, text);
+}
+
+// The errno of a file that is not a readable regular file.
+int whyUnreadable(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (::access(path.c_str(), R_OK) != 0) return errno;
+  return EINVAL;
+}
+
 // A file the scan found not to be clean text is read with the reader, which
 // then stops the process with its own message, as the generator would.
 void readerReports(const std::string& path) {
+  zel::setInputName(path.c_str());
   TreeFile file(path);
   long line = 0;
   while (ZEL* tree = file.next(line)) tree->tfree();
@@ -563,17 +593,24 @@ CheckResult checkFiles(const std::string& inputPath, const std::string& generate
        {std::pair<ScannedFile*, const std::string*>{&input, &inputPath}, {&generated, &generatedPath}}) {
     if (!file->ok()) {
       result.status = 1;
-      result.error = "zelcheck: cannot open " + *path + " for reading\n";
+      result.error = zel::locatedMessages()
+                         ? located(*path, 0, "cannot open for reading: " + std::string(std::strerror(whyUnreadable(*path))))
+                         : "zelcheck: cannot open " + *path + " for reading\n";
       return result;
     }
     if (!file->clean()) {
       readerReports(*path);
       result.status = 1;
-      result.error = "zelcheck: " + *path + " is not in the tree text form\n";
+      result.error = zel::locatedMessages() ? located(*path, 0, "not in the tree text form")
+                                            : "zelcheck: " + *path + " is not in the tree text form\n";
       return result;
     }
   }
-  return Checker(input, generated, options).run();
+  result = Checker(input, generated, options).run();
+  // "zelcheck: TEXT\n" about a line of GENERATED.
+  if (zel::locatedMessages() && !result.error.empty())
+    result.error = located(generatedPath, result.errorLine, result.error.substr(10, result.error.size() - 11));
+  return result;
 }
 
 }  // namespace zelcheck

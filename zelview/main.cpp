@@ -1,7 +1,9 @@
-// Entry point: zelview [--tree] FILE, or zelview --help | --version.
+// Entry point: zelview [--tree] [--messages=located|classic] FILE, or
+// zelview --help | --version.
 //
 // Reads FILE (- reads standard input) with the generator's reader, which
-// reports bad input with the generator's messages and exit status 1, and
+// reports bad input with the generator's messages (in the form chosen, see
+// zel/message_form.h) and exit status 1, and
 // writes its C-like view, or with --tree its raw tree, on standard output.
 // Every message goes to standard error. The file is only read. The work runs
 // on a thread with a large stack, since the views recurse into the children
@@ -13,9 +15,11 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include <zel/fatal.h>
 #include <zel/large_stack.h>
+#include <zel/message_form.h>
 #include <zel/module.h>
 #include "view.h"
 
@@ -30,7 +34,10 @@ const char* const HELP =
     "\n"
     "  --tree     print the raw tree instead, one node per line\n"
     "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n";
+    "  --version  print the version and exit\n"
+    "  --messages=located  every message as zelview: FILE:LINE:COL: error: TEXT\n"
+    "  --messages=classic  the messages of earlier versions (the default)\n"
+    "  -h         the same as --help; -- ends the options\n";
 
 // Lives until the process ends, like the trees it read.
 Module* module = nullptr;
@@ -40,7 +47,13 @@ struct Arguments {
   bool tree = false;
 };
 
-[[noreturn]] void cannotWrite() { zel::fatalError(1, "zelview: cannot write the standard output\n"); }
+// zelview's own messages: "zelview: TEXT", or located "zelview: error: TEXT".
+[[noreturn]] void fail(const std::string& text) {
+  if (zel::locatedMessages()) zel::fatalLine(zel::locatedLine(zel::Severity::Error, zel::Place(), text));
+  zel::fatalLine("zelview: " + text + "\n");
+}
+
+[[noreturn]] void cannotWrite() { fail("cannot write the standard output"); }
 
 // The library puts some of the generator's messages on standard output
 // ("Module error: cannot open ..."). Here standard output carries only the
@@ -97,7 +110,7 @@ void* run(void* data) {
 }
 
 [[noreturn]] void usageError(const char* problem, const char* word) {
-  if (problem) zel::fatalError(1, "zelview: %s %s (%s)\n", problem, word, USAGE);
+  if (problem) fail(std::string(problem) + " " + word + " (" + USAGE + ")");
   zel::fatalError(1, "%s\n", USAGE);
 }
 
@@ -110,14 +123,22 @@ void* run(void* data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zel::setProgramName("zelview");
   Arguments args;
   bool options = true;
+  // The form applies to every message, also those about the words before it.
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "--messages=located") == 0) zel::setMessageForm(zel::MessageForm::Located);
+    if (std::strcmp(argv[i], "--messages=classic") == 0) zel::setMessageForm(zel::MessageForm::Classic);
+  }
   for (int i = 1; i < argc; ++i) {
     const char* word = argv[i];
     if (options && std::strcmp(word, "--") == 0) {
       options = false;
     } else if (options && std::strcmp(word, "--tree") == 0) {
       args.tree = true;
+    } else if (options && (std::strcmp(word, "--messages=located") == 0 || std::strcmp(word, "--messages=classic") == 0)) {
+      // taken above
     } else if (options && (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0)) {
       std::printf("%s\n%s", USAGE, HELP);
       finishWriting();
@@ -133,6 +154,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!args.file) usageError(nullptr, nullptr);
+  zel::setInputName(args.file);
 
   runWithLargeStack(run, &args);
   return 0;

@@ -144,7 +144,10 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
       "\n"
       "  --tree     print the raw tree instead, one node per line\n"
       "  --help     print this help and exit\n"
-      "  --version  print the version and exit\n";
+      "  --version  print the version and exit\n"
+      "  --messages=located  every message as zelview: FILE:LINE:COL: error: TEXT\n"
+      "  --messages=classic  the messages of earlier versions (the default)\n"
+      "  -h         the same as --help; -- ends the options\n";
   struct Case {
     const char* args;
     std::string out;
@@ -225,6 +228,41 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SameErrors,
                                            BadInput{"attribute_not_closed", "[ BIND_T [+ K = v ]\n"},
                                            BadInput{"attribute_without_equals", "[ BIND_T [+ novalue +] ]\n"}),
                          [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+
+// The located form: every message on standard error, as
+// "zelview: FILE: error: TEXT" (the stream reader knows no line), the
+// usage errors as "zelview: error: TEXT"; the form holds for the words
+// before the option too.
+TEST(CommandLine, LocatedMessages) {
+  struct Case {
+    const char* args;
+    const char* file;  // in.zel's text; null: none; "/": a folder
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--messages=located in.zel", nullptr, "zelview: in.zel: error: cannot open for reading: No such file or directory\n"},
+      {"--messages=located in.zel", "/", "zelview: in.zel: error: cannot open for reading: Is a directory\n"},
+      {"--messages=located in.zel", "hello world\n", "zelview: in.zel: error: incorrect ZEL text format\n"},
+      {"--tree --messages=located in.zel", "[ BIND_T [+ novalue +] ]\n", "zelview: in.zel: error: attribute without '='\n"},
+      {"--messages=located - < in.zel", "[ ( ]\n", "zelview: -: error: incorrect ZEL text format\n"},
+      {"--bogus --messages=located in.zel", "[ BIND_T ]\n",
+       "zelview: error: unknown option --bogus (usage: zelview [--tree] FILE)\n"},
+      {"--messages=located", nullptr, "zelview: error: usage: zelview [--tree] FILE\n"},
+      {"--messages=located --messages=classic in.zel", "hello\n", "Error: incorrect ZEL text format\n"},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = freshDir("located");
+    if (c.file && std::string(c.file) == "/")
+      fs::create_directories(dir / "in.zel");
+    else if (c.file)
+      writeFile(dir / "in.zel", c.file);
+    Result run = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' " + c.args);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+    fs::remove_all(dir);
+  }
+}
 
 TEST(CommandLine, DirectoryIsReportedAsTheGeneratorDoes) {
   fs::path dir = freshDir("directory");
