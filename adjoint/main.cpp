@@ -42,6 +42,8 @@ const char* const HELP =
 // Ends --help and --version: status 0 once the text is written.
 int finishWriting() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  if (zel::locatedMessages())
+    zel::fatalLine(zel::locatedLine(zel::Severity::Error, zel::Place(), "cannot write the standard output"));
   zel::fatalError(1, "adjoint: cannot write the standard output\n");
 }
 
