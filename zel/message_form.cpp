@@ -39,6 +39,9 @@ Place inputPlace() {
 }
 
 void setInputText(const InputText* text) { inputText = text; }
+void forgetInputText(const InputText* text) {
+  if (inputText == text) inputText = nullptr;
+}
 std::string_view heldInputText() { return inputText ? inputText->text() : std::string_view(); }
 
 Place placeInInput(const char* position) {

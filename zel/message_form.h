@@ -48,6 +48,8 @@ void setInputName(const char* name);
 Place inputPlace();
 // The input text once it is read whole; positions in it get a line.
 void setInputText(const InputText* text);
+// Forgets text when it is the one set (its owner is going away).
+void forgetInputText(const InputText* text);
 // That text (empty before it is read).
 std::string_view heldInputText();
 // The line and column of position when it lies in the input text (the file

@@ -220,6 +220,7 @@ Module::~Module() {
   output_.reset();
   input_.reset();
   inputBuffer_.reset();
+  zel::forgetInputText(text_.get());
   if (inputFd_ >= 0) ::close(inputFd_);
 }
 
