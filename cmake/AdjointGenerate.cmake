@@ -27,9 +27,10 @@
 #
 # so that make or Ninja run the steps in parallel and run again only those
 # whose input changed. The generator writes a temporary file next to OUTPUT
-# that is renamed to OUTPUT only when it succeeds, and removed when it
-# fails, so a failed run leaves neither an output that looks up to date nor
-# the temporary file (AdjointRun.cmake).
+# that is renamed to OUTPUT only when it succeeds; when it fails, the
+# temporary file and an OUTPUT of an earlier run are removed, so a failed
+# step leaves neither a stale output nor the temporary file
+# (AdjointRun.cmake).
 #
 # The generator is the target adjoint::adjoint: the installed program when
 # the package comes from find_package(adjoint), the one built alongside when

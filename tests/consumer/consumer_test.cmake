@@ -18,8 +18,9 @@
 # the same options; the project's own program reads it with the library; a
 # second build does nothing; after one input (or a file it DEPENDS on)
 # changes only its step runs again; a statement left out fails the build
-# with a located message; and after a failed step no temporary file is left
-# and the next build runs the step again instead of taking a stale output.
+# with a located message; and after a failed step neither the temporary
+# file nor the earlier output is left, and the next build runs the step
+# again.
 # Installed, also: the program of docs/library.md builds with pkg-config and
 # prints what the page shows, and a project without languages generates.
 cmake_minimum_required(VERSION 3.20)
@@ -168,9 +169,11 @@ if(NOT run_output MATCHES "adjoint: ${two_pattern}:4:1: error: in rule expr, no 
    OR NOT run_output MATCHES "adjoint: ${two_pattern}: error: --strict: 1 statement left out")
   message(FATAL_ERROR "a left-out statement did not fail the build with a located message:\n${run_output}")
 endif()
-if(EXISTS "${build_dir}/derivatives/two.zel.part")
-  message(FATAL_ERROR "a failed step left derivatives/two.zel.part behind")
-endif()
+foreach(left two.zel.part two.zel)
+  if(EXISTS "${build_dir}/derivatives/${left}")
+    message(FATAL_ERROR "a failed step left derivatives/${left} behind")
+  endif()
+endforeach()
 file(WRITE "${project_dir}/two.zel" "${two_text}")
 run(${build})
 
@@ -181,9 +184,11 @@ string(REPLACE "." "\\." copy_pattern "${project_dir}/copy.zel")
 if(NOT run_output MATCHES "adjoint: ${copy_pattern}:1:1: error: incorrect ZEL text format")
   message(FATAL_ERROR "the failed step did not run again:\n${run_output}")
 endif()
-if(EXISTS "${build_dir}/derivatives/copy.zel.part")
-  message(FATAL_ERROR "a failed step left derivatives/copy.zel.part behind")
-endif()
+foreach(left copy.zel.part copy.zel)
+  if(EXISTS "${build_dir}/derivatives/${left}")
+    message(FATAL_ERROR "a failed step left derivatives/${left} behind")
+  endif()
+endforeach()
 
 if(NOT prefix)
   return()
