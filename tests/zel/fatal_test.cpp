@@ -85,6 +85,8 @@ TEST_F(FatalDeathTest, EachMessageLocated) {
   const Case cases[] = {
       {"module file error", [] { zel::cannotOpenForReading("in.zel", ENOENT); }, 1,
        "prog: in.zel: error: cannot open for reading: No such file or directory\n"},
+      {"a file it may not read", [] { zel::cannotOpenForReading("in.zel", EACCES); }, 1,
+       "prog: in.zel: error: cannot open for reading: Permission denied\n"},
       {"file error without a reason",
        [] { zel::fileError("Module error: cannot write %s: it is the input file\n", "o.zel", "cannot write: it is the input file", 0); },
        1, "prog: o.zel: error: cannot write: it is the input file\n"},
