@@ -145,7 +145,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
       "  --tree     print the raw tree instead, one node per line\n"
       "  --help     print this help and exit\n"
       "  --version  print the version and exit\n"
-      "  --messages=located  every message as zelview: FILE:LINE:COL: error: TEXT\n"
+      "  --messages=located  every message on standard error as\n"
+      "                      zelview: FILE: error: TEXT\n"
       "  --messages=classic  the messages of earlier versions (the default)\n"
       "  -h         the same as --help; -- ends the options\n";
   struct Case {
