@@ -608,8 +608,12 @@ CheckResult checkFiles(const std::string& inputPath, const std::string& generate
   }
   result = Checker(input, generated, options).run();
   // "zelcheck: TEXT\n" about a line of GENERATED.
-  if (zel::locatedMessages() && !result.error.empty())
-    result.error = located(generatedPath, result.errorLine, result.error.substr(10, result.error.size() - 11));
+  if (zel::locatedMessages() && !result.error.empty()) {
+    std::string text = result.error;
+    if (text.compare(0, 10, "zelcheck: ") == 0) text.erase(0, 10);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    result.error = located(generatedPath, result.errorLine, text);
+  }
   return result;
 }
 
