@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chains.h"
+#include "command_line.h"
 #include "statement_state.h"
 #include <zel/module.h>
 #include <zel/tree_parser.h>
@@ -33,7 +34,14 @@ class Adjoint : public Module, public STreeParser {
   // made and then freed. Statements are reversed on ADJOINT_THREADS worker
   // threads (default: one per hardware thread); the output, standard output
   // and standard error are the same for every number of threads.
-  void run();
+  // options: the bindings set over the input's, and --strict, which fails
+  // the run (exit 1, after all of its messages) when a statement was left
+  // out, the last tree was cut off, or a warning was given.
+  void run(const RunOptions& options);
+  void run() { run(RunOptions()); }
+  // The place of statement i of the run (the input file as a whole unless
+  // the messages are located).
+  zel::Place statementPlace(size_t i) const;
   // Options and declarations from the bindings: the first half of process.
   void prepare();
   // The block of one statement, with its VARS_A, or null when the rules
@@ -93,6 +101,9 @@ class Adjoint : public Module, public STreeParser {
  private:
   void readOptions();
   void declareAll();
+  void placeStatements(const std::vector<TreeSpan>& spans);
+  void reportCutOffTree(const zel::Place& place);
+  void failOnProblems();
   bool runParallel(const std::vector<TreeSpan>& spans, zel::ThreadTeam& team);
 
   // reverse's three forms and its trial match.
@@ -126,6 +137,7 @@ class Adjoint : public Module, public STreeParser {
   double fold(ZEL* op, PCCTS_AST** result);
   void simplifyEach(PCCTS_AST* first, ZEL* last);
 
+  std::vector<zel::Place> places_;  // of the statements, for located messages
   std::unique_ptr<StatementState> ownWork_;
   StatementState* work_ = nullptr;
 };

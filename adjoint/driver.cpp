@@ -1,6 +1,7 @@
 // The generator's driver: options from the bindings, the declarations the
 // generated code relies on, and one block per input statement.
 #include <zel/fatal.h>
+#include <zel/message_form.h>
 #include <zel/number_text.h>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,10 @@ void Adjoint::readOptions() {
     static const char* const accepted[] = {"full", "FULL", "lite", "LITE"};
     bool known = false;
     for (const char* a : accepted) known = known || std::strcmp(params, a) == 0;
+    if (!known && zel::locatedMessages())
+      zel::fatalLine(zel::locatedLine(zel::Severity::Error, zel::inputPlace(),
+                                      std::string("unknown GRAD_CALL_PARAMS value ") + params +
+                                          " (full, FULL, lite or LITE)"));
     if (!known) zel::fatalError(1, "Unknown binding value:%s\n", params);
   }
   const char* arity = binding(*this, GRAD_MAX_ARITY);

@@ -29,6 +29,7 @@
 #include "adjoint.h"
 #include <zel/arena.h>
 #include <zel/fatal.h>
+#include <zel/message_form.h>
 #include <zel/messages.h>
 #include <zel/thread_team.h>
 
@@ -120,6 +121,7 @@ class Pipeline {
       zel::collectMessages(&slot.messages);
       try {
         for (size_t i = batches_[k]; i < batches_[k + 1]; ++i) {
+          zel::PlaceScope place(prepared_.statementPlace(i));
           zel::StatementArena arena;
           if (ZEL* block = generator.reverseStatement(prepared_.parseTreeOnce(spans_[i]))) {
             prepared_.treeText(block, slot.text);
@@ -218,20 +220,28 @@ class Pipeline {
 
 }  // namespace
 
-void Adjoint::run() {
+void Adjoint::run(const RunOptions& options) {
   zel::ThreadTeam team(threadCount());
   const std::vector<TreeSpan>& spans = scanInput(team);
+  for (const auto& binding : options.bindings) overrideBinding(binding.first.c_str(), binding.second.c_str());
+  placeStatements(spans);
+  bool sayCutOff = cutOffTreeAt() != NO_CUT_OFF && (options.strict || zel::locatedMessages());
+  // Placed now: the statements give their text back as they go.
+  zel::Place cutOff = sayCutOff ? zel::placeInInput(zel::heldInputText().data() + cutOffTreeAt()) : zel::Place();
   prepare();
   beginOutput();
   if (team.size() <= 1 || !runParallel(spans, team)) {
-    for (const TreeSpan& span : spans) {
+    for (size_t i = 0; i < spans.size(); ++i) {
+      zel::PlaceScope place(statementPlace(i));
       zel::StatementArena arena;
-      if (ZEL* block = reverseStatement(parseTreeOnce(span))) {
+      if (ZEL* block = reverseStatement(parseTreeOnce(spans[i]))) {
         writeTree(block);
         freeBlock(block);
       }
     }
   }
+  if (sayCutOff) reportCutOffTree(cutOff);
+  if (options.strict) failOnProblems();
   finishOutput();
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "adjoint.h"
+#include <zel/message_form.h>
 #include <zel/rule.h>
 
 // reverse: #(ASSGN_T #(VAL_T .) #(VAL_T .))   copy form (by trial match)
@@ -104,6 +105,10 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   if (PCCTS_AST* rhs = lhs->right()) {
     lhs->setRight(nullptr);
     rhs->tfree();
+  }
+  if (l->type() != VAL_T && zel::locatedMessages()) {
+    report("parse error: in rule reverse, the assigned node is %s, not a value (VAL_T)\n", type2Name(l->type()));
+    return nullptr;
   }
   if (l->type() != VAL_T) {
     report("parse error: in rule reverse, the assigned node is of type %d, not a value "

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "adjoint.h"
+#include <zel/message_form.h>
 #include <zel/messages.h>
 #include <zel/number_text.h>
 #include <zel/rule.h>
@@ -398,9 +399,13 @@ double Adjoint::fold(ZEL* n, PCCTS_AST** result) {
     case DIV_T:
       if (both) {                         // c1 / c2 --> c
         if (b == 0.0) {
-          std::ostringstream warning;  // numbers as the standard streams write them
-          warning << "Dividing by zero: " << a << "/" << b << "\n";
-          zel::writeMessage(stderr, warning.str());
+          std::ostringstream quotient;  // numbers as the standard streams write them
+          quotient << a << "/" << b;
+          zel::noteWarning();
+          zel::writeMessage(stderr, zel::locatedMessages()
+                                        ? zel::locatedLine(zel::Severity::Warning, zel::currentPlace(),
+                                                           "dividing by zero: " + quotient.str())
+                                        : "Dividing by zero: " + quotient.str() + "\n");
         }
         return constant(a / b);
       }

@@ -1,5 +1,6 @@
 # Install rules: the programs, the zel library and its headers, the man
-# pages, the docs and the CMake package that find_package(adjoint) reads.
+# pages, the docs, the CMake package that find_package(adjoint) reads and a
+# pkg-config file (adjoint.pc) for other build systems.
 include(CMakePackageConfigHelpers)
 
 set(ADJOINT_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/adjoint)
@@ -36,4 +37,19 @@ install(FILES
   ${PROJECT_BINARY_DIR}/adjointConfig.cmake
   ${PROJECT_BINARY_DIR}/adjointConfigVersion.cmake
   ${PROJECT_SOURCE_DIR}/cmake/AdjointGenerate.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/AdjointRun.cmake
   DESTINATION ${ADJOINT_PACKAGE_DIR})
+
+# pkg-config: the library, its headers and the threads it needs. The paths
+# are made relative to the .pc file's prefix when they lie in it, so the
+# installed tree may be moved.
+file(RELATIVE_PATH ADJOINT_PC_UP "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+foreach(dir INCLUDEDIR LIBDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(ADJOINT_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(ADJOINT_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/adjoint.pc.in ${PROJECT_BINARY_DIR}/adjoint.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/adjoint.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

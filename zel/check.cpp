@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "fatal.h"
+#include "message_form.h"
 #include "messages.h"
 
 namespace zel {
@@ -15,7 +17,11 @@ void inputCheckFailed(const char* expr, const char* source) {
 
 void invariantFailed(const char* expr, const char* source) {
   std::fflush(stdout);
-  printMessage(stderr, "Internal error: %s (%s)\n", expr, source);
+  if (locatedMessages())
+    writeMessage(stderr, locatedLine(Severity::Error, currentPlace(),
+                                     std::string("internal error: ") + expr + " (" + source + ")"));
+  else
+    printMessage(stderr, "Internal error: %s (%s)\n", expr, source);
   abortProcess();
 }
 

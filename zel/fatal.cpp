@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "message_form.h"
 #include "messages.h"
 
 namespace zel {
@@ -20,7 +21,7 @@ namespace {
 ExitHandler exitHandler = nullptr;
 thread_local ExitHandler threadExitHandler = nullptr;
 void (*failureCleanup)() = nullptr;
-const char* programName = "adjoint";
+bool moduleToStandardError = false;
 std::atomic<bool> outOfMemoryMet{false};
 
 void writeAll(const char* text) {
@@ -31,6 +32,26 @@ void writeAll(const char* text) {
     text += n;
     size -= static_cast<size_t>(n);
   }
+}
+
+// The located form of the out-of-memory line, made without allocating:
+// "PROGRAM: FILE:LINE:COL: error: out of memory", the place being the
+// statement the thread works on, or the input.
+void writeLocatedOutOfMemory() {
+  Place place = currentPlace();
+  char where[64] = "";
+  if (place.file && place.line > 0 && place.column > 0)
+    std::snprintf(where, sizeof where, ":%ld:%ld", place.line, place.column);
+  else if (place.file && place.line > 0)
+    std::snprintf(where, sizeof where, ":%ld", place.line);
+  writeAll(programName());
+  writeAll(": ");
+  if (place.file) {
+    writeAll(place.file);
+    writeAll(where);
+    writeAll(": ");
+  }
+  writeAll("error: out of memory\n");
 }
 
 std::string vformatted(const char* format, std::va_list args) {
@@ -62,7 +83,16 @@ std::string formatted(const char* format, ...) {
   exitProcess(status);
 }
 
+// The text of a classic message as the located form shows it: one line,
+// without the newline and a leading "Error: ".
+std::string locatedText(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (text.compare(0, 7, "Error: ") == 0) text.erase(0, 7);
+  return text;
+}
+
 }  // namespace
+
 
 void exitProcess(int status) {
   if (threadExitHandler) threadExitHandler(status);
@@ -85,14 +115,18 @@ void outOfMemory() {
   if (outOfMemoryMet.exchange(true))
     for (;;) ::pause();  // another thread is ending the process
   std::fflush(stdout);
-  writeAll(programName);
-  writeAll(": out of memory\n");
+  if (locatedMessages()) {
+    writeLocatedOutOfMemory();
+  } else {
+    writeAll(programName());
+    writeAll(": out of memory\n");
+  }
   if (failureCleanup) failureCleanup();
   std::_Exit(1);
 }
 
 void endRunOnOutOfMemory(const char* program) {
-  programName = program;
+  setProgramName(program);
   std::set_new_handler(outOfMemory);
 }
 
@@ -100,21 +134,44 @@ void setExitHandler(ExitHandler handler) { exitHandler = handler; }
 void setThreadExitHandler(ExitHandler handler) { threadExitHandler = handler; }
 void setFailureCleanup(void (*cleanup)()) { failureCleanup = cleanup; }
 
-void moduleError(const char* format, const char* name) { fail(stdout, 1, formatted(format, name)); }
+void moduleError(const char* format, const char* name) {
+  fail(moduleToStandardError ? stderr : stdout, 1, formatted(format, name));
+}
+
+void moduleMessagesToStandardError(bool yes) { moduleToStandardError = yes; }
+
+void fileError(const char* classicFormat, const char* name, const char* text, int error) {
+  if (!locatedMessages()) moduleError(classicFormat, name);
+  Place place;
+  place.file = name;
+  std::string message = text;
+  if (error != 0) message += std::string(": ") + std::strerror(error);
+  fail(stderr, 1, locatedLine(Severity::Error, place, message));
+}
+
+void inputError(const char* position, const char* classic, const std::string& located) {
+  if (!locatedMessages()) fail(stderr, 1, classic);
+  fail(stderr, 1, locatedLine(Severity::Error, placeInInput(position), located));
+}
 
 void fatalError(int status, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
   std::string message = vformatted(format, args);
   va_end(args);
+  if (locatedMessages()) message = locatedLine(Severity::Error, currentPlace(), locatedText(message));
   fail(stderr, status, message);
 }
 
-void cannotOpenForReading(const char* name) {
-  moduleError("Module error: cannot open %s for reading", name);
+void fatalLine(const std::string& line) { fail(stderr, 1, line); }
+
+void cannotOpenForReading(const char* name, int error) {
+  fileError("Module error: cannot open %s for reading", name, "cannot open for reading", error);
 }
 
-void notZelText() { fatalError(1, "Error: incorrect ZEL text format\n"); }
+void notZelText(const char* position) {
+  inputError(position, "Error: incorrect ZEL text format\n", "incorrect ZEL text format");
+}
 
 void undefinedTypeName(const char* name) {
   fatalError(1, "The typename %s has not been defined!\n", name);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <string_view>
 
 #include "fatal.h"
+#include "message_form.h"
 #include "messages.h"
 #include "module_files.h"
 #include "number_text.h"
@@ -96,17 +99,36 @@ bool sameFile(const struct stat& a, const char* name) {
 // The input is opened before the output, so an unreadable input never
 // touches the output; an output that names the input file is refused
 // before it is opened, since opening it would empty the input.
+//
+// "-" names standard input as INPUT and standard output as OUTPUT; standard
+// output is written directly, never emptied or cut, since it may be a file
+// the caller appends to.
 Module::Module(const char* inputName, const char* outputName, ZEL* prototype, OutputMode outputMode)
     : prototype_(prototype ? prototype : new ZEL(0)) {
   struct stat inputStat {};
-  if (inputName) {
-    bool regular = ::stat(inputName, &inputStat) == 0 && !S_ISDIR(inputStat.st_mode);
-    if (regular) inputFd_ = ::open(inputName, O_RDONLY);
-    if (inputFd_ < 0) zel::cannotOpenForReading(inputName);
+  if (inputName && std::strcmp(inputName, "-") == 0) {
+    inputFd_ = ::dup(STDIN_FILENO);
+    if (inputFd_ < 0 || ::fstat(inputFd_, &inputStat) != 0) zel::cannotOpenForReading(inputName, errno);
+  } else if (inputName) {
+    int error = 0;
+    if (::stat(inputName, &inputStat) != 0)
+      error = errno;
+    else if (S_ISDIR(inputStat.st_mode))
+      error = EISDIR;
+    else if ((inputFd_ = ::open(inputName, O_RDONLY)) < 0)
+      error = errno;
+    if (inputFd_ < 0) zel::cannotOpenForReading(inputName, error);
   }
-  if (outputName) {
+  if (outputName && std::strcmp(outputName, "-") == 0) {
+    int fd = ::dup(STDOUT_FILENO);
+    if (fd < 0)
+      zel::fileError("Module error: cannot open %s for writing", outputName, "cannot open for writing", errno);
+    target_ = zel::GuardedOutput::direct(fd, outputName);
+    output_ = &target_->file();
+  } else if (outputName) {
     if (inputName && sameFile(inputStat, outputName))
-      zel::moduleError("Module error: cannot write %s: it is the input file\n", outputName);
+      zel::fileError("Module error: cannot write %s: it is the input file\n", outputName,
+                     "cannot write: it is the input file", 0);
     target_ = zel::GuardedOutput::open(outputName, outputMode == OutputMode::Replace);
     output_ = &target_->file();
     if (outputMode == OutputMode::Replace) target_->guard();
@@ -122,6 +144,7 @@ Module::~Module() {
   target_.reset();  // an unfinished output ends holding what was written
   input_.reset();
   inputBuffer_.reset();
+  zel::forgetInputText(text_.get());
   if (inputFd_ >= 0) ::close(inputFd_);
 }
 
@@ -180,6 +203,7 @@ struct ScannedPart {
   std::vector<Module::TreeSpan> spans;
   bool haveBindings = false;
   Module::TreeSpan bindings{0, 0};
+  size_t cutOff = Module::NO_CUT_OFF;  // where a tree the input ends in starts
   zel::MessageLog messages;
   int exitStatus = 0;
   bool failed = false;
@@ -200,10 +224,11 @@ void scanTrees(std::string_view text, ScannedPart& part) {
     while (p < end && isBlankChar(*p)) ++p;
     if (static_cast<size_t>(p - start) >= part.limit) break;
     if (!readWord(p, end, opening)) break;
-    if (opening[0] != '[') zel::notZelText();
+    if (opening[0] != '[') zel::notZelText(p - opening.size());
     Module::TreeSpan span{static_cast<size_t>(p - start), 0};
     int rootType = 0;
     if (!checkTree(p, end, &rootType)) {
+      part.cutOff = span.begin - opening.size();
       p = end;
       break;
     }
@@ -382,6 +407,7 @@ const std::vector<Module::TreeSpan>& Module::scanInput(zel::ThreadTeam& team) {
   if (inputFd_ < 0) zel::moduleError("%s", "Module error: no input file given\n");
   if (!output_) noOutputFile();
   text_ = std::make_unique<zel::InputText>();
+  zel::setInputText(text_.get());
   spans_.clear();
   std::vector<ScannedPart> parts;
   size_t pieces = text_->beginPieces(inputFd_);
@@ -418,11 +444,13 @@ const std::vector<Module::TreeSpan>& Module::scanInput(zel::ThreadTeam& team) {
     }
   const std::string_view text = text_->text();
   const ScannedPart& last = parts[counted - 1];
+  cutOff_ = last.cutOff;
   if (!chained && last.stop < text.size()) {  // the rest is checked here
     ScannedPart rest;
     rest.begin = last.stop;
     rest.limit = text.size();
     scanTrees(text, rest);
+    cutOff_ = rest.cutOff;
     spans_.insert(spans_.end(), rest.spans.begin(), rest.spans.end());
     if (rest.haveBindings) {
       bindings = rest.bindings;
@@ -485,8 +513,14 @@ void Module::finishOutput() {
 // A write that failed on the way, or a rename that fails, empties the
 // output through the failure cleanup.
 void Module::finishFile() {
-  if (output_->failed() || !target_->finish())
-    zel::moduleError("Module error: cannot write %s\n", target_->name().c_str());
+  if (output_->failed() || !target_->finish()) cannotWriteOutput();
+}
+
+// The reason is the failed write's, or else that of the step that put the
+// output in place (finish leaves it in errno).
+void Module::cannotWriteOutput() {
+  int error = output_ && output_->failed() ? output_->error() : errno;
+  zel::fileError("Module error: cannot write %s\n", target_ ? target_->name().c_str() : "", "cannot write", error);
 }
 
 ZEL* Module::text2ZEL() { return inputFd_ >= 0 ? ::text2ZEL(inputStream(), *prototype_) : nullptr; }
@@ -509,7 +543,7 @@ void Module::toText(ZEL* trees, std::ostream* out) {
     *out << '\n';
   }
   out->flush();
-  if (!*out) zel::moduleError("Module error: cannot write %s\n", target_ ? target_->name().c_str() : "");
+  if (!*out) cannotWriteOutput();
   if (file) finishFile();
 }
 
@@ -542,4 +576,13 @@ ContainerIterator* Module::initBindingIterator() { return bindings_->initAttrIte
 
 ContainerIterator* Module::initReturnBindingIterator() {
   return returnBindings_->initAttrIterator();
+}
+
+// The bindings tree is the one BIND_T tree of the input, and the return
+// bindings start as its copy, so an override goes into both; the version of
+// the text form follows AD_ZEL_VERSION as takeBindings reads it.
+void Module::overrideBinding(const char* key, const char* value) {
+  bindings_->addAttr(key, value);
+  returnBindings_->addAttr(key, value);
+  if (std::strcmp(key, AD_ZEL_VERSION) == 0) version_ = textToInt(value);
 }

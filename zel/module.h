@@ -55,7 +55,8 @@ class Module {
   // finished (or the module ends); outputs that cannot take that way are
   // written directly (zel/output_guard.h). A failure from the opening on
   // empties it. Either way the file ends holding exactly what was written,
-  // or nothing after a failure.
+  // or nothing after a failure. OUTPUT "-" is standard output, written
+  // directly in either mode and never emptied.
   enum class OutputMode { Truncate, Replace };
 
   Module(const char* inputName, const char* outputName, ZEL* prototype,
@@ -105,6 +106,15 @@ class Module {
   void writeTree(ZEL* tree);
   // Flushes the output; a write that failed on the way is reported here.
   void finishOutput();
+
+  // Where the tree the input ends in starts (its opening "["), when the
+  // input ends inside it: scanInput leaves that tree out. NO_CUT_OFF when
+  // the last tree is whole.
+  static constexpr size_t NO_CUT_OFF = static_cast<size_t>(-1);
+  size_t cutOffTreeAt() const { return cutOff_; }
+  // Sets key to value in the bindings as if the input's bindings tree held
+  // it; after scanInput, which takes that tree.
+  void overrideBinding(const char* key, const char* value);
 
   int getBinding(const char* key, const char** value) const;
   int getReturnBinding(const char* key, const char** value) const;
@@ -159,14 +169,16 @@ class Module {
   std::istream& inputStream();
   // Puts the output in place; a failure to do so ends the run.
   void finishFile();
+  [[noreturn]] void cannotWriteOutput();
   void requireType(const char* typeName);
   std::string implicitTypeName();
 
   int inputFd_ = -1;
   std::unique_ptr<zel::InputStream> inputBuffer_;  // for the readers that take a stream,
   std::unique_ptr<std::istream> input_;            // made when one is first needed
-  std::unique_ptr<zel::GuardedOutput> target_;
-  zel::OutputFile* output_ = nullptr;  // target_'s file
+  std::unique_ptr<zel::GuardedOutput> target_;  // OUTPUT "-": standard output, written directly
+  zel::OutputFile* output_ = nullptr;            // target_'s file
+  size_t cutOff_ = NO_CUT_OFF;
   int version_ = DEFAULT_ZEL_VERSION;
   ZEL* prototype_;
   ZEL* bindings_;

@@ -165,6 +165,7 @@ void OutputFile::write(const char* data, std::size_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
+      error_ = n < 0 ? errno : ENOSPC;
       return;
     }
     data += n;

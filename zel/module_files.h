@@ -86,6 +86,8 @@ class OutputFile {
   // Writes all of data; after a failed write nothing more is written.
   void write(const char* data, std::size_t size);
   bool failed() const { return failed_; }
+  // The errno of the write that failed.
+  int error() const { return error_; }
   // Cuts a regular file to what was written (other files stay as they
   // are); false when that fails.
   bool cutToWritten();
@@ -94,6 +96,7 @@ class OutputFile {
  private:
   int fd_;
   bool failed_ = false;
+  int error_ = 0;
   std::uint64_t written_ = 0;
 };
 

@@ -104,7 +104,10 @@ void releaseSignals() {
   catchingSignals = false;
 }
 
-[[noreturn]] void cannotOpen(const char* name) { moduleError("Module error: cannot open %s for writing", name); }
+// error: the errno of the step that failed.
+[[noreturn]] void cannotOpen(const char* name, int error) {
+  fileError("Module error: cannot open %s for writing", name, "cannot open for writing", error);
+}
 
 std::string folderOf(const std::string& name) {
   size_t slash = name.rfind('/');
@@ -163,12 +166,12 @@ GuardedOutput::GuardedOutput(Way way, int fd, std::string name, std::string temp
 std::unique_ptr<GuardedOutput> GuardedOutput::open(const char* name, bool replace) {
   if (!replace) {
     int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) cannotOpen(name);
+    if (fd < 0) cannotOpen(name, errno);
     return std::unique_ptr<GuardedOutput>(new GuardedOutput(Way::InPlace, fd, name, ""));
   }
   struct stat link {};
   bool there = ::lstat(name, &link) == 0;
-  if (!there && errno != ENOENT) cannotOpen(name);
+  if (!there && errno != ENOENT) cannotOpen(name, errno);
   // A new name, or a regular file of its own: beside it.
   if (!there || (S_ISREG(link.st_mode) && link.st_nlink == 1)) {
     std::string temporary;
@@ -178,12 +181,12 @@ std::unique_ptr<GuardedOutput> GuardedOutput::open(const char* name, bool replac
       output->signals_ = true;
       return output;
     }
-    if (!there) cannotOpen(name);
+    if (!there) cannotOpen(name, errno);
   }
   struct stat target {};
   bool regular = ::stat(name, &target) == 0 && S_ISREG(target.st_mode);
   int fd = ::open(name, O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) cannotOpen(name);
+  if (fd < 0) cannotOpen(name, errno);
   std::unique_ptr<GuardedOutput> output(new GuardedOutput(regular ? Way::InPlace : Way::Direct, fd, name, ""));
   output->signals_ = regular;
   return output;
@@ -237,18 +240,22 @@ bool GuardedOutput::finish() {
       for (;;) ::pause();  // a signal is emptying the output and ends the process
   }
   bool done = true;
+  int error = 0;
   if (way_ == Way::Beside) {
     done = putInPlace(temporary_, name_);
+    error = errno;
     if (!done) (void)::unlink(temporary_.c_str());
     temporary_.clear();
   } else if (signals_) {
     done = file_->cutToWritten();
+    error = errno;
   }
   if (owner) {
     guardState = IN_PLACE;
     release();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // a signal that came meanwhile acts now
   }
+  if (!done) errno = error;  // the reason a message gives
   return done;
 }
 

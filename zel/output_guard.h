@@ -29,7 +29,8 @@ namespace zel {
 class GuardedOutput {
  public:
   // Opens the output named name, or ends the run with "Module error: cannot
-  // open NAME for writing". replace: the way described above; otherwise the
+  // open NAME for writing" (its located form carries the system's reason,
+  // zel/fatal.h). replace: the way described above; otherwise the
   // file is opened directly and emptied at once.
   static std::unique_ptr<GuardedOutput> open(const char* name, bool replace);
   // Writes to fd directly (a descriptor already open, such as a copy of
@@ -49,8 +50,8 @@ class GuardedOutput {
   // From here on a failure empties the output (see above).
   void guard();
   // Puts what was written in place: renames the temporary file over the
-  // name, or cuts a file written over in place; false when that fails.
-  // Afterwards a failure leaves the output alone.
+  // name, or cuts a file written over in place; false when that fails,
+  // with errno saying why. Afterwards a failure leaves the output alone.
   bool finish();
 
  private:

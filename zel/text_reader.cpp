@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,10 @@ class StreamChars {
     if (c == EOF) in_.setstate(std::ios::eofbit);
     return !out.empty();
   }
+  // Where a word read last lies in the input text: not known for a stream.
+  const char* place(const std::string&) const { return nullptr; }
+
+  size_t attributeBytes() const { return attributeBytes_; }
 
   // The raw text of an attribute after its opening word, up to and
   // consuming the first " +]", without the terminator; false when the input
@@ -91,7 +96,9 @@ class MemoryChars {
     out = std::string_view(start, static_cast<size_t>(p_ - start));
     return p_ != start;
   }
+  const char* place(std::string_view word) const { return word.data(); }
 
+  size_t attributeBytes() const { return attributeBytes_; }
   bool attrText(std::string_view& out) {
     if (p_ < end_) ++p_;  // the blank after "[+"
     const char* start = p_;
@@ -118,12 +125,14 @@ class MemoryChars {
 };
 
 // Position of the '=' of a non-empty attribute text, which must leave room
-// for the blanks around it.
-size_t attrEquals(std::string_view text) {
+// for the blanks around it; position is the attribute's in the input.
+size_t attrEquals(std::string_view text, const char* position) {
   size_t eq = text.find('=');
-  if (eq == std::string::npos) zel::inputCheckFailed("pszVal", "zel/text");
+  if (eq == std::string::npos)
+    zel::inputError(position, "Error: check failed: pszVal (zel/text)\n", "attribute without '='");
   if (eq == 0 || eq + 1 == text.size())
-    zel::inputCheckFailed("pszVal > buf && pszVal[1]", "zel/text");
+    zel::inputError(position, "Error: check failed: pszVal > buf && pszVal[1] (zel/text)\n",
+                    "attribute with '=' as its first or last character");
   return eq;
 }
 
@@ -197,12 +206,24 @@ class TreeChecker {
   int rootType_ = 0;
 };
 
-// A tree deeper than the walks can take. Below MAX_TREE_DEPTH the limit is
-// what the work stack that could be reserved holds.
-[[noreturn]] void tooDeep(int limit) {
-  if (limit == MAX_TREE_DEPTH) zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep\n", limit);
-  zel::fatalError(1, "Error: ZEL tree nested more than %d levels deep, the most that the stack this run could reserve (%zu MB) holds\n",
-                  limit, workStackBytes() >> 20);
+// A tree deeper than the walks can take, found at position. Below
+// MAX_TREE_DEPTH the limit is what the work stack that could be reserved
+// holds.
+[[noreturn]] void tooDeep(int limit, const char* position) {
+  std::string text = "tree nested more than " + std::to_string(limit) + " levels deep";
+  if (limit < MAX_TREE_DEPTH)
+    text += ", the most that the stack this run could reserve (" + std::to_string(workStackBytes() >> 20) +
+            " MB) holds";
+  zel::inputError(position, ("Error: ZEL " + text + "\n").c_str(), text);
+}
+
+// An attribute the reader cannot take: one that the input ends in, or, with
+// a limit on their length, one longer than that.
+[[noreturn]] void attributeNotRead(const char* position, size_t limit) {
+  std::string located = "attribute not closed by ' +]'";
+  if (limit != UNLIMITED_ATTRIBUTES.attributeBytes)
+    located = "attribute longer than " + std::to_string(limit) + " characters or not closed by ' +]'";
+  zel::inputError(position, "Error: check failed: i < sizeof buf (zel/text)\n", located);
 }
 
 // The one reading loop behind text2ZEL and checkTree: every word, check and
@@ -216,8 +237,8 @@ bool readTree(Chars& in, Sink& sink) {
   const int depthLimit = treeDepthLimit();
   auto openNode = [&]() {
     if (!in.word(word)) return false;
-    if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText();
-    if (depth >= depthLimit) tooDeep(depthLimit);
+    if (!std::isalnum(static_cast<unsigned char>(word[0]))) zel::notZelText(in.place(word));
+    if (depth >= depthLimit) tooDeep(depthLimit, in.place(word));
     ++depth;
     sink.open(word);
     return true;
@@ -237,8 +258,9 @@ bool readTree(Chars& in, Sink& sink) {
         return false;
       }
     } else {
-      if (!in.attrText(attrText)) zel::inputCheckFailed("i < sizeof buf", "zel/text");
-      if (!attrText.empty()) sink.attr(attrText, attrEquals(attrText));
+      const char* attrPlace = in.place(word);
+      if (!in.attrText(attrText)) attributeNotRead(attrPlace, in.attributeBytes());
+      if (!attrText.empty()) sink.attr(attrText, attrEquals(attrText, attrPlace));
     }
   }
 }

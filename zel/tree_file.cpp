@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include <zel/fatal.h>
+#include <zel/message_form.h>
 #include <zel/messages.h>
 
 namespace zel {
@@ -20,11 +21,25 @@ struct ReaderStopped {};
 
 [[noreturn]] void leaveReader(int) { throw ReaderStopped{}; }
 
-// The reader's message without its newline.
+// A located line's text after the program and the place it names, when it
+// names place.
+bool dropLocatedPrefix(std::string& text, const Place& place) {
+  std::string prefix = locatedLine(Severity::Error, place, "");
+  prefix.pop_back();  // the newline
+  if (text.compare(0, prefix.size(), prefix) != 0) return false;
+  text.erase(0, prefix.size());
+  return true;
+}
+
+// The reader's message without its newline; in the located form its text
+// alone, without the program and the place, which the tool gives itself
+// with the line. The reader names the place the thread works on, or the
+// input as a whole (it knows no line in a stream).
 std::string messageText(const MessageLog& log) {
   std::string text;
   for (const Message& m : log) text += m.text;
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (locatedMessages() && !dropLocatedPrefix(text, currentPlace())) dropLocatedPrefix(text, inputPlace());
   return text;
 }
 

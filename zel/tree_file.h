@@ -44,7 +44,10 @@ class LineCountingBuffer : public std::streambuf {
 };
 
 // The reader refused the text: its own message (without the newline) and
-// the line of the last character it read, where it found the fault.
+// the line of the last character it read, where it found the fault. In the
+// located form (zel/message_form.h) the message is the located text alone
+// ("incorrect ZEL text format"), which the tool puts after its own
+// "PROGRAM: FILE:LINE: error: ".
 class TreeReadError : public std::runtime_error {
  public:
   TreeReadError(long line, const std::string& message) : std::runtime_error(message), line_(line) {}

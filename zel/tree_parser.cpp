@@ -1,6 +1,8 @@
 // The walker's checks, reports, output linking and trial state; see tree_parser.h.
 #include "fatal.h"
+#include "message_form.h"
 #include "messages.h"
+#include "node_types.h"
 #include "tree_parser.h"
 
 #include <cstdarg>
@@ -9,14 +11,29 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+// A parse error as the located form has it: the statement's place, the
+// text without "parse error: " and its newline, and what became of it.
+std::string locatedParseError(std::string text) {
+  const std::string prefix = "parse error: ";
+  if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return zel::locatedLine(zel::Severity::Error, zel::currentPlace(), text + "; the statement is left out");
+}
+
+}  // namespace
+
+// Every report leaves its statement out of the output.
 void STreeParser::report(const char* format, ...) {
   ++errors_;
+  zel::noteLeftOut();
   va_list args;
   va_start(args, format);
   char line[256];
   int length = std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
-  if (length >= 0 && static_cast<size_t>(length) < sizeof line) {
+  if (length >= 0 && static_cast<size_t>(length) < sizeof line && !zel::locatedMessages()) {
     zel::writeMessage(stderr, line);
     return;
   }
@@ -24,7 +41,7 @@ void STreeParser::report(const char* format, ...) {
   std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
   if (length > 0) std::vsnprintf(&text[0], text.size() + 1, format, args);
   va_end(args);
-  zel::writeMessage(stderr, text);
+  zel::writeMessage(stderr, zel::locatedMessages() ? locatedParseError(text) : text);
 }
 
 void STreeParser::mismatched_range(int lower, int upper, PCCTS_AST* found) {
@@ -35,7 +52,10 @@ void STreeParser::mismatched_range(int lower, int upper, PCCTS_AST* found) {
 }
 
 void STreeParser::missing_wildcard() {
-  report("parse error: expected any token/tree found found NULL tree\n");
+  if (zel::locatedMessages())
+    report("parse error: expected any token/tree, found NULL tree\n");
+  else
+    report("parse error: expected any token/tree found found NULL tree\n");
 }
 
 void STreeParser::mismatched_token(int expected, PCCTS_AST* found) {
@@ -45,8 +65,11 @@ void STreeParser::mismatched_token(int expected, PCCTS_AST* found) {
     report("parse error: expected token %d found NULL tree\n", expected);
 }
 
+// Located, the tree is named by its type.
 void STreeParser::no_viable_alt(const char* rule, PCCTS_AST* node) {
-  if (node)
+  if (node && zel::locatedMessages())
+    report("parse error: in rule %s, no viable alternative for %s\n", rule, type2Name(node->type()));
+  else if (node)
     report("parse error: in rule %s, no viable alternative for tree\n", rule);
   else
     report("parse error: in rule %s, no viable alternative for NULL tree\n", rule);

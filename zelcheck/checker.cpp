@@ -11,18 +11,23 @@
 #include "checker.h"
 
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include <zel/arena.h>
 #include <zel/large_stack.h>
+#include <zel/message_form.h>
 #include <zel/module.h>
 #include <zel/number_text.h>
 #include <zel/tree_file.h>
@@ -518,6 +523,7 @@ class Checker {
   void takeBindings();
   void learnShapes(unsigned threads);
   bool pairAll(std::string& error);
+  long errorLine_ = 0;  // the line of GENERATED that pairAll's error is about
   void checkAll(unsigned threads);
 
  public:
@@ -656,6 +662,7 @@ bool Checker::pairAll(std::string& error) {
     if (block.span->type != STMTS_T) {
       error = "zelcheck: the files do not pair: line " + std::to_string(block.span->line) + " of GENERATED holds " +
               type2Name(block.span->type) + ", not a generated block (STMTS_T)";
+      errorLine_ = block.span->line;
       return false;
     }
   }
@@ -679,11 +686,13 @@ bool Checker::pairAll(std::string& error) {
       error = "zelcheck: the files do not pair: " + blockName(b) + " does not fit statement " +
               std::to_string(s.index) + " (line " + std::to_string(s.span->line) + " of INPUT): " + why +
               "; there are more blocks than statements";
+      errorLine_ = blocks_[b].span->line;
       return false;
     }
     if (++b == blocks_.size()) break;
   }
   error = "zelcheck: the files do not pair: " + blockName(b) + " has no statement of INPUT left to go to";
+  errorLine_ = blocks_[b].span->line;
   return false;
 }
 
@@ -850,6 +859,7 @@ CheckResult Checker::run() {
   if (!pairAll(error)) {
     result.status = 1;
     result.error = error + "\n";
+    result.errorLine = errorLine_;
     return result;
   }
   checkAll(threads);
@@ -882,6 +892,24 @@ CheckResult Checker::run() {
   return result;
 }
 
+// The located form of one of zelcheck's messages about path (and a line
+// of it, when line is not 0).
+std::string located(const std::string& path, long line, const std::string& text) {
+  zel::Place place;
+  place.file = path.c_str();
+  place.line = line;
+  return zel::locatedLine(zel::Severity::Error, place, text);
+}
+
+// The errno of a file that is not a readable regular file.
+int whyUnreadable(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (::access(path.c_str(), R_OK) != 0) return errno;
+  return EINVAL;
+}
+
 // A file the scan found not to be clean text is read with the reader, whose
 // own message is given with the file and the line where it stopped.
 std::string readerError(const std::string& path) {
@@ -890,8 +918,10 @@ std::string readerError(const std::string& path) {
   try {
     while (ZEL* tree = file.next(line)) tree->tfree();
   } catch (const zel::TreeReadError& e) {
+    if (zel::locatedMessages()) return located(path, e.line(), e.what());
     return "zelcheck: " + path + ":" + std::to_string(e.line()) + ": " + e.what() + "\n";
   }
+  if (zel::locatedMessages()) return located(path, 0, "not in the tree text form");
   return "zelcheck: " + path + " is not in the tree text form\n";
 }
 
@@ -914,7 +944,9 @@ CheckResult checkFiles(const std::string& inputPath, const std::string& generate
        {std::pair<ScannedFile*, const std::string*>{&input, &inputPath}, {&generated, &generatedPath}}) {
     if (!file->ok()) {
       result.status = 1;
-      result.error = "zelcheck: cannot open " + *path + " for reading\n";
+      result.error = zel::locatedMessages()
+                         ? located(*path, 0, "cannot open for reading: " + std::string(std::strerror(whyUnreadable(*path))))
+                         : "zelcheck: cannot open " + *path + " for reading\n";
       return result;
     }
     if (!file->clean()) {
@@ -923,7 +955,15 @@ CheckResult checkFiles(const std::string& inputPath, const std::string& generate
       return result;
     }
   }
-  return Checker(input, generated, options).run();
+  result = Checker(input, generated, options).run();
+  // "zelcheck: TEXT\n" about a line of GENERATED.
+  if (zel::locatedMessages() && !result.error.empty()) {
+    std::string text = result.error;
+    if (text.compare(0, 10, "zelcheck: ") == 0) text.erase(0, 10);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    result.error = located(generatedPath, result.errorLine, text);
+  }
+  return result;
 }
 
 }  // namespace zelcheck

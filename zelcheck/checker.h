@@ -29,6 +29,7 @@ struct CheckResult {
   int status = 0;      // 0 all agree, 1 something differs or the files do not pair
   std::string report;  // for standard output: one line per finding, then the summary line
   std::string error;   // for standard error: why the files could not be checked
+  long errorLine = 0;  // the line of GENERATED the error is about (0: none)
 };
 
 CheckResult checkFiles(const std::string& inputPath, const std::string& generatedPath, const CheckOptions& options);

@@ -1,4 +1,5 @@
-// Entry point: zelcheck [--seed N] [--points N] [--program] INPUT GENERATED.
+// Entry point: zelcheck [--seed N] [--points N] [--program]
+// [--messages=located|classic] INPUT GENERATED, or zelcheck --help | --version.
 //
 // Checks the derivative code in GENERATED against the statements of INPUT
 // numerically and prints one line per finding and a summary line on
@@ -14,6 +15,7 @@
 
 #include <zel/fatal.h>
 #include <zel/large_stack.h>
+#include <zel/message_form.h>
 #include "checker.h"
 
 namespace {
@@ -30,7 +32,11 @@ const char* const HELP =
     "  --points N   random points per statement, 1 to 1000 (default 3)\n"
     "  --program    run all blocks in order on one state per point, against a\n"
     "               dual-number run of the whole statement sequence\n"
-    "  --help       this text\n"
+    "  --messages=located  every message on standard error as\n"
+    "               zelcheck: FILE:LINE: error: TEXT\n"
+    "  --messages=classic  the messages of earlier versions (the default)\n"
+    "  --help, -h   this text\n"
+    "  --version    print the version and exit\n"
     "\n"
     "Prints one line per statement that differs or is not checked, then\n"
     "\"N statements: A agree, D differ, S not checked\". Exit status 0 when\n"
@@ -50,11 +56,25 @@ void* run(void* data) {
 }
 
 [[noreturn]] void usageError(const std::string& problem) {
-  if (problem.empty())
+  std::string text = problem.empty() ? USAGE : problem + " (" + USAGE + ")";
+  if (zel::locatedMessages())
+    std::fputs(zel::locatedLine(zel::Severity::Error, zel::Place(), text).c_str(), stderr);
+  else if (problem.empty())
     std::fprintf(stderr, "%s\n", USAGE);
   else
-    std::fprintf(stderr, "zelcheck: %s (%s)\n", problem.c_str(), USAGE);
+    std::fprintf(stderr, "zelcheck: %s\n", text.c_str());
   std::exit(1);
+}
+
+// Ends --help and --version: status 0 once the text is written.
+[[noreturn]] void finishWriting() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs(zel::locatedMessages() ? "zelcheck: error: cannot write the standard output\n"
+                                      : "zelcheck: cannot write the standard output\n",
+               stderr);
+    std::exit(1);
+  }
+  std::exit(0);
 }
 
 // A decimal number from low to high, the whole word.
@@ -72,15 +92,26 @@ unsigned long long number(const char* option, const char* word, unsigned long lo
 }  // namespace
 
 int main(int argc, char** argv) {
+  zel::setProgramName("zelcheck");
   Arguments args;
   bool options = true;
+  // The form applies to every message, also those about the words before it.
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "--messages=located") == 0) zel::setMessageForm(zel::MessageForm::Located);
+    if (std::strcmp(argv[i], "--messages=classic") == 0) zel::setMessageForm(zel::MessageForm::Classic);
+  }
   for (int i = 1; i < argc; ++i) {
     const char* word = argv[i];
     if (options && std::strcmp(word, "--") == 0) {
       options = false;
     } else if (options && (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0)) {
       std::printf("%s\n\n%s", USAGE, HELP);
-      return 0;
+      finishWriting();
+    } else if (options && std::strcmp(word, "--version") == 0) {
+      std::puts("zelcheck " ADJOINT_VERSION);
+      finishWriting();
+    } else if (options && (std::strcmp(word, "--messages=located") == 0 || std::strcmp(word, "--messages=classic") == 0)) {
+      // taken above
     } else if (options && std::strcmp(word, "--seed") == 0) {
       args.options.seed = number("--seed", i + 1 < argc ? argv[++i] : nullptr, 0, UINT64_MAX);
     } else if (options && std::strcmp(word, "--points") == 0) {
@@ -105,7 +136,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::fputs(args.result.error.c_str(), stderr);
   if (std::ferror(stdout)) {
-    std::fputs("zelcheck: cannot write the standard output\n", stderr);
+    std::fputs(zel::locatedMessages() ? "zelcheck: error: cannot write the standard output\n"
+                                      : "zelcheck: cannot write the standard output\n",
+               stderr);
     return 1;
   }
   return args.result.status;

@@ -1,21 +1,26 @@
-// Entry point: zelview [--tree] FILE, or zelview --help | --version.
+// Entry point: zelview [--tree] [--messages=located|classic] FILE, or
+// zelview --help | --version.
 //
 // Reads FILE (- reads standard input) with the generator's reader, without
 // its limit on an attribute's length, so that every file the generator
 // writes can be read; text the reader refuses is reported with its message,
-// after the file and the line, and exit status 1. Writes the C-like view,
-// or with --tree the raw tree, on standard output.
+// after the file and the line (in the form chosen, see zel/message_form.h),
+// and exit status 1. Writes the C-like view, or with --tree the raw tree, on
+// standard output.
 // Every message goes to standard error. The file is only read. The work runs
 // on a thread with a large stack, since the views recurse into the children
 // of trees that the reader admits up to MAX_TREE_DEPTH levels deep.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include <zel/fatal.h>
 #include <zel/large_stack.h>
+#include <zel/message_form.h>
 #include <zel/module.h>
 #include <zel/tree_file.h>
 #include "view.h"
@@ -31,7 +36,11 @@ const char* const HELP =
     "\n"
     "  --tree     print the raw tree instead, one node per line\n"
     "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n";
+    "  --version  print the version and exit\n"
+    "  --messages=located  every message on standard error as\n"
+    "                      zelview: FILE:LINE: error: TEXT\n"
+    "  --messages=classic  the messages of earlier versions (the default)\n"
+    "  -h         the same as --help; -- ends the options\n";
 
 // Live until the process ends, like the trees read: the module, which opens
 // the file as the generator does, and the bindings.
@@ -43,7 +52,13 @@ struct Arguments {
   bool tree = false;
 };
 
-[[noreturn]] void cannotWrite() { zel::fatalError(1, "zelview: cannot write the standard output\n"); }
+// zelview's own messages: "zelview: TEXT", or located "zelview: error: TEXT".
+[[noreturn]] void fail(const std::string& text) {
+  if (zel::locatedMessages()) zel::fatalLine(zel::locatedLine(zel::Severity::Error, zel::Place(), text));
+  zel::fatalLine("zelview: " + text + "\n");
+}
+
+[[noreturn]] void cannotWrite() { fail("cannot write the standard output"); }
 
 // The library puts some of the generator's messages on standard output
 // ("Module error: cannot open ..."). Here standard output carries only the
@@ -71,7 +86,9 @@ class MessagesToStandardError {
 };
 
 // Every top-level tree in order, linked as siblings; the last BIND_T tree
-// becomes the bindings, as the generator takes them.
+// becomes the bindings, as the generator takes them. A reader error names
+// the file (classic: "standard input" for -; located: the name as given)
+// and the line.
 ZEL* readTrees(zel::TreeFile& in, const char* name) {
   ZEL* head = nullptr;
   ZEL* last = nullptr;
@@ -84,7 +101,11 @@ ZEL* readTrees(zel::TreeFile& in, const char* name) {
         linkSiblings(head, last, tree);
     }
   } catch (const zel::TreeReadError& e) {
-    zel::fatalError(1, "zelview: %s:%ld: %s\n", name, e.line(), e.what());
+    if (!zel::locatedMessages())
+      zel::fatalLine("zelview: " + std::string(name) + ":" + std::to_string(e.line()) + ": " + e.what() + "\n");
+    zel::Place place = zel::inputPlace();
+    place.line = e.line();
+    zel::fatalLine(zel::locatedLine(zel::Severity::Error, place, e.what()));
   }
   return head;
 }
@@ -98,7 +119,7 @@ ZEL* readTrees(const char* file) {
   // file) exactly as the generator does.
   module = new Module(file, nullptr, nullptr);
   zel::TreeFile in{std::string(file)};
-  if (!in.ok()) zel::cannotOpenForReading(file);
+  if (!in.ok()) zel::cannotOpenForReading(file, errno);
   return readTrees(in, file);
 }
 
@@ -119,7 +140,7 @@ void* run(void* data) {
 }
 
 [[noreturn]] void usageError(const char* problem, const char* word) {
-  if (problem) zel::fatalError(1, "zelview: %s %s (%s)\n", problem, word, USAGE);
+  if (problem) fail(std::string(problem) + " " + word + " (" + USAGE + ")");
   zel::fatalError(1, "%s\n", USAGE);
 }
 
@@ -132,14 +153,22 @@ void* run(void* data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zel::setProgramName("zelview");
   Arguments args;
   bool options = true;
+  // The form applies to every message, also those about the words before it.
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "--messages=located") == 0) zel::setMessageForm(zel::MessageForm::Located);
+    if (std::strcmp(argv[i], "--messages=classic") == 0) zel::setMessageForm(zel::MessageForm::Classic);
+  }
   for (int i = 1; i < argc; ++i) {
     const char* word = argv[i];
     if (options && std::strcmp(word, "--") == 0) {
       options = false;
     } else if (options && std::strcmp(word, "--tree") == 0) {
       args.tree = true;
+    } else if (options && (std::strcmp(word, "--messages=located") == 0 || std::strcmp(word, "--messages=classic") == 0)) {
+      // taken above
     } else if (options && (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0)) {
       std::printf("%s\n%s", USAGE, HELP);
       finishWriting();
@@ -155,6 +184,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!args.file) usageError(nullptr, nullptr);
+  zel::setInputName(args.file);
 
   zel::endRunOnOutOfMemory("zelview");
   runWithLargeStack(run, &args);

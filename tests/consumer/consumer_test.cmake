@@ -1,7 +1,9 @@
 # One consumer test, run as cmake -P with these variables:
 #   MODE              installed: install the build tree ADJOINT_BUILD_DIR into a
 #                     prefix and let the project find it with find_package;
-#                     subdirectory: the project adds SOURCE_DIR itself
+#                     shared: build this project anew with BUILD_SHARED_LIBS=ON,
+#                     install it and do the same; subdirectory: the project
+#                     adds SOURCE_DIR itself
 #   SOURCE_DIR        this project's source folder
 #   ADJOINT_BUILD_DIR, CONFIG, BINDIR, INCLUDEDIR, LIBDIR, MANDIR, DOCDIR
 #                     the tree to install and its install folders (installed)
@@ -12,10 +14,15 @@
 #                     for the project's build
 #
 # The project (project/) is copied into WORK_DIR, configured and built. Then:
-# each generated file equals what the generator writes when run by hand; the
-# project's own program reads it with the library; a second build does
-# nothing; after one input changes only its step runs again; and after a
-# failed step the next build runs it again instead of taking a stale output.
+# each generated file equals what the generator writes when run by hand with
+# the same options; the project's own program reads it with the library; a
+# second build does nothing; after one input (or a file it DEPENDS on)
+# changes only its step runs again; a statement left out fails the build
+# with a located message; and after a failed step neither the temporary
+# file nor the earlier output is left, and the next build runs the step
+# again.
+# Installed, also: the program of docs/library.md builds with pkg-config and
+# prints what the page shows, and a project without languages generates.
 cmake_minimum_required(VERSION 3.20)
 
 # Runs a command; a failure (or a success with EXPECT_FAILURE) ends the test
@@ -56,21 +63,45 @@ if(GENERATOR)
   endif()
 endif()
 
-if(MODE STREQUAL "installed")
+if(MODE STREQUAL "shared")
+  # The whole project once more, its library shared, without its tests.
+  set(ADJOINT_BUILD_DIR "${WORK_DIR}/adjoint-build")
+  set(shared_configure "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${ADJOINT_BUILD_DIR}" -DBUILD_SHARED_LIBS=ON
+      -DADJOINT_TESTS=OFF -DADJOINT_LTO=OFF "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+      "-DCMAKE_INSTALL_BINDIR=${BINDIR}" "-DCMAKE_INSTALL_LIBDIR=${LIBDIR}" "-DCMAKE_INSTALL_INCLUDEDIR=${INCLUDEDIR}"
+      "-DCMAKE_INSTALL_MANDIR=${MANDIR}" "-DCMAKE_INSTALL_DOCDIR=${DOCDIR}")
+  if(GENERATOR)
+    list(APPEND shared_configure -G "${GENERATOR}")
+  endif()
+  run(${shared_configure})
+  run("${CMAKE_COMMAND}" --build "${ADJOINT_BUILD_DIR}" --parallel 8)
+  set(CONFIG "")
+endif()
+
+if(MODE STREQUAL "installed" OR MODE STREQUAL "shared")
   set(prefix "${WORK_DIR}/prefix")
   set(install "${CMAKE_COMMAND}" --install "${ADJOINT_BUILD_DIR}" --prefix "${prefix}")
   if(CONFIG)
     list(APPEND install --config "${CONFIG}")
   endif()
   run(${install})
+  if(MODE STREQUAL "shared")
+    set(library ${LIBDIR}/libzel.so)
+    if(EXISTS "${prefix}/${LIBDIR}/libzel.a")
+      message(FATAL_ERROR "BUILD_SHARED_LIBS=ON installed a static libzel")
+    endif()
+  else()
+    set(library ${LIBDIR}/libzel.a)
+  endif()
   file(GLOB docs RELATIVE "${SOURCE_DIR}/docs" "${SOURCE_DIR}/docs/*.md")
   list(TRANSFORM docs PREPEND "${DOCDIR}/")
   foreach(installed
       ${BINDIR}/adjoint ${BINDIR}/zelview ${BINDIR}/zelcheck
-      ${LIBDIR}/libzel.a ${INCLUDEDIR}/zel/module.h ${INCLUDEDIR}/zel/node.h
+      ${library} ${INCLUDEDIR}/zel/module.h ${INCLUDEDIR}/zel/node.h ${LIBDIR}/pkgconfig/adjoint.pc
       ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1 ${MANDIR}/man1/zelcheck.1
       ${DOCDIR}/README.md ${DOCDIR}/messages.md ${docs}
-      ${LIBDIR}/cmake/adjoint/adjointConfig.cmake ${LIBDIR}/cmake/adjoint/adjointConfigVersion.cmake)
+      ${LIBDIR}/cmake/adjoint/adjointConfig.cmake ${LIBDIR}/cmake/adjoint/adjointConfigVersion.cmake
+      ${LIBDIR}/cmake/adjoint/AdjointGenerate.cmake ${LIBDIR}/cmake/adjoint/AdjointRun.cmake)
     if(NOT EXISTS "${prefix}/${installed}")
       message(FATAL_ERROR "not installed: ${installed}")
     endif()
@@ -82,24 +113,33 @@ if(MODE STREQUAL "installed")
     message(FATAL_ERROR "the package was not taken from the installed tree: ${found}")
   endif()
 elseif(MODE STREQUAL "subdirectory")
+  set(prefix "")
   run(${configure} "-DADJOINT_SOURCE_DIR=${SOURCE_DIR}")
   if(EXISTS "${build_dir}/adjoint/tests")
     message(FATAL_ERROR "the project's tests were configured inside another project")
   endif()
 else()
-  message(FATAL_ERROR "MODE must be installed or subdirectory, not '${MODE}'")
+  message(FATAL_ERROR "MODE must be installed, shared or subdirectory, not '${MODE}'")
 endif()
 
 set(build "${CMAKE_COMMAND}" --build "${build_dir}" --parallel ${cores})
 run(${build})
-foreach(name two copy)
-  file(MAKE_DIRECTORY "${WORK_DIR}/by_hand")
-  run("${ADJOINT_EXE}" "${project_dir}/${name}.zel" "${WORK_DIR}/by_hand/${name}.zel")
+# The options each step of project/CMakeLists.txt gives the generator.
+set(two_options --strict --messages=located)
+set(copy_options --strict --messages=located --set GRAD_MAX=7)
+set(left_out_options)
+file(MAKE_DIRECTORY "${WORK_DIR}/by_hand")
+foreach(name two copy left_out)
+  run("${ADJOINT_EXE}" ${${name}_options} "${project_dir}/${name}.zel" "${WORK_DIR}/by_hand/${name}.zel")
   expect_same_file("${build_dir}/derivatives/${name}.zel" "${WORK_DIR}/by_hand/${name}.zel")
   run("${build_dir}/zel_summary" "${build_dir}/derivatives/${name}.zel")
   file(WRITE "${WORK_DIR}/${name}.summary" "${run_output}")
   expect_same_file("${WORK_DIR}/${name}.summary" "${project_dir}/expected/${name}.summary")
 endforeach()
+file(READ "${build_dir}/derivatives/copy.zel" copy_text)
+if(NOT copy_text MATCHES "^\\[ BIND_T \\[\\+ GRAD_INLINE = yes \\+\\] \\[\\+ GRAD_MAX_ARITY = 4 \\+\\] \\[\\+ GRAD_MAX = 7 \\+\\]")
+  message(FATAL_ERROR "SET GRAD_MAX=7 did not reach the bindings:\n${copy_text}")
+endif()
 
 run(${build})
 if(run_output MATCHES "Generating derivative code")
@@ -112,10 +152,89 @@ if(NOT run_output MATCHES "Generating derivative code derivatives/copy.zel"
    OR run_output MATCHES "Generating derivative code derivatives/two.zel")
   message(FATAL_ERROR "after copy.zel changed, its step alone must run:\n${run_output}")
 endif()
+file(TOUCH "${project_dir}/extra.txt")
+run(${build})
+if(NOT run_output MATCHES "Generating derivative code derivatives/copy.zel"
+   OR run_output MATCHES "Generating derivative code derivatives/two.zel")
+  message(FATAL_ERROR "after extra.txt (DEPENDS of copy.zel) changed, that step alone must run:\n${run_output}")
+endif()
+
+# A statement the generator leaves out fails a strict step, with the place.
+file(READ "${project_dir}/two.zel" two_text)
+file(APPEND "${project_dir}/two.zel"
+     "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = y +] ] ] [ MOD_T [ VAL_T [ VAR_T [+ NAME_A = a +] ] ] [ VAL_T [ VAR_T [+ NAME_A = b +] ] ] ] ]\n")
+run(${build} EXPECT_FAILURE)
+string(REPLACE "." "\\." two_pattern "${project_dir}/two.zel")
+if(NOT run_output MATCHES "adjoint: ${two_pattern}:4:1: error: in rule expr, no viable alternative for MOD_T; the statement is left out\n"
+   OR NOT run_output MATCHES "adjoint: ${two_pattern}: error: --strict: 1 statement left out")
+  message(FATAL_ERROR "a left-out statement did not fail the build with a located message:\n${run_output}")
+endif()
+foreach(left two.zel.part two.zel)
+  if(EXISTS "${build_dir}/derivatives/${left}")
+    message(FATAL_ERROR "a failed step left derivatives/${left} behind")
+  endif()
+endforeach()
+file(WRITE "${project_dir}/two.zel" "${two_text}")
+run(${build})
 
 file(WRITE "${project_dir}/copy.zel" "not a ZEL file\n")
 run(${build} EXPECT_FAILURE)
 run(${build} EXPECT_FAILURE)
-if(NOT run_output MATCHES "Error: incorrect ZEL text format")
+string(REPLACE "." "\\." copy_pattern "${project_dir}/copy.zel")
+if(NOT run_output MATCHES "adjoint: ${copy_pattern}:1:1: error: incorrect ZEL text format")
   message(FATAL_ERROR "the failed step did not run again:\n${run_output}")
+endif()
+foreach(left copy.zel.part copy.zel)
+  if(EXISTS "${build_dir}/derivatives/${left}")
+    message(FATAL_ERROR "a failed step left derivatives/${left} behind")
+  endif()
+endforeach()
+
+if(NOT prefix)
+  return()
+endif()
+
+# Installed: a project that enables no language only generates.
+set(none_dir "${WORK_DIR}/no_language")
+file(COPY "${SOURCE_DIR}/tests/consumer/no_language/" DESTINATION "${none_dir}")
+set(none_configure "${CMAKE_COMMAND}" -S "${none_dir}" -B "${none_dir}/build" "-DCMAKE_PREFIX_PATH=${prefix}"
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+if(GENERATOR)
+  list(APPEND none_configure -G "${GENERATOR}")
+endif()
+run(${none_configure})
+run("${CMAKE_COMMAND}" --build "${none_dir}/build")
+expect_same_file("${none_dir}/build/two.zel" "${WORK_DIR}/by_hand/two.zel")
+
+# The program of docs/library.md, built with pkg-config alone, prints what
+# the page shows for the generated two.zel.
+file(READ "${SOURCE_DIR}/docs/library.md" page)
+string(REGEX MATCH "```cpp\n([^`]*)```" found "${page}")
+set(program "${CMAKE_MATCH_1}")
+string(REGEX MATCH "```text\n([^`]*)```" found "${page}")
+set(shown "${CMAKE_MATCH_1}")
+if(program STREQUAL "" OR shown STREQUAL "")
+  message(FATAL_ERROR "docs/library.md has no cpp program and text output")
+endif()
+file(WRITE "${WORK_DIR}/library/walk.cpp" "${program}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig"
+                        pkg-config --cflags --libs adjoint
+                OUTPUT_VARIABLE flags RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "pkg-config does not know the installed adjoint.pc")
+endif()
+separate_arguments(flags UNIX_COMMAND "${flags}")
+separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
+run("${CXX_COMPILER}" -std=c++17 ${cxx_flags} "${WORK_DIR}/library/walk.cpp" -o "${WORK_DIR}/library/walk" ${flags}
+    "-Wl,-rpath,${prefix}/${LIBDIR}")
+file(COPY "${WORK_DIR}/by_hand/two.zel" DESTINATION "${WORK_DIR}/library")
+execute_process(COMMAND "${WORK_DIR}/library/walk" two.zel copy.zel WORKING_DIRECTORY "${WORK_DIR}/library"
+                RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE printed)
+if(NOT status EQUAL 0 OR NOT printed STREQUAL shown)
+  message(FATAL_ERROR "docs/library.md's program printed (status ${status}):\n${printed}\n--- the page shows:\n${shown}")
+endif()
+file(READ "${WORK_DIR}/library/copy.zel" copied)
+file(READ "${WORK_DIR}/library/two.zel" original)
+if(NOT copied STREQUAL original)
+  message(FATAL_ERROR "docs/library.md's program did not write the trees back unchanged")
 endif()

@@ -160,6 +160,39 @@ TEST(SharedOutput, TwoRunsAtOnceLeaveOneWholeOutput) {
   if (!HasFailure()) fs::remove_all(work);
 }
 
+// "-" as OUTPUT writes standard output directly: a file the caller appends
+// to keeps what it held, also when the run fails (it is never emptied or
+// cut); the output follows it whole after a success.
+TEST(StandardOutput, AFileAppendedToKeepsItsBytes) {
+  const fs::path work = fs::temp_directory_path() / ("adjoint-append-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  const fs::path cases(E2E_CASES_DIR);
+  fs::copy_file(cases / "two_statements" / "input.zel", work / "good.zel");
+  fs::copy_file(cases / "option_call_params_error" / "input.zel", work / "bad.zel");
+  fs::copy_file(cases / "rejected_statements" / "input.zel", work / "rejected.zel");
+  std::ofstream(work / "kept.zel", std::ios::binary) << "kept\n";
+  auto run = [&](const std::string& args) {
+    std::string command = "cd '" + work.string() + "' && '" + ADJOINT_BINARY + "' " + args +
+                          " >> kept.zel 2> /dev/null";
+    int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(run("bad.zel -"), 1);
+  EXPECT_EQ(readFile(work / "kept.zel"), "kept\n");
+  EXPECT_EQ(run("good.zel -"), 0);
+  EXPECT_EQ(readFile(work / "kept.zel"), "kept\n" + readFile(cases / "two_statements" / "expected.zel"));
+  // --strict fails after the blocks are out: what was written stays.
+  std::string before = readFile(work / "kept.zel");
+  EXPECT_EQ(run("--strict rejected.zel -"), 1);
+  std::string after = readFile(work / "kept.zel");
+  ASSERT_GE(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  EXPECT_EQ(after.substr(before.size()), readFile(cases / "rejected_statements" / "expected.zel")
+                                             .substr(0, after.size() - before.size()));
+  if (!HasFailure()) fs::remove_all(work);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(caseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;

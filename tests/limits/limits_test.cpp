@@ -116,10 +116,12 @@ const std::string kOldOutput = "[ BIND_T  ] \n[ LABEL_T  ] \n";
 constexpr size_t TIGHT = 160 * MB;
 
 // The message names the depth the reserved stack holds, below the reader's
-// own limit of 100,000. zelview and zelcheck put the file and line first.
-void expectTooDeep(const RunResult& run, const std::string& where = "") {
+// own limit of 100,000. zelview and zelcheck put the file and line first;
+// the located form has "PROGRAM: FILE:LINE[:COL]: error: " as where.
+void expectTooDeep(const RunResult& run, const std::string& where = "", bool located = false) {
   const std::regex message(
-      where + "Error: ZEL tree nested more than ([0-9]+) levels deep, the most that the stack this run could reserve "
+      where + (located ? "tree" : "Error: ZEL tree") +
+      " nested more than ([0-9]+) levels deep, the most that the stack this run could reserve "
       "\\(([0-9]+) MB\\) holds\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(run.err, match, message)) << run.err;
@@ -137,6 +139,13 @@ TEST_F(Limits, GeneratorRefusesATreeDeeperThanItsStackOnAnyNumberOfThreads) {
     EXPECT_EQ(r.out, "");
     expectTooDeep(r);
     EXPECT_EQ(readFile(path("out.zel")), "");
+    // Located: the place of the word the reader stopped at, on line 3.
+    writeFile(path("out.zel"), kOldOutput);
+    r = run({ADJOINT_BINARY, "--messages=located", "deep.zel", "out.zel"}, TIGHT, threads);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    expectTooDeep(r, "adjoint: deep\\.zel:3:[0-9]+: error: ", true);
+    EXPECT_EQ(readFile(path("out.zel")), "");
   }
 }
 
@@ -151,6 +160,12 @@ TEST_F(Limits, ViewerAndCheckerRefuseATreeDeeperThanTheirStack) {
     EXPECT_EQ(r.out, "");
     const std::string program = fs::path(command[0]).filename().string();
     expectTooDeep(r, program + ": deep\\.zel:1: ");
+    std::vector<std::string> located = command;
+    located.insert(located.begin() + 1, "--messages=located");
+    r = run(located, TIGHT);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    expectTooDeep(r, program + ": deep\\.zel:1: error: ", true);
   }
 }
 
@@ -191,6 +206,10 @@ TEST_F(Limits, RunningOutOfMemoryIsOneLineAndStatusOne) {
       {{ADJOINT_BINARY, "huge.zel", "out.zel"}, "adjoint: out of memory\n"},
       {{ZELVIEW_BINARY, "huge.zel"}, "zelview: out of memory\n"},
       {{ZELCHECK_BINARY, "huge.zel", "small.zel"}, "zelcheck: out of memory\n"},
+      // Located: the file being read; zelcheck reads two and names neither.
+      {{ADJOINT_BINARY, "--messages=located", "huge.zel", "out.zel"}, "adjoint: huge.zel: error: out of memory\n"},
+      {{ZELVIEW_BINARY, "--messages=located", "huge.zel"}, "zelview: huge.zel: error: out of memory\n"},
+      {{ZELCHECK_BINARY, "--messages=located", "huge.zel", "small.zel"}, "zelcheck: error: out of memory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command[0]);
@@ -222,6 +241,19 @@ TEST_F(Limits, RunningOutOfMemoryOnAnyThreadEmptiesTheOutput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "adjoint: out of memory\n");
+    EXPECT_EQ(readFile(path("out.zel")), "");
+    // Located, the line names the place of the thread that ran out: on one
+    // thread, the wide statement's (line 202); on several, one that another
+    // thread works on, or the input.
+    writeFile(path("out.zel"), kOldOutput);
+    r = run({ADJOINT_BINARY, "--messages=located", "wide.zel", "out.zel"}, 200 * MB, threads);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    if (threads == 1)
+      EXPECT_EQ(r.err, "adjoint: wide.zel:202:1: error: out of memory\n");
+    else
+      EXPECT_TRUE(std::regex_match(r.err, std::regex("adjoint: wide\\.zel(:[0-9]+:1)?: error: out of memory\n")))
+          << r.err;
     EXPECT_EQ(readFile(path("out.zel")), "");
   }
 }

@@ -18,13 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the case in dir expects the reader's own error, as the generator
-// prints it ("Error: ...") or as zelcheck does, after the file and line.
+// Whether the case in dir expects the reader's own error: as the generator
+// prints it ("Error: ..."), as zelcheck does after the file and line, or in
+// the located form.
 bool readerRefuses(const fs::path& dir) {
   std::ifstream in(dir / "stderr");
   std::string first;
   std::getline(in, first);
-  return first.compare(0, 6, "Error:") == 0 || (first.compare(0, 10, "zelcheck: ") == 0 && first.find(": Error: ") != std::string::npos);
+  if (first.compare(0, 6, "Error:") == 0) return true;
+  if (first.compare(0, 10, "zelcheck: ") == 0 && first.find(": Error: ") != std::string::npos) return true;
+  for (const char* located : {": error: incorrect ZEL text format", ": error: attribute ", ": error: tree nested "})
+    if (first.find(located) != std::string::npos) return true;
+  return false;
 }
 
 // Every file of the end-to-end and zelcheck cases that the reader takes.

@@ -146,7 +146,11 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
       "\n"
       "  --tree     print the raw tree instead, one node per line\n"
       "  --help     print this help and exit\n"
-      "  --version  print the version and exit\n";
+      "  --version  print the version and exit\n"
+      "  --messages=located  every message on standard error as\n"
+      "                      zelview: FILE:LINE: error: TEXT\n"
+      "  --messages=classic  the messages of earlier versions (the default)\n"
+      "  -h         the same as --help; -- ends the options\n";
   struct Case {
     const char* args;
     std::string out;
@@ -235,6 +239,46 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SameErrors,
                                            BadInput{"fault_on_line_3", "[ BIND_T ]\n[ VAL_T\n[ VAR_T [+ x +] ] ] ]\n", 3},
                                            BadInput{"not_zel_after_a_tree", "[ VAL_T ]\n\n  word ]\n", 3}),
                          [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+
+// The located form: every message on standard error, the reader's as
+// "zelview: FILE:LINE: error: TEXT" (the line where it stopped; the stream
+// reader knows no column), a file that cannot be read as "zelview: FILE:
+// error: TEXT: REASON", the usage errors as "zelview: error: TEXT"; the
+// form holds for the words before the option too.
+TEST(CommandLine, LocatedMessages) {
+  struct Case {
+    const char* args;
+    const char* file;  // in.zel's text; null: none; "/": a folder
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--messages=located in.zel", nullptr, "zelview: in.zel: error: cannot open for reading: No such file or directory\n"},
+      {"--messages=located in.zel", "/", "zelview: in.zel: error: cannot open for reading: Is a directory\n"},
+      {"--messages=located in.zel", "hello world\n", "zelview: in.zel:1: error: incorrect ZEL text format\n"},
+      {"--tree --messages=located in.zel", "[ BIND_T [+ novalue +] ]\n", "zelview: in.zel:1: error: attribute without '='\n"},
+      {"--messages=located in.zel", "[ BIND_T ]\n[ VAL_T\n[ VAR_T [+ x +] ] ] ]\n",
+       "zelview: in.zel:3: error: attribute without '='\n"},
+      {"--messages=located in.zel", "[ BIND_T [+ K = v ]\n", "zelview: in.zel:1: error: attribute not closed by ' +]'\n"},
+      {"--messages=located - < in.zel", "[ ( ]\n", "zelview: -:1: error: incorrect ZEL text format\n"},
+      {"--messages=located - < in.zel", "[ VAL_T ]\n\n  word ]\n", "zelview: -:3: error: incorrect ZEL text format\n"},
+      {"--bogus --messages=located in.zel", "[ BIND_T ]\n",
+       "zelview: error: unknown option --bogus (usage: zelview [--tree] FILE)\n"},
+      {"--messages=located", nullptr, "zelview: error: usage: zelview [--tree] FILE\n"},
+      {"--messages=located --messages=classic in.zel", "hello\n", "zelview: in.zel:1: Error: incorrect ZEL text format\n"},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = freshDir("located");
+    if (c.file && std::string(c.file) == "/")
+      fs::create_directories(dir / "in.zel");
+    else if (c.file)
+      writeFile(dir / "in.zel", c.file);
+    Result run = runIn(dir, std::string("'") + ZELVIEW_BINARY + "' " + c.args);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+    fs::remove_all(dir);
+  }
+}
 
 TEST(CommandLine, DirectoryIsReportedAsTheGeneratorDoes) {
   fs::path dir = freshDir("directory");
