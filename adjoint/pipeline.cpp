@@ -43,13 +43,6 @@ struct StatementExit {
 
 constexpr int NO_EXIT = INT_MIN;
 
-// A written block, made in its statement's arena, goes with the arena; it
-// is freed node by node only where there is none (under AddressSanitizer),
-// so that the sanitizer sees every node go.
-void freeBlock(ZEL* block) {
-  if (!zel::arenaInUse()) block->tfree();
-}
-
 // Input text of a batch of statements, unless one statement alone is longer:
 // at most BATCH_BYTES, and small enough to give each thread a few batches.
 constexpr size_t BATCH_BYTES = size_t{16} << 10;
@@ -122,8 +115,7 @@ class Pipeline {
         for (size_t i = batches_[k]; i < batches_[k + 1]; ++i) {
           zel::StatementArena arena;
           if (ZEL* block = generator.reverseStatement(prepared_.parseTreeOnce(spans_[i]))) {
-            prepared_.treeText(block, slot.text);
-            freeBlock(block);
+            prepared_.treeText(block, slot.text);  // the block goes with the arena
           }
         }
       } catch (const StatementExit& exit) {
@@ -227,8 +219,7 @@ void Adjoint::run() {
     for (const TreeSpan& span : spans) {
       zel::StatementArena arena;
       if (ZEL* block = reverseStatement(parseTreeOnce(span))) {
-        writeTree(block);
-        freeBlock(block);
+        writeTree(block);  // the block goes with the arena
       }
     }
   }
