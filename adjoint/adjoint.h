@@ -12,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "block_thresholds.h"
 #include "chains.h"
+#include "statement_source.h"
 #include "statement_state.h"
 #include <zel/module.h>
 #include <zel/tree_parser.h>
@@ -48,10 +50,15 @@ class Adjoint : public Module, public STreeParser {
   void stmt_list2(PCCTS_AST** root, PCCTS_AST** result);
   void stmt2(PCCTS_AST** root, PCCTS_AST** result);
   double expr2(PCCTS_AST** root, PCCTS_AST** result);
+  // The pass over the statements of source, into out (stmt_list2 reads a
+  // caller's block); simplifySweepBlock passes over the sweep's own block
+  // (a SweepSource) and returns the simplified STMTS_T.
+  void passOver(StatementSource& source, ZEL* out);
+  ZEL* simplifySweepBlock(ZEL* block);
 
   // Definition chains of the simplification pass.
   void addChain(Chain* chain);
-  Chain* searchChain(ZEL* node);
+  Definition searchChain(ZEL* node);
   int isDeadDefinition(ZEL* stmt);
   void elim(ZEL* stmt, ZEL* parent, ZEL* previous);
   // elim over the unlinked statements of list, in order, where null marks
@@ -62,13 +69,9 @@ class Adjoint : public Module, public STreeParser {
   void releaseAtEnd(ZEL* expr, int at);
   void removeSettledCopy(size_t at);
   bool readsUnassigned(ZEL* copy);
-  // The sweep's noted initialisations (StatementState::noteInitialisation).
-  void enterInitialisations();
-  ZEL* initialisedValue(const char* name);
+  // A read of a temporary while its noted initialisation is the one in
+  // force (PassState::initialisedValue).
   ZEL* initialisedValue(ZEL* node);
-  // The next statement the sweep left for the pass, with the
-  // initialisations entered before the first.
-  ZEL* nextDeferred();
   void elimExpr(ZEL* expr);
   void rename(ZEL* node);
 
@@ -84,6 +87,7 @@ class Adjoint : public Module, public STreeParser {
   void resetStatementState();
 
   // Options, set once by process.
+  BlockThresholds thresholds;  // not from the input: for tests and the fuzz target
   int noOptimize = 0;
   int inlineGrad = 0;
   int generateMPI = 0;
@@ -113,13 +117,11 @@ class Adjoint : public Module, public STreeParser {
   ZEL* loop(ZEL* n);
   ZEL* loopStatement(ZEL* stmt);
 
-  // How the pass takes what it keeps of a node: a copy, or in the sweep's
-  // own block (consumeBlock) the node itself, which the block no longer
-  // needs. node takes the node without its children and siblings, tree with
-  // its children; drop frees what the pass leaves out of a consumed block.
-  ZEL* node(ZEL* n);
-  ZEL* tree(ZEL* n);
-  void drop(PCCTS_AST* list);
+  // How the pass takes what it keeps of a node: through the source of the
+  // statements it reads (statement_source.h).
+  ZEL* node(ZEL* n) { return source_->keepNode(n); }
+  ZEL* tree(ZEL* n) { return source_->keepTree(n); }
+  void drop(PCCTS_AST* list) { source_->drop(list); }
 
   // expr2's actions.
   double reference(ZEL* copy, PCCTS_AST** result);
@@ -128,6 +130,10 @@ class Adjoint : public Module, public STreeParser {
 
   std::unique_ptr<StatementState> ownWork_;
   StatementState* work_ = nullptr;
+  // The source of the statements the pass reads; outside a pass, one that
+  // keeps copies, for rules used on their own.
+  BlockSource noSource_;
+  StatementSource* source_ = &noSource_;
 };
 
 // A new CALL_T node of the routine named by nameNode (copied) with args.

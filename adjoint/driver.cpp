@@ -61,7 +61,7 @@ void Adjoint::prepare() {
 // it contributes no block, and its temporaries are forgotten. The statement
 // itself is freed: the block is made of copies.
 ZEL* Adjoint::reverseStatement(ZEL* tree) {
-  StatementState state;
+  StatementState state(thresholds);
   StatementState* outer = work_;
   setWork(&state);
   int errors = errorCount();

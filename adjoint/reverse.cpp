@@ -62,7 +62,7 @@ ZEL* Adjoint::copyForm(ZEL* stmt) {
   ZEL* s = shallow(stmt);
   ZEL* l = deep(stmt->d());
   ZEL* r = deep(stmt->d()->r());
-  StatementState& w = work();
+  SweepResults& w = work().sweep;
   w.assembleArgs = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(l), derivativeOf(r), nullptr));
   ZEL* name = getAssembleFuncName(-2);
   ZEL* call = newCallNode(name, w.assembleArgs);
@@ -86,17 +86,16 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   ZEL* s = shallow(stmt);
   ZEL* l = deep(lhs);
   // The simplification pass lists the block's temporaries afresh, so the
-  // sweep's names need not be kept.
+  // sweep's names need not be kept, and it makes the adjoint statements
+  // and initialisations itself. The sweep takes the statement's tree, which
+  // reverseStatement frees afterwards.
   if (!noOptimize) work().vars.ignoreUntilCleared();
-  StatementState& w = work();
-  w.deferPartials = !noOptimize;
+  SweepResults& w = work().sweep;
+  w.begin(noOptimize ? SweepForm::Whole : SweepForm::ForThePass, true, work().thresholds);
   ZEL* adj = allocAdjoint(1.0);
   PCCTS_AST* cursor = lhs->r();
   PCCTS_AST* value = nullptr;
-  w.consumeInput = true;  // reverseStatement frees the statement afterwards
   expr(&cursor, &value, adj);
-  w.consumeInput = false;
-  w.deferPartials = false;
   delete adj;  // the rules linked copies of it only
   if (!value) return nullptr;
   // The sweep made copies of all it keeps: the right-hand side goes before
@@ -130,13 +129,9 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   w.assembleStmt->setRight(assignment);
   w.deferTail(w.assembleStmt);
   block->setDown(head);
-  PCCTS_AST* blockCursor = block;
-  PCCTS_AST* simplified = nullptr;
-  w.consumeBlock = true;
-  stmt_list2(&blockCursor, &simplified);
-  w.consumeBlock = false;
+  ZEL* simplified = simplifySweepBlock(block);
   block->tfree();  // the simplified block is made of new nodes only
-  return static_cast<ZEL*>(simplified);
+  return simplified;
 }
 
 // The two layouts: #(INTRINSIC_T{ARITY_A=1} . y #(. x1 p1))
@@ -159,7 +154,7 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
            "neither layout (x1 p1 or x1 x2 p1 p2)\n", text ? text : "missing", children);
     return nullptr;
   }
-  StatementState& w = work();
+  SweepResults& w = work().sweep;
   w.numTerms = arity;
   ZEL* yCopy = deep(y);
   ZEL* args = deep(c3);
@@ -183,7 +178,7 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
 // Call form: ad_adj_axpy_K(D(y), terms...) for K terms up to maxArity, else
 // ad_adj_axpy_n(K, D(y), terms...). Inline form: a loop over the components.
 ZEL* Adjoint::assembleStatement(ZEL* y) {
-  const StatementState& w = work();
+  const SweepResults& w = work().sweep;
   if (inlineGrad) {
     // Without terms the derivative object becomes zero, as ad_adj_axpy_n(0, D(y)) makes it.
     ZEL* terms = w.numTerms > 0 ? w.assembleArgs : getConst(0.0);
