@@ -9,7 +9,8 @@
 // blocks a run leaves behind (trees are never freed by design) are released
 // after it by the block recorder. Each input also goes through the streaming
 // run of the program, Adjoint::run on three worker threads, through files,
-// and its output must equal the in-memory pipeline's. The program's own messages are left on
+// and its output must equal the in-memory pipeline's, which switches to the
+// forms of a large block at a few temporaries already (LOW_THRESHOLDS). The program's own messages are left on
 // standard output and standard error; run.sh passes -close_fd_mask=3, which
 // discards them while libFuzzer and the sanitizers keep reporting through a
 // saved descriptor.
@@ -36,10 +37,17 @@ struct ExitRequest {
 
 [[noreturn]] void throwExit(int status) { throw ExitRequest{status}; }
 
+// The in-memory pipeline keeps the temporaries of a large block by number
+// from a few on, so that inputs of the fuzzer's sizes take those paths;
+// the streaming run keeps the default thresholds, so the comparison of the
+// two also holds the paths to the same output.
+const BlockThresholds LOW_THRESHOLDS = {2, 6};
+
 std::string runPipeline(const uint8_t* data, size_t size) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream output;
   Adjoint adjoint;
+  adjoint.thresholds = LOW_THRESHOLDS;
   ZEL* trees = adjoint.readTrees(input);
   ZEL* blocks = adjoint.process(trees);
   adjoint.toText(blocks, &output);
