@@ -20,12 +20,7 @@ Adjoint::Adjoint() : Module(nullptr, nullptr, nullptr) { resetStatementState(); 
 Adjoint::~Adjoint() = default;
 
 void Adjoint::copyOptions(const Adjoint& prepared) {
-  noOptimize = prepared.noOptimize;
-  inlineGrad = prepared.inlineGrad;
-  generateMPI = prepared.generateMPI;
-  gradMaxName = prepared.gradMaxName;
-  maxArity = prepared.maxArity;
-  thresholds = prepared.thresholds;
+  options = prepared.options;
   copyTypes(prepared);
 }
 
@@ -35,7 +30,7 @@ void Adjoint::setWork(StatementState* state) {
 }
 
 void Adjoint::resetStatementState() {
-  ownWork_ = std::make_unique<StatementState>(thresholds);
+  ownWork_ = std::make_unique<StatementState>(options.thresholds);
   setWork(ownWork_.get());
 }
 

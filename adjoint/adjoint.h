@@ -14,6 +14,7 @@
 
 #include "block_thresholds.h"
 #include "chains.h"
+#include "generator_options.h"
 #include "statement_source.h"
 #include "statement_state.h"
 #include <zel/module.h>
@@ -86,13 +87,8 @@ class Adjoint : public Module, public STreeParser {
   // Gives the rules a fresh working state of this object's own.
   void resetStatementState();
 
-  // Options, set once by process.
-  BlockThresholds thresholds;  // not from the input: for tests and the fuzz target
-  int noOptimize = 0;
-  int inlineGrad = 0;
-  int generateMPI = 0;
-  ZELString gradMaxName;
-  int maxArity = -1;
+  // Set once by prepare, read only afterwards.
+  GeneratorOptions options;
 
  private:
   void readOptions();

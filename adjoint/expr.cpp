@@ -129,7 +129,7 @@ ZEL* Adjoint::activeVariable(ZEL* v, ZEL* adj) {
   ZEL* d = derivativeOf(value);
   ZEL* a = deep(adj);
   SweepResults& w = work().sweep;
-  if (!inlineGrad) {
+  if (!options.inlineGrad) {
     w.appendTerm(a);
     w.appendTerm(d);
   } else {

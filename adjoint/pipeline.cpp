@@ -79,7 +79,7 @@ int threadCount() {
 
 class Pipeline {
  public:
-  Pipeline(const Adjoint& prepared, Adjoint& output, const std::vector<Module::TreeSpan>& spans, int threads)
+  Pipeline(Adjoint& prepared, Adjoint& output, const std::vector<Module::TreeSpan>& spans, int threads)
       : prepared_(prepared),
         output_(output),
         spans_(spans),
@@ -190,7 +190,7 @@ class Pipeline {
     if (halted_ || written_ == batchCount()) finished_.notify_one();  // only the run's thread waits
   }
 
-  const Adjoint& prepared_;
+  Adjoint& prepared_;  // its input text gives back what is parsed
   Adjoint& output_;
   const std::vector<Module::TreeSpan>& spans_;
   const size_t window_;

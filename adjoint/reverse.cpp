@@ -89,9 +89,9 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   // sweep's names need not be kept, and it makes the adjoint statements
   // and initialisations itself. The sweep takes the statement's tree, which
   // reverseStatement frees afterwards.
-  if (!noOptimize) work().vars.ignoreUntilCleared();
+  if (!options.noOptimize) work().vars.ignoreUntilCleared();
   SweepResults& w = work().sweep;
-  w.begin(noOptimize ? SweepForm::Whole : SweepForm::ForThePass, true, work().thresholds);
+  w.begin(options.noOptimize ? SweepForm::Whole : SweepForm::ForThePass, true, work().thresholds);
   ZEL* adj = allocAdjoint(1.0);
   PCCTS_AST* cursor = lhs->r();
   PCCTS_AST* value = nullptr;
@@ -118,7 +118,7 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   w.assembleStmt = assembleStatement(l);
   ZEL* assignment = static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr));
   ZEL* block = new ZEL(STMTS_T);
-  if (noOptimize) {
+  if (options.noOptimize) {
     linkSiblings(head, last, w.assembleStmt);
     linkSiblings(head, last, assignment);
     block->setDown(head);
@@ -162,7 +162,7 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
   if (arity == 2) x[1] = x[0]->r();
   ZEL* p = static_cast<ZEL*>(args->d()->sibling_index(arity + 1));
   for (int j = 0; j < arity; ++j, p = p->r()) {
-    if (inlineGrad) {  // p_j * D(x_j)[!!i_0], as for an assignment
+    if (options.inlineGrad) {  // p_j * D(x_j)[!!i_0], as for an assignment
       w.appendTerm(static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), shallow(p), indexed(derivativeOf(x[j])), nullptr)));
     } else {
       w.appendTerm(shallow(p));
@@ -179,14 +179,14 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
 // ad_adj_axpy_n(K, D(y), terms...). Inline form: a loop over the components.
 ZEL* Adjoint::assembleStatement(ZEL* y) {
   const SweepResults& w = work().sweep;
-  if (inlineGrad) {
+  if (options.inlineGrad) {
     // Without terms the derivative object becomes zero, as ad_adj_axpy_n(0, D(y)) makes it.
     ZEL* terms = w.numTerms > 0 ? w.assembleArgs : getConst(0.0);
     ZEL* dy = indexed(derivativeOf(y));
     ZEL* body = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), dy, terms, nullptr));
     return inlineLoop(body);
   }
-  bool counted = w.numTerms > maxArity;
+  bool counted = w.numTerms > options.maxArity;
   ZEL* name = getAssembleFuncName(counted ? -1 : w.numTerms);
   ZEL* list = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(y), w.assembleArgs, nullptr));
   if (counted) list->insertFirstChild(getConst(w.numTerms));
@@ -199,7 +199,7 @@ ZEL* Adjoint::assembleStatement(ZEL* y) {
 // for (!!i_0 = 0; !!i_0 < ad_GRAD_MAX; !!i_0 += 1) { body }
 ZEL* Adjoint::inlineLoop(ZEL* body) {
   ZEL* i = getVar(0, "i");
-  ZEL* bound = getConst(gradMaxName.text());
+  ZEL* bound = getConst(options.gradMaxName.text());
   ZEL* stmts = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(STMTS_T), body, nullptr));
   return static_cast<ZEL*>(
       PCCTS_AST::make(new ZEL(FOR_LOOP_T), i, getConst(0), bound, getConst(1), stmts, nullptr));

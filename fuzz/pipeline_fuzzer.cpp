@@ -47,7 +47,7 @@ std::string runPipeline(const uint8_t* data, size_t size) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream output;
   Adjoint adjoint;
-  adjoint.thresholds = LOW_THRESHOLDS;
+  adjoint.options.thresholds = LOW_THRESHOLDS;
   ZEL* trees = adjoint.readTrees(input);
   ZEL* blocks = adjoint.process(trees);
   adjoint.toText(blocks, &output);

@@ -157,7 +157,7 @@ TEST_F(ExprSweep, ForwardStatementCarriesTheOperatorsAttributes) {
 }
 
 TEST_F(ExprSweep, InlineTermsAreIndexedProducts) {
-  a.inlineGrad = 1;
+  a.options.inlineGrad = 1;
   sweep(mul(val("x"), val("y")));
   EXPECT_EQ(showAll(a.work().sweep.assembleArgs), (Lines{"!!adj_1 * D(x)[!!i_0]", "!!adj_2 * D(y)[!!i_0]"}));
   EXPECT_EQ(a.work().sweep.numTerms, 2) << "terms, not siblings, are counted";

@@ -47,7 +47,7 @@ std::string textOrNull(ZEL* tree) {
 std::string simplifiedBlock(const std::string& statement, bool inlineForm, const BlockThresholds& thresholds) {
   Adjoint generator;
   setOptions(generator, inlineForm);
-  generator.thresholds = thresholds;
+  generator.options.thresholds = thresholds;
   generator.prepare();
   zel::StatementArena arena;
   return textOrNull(generator.reverseStatement(onlyTree(statement)));
