@@ -88,18 +88,18 @@ class Chain : public ZELString {
 class Definition {
  public:
   Definition() = default;
-  explicit Definition(Chain* chain) : chain_(chain), copy_(chain ? chain->getCopy() : nullptr) {}
+  explicit Definition(Chain* chain) : chain_(chain) {}
   static Definition settled(ZEL* copy) {
     Definition d;
-    d.copy_ = copy;
+    d.settledCopy_ = copy;
     return d;
   }
 
-  explicit operator bool() const { return chain_ || copy_; }
+  explicit operator bool() const { return chain_ || settledCopy_; }
   // The chain, or null for a settled copy value.
   Chain* chain() const { return chain_; }
   bool is(const Chain* chain) const { return chain && chain_ == chain; }
-  ZEL* copy() const { return copy_; }
+  ZEL* copy() const { return chain_ ? chain_->getCopy() : settledCopy_; }
   // A settled definition assigns a LOC_T.
   int lhsType() const { return chain_ ? chain_->lhsType() : LOC_T; }
   int order() const { return chain_ ? chain_->order() : Chain::NO_ORDER; }
@@ -113,7 +113,7 @@ class Definition {
 
  private:
   Chain* chain_ = nullptr;
-  ZEL* copy_ = nullptr;
+  ZEL* settledCopy_ = nullptr;
 };
 
 // The live definitions of the pass, at most one per variable name. In a
