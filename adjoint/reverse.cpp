@@ -91,7 +91,7 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   // reverseStatement frees afterwards.
   if (!options.noOptimize) work().vars.ignoreUntilCleared();
   SweepResults& w = work().sweep;
-  w.begin(options.noOptimize ? SweepForm::Whole : SweepForm::ForThePass, true, work().thresholds);
+  w.begin(options.noOptimize ? SweepForm::Whole : SweepForm::ForThePass, SweepInput::Freed, work().thresholds);
   ZEL* adj = allocAdjoint(1.0);
   PCCTS_AST* cursor = lhs->r();
   PCCTS_AST* value = nullptr;

@@ -14,9 +14,9 @@ SweepResults::~SweepResults() {
   for (ZEL* constant : initialValues_) constant->tfree();
 }
 
-void SweepResults::begin(SweepForm form, bool takesInput, const BlockThresholds& thresholds) {
+void SweepResults::begin(SweepForm form, SweepInput input, const BlockThresholds& thresholds) {
   form_ = form;
-  takesInput_ = takesInput;
+  input_ = input;
   nodesKept_ = thresholds.nodesKept;
 }
 
@@ -45,7 +45,7 @@ void SweepResults::addPartial(ZEL* target, ZEL* partial, ZEL* adj) {
 }
 
 void SweepResults::doneWithOperands(ZEL* op) {
-  if (!takesInput_ || !op->down()) return;
+  if (input_ == SweepInput::Kept || !op->down()) return;
   PCCTS_AST* operands = op->down();
   op->setDown(nullptr);
   operands->tfree();

@@ -39,6 +39,12 @@ enum class SweepForm {
   ForThePass,  // adjoint statements and initialisations left to the pass
 };
 
+// What the sweep does with the operands of the statement's tree once it has
+// copied what it keeps of them: a caller's tree stays whole; the driver's
+// goes as the sweep passes it, so that the tree and the sweep are never
+// whole at once.
+enum class SweepInput { Kept, Freed };
+
 class SweepResults {
  public:
   SweepResults() = default;
@@ -46,10 +52,8 @@ class SweepResults {
   SweepResults(const SweepResults&) = delete;
   SweepResults& operator=(const SweepResults&) = delete;
 
-  // How the sweep leaves its block, and whether it may free the operands
-  // of the statement's tree once it has copied what it keeps of them (a
-  // caller's tree stays whole).
-  void begin(SweepForm form, bool takesInput, const BlockThresholds& thresholds);
+  // How the sweep leaves its block and what it does with its input.
+  void begin(SweepForm form, SweepInput input, const BlockThresholds& thresholds);
 
   // The pieces of the block. The chains are not owned: reverse links them
   // into the block.
@@ -73,9 +77,8 @@ class SweepResults {
   // target = target + partial * adj: made (prepended to partialStmts) or
   // left for the pass. Takes partial; target and adj stay the caller's.
   void addPartial(ZEL* target, ZEL* partial, ZEL* adj);
-  // An operator's operands once the sweep has copied what it keeps of them:
-  // freed if the sweep takes its input, so that the tree and the sweep are
-  // never whole at once.
+  // An operator's operands once the sweep has copied what it keeps of them
+  // (SweepInput).
   void doneWithOperands(ZEL* op);
 
   // The last statement of each list, so that joining them walks none.
@@ -112,7 +115,7 @@ class SweepResults {
   ZEL* adjNode(uint32_t number) const;
 
   SweepForm form_ = SweepForm::Whole;
-  bool takesInput_ = false;
+  SweepInput input_ = SweepInput::Kept;
   std::size_t nodesKept_ = BlockThresholds().nodesKept;
   ZEL* saveTail_ = nullptr;
   ZEL* adjInitTail_ = nullptr;
