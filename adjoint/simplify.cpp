@@ -71,7 +71,13 @@ ZEL* Adjoint::simplifySweepBlock(ZEL* block) {
 // and the renaming of the survivors.
 void Adjoint::passOver(StatementSource& source, ZEL* out) {
   StatementState& w = work();
-  StatementSource* outer = source_;
+  // The rules take their nodes through source until the pass ends, also
+  // when a fatal error leaves it.
+  struct Using {
+    StatementSource*& current;
+    StatementSource* const outer;
+    ~Using() { current = outer; }
+  } using_{source_, source_};
   source_ = &source;
   w.startPass(source.size());
   StatementList& passed = w.pass.passed;
@@ -93,7 +99,6 @@ void Adjoint::passOver(StatementSource& source, ZEL* out) {
   w.renaming.start(w.pass.numbersTemporaries(), w.pass.size().locs, w.pass.size().adjs);
   rename(out);
   w.renaming.release();
-  source_ = outer;
 }
 
 // stmt2: #(ASSGN_T . expr2) | #(CALL_T . #(LIST_T . (expr2)*))
