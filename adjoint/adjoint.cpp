@@ -20,11 +20,7 @@ Adjoint::Adjoint() : Module(nullptr, nullptr, nullptr) { resetStatementState(); 
 Adjoint::~Adjoint() = default;
 
 void Adjoint::copyOptions(const Adjoint& prepared) {
-  noOptimize = prepared.noOptimize;
-  inlineGrad = prepared.inlineGrad;
-  generateMPI = prepared.generateMPI;
-  gradMaxName = prepared.gradMaxName;
-  maxArity = prepared.maxArity;
+  options = prepared.options;
   copyTypes(prepared);
 }
 
@@ -34,22 +30,15 @@ void Adjoint::setWork(StatementState* state) {
 }
 
 void Adjoint::resetStatementState() {
-  ownWork_ = std::make_unique<StatementState>();
+  ownWork_ = std::make_unique<StatementState>(options.thresholds);
   setWork(ownWork_.get());
 }
 
-// A new "adj" temporary, with its initialisation appended to adjInitStmts
-// (or, for a block the pass will take, noted: see StatementState).
+// A new "adj" temporary, with its initialisation (SweepResults::initialise).
 ZEL* Adjoint::allocAdjoint(double value) {
-  int number = work().adjCount++;
+  int number = work().sweep.adjCount++;
   ZEL* var = getVar(number, "adj");
-  if (work().deferPartials) {
-    work().noteInitialisation(number, getConst(value));
-    return var;
-  }
-  ZEL* init = new ZEL(ASSGN_T);
-  PCCTS_AST::make(init, deep(var), getConst(value), nullptr);
-  work().appendAdjInit(init);
+  work().sweep.initialise(number, var, getConst(value));
   return var;
 }
 

@@ -12,8 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "block_thresholds.h"
 #include "chains.h"
 #include "command_line.h"
+#include "generator_options.h"
+#include "statement_source.h"
 #include "statement_state.h"
 #include <zel/module.h>
 #include <zel/tree_parser.h>
@@ -56,10 +59,15 @@ class Adjoint : public Module, public STreeParser {
   void stmt_list2(PCCTS_AST** root, PCCTS_AST** result);
   void stmt2(PCCTS_AST** root, PCCTS_AST** result);
   double expr2(PCCTS_AST** root, PCCTS_AST** result);
+  // The pass over the statements of source, into out (stmt_list2 reads a
+  // caller's block); simplifySweepBlock passes over the sweep's own block
+  // (a SweepSource) and returns the simplified STMTS_T.
+  void passOver(StatementSource& source, ZEL* out);
+  ZEL* simplifySweepBlock(ZEL* block);
 
   // Definition chains of the simplification pass.
   void addChain(Chain* chain);
-  Chain* searchChain(ZEL* node);
+  Definition searchChain(ZEL* node);
   int isDeadDefinition(ZEL* stmt);
   void elim(ZEL* stmt, ZEL* parent, ZEL* previous);
   // elim over the unlinked statements of list, in order, where null marks
@@ -70,13 +78,9 @@ class Adjoint : public Module, public STreeParser {
   void releaseAtEnd(ZEL* expr, int at);
   void removeSettledCopy(size_t at);
   bool readsUnassigned(ZEL* copy);
-  // The sweep's noted initialisations (StatementState::noteInitialisation).
-  void enterInitialisations();
-  ZEL* initialisedValue(const char* name);
+  // A read of a temporary while its noted initialisation is the one in
+  // force (PassState::initialisedValue).
   ZEL* initialisedValue(ZEL* node);
-  // The next statement the sweep left for the pass, with the
-  // initialisations entered before the first.
-  ZEL* nextDeferred();
   void elimExpr(ZEL* expr);
   void rename(ZEL* node);
 
@@ -91,12 +95,8 @@ class Adjoint : public Module, public STreeParser {
   // Gives the rules a fresh working state of this object's own.
   void resetStatementState();
 
-  // Options, set once by process.
-  int noOptimize = 0;
-  int inlineGrad = 0;
-  int generateMPI = 0;
-  ZELString gradMaxName;
-  int maxArity = -1;
+  // Set once by prepare, read only afterwards.
+  GeneratorOptions options;
 
  private:
   void readOptions();
@@ -124,13 +124,11 @@ class Adjoint : public Module, public STreeParser {
   ZEL* loop(ZEL* n);
   ZEL* loopStatement(ZEL* stmt);
 
-  // How the pass takes what it keeps of a node: a copy, or in the sweep's
-  // own block (consumeBlock) the node itself, which the block no longer
-  // needs. node takes the node without its children and siblings, tree with
-  // its children; drop frees what the pass leaves out of a consumed block.
-  ZEL* node(ZEL* n);
-  ZEL* tree(ZEL* n);
-  void drop(PCCTS_AST* list);
+  // How the pass takes what it keeps of a node: through the source of the
+  // statements it reads (statement_source.h).
+  ZEL* node(ZEL* n) { return source_->keepNode(n); }
+  ZEL* tree(ZEL* n) { return source_->keepTree(n); }
+  void drop(PCCTS_AST* list) { source_->drop(list); }
 
   // expr2's actions.
   double reference(ZEL* copy, PCCTS_AST** result);
@@ -140,6 +138,10 @@ class Adjoint : public Module, public STreeParser {
   std::vector<zel::Place> places_;  // of the statements, for located messages
   std::unique_ptr<StatementState> ownWork_;
   StatementState* work_ = nullptr;
+  // The source of the statements the pass reads; outside a pass, one that
+  // keeps copies, for rules used on their own.
+  BlockSource noSource_;
+  StatementSource* source_ = &noSource_;
 };
 
 // A new CALL_T node of the routine named by nameNode (copied) with args.

@@ -49,25 +49,26 @@ Chain* ChainTable::enter(Chain* chain, bool noteReader) {
   std::string_view name = chain->text();
   zel::NameKey key(name);
   Chain* superseded = nullptr;
-  Chain** slot = numbered_ ? numberedSlot(name) : nullptr;
+  Slot* slot = numbered_.find(name);
   if (slot) {
-    superseded = *slot;
-    *slot = nullptr;
-    if (superseded) --numberedCount_;
-    if (settledCopy(superseded)) superseded = nullptr;  // no statement to retire, no reader noted
+    if (!slot->empty()) --numberedCount_;
+    superseded = slot->chain();  // a settled copy value has no statement to retire, no reader noted
+    slot->set(nullptr);
   } else if (Chain** old = byName_.find(key)) {
     superseded = *old;
     byName_.erase(key);
   }
   dropCopiesReading(key, superseded);
   if (slot) {
-    *slot = chain;
+    slot->set(chain);
     ++numberedCount_;
   } else {
     byName_.insert(key, chain);
   }
+  lastUnlisted_ = chain;
   if (noteReader && chain->getCopy())
     if (const char* read = variableName(chain->getCopy())) {
+      lastUnlisted_ = nullptr;
       zel::NameKey readKey(read);
       if (Chain** latest = readersOf_.find(readKey)) {
         chain->nextReader = *latest;
@@ -81,30 +82,16 @@ Chain* ChainTable::enter(Chain* chain, bool noteReader) {
 
 void ChainTable::numberTemporaries(int locs, int adjs) {
   ZEL_INVARIANT(size() == 0, "adjoint");
-  locs_.assign(static_cast<size_t>(locs > 0 ? locs : 0), nullptr);
-  adjs_.assign(static_cast<size_t>(adjs > 0 ? adjs : 0), nullptr);
-  numbered_ = true;
-}
-
-Chain** ChainTable::numberedSlot(std::string_view name) {
-  long number = temporaryNumber(name, LOC_PREFIX);
-  if (number >= 0) return static_cast<size_t>(number) < locs_.size() ? &locs_[static_cast<size_t>(number)] : nullptr;
-  number = temporaryNumber(name, ADJ_PREFIX);
-  return number >= 0 && static_cast<size_t>(number) < adjs_.size() ? &adjs_[static_cast<size_t>(number)] : nullptr;
+  numbered_.number(locs, adjs);
 }
 
 bool ChainTable::settle(Chain* chain) {
-  Chain** slot = numbered_ ? numberedSlot(chain->text()) : nullptr;
-  if (!slot || *slot != chain || !chain->getCopy() || chain->defNode()) return false;
-  *slot = reinterpret_cast<Chain*>(reinterpret_cast<uintptr_t>(chain->getCopy()) | 1);
+  if (chain != lastUnlisted_) return false;
+  Slot* slot = numbered_.find(chain->text());
+  if (!slot || slot->chain() != chain || !chain->getCopy() || chain->defNode()) return false;
+  slot->settle(chain->getCopy());
+  lastUnlisted_ = nullptr;
   return true;
-}
-
-Chain* ChainTable::settledView(const Chain* slot) const {
-  ZEL* copy = reinterpret_cast<ZEL*>(reinterpret_cast<uintptr_t>(slot) & ~uintptr_t{1});
-  if (!settledView_) settledView_ = std::make_unique<Chain>(copy);
-  settledView_->setCopy(copy);
-  return settledView_.get();
 }
 
 void ChainTable::dropCopiesReading(const zel::NameKey& name, const Chain* superseded) {
@@ -112,19 +99,20 @@ void ChainTable::dropCopiesReading(const zel::NameKey& name, const Chain* supers
   if (!readers) return;
   for (Chain* reader = *readers; reader; reader = reader->nextReader) {
     const char* read = reader->getCopy() ? variableName(reader->getCopy()) : nullptr;
-    if (reader != superseded && find(reader->text()) == reader && read && name.text == read)
+    if (reader != superseded && find(reader->text()).is(reader) && read && name.text == read)
       reader->setCopy(nullptr);
   }
   readersOf_.erase(name);
 }
 
 void Adjoint::addChain(Chain* chain) {
-  StatementState& w = work();
-  w.lastUnlisted = nullptr;
-  if (chain->text()[0] == '\0') return;  // reachable through its definition's hook only
-  bool settled = w.consumeBlock && w.initialisationsEntered() && chain->getCopy() && !readsUnassigned(chain->getCopy());
-  w.lastUnlisted = settled ? chain : nullptr;
-  if (Chain* superseded = w.liveChains.enter(chain, !settled)) retire(superseded);
+  PassState& pass = work().pass;
+  if (chain->text()[0] == '\0') {  // reachable through its definition's hook only
+    pass.liveChains.enterNone();
+    return;
+  }
+  bool settled = pass.initialisationsEntered() && chain->getCopy() && !readsUnassigned(chain->getCopy());
+  if (Chain* superseded = pass.liveChains.enter(chain, !settled)) retire(superseded);
 }
 
 // After the block's own statements, the sweep's block assigns each "adj"
@@ -134,7 +122,7 @@ void Adjoint::addChain(Chain* chain) {
 // there: a noted one that no definition has reached.
 bool Adjoint::readsUnassigned(ZEL* copy) {
   const char* read = variableName(copy);
-  return read && initialisedValue(read);
+  return read && work().pass.initialisedValue(read);
 }
 
 // Removes the statement of a superseded definition from the pass's list
@@ -143,7 +131,7 @@ bool Adjoint::readsUnassigned(ZEL* copy) {
 // examined after it, so only they are noted (releaseAtEnd), for elim to
 // release if they are still live then.
 void Adjoint::retire(Chain* superseded) {
-  StatementList& passed = work().passed;
+  StatementList& passed = work().pass.passed;
   int at = superseded->order();
   ZEL* stmt = superseded->defNode();
   if (at == Chain::NO_ORDER || static_cast<size_t>(at) >= passed.size() || passed[at] != stmt) return;
@@ -154,82 +142,68 @@ void Adjoint::retire(Chain* superseded) {
   stmt->tfree();
 }
 
-// An adjoint statement whose copy value keeps to the end (readsUnassigned)
-// has every read of its temporary replaced, so it is never used, and elim
-// would remove it at the end. The pass removes it at once instead, keeping
-// only the chain and the copy value, which reads go on receiving.
-void Adjoint::removeSettledCopy(size_t at) {
-  StatementState& w = work();
-  ZEL* stmt = w.passed[at];
-  Chain* chain = stmt ? static_cast<Chain*>(stmt->getHook()) : nullptr;
-  if (!chain || stmt->type() != ASSGN_T || chain->defNode() != stmt || !chain->getCopy() ||
-      chain->lhsType() != LOC_T || w.liveChains.find(chain->text()) != chain || !isDeadDefinition(stmt))
-    return;
-  ZEL* copy = chain->getCopy();
+namespace {
+
+// A statement lhs = copy whose chain is the live definition of lhs, a
+// LOC_T, and still gives copy to reads.
+bool isLiveCopy(ZEL* stmt, Chain* chain, const ChainTable& live) {
   ZEL* lhs = stmt->d();
-  if (!lhs || lhs->r() != copy || copy->r()) return;
+  return stmt->type() == ASSGN_T && chain->defNode() == stmt && chain->getCopy() && chain->lhsType() == LOC_T &&
+         lhs && lhs->r() == chain->getCopy() && !chain->getCopy()->r() && live.find(chain->text()).is(chain);
+}
+
+}  // namespace
+
+// After the block's own statements, an adjoint statement whose copy value
+// keeps to the end (readsUnassigned) has every read of its temporary
+// replaced, so it is never used, and elim would remove it at the end. The
+// pass removes it at once instead, keeping only the chain and the copy
+// value, which reads go on receiving.
+void Adjoint::removeSettledCopy(size_t at) {
+  PassState& pass = work().pass;
+  if (!pass.initialisationsEntered()) return;
+  ZEL* stmt = pass.passed[at];
+  Chain* chain = stmt ? static_cast<Chain*>(stmt->getHook()) : nullptr;
+  if (!chain || !isLiveCopy(stmt, chain, pass.liveChains) || !isDeadDefinition(stmt)) return;
+  ZEL* copy = chain->getCopy();
   if (readsUnassigned(copy)) return;
-  w.passed[at] = nullptr;
+  ZEL* lhs = stmt->d();
+  pass.passed[at] = nullptr;
   releaseAtEnd(copy, static_cast<int>(at));
   lhs->setRight(nullptr);
   stmt->setDown(nullptr);
   lhs->tfree();
   delete stmt;
   chain->keepOnlyCopy();
-  w.keptCopies.push_back(copy);
+  pass.keptCopies.push_back(copy);
   // In a large block the numbered slot can keep the copy value alone, and
-  // the chain can go if no list of readers holds it.
-  if (w.lastUnlisted == chain && w.isLastChain(chain) && w.liveChains.settle(chain)) w.dropLastChain();
+  // the chain can go.
+  if (pass.isLastChain(chain) && pass.liveChains.settle(chain)) pass.dropLastChain();
 }
 
 // Notes the definitions made before place at that the reads of expr name,
 // walking it as elimExpr does.
 void Adjoint::releaseAtEnd(ZEL* expr, int at) {
   for (ZEL* n = expr; n; n = n->r()) {
-    if (n->type() == VAL_T || n->type() == DERIV_T || n->type() == LOC_T)
-      if (Chain* chain = searchChain(n))
-        if (chain->order() < at) work().releasedAtEnd.push_back(chain);
+    if (n->type() == VAL_T || n->type() == DERIV_T || n->type() == LOC_T) {
+      Definition definition = searchChain(n);
+      if (definition.chain() && definition.order() < at) work().pass.releasedAtEnd.push_back(definition.chain());
+    }
     if (n->d()) releaseAtEnd(n->d(), at);
   }
-}
-
-// The pass has passed the block's own statements: the noted initialisations
-// are now in force, as the statements they stand for would be. Each would
-// drop the copy values that read its temporary; no other definition of one
-// can come before them (the block's own statements assign "loc"
-// temporaries only).
-void Adjoint::enterInitialisations() {
-  StatementState& w = work();
-  if (w.initialisationsEntered()) return;
-  w.setInitialisationsEntered();
-  if (!w.liveChains.hasCopiesReadingVariables()) return;
-  for (size_t i = 0; i < w.notedInitialisations(); ++i) {
-    std::string name = w.notedName(i);
-    w.liveChains.dropCopiesReading(zel::NameKey(name));
-  }
-}
-
-ZEL* Adjoint::nextDeferred() {
-  enterInitialisations();
-  return work().takeDeferred();
-}
-
-// The constant of a noted temporary that no definition has reached yet.
-ZEL* Adjoint::initialisedValue(const char* name) {
-  return work().liveChains.find(name) ? nullptr : work().initialValue(name);
 }
 
 // A read of a temporary while its noted initialisation is the one in force.
 ZEL* Adjoint::initialisedValue(ZEL* node) {
   const char* name = node->type() == LOC_T ? variableName(node) : nullptr;
-  return name ? initialisedValue(name) : nullptr;
+  return name ? work().pass.initialisedValue(name) : nullptr;
 }
 
-Chain* Adjoint::searchChain(ZEL* node) {
+Definition Adjoint::searchChain(ZEL* node) {
   const char* name = variableName(node);
-  if (!name) return nullptr;
-  Chain* chain = work().liveChains.find(name);
-  return chain && chain->lhsType() == node->type() ? chain : nullptr;
+  if (!name) return Definition();
+  Definition definition = work().pass.liveChains.find(name);
+  return definition && definition.lhsType() == node->type() ? definition : Definition();
 }
 
 // The use count comes first, and a LOC_T's NAME_A is the chain's own name,
@@ -261,10 +235,10 @@ void Adjoint::elim(ZEL* stmt, ZEL* parent, ZEL* previous) {
 // are freed after the walk, since the live chains of their variables still
 // point into them.
 ZEL* Adjoint::elimListed(StatementList& list) {
-  StatementState& w = work();
-  for (Chain* chain : w.releasedAtEnd)
-    if (w.liveChains.find(chain->text()) == chain) chain->detachUse(nullptr);
-  w.releasedAtEnd.clear();
+  PassState& pass = work().pass;
+  for (Chain* chain : pass.releasedAtEnd)
+    if (pass.liveChains.find(chain->text()).is(chain)) chain->detachUse(nullptr);
+  pass.releasedAtEnd.clear();
   StatementList removed;
   for (size_t i = list.size(); i-- > 0;) {
     ZEL* s = list[i];
@@ -284,7 +258,7 @@ ZEL* Adjoint::elimListed(StatementList& list) {
 void Adjoint::elimExpr(ZEL* expr) {
   for (ZEL* n = expr; n; n = n->r()) {
     if (n->type() == VAL_T || n->type() == DERIV_T || n->type() == LOC_T)
-      if (Chain* chain = searchChain(n)) chain->detachUse(n);
+      searchChain(n).detachUse();
     if (n->d()) elimExpr(n->d());
   }
 }
@@ -302,21 +276,22 @@ bool hasOnlyItsName(const ZEL* node) {
 
 void Adjoint::rename(ZEL* node) {
   StatementState& w = work();
+  Renaming& renaming = w.renaming;
   for (ZEL* n = node; n; n = n->r()) {
     const char* old = n->type() == LOC_T ? n->getAttr(NAME_A) : nullptr;
     if (old && old[0] == '!') {
-      StatementState::Renamed* entry = w.findRenamed(old);
+      const Renaming::Renamed* entry = renaming.find(old);
       if (!entry) {
         if (std::strstr(old, "loc"))
-          entry = w.addRenamed(old, newVarName(w.locCount++, "loc"));
+          entry = renaming.add(old, newVarName(renaming.nextLoc(), "loc"));
         else if (std::strstr(old, "adj"))
-          entry = w.addRenamed(old, newVarName(w.adjCount++, "adj"));
+          entry = renaming.add(old, newVarName(renaming.nextAdj(), "adj"));
       }
       // Other temporaries keep their name; of them only the inline loop's
       // index is the generator's own, and it stays declared.
-      if (!entry && w.loopIndex == old) recordVar(old);
+      if (!entry && w.pass.loopIndex == old) recordVar(old);
       if (entry) {
-        StatementState::Renamed& renamed = *entry;
+        const Renaming::Renamed& renamed = *entry;
         if (hasOnlyItsName(n))
           n->shareAttrs(*renamed.named);
         else

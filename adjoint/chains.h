@@ -5,7 +5,7 @@
 // number of reads counted so far. A ChainTable holds the live definitions, at
 // most one per variable name, indexed by name and by the variable their copy
 // value reads, so that entering a definition costs the same however many
-// definitions a statement list holds.
+// definitions a statement list holds; find shows one as a Definition.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include <zel/arena.h>
-#include "temporary_names.h"
+#include "numbered_slots.h"
 #include <zel/name_key.h>
 #include <zel/name_table.h>
 #include <zel/node.h>
@@ -49,7 +49,7 @@ class Chain : public ZELString {
   // table's list of readers of that variable).
   Chain* nextReader = nullptr;
 
-  // The place of its statement in the pass's list (StatementState::passed),
+  // The place of its statement in the pass's list (PassState::passed),
   // or NO_ORDER for a chain the pass did not make or a place too far on
   // to be kept (such a statement is left to elim).
   static constexpr int NO_ORDER = (1 << 24) - 1;
@@ -81,18 +81,55 @@ class Chain : public ZELString {
   uint32_t packed_;
 };
 
+// What the table shows of a variable's live definition, as a value of its
+// own: the chain, or for a temporary whose definition has settled
+// (ChainTable::settle) the copy value alone, which has no statement, no
+// place and no count of reads.
+class Definition {
+ public:
+  Definition() = default;
+  explicit Definition(Chain* chain) : chain_(chain) {}
+  static Definition settled(ZEL* copy) {
+    Definition d;
+    d.settledCopy_ = copy;
+    return d;
+  }
+
+  explicit operator bool() const { return chain_ || settledCopy_; }
+  // The chain, or null for a settled copy value.
+  Chain* chain() const { return chain_; }
+  bool is(const Chain* chain) const { return chain && chain_ == chain; }
+  ZEL* copy() const { return chain_ ? chain_->getCopy() : settledCopy_; }
+  // A settled definition assigns a LOC_T.
+  int lhsType() const { return chain_ ? chain_->lhsType() : LOC_T; }
+  int order() const { return chain_ ? chain_->order() : Chain::NO_ORDER; }
+  // A read counts, or a read is released, on a chain only.
+  void addUse() const {
+    if (chain_) chain_->addUse(nullptr);
+  }
+  void detachUse() const {
+    if (chain_) chain_->detachUse(nullptr);
+  }
+
+ private:
+  Chain* chain_ = nullptr;
+  ZEL* settledCopy_ = nullptr;
+};
+
+// The live definitions of the pass, at most one per variable name. In a
+// large block (numberTemporaries) the sweep's own temporaries are kept in a
+// slot per number rather than by name.
 class ChainTable {
  public:
   // In line: every read of a variable looks its definition up.
-  Chain* find(std::string_view name) const {
-    if (numbered_)
-      if (Chain* const* slot = numberedSlot(name)) return settledCopy(*slot) ? settledView(*slot) : *slot;
+  Definition find(std::string_view name) const {
+    if (Slot* slot = numbered_.find(name)) return slot->definition();
     Chain* const* found = byName_.find(zel::NameKey(name));
-    return found ? *found : nullptr;
+    return Definition(found ? *found : nullptr);
   }
   // From now on the sweep's own temporaries, "loc" ones numbered below
   // locs and "adj" ones below adjs, are kept in a slot per number
-  // (temporary_names.h); the table must be empty.
+  // (numbered_slots.h); the table must be empty.
   void numberTemporaries(int locs, int adjs);
   // Enters chain as the live definition of its name and returns the
   // definition it supersedes, if any, which leaves the table; that one's
@@ -100,6 +137,8 @@ class ChainTable {
   // A copy value that no later definition can drop need not be noted
   // among the readers of its variable (noteReader false).
   Chain* enter(Chain* chain, bool noteReader = true);
+  // Enters nothing: the last chain entered was none of a variable.
+  void enterNone() { lastUnlisted_ = nullptr; }
   // What a definition of name does to the live copy values that read it,
   // but for superseded's: they are dropped.
   void dropCopiesReading(const zel::NameKey& name, const Chain* superseded = nullptr);
@@ -108,34 +147,37 @@ class ChainTable {
   // Room for that many live definitions.
   void reserve(size_t definitions) { byName_.reserve(definitions); }
   // The numbered temporary's live chain, which keeps only its copy value
-  // now, is replaced by that value alone, and the caller may free the
-  // chain: find then gives a chain of no statement with that copy value.
-  // False, with nothing changed, unless chain is the live one of a
-  // numbered slot.
+  // now, is replaced by that value alone, so that the caller may free the
+  // chain: find then shows the copy value alone. That takes a chain in no
+  // list of readers (entered last, with noteReader false), so that freeing
+  // it leaves no list pointing at it. False, with nothing changed, unless
+  // chain is such a chain and the live one of a numbered slot.
   bool settle(Chain* chain);
 
  private:
   // Keyed by the chain's own text, which lives as long as the chain, with
   // its hash, so that entering a chain hashes its name once.
   zel::NameTable<Chain*> byName_;
-  // The numbered temporaries' definitions (numberTemporaries); null where
-  // there is none.
-  using Slots = std::vector<Chain*, zel::ArenaAllocator<Chain*>>;
-  Slots locs_;
-  Slots adjs_;
-  bool numbered_ = false;
+  // A numbered temporary's slot: empty, its live chain, or its settled
+  // copy value, told apart by the lowest bit (a node's address is even).
+  class Slot {
+   public:
+    Chain* chain() const { return settled() ? nullptr : reinterpret_cast<Chain*>(bits_); }
+    Definition definition() const {
+      return settled() ? Definition::settled(reinterpret_cast<ZEL*>(bits_ & ~uintptr_t{1})) : Definition(chain());
+    }
+    bool empty() const { return bits_ == 0; }
+    void set(Chain* chain) { bits_ = reinterpret_cast<uintptr_t>(chain); }
+    void settle(ZEL* copy) { bits_ = reinterpret_cast<uintptr_t>(copy) | 1; }
+
+   private:
+    bool settled() const { return bits_ & 1; }
+    uintptr_t bits_ = 0;
+  };
+  NumberedSlots<Slot> numbered_;
   int numberedCount_ = 0;
-  Chain* const* numberedSlot(std::string_view name) const {
-    return const_cast<ChainTable*>(this)->numberedSlot(name);
-  }
-  Chain** numberedSlot(std::string_view name);
-  // A slot may hold a settled copy value instead of a chain, its low bit
-  // set; find shows it through one chain kept for the purpose, which the
-  // next such find changes. The pass never holds two found chains at once
-  // for anything but their copy values, so the one view is enough.
-  static bool settledCopy(const Chain* slot) { return reinterpret_cast<uintptr_t>(slot) & 1; }
-  Chain* settledView(const Chain* slot) const;
-  mutable std::unique_ptr<Chain> settledView_;
+  // The last chain entered if enter noted no reader for it.
+  const Chain* lastUnlisted_ = nullptr;
   // Live chains by the variable their copy value reads: the latest one,
   // which links the others (Chain::nextReader). Keyed by the name in the
   // first reader's copy value, which the pass never changes or frees.

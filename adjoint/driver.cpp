@@ -22,11 +22,11 @@ bool isOne(const char* value) { return value && textToInt(value) == 1; }
 }  // namespace
 
 void Adjoint::readOptions() {
-  generateMPI = isOne(binding(*this, AD_GENERATE_MPI));
+  options.generateMPI = isOne(binding(*this, AD_GENERATE_MPI));
   const char* inlineValue = binding(*this, GRAD_INLINE);
-  inlineGrad = inlineValue && std::strcmp(inlineValue, "yes") == 0;
+  options.inlineGrad = inlineValue && std::strcmp(inlineValue, "yes") == 0;
   declareGlobalConstant("ad_GRAD_MAX", INTEGER_TYPE, binding(*this, GRAD_MAX));
-  gradMaxName = "ad_GRAD_MAX";
+  options.gradMaxName = "ad_GRAD_MAX";
   if (const char* params = binding(*this, GRAD_CALL_PARAMS)) {
     static const char* const accepted[] = {"full", "FULL", "lite", "LITE"};
     bool known = false;
@@ -38,8 +38,8 @@ void Adjoint::readOptions() {
     if (!known) zel::fatalError(1, "Unknown binding value:%s\n", params);
   }
   const char* arity = binding(*this, GRAD_MAX_ARITY);
-  maxArity = arity ? textToInt(arity) : -1;
-  noOptimize = isOne(binding(*this, GRAD_NO_OPTIMIZE));
+  options.maxArity = arity ? textToInt(arity) : -1;
+  options.noOptimize = isOne(binding(*this, GRAD_NO_OPTIMIZE));
 }
 
 // Without an AD_ZEL_VERSION in the input, none is handed on.
@@ -53,8 +53,8 @@ void Adjoint::declareAll() {
   }
   declareDerivativeObject("adj", FLOAT_TYPE, "array,1");
   setReturnBinding(AD_HEADER, "ad_adj");
-  setReturnBinding(AD_INIT_FUNC, generateMPI ? "ad_AD_GradInitMPI" : "ad_AD_AdjointInit");
-  setReturnBinding(AD_FINAL_FUNC, generateMPI ? "ad_AD_GradFinalMPI" : "ad_AD_AdjointFinal");
+  setReturnBinding(AD_INIT_FUNC, options.generateMPI ? "ad_AD_GradInitMPI" : "ad_AD_AdjointInit");
+  setReturnBinding(AD_FINAL_FUNC, options.generateMPI ? "ad_AD_GradFinalMPI" : "ad_AD_AdjointFinal");
 }
 
 void Adjoint::prepare() {
@@ -66,7 +66,7 @@ void Adjoint::prepare() {
 // it contributes no block, and its temporaries are forgotten. The statement
 // itself is freed: the block is made of copies.
 ZEL* Adjoint::reverseStatement(ZEL* tree) {
-  StatementState state;
+  StatementState state(options.thresholds);
   StatementState* outer = work_;
   setWork(&state);
   int errors = errorCount();

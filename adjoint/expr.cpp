@@ -69,11 +69,11 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   }
 
   ZEL* opv = static_cast<ZEL*>(PCCTS_AST::make(opc, vL, vR, nullptr));
-  ZEL* t = getVar(work().locCount++, "loc");
+  ZEL* t = getVar(work().sweep.locCount++, "loc");
   ZEL* save = shallow(opv);
   save->setType(ASSGN_T);
   PCCTS_AST::make(save, t, opv, nullptr);
-  work().appendSave(save);
+  work().sweep.appendSave(save);
 
   ZEL* pL = nullptr;
   ZEL* pR = nullptr;
@@ -105,29 +105,15 @@ ZEL* Adjoint::operatorRule(ZEL* op, ZEL* adj) {
   if (adjR && pR) addPartial(adjR, pR, adj);
   delete adjL;  // only copies of the operands' adjoints are linked
   delete adjR;
-  // All that is kept of the operands is copied: in the statement's own
-  // tree they go now, so that the tree and the sweep are never whole at once.
-  if (work().consumeInput && op->down()) {
-    PCCTS_AST* operands = op->down();
-    op->setDown(nullptr);
-    operands->tfree();
-  }
+  work().sweep.doneWithOperands(op);  // all that is kept of them is copied
   return deep(t);
 }
 
-// Prepends adjOperand = adjOperand + partial * adj to partialStmts, or
-// leaves its pieces for the pass to make it (StatementState::deferPartials).
+// adjOperand = adjOperand + partial * adj, made or left for the pass
+// (SweepResults::addPartial).
 void Adjoint::addPartial(ZEL* adjOperand, ZEL* partial, ZEL* adj) {
   ZEL_INVARIANT(adj, "adjoint");
-  StatementState& w = work();
-  if (w.deferPartials) {
-    w.deferPartial(adjOperand, partial, adj);
-    return;
-  }
-  ZEL* product = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), partial, shallow(adj), nullptr));
-  ZEL* sum = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ADD_T), shallow(adjOperand), product, nullptr));
-  ZEL* stmt = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), shallow(adjOperand), sum, nullptr));
-  w.prependPartial(stmt);
+  work().sweep.addPartial(adjOperand, partial, adj);
 }
 
 // One gradient term: the adjoint reaching this occurrence and the variable's
@@ -142,8 +128,8 @@ ZEL* Adjoint::activeVariable(ZEL* v, ZEL* adj) {
   value->setDown(deep(name));
   ZEL* d = derivativeOf(value);
   ZEL* a = deep(adj);
-  StatementState& w = work();
-  if (!inlineGrad) {
+  SweepResults& w = work().sweep;
+  if (!options.inlineGrad) {
     w.appendTerm(a);
     w.appendTerm(d);
   } else {

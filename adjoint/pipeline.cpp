@@ -44,13 +44,6 @@ struct StatementExit {
 
 constexpr int NO_EXIT = INT_MIN;
 
-// A written block, made in its statement's arena, goes with the arena; it
-// is freed node by node only where there is none (under AddressSanitizer),
-// so that the sanitizer sees every node go.
-void freeBlock(ZEL* block) {
-  if (!zel::arenaInUse()) block->tfree();
-}
-
 // Input text of a batch of statements, unless one statement alone is longer:
 // at most BATCH_BYTES, and small enough to give each thread a few batches.
 constexpr size_t BATCH_BYTES = size_t{16} << 10;
@@ -87,7 +80,7 @@ int threadCount() {
 
 class Pipeline {
  public:
-  Pipeline(const Adjoint& prepared, Adjoint& output, const std::vector<Module::TreeSpan>& spans, int threads)
+  Pipeline(Adjoint& prepared, Adjoint& output, const std::vector<Module::TreeSpan>& spans, int threads)
       : prepared_(prepared),
         output_(output),
         spans_(spans),
@@ -124,8 +117,7 @@ class Pipeline {
           zel::PlaceScope place(prepared_.statementPlace(i));
           zel::StatementArena arena;
           if (ZEL* block = generator.reverseStatement(prepared_.parseTreeOnce(spans_[i]))) {
-            prepared_.treeText(block, slot.text);
-            freeBlock(block);
+            prepared_.treeText(block, slot.text);  // the block goes with the arena
           }
         }
       } catch (const StatementExit& exit) {
@@ -200,7 +192,7 @@ class Pipeline {
     if (halted_ || written_ == batchCount()) finished_.notify_one();  // only the run's thread waits
   }
 
-  const Adjoint& prepared_;
+  Adjoint& prepared_;  // its input text gives back what is parsed
   Adjoint& output_;
   const std::vector<Module::TreeSpan>& spans_;
   const size_t window_;
@@ -235,8 +227,7 @@ void Adjoint::run(const RunOptions& options) {
       zel::PlaceScope place(statementPlace(i));
       zel::StatementArena arena;
       if (ZEL* block = reverseStatement(parseTreeOnce(spans[i]))) {
-        writeTree(block);
-        freeBlock(block);
+        writeTree(block);  // the block goes with the arena
       }
     }
   }

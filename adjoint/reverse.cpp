@@ -63,7 +63,7 @@ ZEL* Adjoint::copyForm(ZEL* stmt) {
   ZEL* s = shallow(stmt);
   ZEL* l = deep(stmt->d());
   ZEL* r = deep(stmt->d()->r());
-  StatementState& w = work();
+  SweepResults& w = work().sweep;
   w.assembleArgs = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(l), derivativeOf(r), nullptr));
   ZEL* name = getAssembleFuncName(-2);
   ZEL* call = newCallNode(name, w.assembleArgs);
@@ -87,17 +87,16 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   ZEL* s = shallow(stmt);
   ZEL* l = deep(lhs);
   // The simplification pass lists the block's temporaries afresh, so the
-  // sweep's names need not be kept.
-  if (!noOptimize) work().vars.ignoreUntilCleared();
-  StatementState& w = work();
-  w.deferPartials = !noOptimize;
+  // sweep's names need not be kept, and it makes the adjoint statements
+  // and initialisations itself. The sweep takes the statement's tree, which
+  // reverseStatement frees afterwards.
+  if (!options.noOptimize) work().vars.ignoreUntilCleared();
+  SweepResults& w = work().sweep;
+  w.begin(options.noOptimize ? SweepForm::Whole : SweepForm::ForThePass, SweepInput::Freed, work().thresholds);
   ZEL* adj = allocAdjoint(1.0);
   PCCTS_AST* cursor = lhs->r();
   PCCTS_AST* value = nullptr;
-  w.consumeInput = true;  // reverseStatement frees the statement afterwards
   expr(&cursor, &value, adj);
-  w.consumeInput = false;
-  w.deferPartials = false;
   delete adj;  // the rules linked copies of it only
   if (!value) return nullptr;
   // The sweep made copies of all it keeps: the right-hand side goes before
@@ -124,7 +123,7 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   w.assembleStmt = assembleStatement(l);
   ZEL* assignment = static_cast<ZEL*>(PCCTS_AST::make(s, l, value, nullptr));
   ZEL* block = new ZEL(STMTS_T);
-  if (noOptimize) {
+  if (options.noOptimize) {
     linkSiblings(head, last, w.assembleStmt);
     linkSiblings(head, last, assignment);
     block->setDown(head);
@@ -135,13 +134,9 @@ ZEL* Adjoint::generalForm(ZEL* stmt) {
   w.assembleStmt->setRight(assignment);
   w.deferTail(w.assembleStmt);
   block->setDown(head);
-  PCCTS_AST* blockCursor = block;
-  PCCTS_AST* simplified = nullptr;
-  w.consumeBlock = true;
-  stmt_list2(&blockCursor, &simplified);
-  w.consumeBlock = false;
+  ZEL* simplified = simplifySweepBlock(block);
   block->tfree();  // the simplified block is made of new nodes only
-  return static_cast<ZEL*>(simplified);
+  return simplified;
 }
 
 // The two layouts: #(INTRINSIC_T{ARITY_A=1} . y #(. x1 p1))
@@ -164,7 +159,7 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
            "neither layout (x1 p1 or x1 x2 p1 p2)\n", text ? text : "missing", children);
     return nullptr;
   }
-  StatementState& w = work();
+  SweepResults& w = work().sweep;
   w.numTerms = arity;
   ZEL* yCopy = deep(y);
   ZEL* args = deep(c3);
@@ -172,7 +167,7 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
   if (arity == 2) x[1] = x[0]->r();
   ZEL* p = static_cast<ZEL*>(args->d()->sibling_index(arity + 1));
   for (int j = 0; j < arity; ++j, p = p->r()) {
-    if (inlineGrad) {  // p_j * D(x_j)[!!i_0], as for an assignment
+    if (options.inlineGrad) {  // p_j * D(x_j)[!!i_0], as for an assignment
       w.appendTerm(static_cast<ZEL*>(PCCTS_AST::make(new ZEL(MUL_T), shallow(p), indexed(derivativeOf(x[j])), nullptr)));
     } else {
       w.appendTerm(shallow(p));
@@ -188,15 +183,15 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
 // Call form: ad_adj_axpy_K(D(y), terms...) for K terms up to maxArity, else
 // ad_adj_axpy_n(K, D(y), terms...). Inline form: a loop over the components.
 ZEL* Adjoint::assembleStatement(ZEL* y) {
-  const StatementState& w = work();
-  if (inlineGrad) {
+  const SweepResults& w = work().sweep;
+  if (options.inlineGrad) {
     // Without terms the derivative object becomes zero, as ad_adj_axpy_n(0, D(y)) makes it.
     ZEL* terms = w.numTerms > 0 ? w.assembleArgs : getConst(0.0);
     ZEL* dy = indexed(derivativeOf(y));
     ZEL* body = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), dy, terms, nullptr));
     return inlineLoop(body);
   }
-  bool counted = w.numTerms > maxArity;
+  bool counted = w.numTerms > options.maxArity;
   ZEL* name = getAssembleFuncName(counted ? -1 : w.numTerms);
   ZEL* list = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(y), w.assembleArgs, nullptr));
   if (counted) list->insertFirstChild(getConst(w.numTerms));
@@ -209,7 +204,7 @@ ZEL* Adjoint::assembleStatement(ZEL* y) {
 // for (!!i_0 = 0; !!i_0 < ad_GRAD_MAX; !!i_0 += 1) { body }
 ZEL* Adjoint::inlineLoop(ZEL* body) {
   ZEL* i = getVar(0, "i");
-  ZEL* bound = getConst(gradMaxName.text());
+  ZEL* bound = getConst(options.gradMaxName.text());
   ZEL* stmts = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(STMTS_T), body, nullptr));
   return static_cast<ZEL*>(
       PCCTS_AST::make(new ZEL(FOR_LOOP_T), i, getConst(0), bound, getConst(1), stmts, nullptr));

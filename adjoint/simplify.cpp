@@ -5,10 +5,10 @@
 // assigned value when that value is a variable, derivative object, temporary
 // or constant (copy propagation), and folds arithmetic on constants. At the
 // end the assignments to temporaries nobody reads are removed and the rest
-// renumbered (chains.cpp). The sweep's own block is needed no more once the
-// pass has passed it, so there the pass takes its nodes instead of copying
-// them and frees what it leaves out; every rule reads the links it walks
-// before it takes a node.
+// renumbered (chains.cpp). The statements come from a source, which also
+// says how the pass takes the nodes it keeps (statement_source.h): copies
+// of a caller's block, or the nodes of the sweep's own block, which is
+// needed no more once the pass has passed it.
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -41,23 +41,6 @@ bool isConstant(double value) { return value != NOT_A_CONSTANT; }
 
 }  // namespace
 
-ZEL* Adjoint::node(ZEL* n) {
-  if (!work().consumeBlock) return shallow(n);
-  n->setDown(nullptr);
-  n->setRight(nullptr);
-  return n;
-}
-
-ZEL* Adjoint::tree(ZEL* n) {
-  if (!work().consumeBlock) return deep(n);
-  n->setRight(nullptr);
-  return n;
-}
-
-void Adjoint::drop(PCCTS_AST* list) {
-  if (work().consumeBlock && list) list->tfree();
-}
-
 // stmt_list2: #(STMTS_T (stmt2)*)
 void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   Rule rule(*this, "stmt_list2", root, result);
@@ -69,47 +52,54 @@ void Adjoint::stmt_list2(PCCTS_AST** root, PCCTS_AST** result) {
   ZEL* list = rule.node;
   MATCH(list, STMTS_T);
   ZEL* out = shallow(list);
-  work().startPass();
-  // The sweep's block says how many variables it assigns, and so how many
-  // live definitions the table will hold (one more for the assigned value),
-  // and how many statements, and so at most how many chains.
-  StatementList& passed = work().passed;
-  if (work().consumeBlock) {
-    if (work().numbersTemporaries())
-      work().liveChains.numberTemporaries(work().sweepLocs(), work().sweepAdjs());
-    else
-      work().liveChains.reserve(work().sweepVariables() + 1);
-    passed.reserve(work().sweepStatements());
-    work().reserveChains(work().sweepStatements());
-  }
-  // In the sweep's own block each statement leaves the block for stmt2,
-  // which keeps or frees all of it, so the block is never whole twice;
-  // after its last one come the statements the sweep left unmade.
-  PCCTS_AST* cursor = list->d();
-  if (!cursor && work().consumeBlock) list->setDown(cursor = nextDeferred());
-  while (cursor) {
-    PCCTS_AST* before = cursor;
-    PCCTS_AST* next = before->right();
-    if (work().consumeBlock) list->setDown(next);
+  BlockSource source(list);
+  passOver(source, out);
+  rule.next();
+  rule.setResult(out);
+  rule.finish();
+}
+
+// The sweep's block, simplified into a new STMTS_T; the block is left
+// empty, its statements taken or freed.
+ZEL* Adjoint::simplifySweepBlock(ZEL* block) {
+  ZEL* out = shallow(block);
+  SweepSource source(block, work().sweep, work().pass);
+  passOver(source, out);
+  return out;
+}
+
+// For each statement from the source, stmt2; then elim over what it made,
+// and the renaming of the survivors.
+void Adjoint::passOver(StatementSource& source, ZEL* out) {
+  StatementState& w = work();
+  // The rules take their nodes through source until the pass ends, also
+  // when a fatal error leaves it.
+  struct Using {
+    StatementSource*& current;
+    StatementSource* const outer;
+    ~Using() { current = outer; }
+  } using_{source_, source_};
+  source_ = &source;
+  w.startPass(source.size());
+  StatementList& passed = w.pass.passed;
+  while (ZEL* next = source.next()) {
+    PCCTS_AST* cursor = next;
     PCCTS_AST* stmt = nullptr;
     stmt2(&cursor, &stmt);
     for (ZEL* s = static_cast<ZEL*>(stmt); s;) {
       ZEL* following = s->r();
       s->setRight(nullptr);
       passed.push_back(s);
-      if (work().consumeBlock && work().initialisationsEntered()) removeSettledCopy(passed.size() - 1);
+      removeSettledCopy(passed.size() - 1);
       s = following;
     }
-    if (work().consumeBlock && !next) list->setDown(next = nextDeferred());
-    if (work().consumeBlock || cursor == before) cursor = next;
   }
-  rule.next();
   out->setDown(elimListed(passed));
-  work().endPass();
+  w.pass.end();
+  w.sweep.releaseNotedPlaces();
+  w.renaming.start(w.pass.numbersTemporaries(), w.pass.size().locs, w.pass.size().adjs);
   rename(out);
-  if (work().consumeBlock) work().endRenaming();
-  rule.setResult(out);
-  rule.finish();
+  w.renaming.release();
 }
 
 // stmt2: #(ASSGN_T . expr2) | #(CALL_T . #(LIST_T . (expr2)*))
@@ -129,8 +119,8 @@ void Adjoint::stmt2(PCCTS_AST** root, PCCTS_AST** result) {
       expr2(&cursor, &value);
       drop(cursor);  // children after the value
       PCCTS_AST::make(s, tree(lhs), value, nullptr);
-      Chain* chain = work().keepChain(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr));
-      chain->setOrder(static_cast<int>(work().passed.size()));  // where the list will take s
+      Chain* chain = work().pass.keepChain(std::make_unique<Chain>(s, isCopyable(value) ? static_cast<ZEL*>(value) : nullptr));
+      chain->setOrder(static_cast<int>(work().pass.passed.size()));  // where the list will take s
       addChain(chain);
     }
     rule.setResult(s);
@@ -183,14 +173,14 @@ ZEL* Adjoint::loop(ZEL* n) {
   MATCH(n, FOR_LOOP_T);
   ZEL* child = n->d();
   ZEL* out = node(n);
-  if (child && child->type() == LOC_T && child->getAttr(NAME_A)) work().loopIndex = child->getAttr(NAME_A);
+  if (child && child->type() == LOC_T && child->getAttr(NAME_A)) work().pass.loopIndex = child->getAttr(NAME_A);
   for (int i = 0; i < 4 && child; ++i) {
     ZEL* next = child->r();
     out->addLastChild(tree(child));
     child = next;
   }
-  bool outer = work().inLoopBody;
-  work().inLoopBody = true;
+  bool outer = work().pass.inLoopBody;
+  work().pass.inLoopBody = true;
   while (child) {
     ZEL* next = child->r();
     if (child->type() != STMTS_T) {
@@ -207,7 +197,7 @@ ZEL* Adjoint::loop(ZEL* n) {
     }
     child = next;
   }
-  work().inLoopBody = outer;
+  work().pass.inLoopBody = outer;
   return out;
 }
 
@@ -240,10 +230,7 @@ void Adjoint::simplifyEach(PCCTS_AST* first, ZEL* last) {
     linkSiblings(head, last, static_cast<ZEL*>(value));
     if (cursor == before) {
       cursor = next;
-      if (!value && work().consumeBlock) {  // left as it was: nothing of it is kept
-        before->setRight(nullptr);
-        before->tfree();
-      }
+      if (!value) source_->dropNode(before);  // left as it was: nothing of it is kept
     }
   }
 }
@@ -264,8 +251,8 @@ double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
     // The name child only; a derivative reference in the inline loop's body
     // also keeps the component index the loop gave it.
     if (name) {
-      if (type == DERIV_T && work().inLoopBody) {
-        copy->setDown(work().consumeBlock ? name : name->deepCopyBushy());
+      if (type == DERIV_T && work().pass.inLoopBody) {
+        copy->setDown(source_->keepWithSiblings(name));
       } else {
         drop(name->r());
         copy->setDown(tree(name));
@@ -294,22 +281,22 @@ double Adjoint::expr2(PCCTS_AST** root, PCCTS_AST** result) {
 // A read of a variable with a known copy value becomes that value; the read
 // then counts on the copy's own definition, if it has one.
 double Adjoint::reference(ZEL* copy, PCCTS_AST** result) {
-  Chain* chain = searchChain(copy);
-  if (!chain)
+  Definition definition = searchChain(copy);
+  if (!definition)
     if (ZEL* initial = initialisedValue(copy)) {
       ZEL* replaced = deep(initial);
       copy->tfree();
       *result = replaced;
       return constantValue(replaced);
     }
-  if (!chain || !chain->getCopy()) {
-    if (chain) chain->addUse(copy);
+  if (!definition.copy()) {
+    definition.addUse();
     *result = copy;
     return NOT_A_CONSTANT;
   }
-  ZEL* replaced = deep(chain->getCopy());
+  ZEL* replaced = deep(definition.copy());
   copy->tfree();
-  if (Chain* own = searchChain(replaced)) own->addUse(replaced);
+  searchChain(replaced).addUse();
   *result = replaced;
   return replaced->type() == CONST_T ? constantValue(replaced) : NOT_A_CONSTANT;
 }

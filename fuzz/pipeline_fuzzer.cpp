@@ -9,10 +9,12 @@
 // blocks a run leaves behind (trees are never freed by design) are released
 // after it by the block recorder. Each input also goes through the streaming
 // run of the program, Adjoint::run on one thread, through files, and its
-// output must equal the in-memory pipeline's. One thread, so that the paths
-// an input takes, and thus the coverage the fuzzer sees, depend on the input
-// alone, and a finding replays as it was found (the tests compare the output
-// of many thread counts); see also fixAddressLayout. The program's own messages are left on
+// output must equal the in-memory pipeline's, which switches to the forms of
+// a large block at a few temporaries already (LOW_THRESHOLDS). One thread, so
+// that the paths an input takes, and thus the coverage the fuzzer sees,
+// depend on the input alone, and a finding replays as it was found (the
+// tests compare the output of many thread counts); see also
+// fixAddressLayout. The program's own messages are left on
 // standard output and standard error; run.sh passes -close_fd_mask=3, which
 // discards them while libFuzzer and the sanitizers keep reporting through a
 // saved descriptor.
@@ -40,10 +42,17 @@ struct ExitRequest {
 
 [[noreturn]] void throwExit(int status) { throw ExitRequest{status}; }
 
+// The in-memory pipeline keeps the temporaries of a large block by number
+// from a few on, so that inputs of the fuzzer's sizes take those paths;
+// the streaming run keeps the default thresholds, so the comparison of the
+// two also holds the paths to the same output.
+const BlockThresholds LOW_THRESHOLDS = {2, 6};
+
 std::string runPipeline(const uint8_t* data, size_t size) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream output;
   Adjoint adjoint;
+  adjoint.options.thresholds = LOW_THRESHOLDS;
   ZEL* trees = adjoint.readTrees(input);
   ZEL* blocks = adjoint.process(trees);
   adjoint.toText(blocks, &output);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "fatal.h"
+#include <zel/check.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -16,20 +17,6 @@
 namespace zel {
 
 namespace {
-
-// Under AddressSanitizer every block comes from the heap, so that the
-// sanitizer sees each one freed and any use after that.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool USE_ARENA = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool USE_ARENA = false;
-#else
-constexpr bool USE_ARENA = true;
-#endif
-#else
-constexpr bool USE_ARENA = true;
-#endif
 
 constexpr std::size_t FIRST_CHUNK = 64 * 1024;
 
@@ -53,7 +40,7 @@ constexpr std::size_t MAX_CHUNKS = 40;  // doubling from FIRST_CHUNK: far beyond
 class Chunks {
  public:
   ~Chunks() {
-    for (std::size_t i = 0; i < count_; ++i) std::free(chunks_[i].begin);
+    for (std::size_t i = 0; i < count_; ++i) freeChunk(chunks_[i]);
     arena.keptBegin = arena.keptEnd = arena.next = arena.end = nullptr;
   }
 
@@ -65,6 +52,7 @@ class Chunks {
     char* memory = count_ < MAX_CHUNKS ? static_cast<char*>(std::malloc(size)) : nullptr;
     if (!memory) zel::outOfMemory();
     chunks_[count_++] = {memory, memory + size};
+    ZEL_ARENA_POISON(memory, size);  // but for the blocks cut from it
     arena.next = memory;
     arena.end = memory + size;
     arena.keptBegin = chunks_[0].begin;
@@ -78,14 +66,21 @@ class Chunks {
     return false;
   }
 
+  // The later chunks go; the first stays, none of it in use.
   void reset() {
-    while (count_ > 1) std::free(chunks_[--count_].begin);
+    while (count_ > 1) freeChunk(chunks_[--count_]);
+    if (count_) ZEL_ARENA_POISON(chunks_[0].begin, static_cast<std::size_t>(chunks_[0].end - chunks_[0].begin));
     for (FreeBlock*& f : arena.free) f = nullptr;
     arena.next = count_ ? chunks_[0].begin : nullptr;
     arena.end = count_ ? chunks_[0].end : nullptr;
   }
 
  private:
+  static void freeChunk(const Chunk& chunk) {
+    ZEL_ARENA_UNPOISON(chunk.begin, static_cast<std::size_t>(chunk.end - chunk.begin));
+    std::free(chunk.begin);
+  }
+
   Chunk chunks_[MAX_CHUNKS] = {};
   std::size_t count_ = 0;
 };
@@ -145,6 +140,7 @@ void* allocateElsewhere(std::size_t size) {
     threadChunks.grow(bytes);
     void* block = arena.next;
     arena.next += bytes;
+    ZEL_ARENA_UNPOISON(block, bytes);
     return block;
   }
   void* block = ::operator new(size);
@@ -167,6 +163,7 @@ void releaseElsewhere(void* block, std::size_t size) {
     FreeBlock* freed = static_cast<FreeBlock*>(block);
     freed->next = arena.free[cls];
     arena.free[cls] = freed;
+    ZEL_ARENA_POISON(block, cls * GRAIN);
     return;
   }
   threadLargeBlocks.remove(block);
@@ -176,8 +173,6 @@ void releaseElsewhere(void* block, std::size_t size) {
 std::size_t largeBlocksHeld() { return threadLargeBlocks.count(); }
 
 }  // namespace detail
-
-bool arenaInUse() { return USE_ARENA; }
 
 void fixHeapThresholds() {
 #ifdef __GLIBC__
@@ -191,10 +186,15 @@ HeapScope::HeapScope() : outer_(arena.inScope) { arena.inScope = false; }
 
 HeapScope::~HeapScope() { arena.inScope = outer_; }
 
-StatementArena::StatementArena() { arena.inScope = USE_ARENA; }
+StatementArena::StatementArena() : outer_(arena.inScope) {
+  ZEL_INVARIANT(!arena.open && "statement arenas do not nest", "zel/arena");
+  arena.open = true;
+  arena.inScope = true;
+}
 
 StatementArena::~StatementArena() {
-  arena.inScope = false;
+  arena.inScope = outer_;
+  arena.open = false;
   threadChunks.reset();
   threadLargeBlocks.releaseAll();
 }

@@ -9,25 +9,50 @@
 // the meantime: what a statement made need not be freed piece by piece.
 // The streaming run opens one around each statement, from parsing it to
 // writing its block. Outside such a scope (the bindings, the types, and the
-// trees a caller of process keeps) objects live on the heap as usual, and
-// so do all of them under AddressSanitizer.
+// trees a caller of process keeps) objects live on the heap as usual; what
+// must outlive a statement is made under a HeapScope.
+//
+// Under AddressSanitizer the arena works the same, and tells the sanitizer
+// which of its bytes are in use: a chunk is poisoned but for the blocks cut
+// from it, a block given back is poisoned until it is handed out again, and
+// the chunk kept from one statement to the next is poisoned whole when the
+// statement ends. A node kept past its statement is then reported where it
+// is used, as a node freed too early is.
 #pragma once
 
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEL_ARENA_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEL_ARENA_POISONS 1
+#endif
+#endif
+#ifdef ZEL_ARENA_POISONS
+#include <sanitizer/asan_interface.h>
+#define ZEL_ARENA_POISON(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define ZEL_ARENA_UNPOISON(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define ZEL_ARENA_POISON(block, bytes) ((void)(block), (void)(bytes))
+#define ZEL_ARENA_UNPOISON(block, bytes) ((void)(block), (void)(bytes))
+#endif
+
 namespace zel {
 
+// One per statement, never one inside another: the inner one's end would
+// release what the outer one still holds, so opening it is an internal
+// error (it aborts). The scope it ends in is the one it began in.
 class StatementArena {
  public:
   StatementArena();
   ~StatementArena();
   StatementArena(const StatementArena&) = delete;
   StatementArena& operator=(const StatementArena&) = delete;
-};
 
-// False when the statement arena hands out heap blocks only (under
-// AddressSanitizer, so that it sees every block freed).
-bool arenaInUse();
+ private:
+  bool outer_;
+};
 
 // While one is in scope, objects made on the thread live on the heap, even
 // inside a statement arena: for the few that outlive the statement.
@@ -70,6 +95,7 @@ struct FreeBlock {
 // back to the chunk the thread keeps from one statement to the next.
 struct ArenaCursor {
   bool inScope;
+  bool open;         // a StatementArena is open on the thread (inScope may be off under a HeapScope)
   char* next;        // the unused rest of the current chunk
   char* end;
   char* keptBegin;   // the first chunk, kept between statements
@@ -94,14 +120,16 @@ inline void* allocate(std::size_t size) {
   detail::ArenaCursor& a = detail::arena;
   if (a.inScope && size <= detail::LARGEST) {
     std::size_t cls = detail::sizeClass(size);
+    std::size_t bytes = cls * detail::GRAIN;
     if (detail::FreeBlock* block = a.free[cls]) {
+      ZEL_ARENA_UNPOISON(block, bytes);
       a.free[cls] = block->next;
       return block;
     }
-    std::size_t bytes = cls * detail::GRAIN;
     if (static_cast<std::size_t>(a.end - a.next) >= bytes) {
       void* block = a.next;
       a.next += bytes;
+      ZEL_ARENA_UNPOISON(block, bytes);
       return block;
     }
   }
@@ -119,6 +147,7 @@ inline void release(void* block, std::size_t size) {
     detail::FreeBlock* freed = static_cast<detail::FreeBlock*>(block);
     freed->next = a.free[cls];
     a.free[cls] = freed;
+    ZEL_ARENA_POISON(block, cls * detail::GRAIN);
     return;
   }
   detail::releaseElsewhere(block, size);

@@ -103,9 +103,6 @@ int PCCTS_AST::match_partial(PCCTS_AST* t, PCCTS_AST* u) {
   return 1;
 }
 
-static PCCTS_AST* findStack[AST_FIND_STACK_SIZE];
-static int findTop = -1;  // -1: the stack has not been started
-
 void PCCTS_AST::_push(PCCTS_AST** stack, int* sp, PCCTS_AST* node) {
   if (*sp <= 0) panic("stack overflow");
   stack[--*sp] = node;
@@ -119,19 +116,24 @@ PCCTS_AST* PCCTS_AST::_pop(PCCTS_AST** stack, int* sp) {
 // The stack grows downwards from its top entry; a null entry at the bottom
 // marks the end of the pending siblings of one search.
 PCCTS_AST* PCCTS_AST::ast_find_all(PCCTS_AST* u, PCCTS_AST** cursor) {
+  thread_local AstFindStack stack;
+  return ast_find_all_on(u, cursor, stack);
+}
+
+PCCTS_AST* PCCTS_AST::ast_find_all_on(PCCTS_AST* u, PCCTS_AST** cursor, AstFindStack& stack) {
   if (!*cursor) return nullptr;
   if (*cursor == this) {
-    findTop = AST_FIND_STACK_SIZE;
-    _push(findStack, &findTop, nullptr);
+    stack.top = AST_FIND_STACK_SIZE;
+    _push(stack.entries, &stack.top, nullptr);
   }
   while (PCCTS_AST* sib = *cursor) {
     if (sib->down()) {
-      if (sib->right()) _push(findStack, &findTop, sib->right());
+      if (sib->right()) _push(stack.entries, &stack.top, sib->right());
       *cursor = sib->down();
     } else if (sib->right()) {
       *cursor = sib->right();
     } else {
-      *cursor = _pop(findStack, &findTop);
+      *cursor = _pop(stack.entries, &stack.top);
     }
     if (sib->type() == u->type() && match_partial(sib, u)) return sib;
   }

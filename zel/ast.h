@@ -26,7 +26,12 @@ class PCCTS_AST : public Object {
   virtual void addChild(PCCTS_AST* node);
   virtual void lisp_action(FILE*) {}
   virtual void lisp(FILE* f);
+  // The next node at or below *cursor that matches templ, in preorder; a
+  // search starts with *cursor == this. The pending right siblings are kept
+  // on the calling thread's own stack, so one search at a time per thread;
+  // ast_find_all_on keeps them on the caller's, for searches side by side.
   virtual PCCTS_AST* ast_find_all(PCCTS_AST* templ, PCCTS_AST** cursor);
+  PCCTS_AST* ast_find_all_on(PCCTS_AST* templ, PCCTS_AST** cursor, struct AstFindStack& stack);
   virtual int match(PCCTS_AST* templ);
   virtual void insert_after(PCCTS_AST* list);
   virtual void append(PCCTS_AST* list);
@@ -69,5 +74,10 @@ class PCCTS_AST : public Object {
   PCCTS_AST* _pop(PCCTS_AST** stack, int* sp);
 };
 
-// Size of the one stack of pending right siblings that ast_find_all keeps.
+// Size of the stack of pending right siblings of one ast_find_all search.
 constexpr int AST_FIND_STACK_SIZE = 400;
+
+struct AstFindStack {
+  PCCTS_AST* entries[AST_FIND_STACK_SIZE];
+  int top = -1;  // -1: the stack has not been started
+};

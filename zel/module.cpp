@@ -466,7 +466,7 @@ ZEL* Module::parseTree(const TreeSpan& span) const {
   return ::text2ZEL(text + span.begin, text + span.end, *prototype_);
 }
 
-ZEL* Module::parseTreeOnce(const TreeSpan& span) const {
+ZEL* Module::parseTreeOnce(const TreeSpan& span) {
   ZEL* tree = parseTree(span);
   text_->release(span.begin, span.end);
   return tree;

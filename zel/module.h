@@ -94,8 +94,9 @@ class Module {
   ZEL* parseTree(const TreeSpan& span) const;
   // Parses the tree at span for the only time: the memory of its text goes
   // (the part of it in whole large pages), so that a long statement is not
-  // held twice, as text and as tree.
-  ZEL* parseTreeOnce(const TreeSpan& span) const;
+  // held twice, as text and as tree. Several threads may parse spans at
+  // once, each its own.
+  ZEL* parseTreeOnce(const TreeSpan& span);
   // Writes the return bindings. From here on (a replaced output: from its
   // opening on) a failure empties the output.
   void beginOutput();

@@ -78,7 +78,7 @@ void InputText::reserve(std::size_t capacity) {
 
 // The pages become a fresh mapping that cannot be read, so the addresses
 // stay reserved for the unmapping at the end and a stray read is caught.
-void InputText::release(std::size_t begin, std::size_t end) const {
+void InputText::release(std::size_t begin, std::size_t end) {
   if (end > size_) end = size_;
   std::size_t first = roundUp(begin, LARGE_PAGE);
   std::size_t last = end / LARGE_PAGE * LARGE_PAGE;

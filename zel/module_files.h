@@ -44,7 +44,7 @@ class InputText {
   // the text, which its reader is done with; the bytes around them stay.
   // Those pages may not be read again (a read faults). Any thread may give
   // back pieces that share no page with what the others read.
-  void release(std::size_t begin, std::size_t end) const;
+  void release(std::size_t begin, std::size_t end);
 
  private:
   // Reads in order from offset (or from the current position, when offset

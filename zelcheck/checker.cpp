@@ -204,9 +204,9 @@ ProgramState drawingState(int directions, uint64_t seed) {
 class Built {
  public:
   Built(const ScannedFile& file, const TreeSpan& span, std::string& buffer, bool inArena = false)
-      : tree_(file.build(span, buffer)), inArena_(inArena && zel::arenaInUse()) {}
+      : tree_(file.build(span, buffer)), inArena_(inArena) {}
   // From the text of a stretch of trees read from base on (ReadStretch).
-  Built(ZEL* tree, bool inArena) : tree_(tree), inArena_(inArena && zel::arenaInUse()) {}
+  Built(ZEL* tree, bool inArena) : tree_(tree), inArena_(inArena) {}
   ~Built() {
     if (tree_ && !inArena_) tree_->tfree();
   }

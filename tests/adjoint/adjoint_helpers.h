@@ -189,7 +189,7 @@ class AdjointTest : public ::testing::Test {
     a.declareType("i", 0, 0, "scalar");
     a.declareType("adj", 0, 1, "scalar");
     a.declareType("loc", 0, 1, "scalar");
-    a.gradMaxName = "ad_GRAD_MAX";
+    a.options.gradMaxName = "ad_GRAD_MAX";
     a.resetStatementState();
   }
 

@@ -18,13 +18,13 @@ TEST_F(Builders, AllocAdjointNamesInOrderAndAppendsItsInitialisation) {
   EXPECT_EQ(attrText(first, NAME_A), "!!adj_0");
   EXPECT_EQ(second->type(), LOC_T);
   EXPECT_EQ(attrText(second, NAME_A), "!!adj_1");
-  EXPECT_EQ(showAll(a.work().adjInitStmts),
+  EXPECT_EQ(showAll(a.work().sweep.adjInitStmts),
             (std::vector<std::string>{"!!adj_0 = " + ONE, "!!adj_1 = " + ZERO}));
   // The initialisation holds its own copy; the returned node is not linked into it.
-  EXPECT_NE(a.work().adjInitStmts->d(), first);
+  EXPECT_NE(a.work().sweep.adjInitStmts->d(), first);
   EXPECT_EQ(first->right(), nullptr);
-  EXPECT_EQ(a.work().adjInitStmts->d()->type(), LOC_T);
-  EXPECT_EQ(a.work().adjInitStmts->d()->r()->type(), CONST_T);
+  EXPECT_EQ(a.work().sweep.adjInitStmts->d()->type(), LOC_T);
+  EXPECT_EQ(a.work().sweep.adjInitStmts->d()->r()->type(), CONST_T);
   EXPECT_EQ(varList(a), "!!adj_0,!!adj_1,");
 }
 
@@ -34,7 +34,7 @@ TEST_F(Builders, AllocAdjointNumbersAfreshAfterAReset) {
   a.resetStatementState();
   ZEL* again = a.allocAdjoint(0.5);
   EXPECT_EQ(attrText(again, NAME_A), "!!adj_0");
-  EXPECT_EQ(showAll(a.work().adjInitStmts), (std::vector<std::string>{"!!adj_0 = 5.000000000000000e-01"}));
+  EXPECT_EQ(showAll(a.work().sweep.adjInitStmts), (std::vector<std::string>{"!!adj_0 = 5.000000000000000e-01"}));
 }
 
 TEST_F(Builders, AssembleFunctionNames) {

@@ -48,12 +48,12 @@ TEST(ChainDeath, AssignmentWithoutLeftHandSideEndsTheProcess) {
 TEST_F(Chains, SearchFindsOnlyADefinitionOfTheSameNodeType) {
   Chain* y = define(read(assign(val("y"), num("2.0"))));
   Chain* t = define(read(assign(loc("!!loc_0"), val("y"))));
-  EXPECT_EQ(a.searchChain(read(val("y"))), y);
-  EXPECT_EQ(a.searchChain(read(deriv("y"))), nullptr);
-  EXPECT_EQ(a.searchChain(read(loc("!!loc_0"))), t);
-  EXPECT_EQ(a.searchChain(read(loc("!!loc_1"))), nullptr);
-  EXPECT_EQ(a.searchChain(read(num("2.0"))), nullptr);
-  EXPECT_EQ(a.searchChain(read(node("VAL_T"))), nullptr);
+  EXPECT_EQ(a.searchChain(read(val("y"))).chain(), y);
+  EXPECT_EQ(a.searchChain(read(deriv("y"))).chain(), nullptr);
+  EXPECT_EQ(a.searchChain(read(loc("!!loc_0"))).chain(), t);
+  EXPECT_EQ(a.searchChain(read(loc("!!loc_1"))).chain(), nullptr);
+  EXPECT_EQ(a.searchChain(read(num("2.0"))).chain(), nullptr);
+  EXPECT_EQ(a.searchChain(read(node("VAL_T"))).chain(), nullptr);
 }
 
 TEST_F(Chains, RedefinitionSupersedesAndInvalidatesCopiesThatReadTheVariable) {
@@ -67,13 +67,13 @@ TEST_F(Chains, RedefinitionSupersedesAndInvalidatesCopiesThatReadTheVariable) {
   Chain* y = define(read(assign(val("y"), num("1.0"))));
   EXPECT_EQ(t1->getCopy(), nullptr) << "!!loc_1's copy reads y";
   EXPECT_EQ(t2->getCopy(), other->rhs()) << "!!loc_2's copy reads z";
-  EXPECT_EQ(a.searchChain(read(loc("!!loc_1"))), t1) << "the copy goes, the definition stays";
-  EXPECT_EQ(a.searchChain(read(val("y"))), y);
+  EXPECT_EQ(a.searchChain(read(loc("!!loc_1"))).chain(), t1) << "the copy goes, the definition stays";
+  EXPECT_EQ(a.searchChain(read(val("y"))).chain(), y);
 
   Chain* again = define(read(assign(loc("!!loc_0"), val("c"))));
-  EXPECT_EQ(a.searchChain(read(loc("!!loc_0"))), again);
+  EXPECT_EQ(a.searchChain(read(loc("!!loc_0"))).chain(), again);
   EXPECT_NE(again, t0);
-  EXPECT_EQ(a.work().liveChains.size(), 4) << "the old definition of !!loc_0 left the table";
+  EXPECT_EQ(a.work().pass.liveChains.size(), 4) << "the old definition of !!loc_0 left the table";
   EXPECT_EQ(first->getHook(), t0) << "its statement still reaches it";
   EXPECT_EQ(a.isDeadDefinition(first), 1) << "nothing read it before the redefinition";
 }
@@ -83,7 +83,7 @@ TEST_F(Chains, ChainWithoutNameIsEnteredNowhere) {
   Chain* unnamed = define(stmt);
   EXPECT_STREQ(unnamed->text(), "");
   EXPECT_EQ(stmt->getHook(), unnamed);
-  EXPECT_EQ(a.work().liveChains.size(), 0);
+  EXPECT_EQ(a.work().pass.liveChains.size(), 0);
 }
 
 TEST_F(Chains, DeadDefinitionAndElimOfOneStatement) {

@@ -19,25 +19,25 @@ using ExprSweep = AdjointTest;
 TEST_F(ExprSweep, WorkedExampleSumTimesVariable) {
   PCCTS_AST* result = sweep(mul(add(val("a"), val("b")), val("c")));
 
-  EXPECT_EQ(showAll(a.work().saveStmts), (Lines{"!!loc_0 = a + b", "!!loc_1 = !!loc_0 * c"}));
-  EXPECT_EQ(showAll(a.work().adjInitStmts),
+  EXPECT_EQ(showAll(a.work().sweep.saveStmts), (Lines{"!!loc_0 = a + b", "!!loc_1 = !!loc_0 * c"}));
+  EXPECT_EQ(showAll(a.work().sweep.adjInitStmts),
             (Lines{"!!adj_0 = " + ONE,    // the statement's adjoint, made first
                    "!!adj_1 = " + ZERO,   // a + b
                    "!!adj_2 = " + ZERO,   // a
                    "!!adj_3 = " + ZERO,   // b
                    "!!adj_4 = " + ZERO}));  // c
-  EXPECT_EQ(showAll(a.work().partialStmts), (Lines{"!!adj_4 = !!adj_4 + (!!loc_0 * !!adj_0)",
+  EXPECT_EQ(showAll(a.work().sweep.partialStmts), (Lines{"!!adj_4 = !!adj_4 + (!!loc_0 * !!adj_0)",
                                             "!!adj_1 = !!adj_1 + (c * !!adj_0)",
                                             "!!adj_3 = !!adj_3 + (" + ONE + " * !!adj_1)",
                                             "!!adj_2 = !!adj_2 + (" + ONE + " * !!adj_1)"}));
-  EXPECT_EQ(showAll(a.work().assembleArgs), (Lines{"!!adj_2", "D(a)", "!!adj_3", "D(b)", "!!adj_4", "D(c)"}));
-  EXPECT_EQ(a.work().numTerms, 3);
+  EXPECT_EQ(showAll(a.work().sweep.assembleArgs), (Lines{"!!adj_2", "D(a)", "!!adj_3", "D(b)", "!!adj_4", "D(c)"}));
+  EXPECT_EQ(a.work().sweep.numTerms, 3);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->type(), LOC_T);
   EXPECT_EQ(show(result), "!!loc_1");
   EXPECT_EQ(result->right(), nullptr);
-  EXPECT_EQ(a.work().locCount, 2);
-  EXPECT_EQ(a.work().adjCount, 5);
+  EXPECT_EQ(a.work().sweep.locCount, 2);
+  EXPECT_EQ(a.work().sweep.adjCount, 5);
 }
 
 TEST_F(ExprSweep, PartialsByOperator) {
@@ -103,13 +103,13 @@ TEST_F(ExprSweep, PartialsByOperator) {
     PCCTS_AST* result = nullptr;
     fresh.expr(&cursor, &result, adj);
 
-    EXPECT_EQ(showAll(fresh.work().saveStmts), c.saves);
+    EXPECT_EQ(showAll(fresh.work().sweep.saveStmts), c.saves);
     Lines inits{"!!adj_0 = " + ONE};
     for (int i = 1; i < c.adjoints; ++i) inits.push_back("!!adj_" + std::to_string(i) + " = " + ZERO);
-    EXPECT_EQ(showAll(fresh.work().adjInitStmts), inits);
-    EXPECT_EQ(showAll(fresh.work().partialStmts), c.partials);
-    EXPECT_EQ(showAll(fresh.work().assembleArgs), c.terms);
-    EXPECT_EQ(fresh.work().numTerms, static_cast<int>(c.terms.size() / 2));
+    EXPECT_EQ(showAll(fresh.work().sweep.adjInitStmts), inits);
+    EXPECT_EQ(showAll(fresh.work().sweep.partialStmts), c.partials);
+    EXPECT_EQ(showAll(fresh.work().sweep.assembleArgs), c.terms);
+    EXPECT_EQ(fresh.work().sweep.numTerms, static_cast<int>(c.terms.size() / 2));
     EXPECT_EQ(show(result), c.result);
     EXPECT_EQ(cursor, nullptr) << "the cursor moves past the expression";
   }
@@ -117,7 +117,7 @@ TEST_F(ExprSweep, PartialsByOperator) {
 
 TEST_F(ExprSweep, SquareGivesTwoEqualDerivativeReferences) {
   sweep(mul(val("x"), val("x")));
-  ZEL* d1 = a.work().assembleArgs->r();
+  ZEL* d1 = a.work().sweep.assembleArgs->r();
   ZEL* d2 = d1->r()->r();
   ASSERT_NE(d2, nullptr);
   EXPECT_NE(d1, d2);
@@ -136,32 +136,32 @@ TEST_F(ExprSweep, PassiveOperandsAreCopiedUnchangedAndTheInputIsUntouched) {
 
   EXPECT_EQ(textOf(tree), canonical(input)) << "the sweep builds new nodes only";
   // saveStmts: !!loc_0 = x * f(..), then !!loc_1 = p + !!loc_0.
-  ZEL* product = a.work().saveStmts->d()->r();
+  ZEL* product = a.work().sweep.saveStmts->d()->r();
   ASSERT_EQ(product->type(), MUL_T);
   EXPECT_EQ(textOf(product->d()->r()), canonical(passiveCall));
-  ZEL* sum = a.work().saveStmts->r()->d()->r();
+  ZEL* sum = a.work().sweep.saveStmts->r()->d()->r();
   ASSERT_EQ(sum->type(), ADD_T);
   EXPECT_EQ(textOf(sum->d()), canonical(var("p")));
-  EXPECT_EQ(a.work().numTerms, 1);
-  EXPECT_EQ(showAll(a.work().assembleArgs), (Lines{"!!adj_2", "D(x)"}));
+  EXPECT_EQ(a.work().sweep.numTerms, 1);
+  EXPECT_EQ(showAll(a.work().sweep.assembleArgs), (Lines{"!!adj_2", "D(x)"}));
 }
 
 TEST_F(ExprSweep, ForwardStatementCarriesTheOperatorsAttributes) {
   sweep(node("MUL_T", attr("LINE_A", "7"), attr("FILE_A", "m.c"), val("x"), val("y")));
   const std::vector<std::pair<std::string, std::string>> expected{{"LINE_A", "7"}, {"FILE_A", "m.c"}};
-  ASSERT_NE(a.work().saveStmts, nullptr);
-  EXPECT_EQ(a.work().saveStmts->type(), ASSGN_T);
-  EXPECT_EQ(attrsOf(a.work().saveStmts), expected);
-  EXPECT_EQ(attrsOf(a.work().saveStmts->d()->r()), expected) << "the saved operator keeps them too";
-  EXPECT_EQ(show(a.work().saveStmts), "!!loc_0 = x * y");
+  ASSERT_NE(a.work().sweep.saveStmts, nullptr);
+  EXPECT_EQ(a.work().sweep.saveStmts->type(), ASSGN_T);
+  EXPECT_EQ(attrsOf(a.work().sweep.saveStmts), expected);
+  EXPECT_EQ(attrsOf(a.work().sweep.saveStmts->d()->r()), expected) << "the saved operator keeps them too";
+  EXPECT_EQ(show(a.work().sweep.saveStmts), "!!loc_0 = x * y");
 }
 
 TEST_F(ExprSweep, InlineTermsAreIndexedProducts) {
-  a.inlineGrad = 1;
+  a.options.inlineGrad = 1;
   sweep(mul(val("x"), val("y")));
-  EXPECT_EQ(showAll(a.work().assembleArgs), (Lines{"!!adj_1 * D(x)[!!i_0]", "!!adj_2 * D(y)[!!i_0]"}));
-  EXPECT_EQ(a.work().numTerms, 2) << "terms, not siblings, are counted";
-  EXPECT_EQ(showAll(a.work().partialStmts), (Lines{"!!adj_2 = !!adj_2 + (x * !!adj_0)",
+  EXPECT_EQ(showAll(a.work().sweep.assembleArgs), (Lines{"!!adj_1 * D(x)[!!i_0]", "!!adj_2 * D(y)[!!i_0]"}));
+  EXPECT_EQ(a.work().sweep.numTerms, 2) << "terms, not siblings, are counted";
+  EXPECT_EQ(showAll(a.work().sweep.partialStmts), (Lines{"!!adj_2 = !!adj_2 + (x * !!adj_0)",
                                             "!!adj_1 = !!adj_1 + (y * !!adj_0)"}));
 }
 
@@ -169,9 +169,9 @@ TEST_F(ExprSweep, NumberingStartsAgainForEveryStatement) {
   sweep(add(val("a"), val("b")));
   a.resetStatementState();
   sweep(mul(val("c"), val("d")));
-  EXPECT_EQ(showAll(a.work().saveStmts), (Lines{"!!loc_0 = c * d"}));
-  EXPECT_EQ(show(a.work().adjInitStmts), "!!adj_0 = " + ONE);
-  EXPECT_EQ(showAll(a.work().assembleArgs), (Lines{"!!adj_1", "D(c)", "!!adj_2", "D(d)"}));
+  EXPECT_EQ(showAll(a.work().sweep.saveStmts), (Lines{"!!loc_0 = c * d"}));
+  EXPECT_EQ(show(a.work().sweep.adjInitStmts), "!!adj_0 = " + ONE);
+  EXPECT_EQ(showAll(a.work().sweep.assembleArgs), (Lines{"!!adj_1", "D(c)", "!!adj_2", "D(d)"}));
 }
 
 TEST_F(ExprSweep, MalformedExpressionsAreReportedAndGiveNoResult) {

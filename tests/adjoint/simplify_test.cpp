@@ -261,15 +261,10 @@ TEST_F(Simplify, StatementLists) {
     consuming.declareType("adj", 0, 1, "scalar");
     consuming.declareType("loc", 0, 1, "scalar");
     ZEL* block = read(c.list);
-    cursor = block;
-    out = nullptr;
-    consuming.work().consumeBlock = true;
-    consuming.stmt_list2(&cursor, &out);
-    consuming.work().consumeBlock = false;
+    out = consuming.simplifySweepBlock(block);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(showAll(out->down()), c.result);
     EXPECT_EQ(block->down(), nullptr);
-    EXPECT_EQ(cursor, nullptr);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -193,6 +194,62 @@ TEST_P(SameBytes, OverALongerOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Generated, SameBytes, ::testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Statement i assigns y_i; every 50th divides by a zero constant, which
+// the simplification warns about once: "Dividing by zero: N/0" with N = i + 1.
+std::string everyFiftiethDividesByZero(long count, std::string& warnings) {
+  std::ostringstream out;
+  for (long i = 0; i < count; ++i) {
+    out << "[ ASSGN_T ";
+    large_inputs::value(out, "y", i);
+    out << " [ MUL_T ";
+    if (i % 50 == 0) {
+      large_inputs::value(out, "a", -1);
+      out << " [ DIV_T [ CONST_T [+ VALUE_A = " << i + 1 << ".0 +] ] [ CONST_T [+ VALUE_A = 0.0 +] ] ] ] ]\n";
+      warnings += "Dividing by zero: " + std::to_string(i + 1) + "/0\n";
+    } else {
+      out << "[ ADD_T ";
+      large_inputs::value(out, "a", -1);
+      out << ' ';
+      large_inputs::value(out, "b", i);
+      out << " ] [ DIV_T ";
+      large_inputs::value(out, "c", -1);
+      out << " [ CONST_T [+ VALUE_A = 2.0 +] ] ] ] ]\n";
+    }
+  }
+  return out.str();
+}
+
+// On two threads the 3,000 statements (680 kB) make about forty batches of
+// at most 16 kB, more than the window's seventeen slots, so slots are used
+// again: each warning comes once, in file order, and the output is the one
+// of a single thread.
+TEST(ThreadedMessages, EachWarningOnceWhenSlotsAreUsedAgain) {
+  std::string warnings;
+  const std::string input = everyFiftiethDividesByZero(3000, warnings);
+  // Batches of at most 16 kB, a window of 8 * 2 + 1 slots: twice that much input.
+  ASSERT_GT(input.size(), size_t{2} * 17 * (16 << 10));
+  const fs::path work = fs::temp_directory_path() / ("adjoint-messages-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  std::ofstream(work / "input.zel", std::ios::binary) << input;
+  std::string outputs[2];
+  const char* const threads[2] = {"1", "2"};
+  for (int run = 0; run < 2; ++run) {
+    std::string command = "cd '" + work.string() + "' && ADJOINT_THREADS=" + threads[run] + " '" + ADJOINT_BINARY +
+                          "' input.zel output.zel > stdout.txt 2> stderr.txt";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << command;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << command;
+    EXPECT_EQ(readFile(work / "stderr.txt"), warnings) << command;
+    EXPECT_EQ(readFile(work / "stdout.txt"), "") << command;
+    outputs[run] = readFile(work / "output.zel");
+  }
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 60);
+  EXPECT_FALSE(outputs[0].empty());
+  EXPECT_TRUE(outputs[0] == outputs[1]) << "two threads write what one writes";
+  if (!HasFailure()) fs::remove_all(work);
+}
 
 TEST(Sha256, KnownValues) {
   EXPECT_EQ(sha256(""), EMPTY);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "adjoint.h"
+#include <zel/arena.h>
 #include "block_evaluator.h"
 #include "hand_trees.h"
 #include "statement_generator.h"
@@ -40,11 +41,16 @@ std::string textOrNull(ZEL* tree) {
   return text;
 }
 
-// The generator's block, simplified as it is made.
-std::string simplifiedBlock(const std::string& statement, bool inlineForm) {
+// The generator's block, simplified as it is made, in a statement arena as
+// the streaming run makes it: there a block freed too early is soon taken
+// again by other nodes.
+std::string simplifiedBlock(const std::string& statement, bool inlineForm, const BlockThresholds& thresholds) {
   Adjoint generator;
   setOptions(generator, inlineForm);
-  return textOrNull(generator.process(onlyTree(statement)));
+  generator.options.thresholds = thresholds;
+  generator.prepare();
+  zel::StatementArena arena;
+  return textOrNull(generator.reverseStatement(onlyTree(statement)));
 }
 
 // The block without simplification, then the plain pass over all of it.
@@ -69,11 +75,13 @@ std::string passOverWholeBlock(const std::string& statement, bool inlineForm) {
   return textOrNull(static_cast<ZEL*>(out));
 }
 
-void expectSameBlocks(const std::vector<std::string>& statements) {
+// The thresholds apply to the generator's block only; the plain pass
+// keeps everything by name.
+void expectSameBlocks(const std::vector<std::string>& statements, const BlockThresholds& thresholds = {}) {
   for (bool inlineForm : {false, true}) {
     int failures = 0;
     for (const std::string& s : statements) {
-      std::string made = simplifiedBlock(s, inlineForm);
+      std::string made = simplifiedBlock(s, inlineForm, thresholds);
       std::string reference = passOverWholeBlock(s, inlineForm);
       if (made != reference && failures++ < 3)
         ADD_FAILURE() << (inlineForm ? "inline" : "call") << " form of " << s << "\n  made:      " << made
@@ -93,14 +101,27 @@ bool isSimplified(const std::string& statement) {
   return simplified;
 }
 
-TEST(PassOverTheSweepsBlock, AgreesWithThePlainPassOnRandomStatements) {
+std::vector<std::string> randomSimplifiedStatements(size_t count) {
   StatementGenerator generator(20261218, 3);
   std::vector<std::string> statements;
-  while (statements.size() < 2000) {
+  while (statements.size() < count) {
     std::string text = generator.next().text;
     if (isSimplified(text)) statements.push_back(text);
   }
-  expectSameBlocks(statements);
+  return statements;
+}
+
+// Thresholds low enough that blocks of a few temporaries are kept as large
+// ones are: by number in the tables, the later adjoint statements without
+// their temporaries' nodes.
+const BlockThresholds LOW = {2, 6};
+
+TEST(PassOverTheSweepsBlock, AgreesWithThePlainPassOnRandomStatements) {
+  expectSameBlocks(randomSimplifiedStatements(2000));
+}
+
+TEST(PassOverTheSweepsBlock, AgreesOnRandomStatementsKeptAsLargeBlocks) {
+  expectSameBlocks(randomSimplifiedStatements(2000), LOW);
 }
 
 // Input trees may hold temporaries (any node that is no operator or value
@@ -145,6 +166,68 @@ TEST(PassOverTheSweepsBlock, AgreesOnBlocksOfManyThousandTemporaries) {
       assign(val("!!loc_7"), largeSum(op("MUL_T", loc("!!loc_5"), loc("!!adj_5000")))),
       assign(val("!!adj_4500"), largeSum(op("MUL_T", loc("!!adj_4500"), val("!!adj_4501")))),
   });
+}
+
+// A left-nested sum of products name_k * x, k = 1..terms. The sweep numbers
+// its "adj" temporaries in a fixed order: the sums' first, from the
+// outermost in (1 .. terms-1), then those of the first product's operands
+// (terms, terms+1), then for each further product k its own one and those of
+// its two operands, so that the temporary of x in product k >= 2 is
+// !!adj_(terms + 3k - 2).
+std::string sumOfProducts(int terms, std::string (*name)(int terms, int k)) {
+  std::string sum = op("MUL_T", val(name(terms, 1)), val("x"));
+  for (int k = 2; k <= terms; ++k) sum = op("ADD_T", sum, op("MUL_T", val(name(terms, k)), val("x")));
+  return sum;
+}
+
+// The adjoint statement of x's temporary in product k reads the product's
+// first operand: named like that temporary itself, its copy value reads the
+// variable the statement defines.
+std::string ownTemporary(int terms, int k) { return "!!adj_" + std::to_string(terms + 3 * k - 2); }
+
+// A block kept as a large one where the adjoint statement of each x
+// temporary is the copy of an input value named like it. Such a copy is
+// noted among the readers of that name, as it read a temporary still to be
+// assigned when it was entered; it must keep its chain, which the statement's
+// own assignment to one of those names then reaches.
+TEST(PassOverTheSweepsBlock, AgreesWhereCopiesReadTheNamesTheyDefine) {
+  for (int terms : {4, 12}) {
+    SCOPED_TRACE(terms);
+    expectSameBlocks(
+        {
+            assign(val(ownTemporary(terms, terms / 2)), sumOfProducts(terms, ownTemporary)),
+            assign(val(ownTemporary(terms, terms)), sumOfProducts(terms, ownTemporary)),
+            assign(val("y"), sumOfProducts(terms, ownTemporary)),
+        },
+        LOW);
+  }
+}
+
+// The same at the default thresholds, with a thousand products.
+TEST(PassOverTheSweepsBlock, AgreesWhereCopiesReadTheNamesTheyDefineInAThousandProducts) {
+  const int terms = 1000;
+  expectSameBlocks({assign(val(ownTemporary(terms, 500)), sumOfProducts(terms, ownTemporary))});
+}
+
+// Names with a leading zero are no temporaries' numbers: in a block large
+// enough for numbered slots, !!adj_01 is not !!adj_1.
+std::string leadingZero(int, int k) {
+  return k % 3 == 0 ? "!!adj_0" + std::to_string(1 + k % 9) : "x" + std::to_string(k % 20);
+}
+
+TEST(PassOverTheSweepsBlock, AgreesOnInputTemporariesWithLeadingZerosInALargeBlock) {
+  const int terms = 30;
+  std::string locals;  // read as LOC_T nodes too, and assigned
+  for (int d = 1; d <= 9; ++d) locals = op("ADD_T", locals.empty() ? loc("!!adj_01") : locals,
+                                           op("MUL_T", loc("!!adj_0" + std::to_string(d)), val("z")));
+  expectSameBlocks(
+      {
+          assign(val("y"), sumOfProducts(terms, leadingZero)),
+          assign(val("y"), op("ADD_T", sumOfProducts(terms, leadingZero), locals)),
+          assign(val("!!adj_05"), op("ADD_T", locals, sumOfProducts(terms, leadingZero))),
+          assign(val("!!adj_1"), op("MUL_T", sumOfProducts(terms, leadingZero), loc("!!adj_01"))),
+      },
+      LOW);
 }
 
 }  // namespace

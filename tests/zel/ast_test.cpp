@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tree_helpers.h"
@@ -315,6 +316,38 @@ TEST(AstFindAll, RestartsWhenTheCursorHoldsTheNodeAgain) {
   EXPECT_EQ(findAll(p.root, templ), (std::vector<PCCTS_AST*>{p.val1, p.val2, p.val3}));
   PCCTS_AST* none = nullptr;
   EXPECT_EQ(p.root->ast_find_all(templ, &none), nullptr);
+}
+
+// Searches side by side: each on a stack of its own, or on its thread's.
+TEST(AstFindAll, SearchesSideBySideKeepTheirOwnPendingSiblings) {
+  NodePool pool;
+  Program p(pool);
+  ZEL* vals = pool.node(VAL_T);
+  ZEL* assignments = pool.node(ASSGN_T);
+  AstFindStack one, other;
+  PCCTS_AST* cursorOne = p.root;
+  PCCTS_AST* cursorOther = p.root;
+  using Found = std::vector<PCCTS_AST*>;
+  Found foundOne, foundOther;
+  for (;;) {
+    PCCTS_AST* a = p.root->ast_find_all_on(vals, &cursorOne, one);
+    PCCTS_AST* b = p.root->ast_find_all_on(assignments, &cursorOther, other);
+    if (a) foundOne.push_back(a);
+    if (b) foundOther.push_back(b);
+    if (!a && !b) break;
+  }
+  EXPECT_EQ(foundOne, (Found{p.val1, p.val2, p.val3}));
+  EXPECT_EQ(foundOther, (Found{p.first, p.second, p.third}));
+
+  // A whole search on another thread leaves this thread's one as it was.
+  PCCTS_AST* cursor = p.root;
+  EXPECT_EQ(p.root->ast_find_all(vals, &cursor), p.val1);
+  Found onTheOtherThread;
+  std::thread([&] { onTheOtherThread = findAll(p.root, assignments); }).join();
+  EXPECT_EQ(onTheOtherThread, (Found{p.first, p.second, p.third}));
+  EXPECT_EQ(p.root->ast_find_all(vals, &cursor), p.val2);
+  EXPECT_EQ(p.root->ast_find_all(vals, &cursor), p.val3);
+  EXPECT_EQ(p.root->ast_find_all(vals, &cursor), nullptr);
 }
 
 // A chain `depth` levels deep in which every level has a child and a right
