@@ -316,6 +316,7 @@ static void stats_fd(const double *in, const double *d_in, double *out, double *
     }
 SCALAR2(piecewise, piecewise)
 SCALAR2(transcendental, transcendental)
+SCALAR2(transcendental2, transcendental2)
 
 static void energy_f(const double *in, double *out)
 {
@@ -375,6 +376,7 @@ static const Case cases[] = {
     {"piecewise/log", 2, 1, piecewise_f, piecewise_fd, 0, 0, 0.01, piece_log},
     {"weighted_energy", 3, 1, energy_f, energy_fd, -1.5, 1.5, 0.05, 0},
     {"transcendental", 2, 1, transcendental_f, transcendental_fd, 0.6, 1.4, 0.02, 0},
+    {"transcendental2", 2, 1, transcendental2_f, transcendental2_fd, 0.6, 1.4, 0.02, 0},
 };
 
 /* ---- the checks */

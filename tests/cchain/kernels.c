@@ -211,3 +211,11 @@ double transcendental(double x, double y)
     r -= sinh(0.5 * x) * cosh(y) - tanh(x * y) + atan(x - y);
     return r;
 }
+
+/* The other <math.h> functions with derivatives (x and y near 1). */
+double transcendental2(double x, double y)
+{
+    double r = exp2(x) * log2(y + 1.0) + cbrt(x * y) - expm1(-x) + log1p(x * x);
+    r += asinh(x - y) + acosh(1.0 + x) * atanh(0.5 * y);
+    return r;
+}

@@ -23,6 +23,7 @@ void mean_variance(const double *x, int n, double *out);
 double piecewise(double x, double y);
 double weighted_energy(double x, double y, double w);
 double transcendental(double x, double y);
+double transcendental2(double x, double y);
 
 double horner_d(const double *c, const double *d_c, int n, double x, const double *d_x,
                 double *d_return);
@@ -48,5 +49,7 @@ double weighted_energy_d(double x, const double *d_x, double y, const double *d_
                          const double *d_w, double *d_return);
 double transcendental_d(double x, const double *d_x, double y, const double *d_y,
                         double *d_return);
+double transcendental2_d(double x, const double *d_x, double y, const double *d_y,
+                         double *d_return);
 
 #endif
