@@ -191,6 +191,24 @@ static void newton_fd(const double *in, const double *d_in, double *out, double 
     unchanged("d_a", d_a, d_in, 0, 1);
 }
 
+/* relax writes x and s: their seeds must stay as they were */
+#define RELAX_N 6
+static void relax_f(const double *in, double *out)
+{
+    out[0] = relax(in[0], in[1], RELAX_N);
+}
+static void relax_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    double x, d_x[G], s, d_s[G], r, d_r[G];
+    load(&x, d_x, in, d_in, 0, 1);
+    load(&s, d_s, in, d_in, 1, 1);
+    garbage(&r, d_r, 1);
+    r = relax_d(x, d_x, s, d_s, RELAX_N, d_r);
+    store(out, d_out, 0, &r, d_r, 1);
+    unchanged("d_x", d_x, d_in, 0, 1);
+    unchanged("d_s", d_s, d_in, 1, 1);
+}
+
 /* in: u[HEAT_N], nu; out: u[HEAT_N] */
 #define HEAT_N 9
 #define HEAT_STEPS 6
@@ -364,6 +382,7 @@ static const Case cases[] = {
     {"rk4_step", 4, 2, rk4_f, rk4_fd, 0.1, 0.9, 0.02, 0},
     {"euler_lotka_volterra", 3, 2, euler_f, euler_fd, 0.1, 0.9, 0.02, 0},
     {"newton_cbrt", 1, 1, newton_f, newton_fd, 0.5, 3.0, 0.05, 0},
+    {"relax", 2, 1, relax_f, relax_fd, -1.0, 1.0, 0.05, 0},
     {"heat_periodic", HEAT_N + 1, HEAT_N, heat_f, heat_fd, 0.05, 0.3, 0.01, 0},
     {"softmax", SOFTMAX_N, SOFTMAX_N, softmax_f, softmax_fd, -2.0, 2.0, 0.02, 0},
     {"rotate2", 3, 2, rotate2_f, rotate2_fd, -1.5, 1.5, 0.05, 0},

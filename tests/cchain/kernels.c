@@ -90,6 +90,16 @@ double newton_cbrt(double a)
     return x;
 }
 
+/* A relaxation that writes its scalar parameters x and s. */
+double relax(double x, double s, int n)
+{
+    for (int i = 0; i < n; i++) {
+        x = 0.5 * x + s;
+        s *= 0.9;
+    }
+    return x;
+}
+
 /* A passive helper: the periodic neighbour's index. */
 static int wrap(int i, int n)
 {

@@ -14,6 +14,7 @@ void pendulum_rhs(const double *y, double damping, double *f);
 void rk4_step(double *y, double h, double damping);
 void euler_lotka_volterra(double *u, double h, int steps);
 double newton_cbrt(double a);
+double relax(double x, double s, int n);
 void heat_periodic(double *u, int n, int steps, double nu);
 void softmax(const double *z, double *p, int n);
 void rotate2(double *v, double theta);
@@ -37,6 +38,7 @@ void rk4_step_d(double *y, double *d_y, double h, const double *d_h, double damp
                 const double *d_damping);
 void euler_lotka_volterra_d(double *u, double *d_u, double h, const double *d_h, int steps);
 double newton_cbrt_d(double a, const double *d_a, double *d_return);
+double relax_d(double x, const double *d_x, double s, const double *d_s, int n, double *d_return);
 void heat_periodic_d(double *u, double *d_u, int n, int steps, double nu, const double *d_nu);
 void softmax_d(const double *z, const double *d_z, double *p, double *d_p, int n);
 void rotate2_d(double *v, double *d_v, double theta, const double *d_theta);
