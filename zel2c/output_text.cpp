@@ -9,7 +9,8 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// A comment cannot hold "*/" nor a line break; the name is only shown.
+// A comment cannot hold "*/" (a blank goes between) nor a line break; the
+// name is only shown.
 std::string commentSafe(const std::string& text) {
   std::string safe;
   for (std::size_t i = 0; i < text.size(); ++i) {
