@@ -314,9 +314,10 @@ class Walker {
     CXCursorKind k = clang_getCursorKind(e);
     if (k == CXCursor_BinaryOperator || k == CXCursor_CompoundAssignOperator) {
       std::vector<CXCursor> kids = exprChildren(e);
-      if (kids.size() == 2) {
+      if (kids.size() == 2 && isDouble(clang_getCursorType(kids[0]))) {
         std::string op = binaryOperator(kids[0], kids[1]);
-        if (isAssignment(op) && isDouble(clang_getCursorType(kids[0]))) {
+        if (!isOperator(op)) refuse(offsetOf(c), "an operator on doubles written through a macro is not supported");
+        if (isAssignment(op)) {
           assignment(c, kids[0], op, &kids[1]);
           return;
         }
@@ -325,6 +326,7 @@ class Walker {
       std::vector<CXCursor> kids = exprChildren(e);
       if (kids.size() == 1 && isDouble(clang_getCursorType(kids[0]))) {
         std::string op = unaryOperator(e, kids[0]);
+        if (!isOperator(op)) refuse(offsetOf(c), "an operator on doubles written through a macro is not supported");
         if (op == "++" || op == "--") {
           assignment(c, kids[0], op, nullptr);
           return;
@@ -617,7 +619,8 @@ class Walker {
     bool literal = (k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral) &&
                    ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
     if (literal) return zelConst(text);
-    if (isIdentifier(text) || k == CXCursor_ParenExpr) return zelVar(text);
+    bool parenthesised = k == CXCursor_ParenExpr && text.front() == '(' && text.back() == ')';
+    if (isIdentifier(text) || parenthesised) return zelVar(text);
     return zelVar("(" + text + ")");
   }
 
@@ -776,8 +779,10 @@ class Walker {
     Span s = spanOf(t.cursor);
     std::string text = oneLine(src_, s.begin, s.end);
     CXCursorKind k = clang_getCursorKind(inner);
-    if (isIdentifier(text) || k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral || k == CXCursor_ParenExpr)
-      return text;
+    bool literal = (k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral) && !text.empty() &&
+                   ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
+    bool parenthesised = k == CXCursor_ParenExpr && !text.empty() && text.front() == '(' && text.back() == ')';
+    if (isIdentifier(text) || literal || parenthesised) return text;
     return "(" + text + ")";
   }
 
@@ -910,13 +915,17 @@ class Walker {
         if (kids.size() == 1) {
           std::string op = unaryOperator(c, kids[0]);
           if (op == "++" || op == "--") checkWrite(c, kids[0], st);
+          if (!isOperator(op)) checkMacroOperator(c, kids, st);
         }
         break;
       }
       case CXCursor_BinaryOperator:
       case CXCursor_CompoundAssignOperator: {
         std::vector<CXCursor> kids = exprChildren(c);
-        if (kids.size() == 2 && isAssignment(binaryOperator(kids[0], kids[1]))) checkWrite(c, kids[0], st);
+        if (kids.size() != 2) break;
+        std::string op = binaryOperator(kids[0], kids[1]);
+        if (isAssignment(op) || k == CXCursor_CompoundAssignOperator) checkWrite(c, kids[0], st);
+        if (!isOperator(op)) checkMacroOperator(c, kids, st);
         break;
       }
       case CXCursor_CallExpr:
@@ -956,6 +965,18 @@ class Walker {
     }
     if (isDouble(clang_getCursorType(t)))
       refuse(offsetOf(op), std::string("an assignment to a double inside ") + st.where + " is not supported");
+  }
+
+  // An operator whose text is not in the file (a macro's): it may be an
+  // assignment, so it must not touch doubles or active pointers.
+  void checkMacroOperator(CXCursor op, const std::vector<CXCursor>& operands, ScanState& st) {
+    for (CXCursor x : operands) {
+      CXCursor s = stripParens(x);
+      Var* v = clang_getCursorKind(s) == CXCursor_DeclRefExpr ? varOf(s) : nullptr;
+      if (isDouble(clang_getCursorType(x)) || (v && v->kind != VarKind::Scalar) ||
+          (st.inActive && scan(x, false, st.where)))
+        refuse(offsetOf(op), "an operator on doubles written through a macro is not supported");
+    }
   }
 
   void scanCall(CXCursor c, ScanState& st) {
@@ -1003,6 +1024,15 @@ class Walker {
   static bool isAssignment(const std::string& op) {
     return op == "=" || op == "+=" || op == "-=" || op == "*=" || op == "/=" || op == "%=" || op == "<<=" ||
            op == ">>=" || op == "&=" || op == "|=" || op == "^=";
+  }
+
+  static bool isOperator(const std::string& op) {
+    static const char* const ALL[] = {"+", "-", "*", "/", "%", "<<", ">>", "<", ">", "<=", ">=", "==", "!=", "&",
+                                      "|", "^", "&&", "||", ",", "!", "~", "++", "--", "&", "=", "+=", "-=", "*=",
+                                      "/=", "%=", "<<=", ">>=", "&=", "|=", "^="};
+    for (const char* o : ALL)
+      if (op == o) return true;
+    return false;
   }
 
   static const char* operatorNode(const std::string& op) {
