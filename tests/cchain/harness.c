@@ -354,6 +354,24 @@ static void energy_fd(const double *in, const double *d_in, double *out, double 
     unchanged("d_w", d_w, d_in, 2, 1);
 }
 
+/* in: v; out: range; for both branches of the switch */
+#define PROJECTILE(NAME, MODEL)                                                         \
+    static void NAME##_f(const double *in, double *out)                                 \
+    {                                                                                   \
+        projectile(in, out, MODEL);                                                     \
+    }                                                                                   \
+    static void NAME##_fd(const double *in, const double *d_in, double *out, double *d_out) \
+    {                                                                                   \
+        double v, d_v[G], range, d_range[G];                                            \
+        load(&v, d_v, in, d_in, 0, 1);                                                  \
+        garbage(&range, d_range, 1);                                                    \
+        projectile_d(&v, d_v, &range, d_range, MODEL);                                  \
+        store(out, d_out, 0, &range, d_range, 1);                                       \
+        unchanged("d_v", d_v, d_in, 0, 1);                                              \
+    }
+PROJECTILE(projectile0, 0)
+PROJECTILE(projectile1, 1)
+
 /* ---- the table */
 
 typedef void (*KernelDerivatives)(const double *in, const double *d_in, double *out,
@@ -395,6 +413,8 @@ static const Case cases[] = {
     {"piecewise/log", 2, 1, piecewise_f, piecewise_fd, 0, 0, 0.01, piece_log},
     {"weighted_energy", 3, 1, energy_f, energy_fd, -1.5, 1.5, 0.05, 0},
     {"transcendental", 2, 1, transcendental_f, transcendental_fd, 0.6, 1.4, 0.02, 0},
+    {"projectile/case 0", 1, 1, projectile0_f, projectile0_fd, 0.5, 2.0, 0.05, 0},
+    {"projectile/default", 1, 1, projectile1_f, projectile1_fd, 0.5, 2.0, 0.05, 0},
     {"transcendental2", 2, 1, transcendental2_f, transcendental2_fd, 0.6, 1.4, 0.02, 0},
 };
 

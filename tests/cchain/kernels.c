@@ -229,3 +229,22 @@ double transcendental2(double x, double y)
     r += asinh(x - y) + acosh(1.0 + x) * atanh(0.5 * y);
     return r;
 }
+
+static const double drag = 0.125;
+
+/* Reads and writes through pointers, a switch, ++ on a double, a global
+ * constant; *range is only written. */
+void projectile(const double *v, double *range, int model)
+{
+    double speed = *v, r;
+    switch (model) {
+    case 0:
+        r = speed * speed * (1.0 - drag * speed);
+        break;
+    default:
+        r = speed;
+        r++;
+        break;
+    }
+    *range = r;
+}

@@ -25,6 +25,7 @@ double piecewise(double x, double y);
 double weighted_energy(double x, double y, double w);
 double transcendental(double x, double y);
 double transcendental2(double x, double y);
+void projectile(const double *v, double *range, int model);
 
 double horner_d(const double *c, const double *d_c, int n, double x, const double *d_x,
                 double *d_return);
@@ -53,5 +54,6 @@ double transcendental_d(double x, const double *d_x, double y, const double *d_y
                         double *d_return);
 double transcendental2_d(double x, const double *d_x, double y, const double *d_y,
                          double *d_return);
+void projectile_d(const double *v, const double *d_v, double *range, double *d_range, int model);
 
 #endif
