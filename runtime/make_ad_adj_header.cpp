@@ -30,8 +30,8 @@ const char* const PROLOGUE = R"(/* ad_adj.h: the run-time library of the derivat
  * summed from left to right, as the generator's inline loop does. D(y) may
  * be the very same object as any of the D(x_j) (distinct objects never
  * overlap): every term is read before D(y) is written. The components are
- * summed in a local buffer of at most AD_ADJ_CHUNK doubles and then stored,
- * so that the compiler vectorises both loops without checks for overlap.
+ * summed in a local buffer of at most 64 doubles and then stored, so that
+ * the compiler vectorises both loops without checks for overlap.
  */
 #ifndef AD_ADJ_H
 #define AD_ADJ_H
@@ -48,16 +48,13 @@ const char* const PROLOGUE = R"(/* ad_adj.h: the run-time library of the derivat
 /* ad_adj_axpy_0 ... ad_adj_axpy_AD_ADJ_MAX_ARITY are defined. */
 #define AD_ADJ_MAX_ARITY @MAX_ARITY@
 
-/* The components are summed in chunks of this many. */
+/* The components are summed in chunks of AD_ADJ_CHUNK, then the
+ * AD_ADJ_TAIL left over: both counts are constants, so that the loops have
+ * a fixed length the compiler can vectorise even at -O2. */
 #define AD_ADJ_CHUNK (ad_GRAD_MAX < 64 ? ad_GRAD_MAX : 64)
+#define AD_ADJ_TAIL (ad_GRAD_MAX % AD_ADJ_CHUNK)
 
-/* The number of components of the chunk that starts at component b. */
-static inline int ad_adj_chunk_length(int ad_b)
-{
-    return ad_GRAD_MAX - ad_b < AD_ADJ_CHUNK ? ad_GRAD_MAX - ad_b : AD_ADJ_CHUNK;
-}
-
-/* y[0 .. n-1] = s[0 .. n-1]: the summed chunk goes to D(y). */
+/* y[0 .. n-1] = s[0 .. n-1]: a summed chunk goes to D(y). */
 static inline void ad_adj_store_chunk(double *ad_y, const double *ad_s, int ad_n)
 {
     int ad_i;
@@ -85,32 +82,46 @@ static inline void ad_adj_axpy_0(double *ad_y)
 )";
 
 const char* const VARIADIC = R"(
+/* s[0 .. n-1] = the sum of the k terms that *terms holds, at components
+ * b .. b+n-1 (0 for k = 0); for ad_adj_axpy_n. */
+static inline void ad_adj_sum_terms(double *ad_s, int ad_n, int ad_b, int ad_k, va_list *ad_terms)
+{
+    int ad_i, ad_j;
+    for (ad_i = 0; ad_i < ad_n; ++ad_i)
+        ad_s[ad_i] = 0.0;
+    for (ad_j = 0; ad_j < ad_k; ++ad_j) {
+        const double ad_a = va_arg(*ad_terms, double);
+        const double *ad_x = va_arg(*ad_terms, const double *) + ad_b;
+        if (ad_j == 0) {
+            for (ad_i = 0; ad_i < ad_n; ++ad_i)
+                ad_s[ad_i] = ad_a * ad_x[ad_i];
+        } else {
+            for (ad_i = 0; ad_i < ad_n; ++ad_i)
+                ad_s[ad_i] += ad_a * ad_x[ad_i];
+        }
+    }
+}
+
 /* D(y) = a_1 D(x_1) + ... + a_k D(x_k) for any k >= 0 (none for k <= 0).
  * The arguments after ad_y are k pairs: a partial, which must be a double
- * (write 1.0, not 1), and a derivative object (const double *). */
+ * (write 1.0, not 1), and a derivative object (const double *). The terms
+ * are read again for every chunk of components. */
 static inline void ad_adj_axpy_n(int ad_k, double *ad_y, ...)
 {
-    int ad_b, ad_i, ad_j;
-    for (ad_b = 0; ad_b < ad_GRAD_MAX; ad_b += AD_ADJ_CHUNK) {
-        double ad_s[AD_ADJ_CHUNK];
-        const int ad_n = ad_adj_chunk_length(ad_b);
-        va_list ad_terms;
-        for (ad_i = 0; ad_i < ad_n; ++ad_i)
-            ad_s[ad_i] = 0.0;
+    double ad_s[AD_ADJ_CHUNK];
+    va_list ad_terms;
+    int ad_b;
+    for (ad_b = 0; ad_b + AD_ADJ_CHUNK <= ad_GRAD_MAX; ad_b += AD_ADJ_CHUNK) {
         va_start(ad_terms, ad_y);
-        for (ad_j = 0; ad_j < ad_k; ++ad_j) {
-            const double ad_a = va_arg(ad_terms, double);
-            const double *ad_x = va_arg(ad_terms, const double *) + ad_b;
-            if (ad_j == 0) {
-                for (ad_i = 0; ad_i < ad_n; ++ad_i)
-                    ad_s[ad_i] = ad_a * ad_x[ad_i];
-            } else {
-                for (ad_i = 0; ad_i < ad_n; ++ad_i)
-                    ad_s[ad_i] += ad_a * ad_x[ad_i];
-            }
-        }
+        ad_adj_sum_terms(ad_s, AD_ADJ_CHUNK, ad_b, ad_k, &ad_terms);
         va_end(ad_terms);
-        ad_adj_store_chunk(ad_y + ad_b, ad_s, ad_n);
+        ad_adj_store_chunk(ad_y + ad_b, ad_s, AD_ADJ_CHUNK);
+    }
+    if (AD_ADJ_TAIL > 0) {
+        va_start(ad_terms, ad_y);
+        ad_adj_sum_terms(ad_s, AD_ADJ_TAIL, ad_b, ad_k, &ad_terms);
+        va_end(ad_terms);
+        ad_adj_store_chunk(ad_y + ad_b, ad_s, AD_ADJ_TAIL);
     }
 }
 
@@ -124,6 +135,19 @@ static inline void ad_AD_GradFinalMPI(void) {}
 #endif /* AD_ADJ_H */
 )";
 
+// The statement of ad_adj_axpy_K that sums the components ad_b + ad_i of
+// its K terms into ad_s[ad_i].
+std::string sumStatement(int k, const char* indent) {
+  std::ostringstream out;
+  out << indent << "ad_s[ad_i] =";
+  for (int j = 1; j <= k; ++j) {
+    if (j > 1) out << (j % 2 == 1 ? "\n" + std::string(indent) + "    +" : " +");
+    out << " ad_a" << j << " * ad_x" << j << "[ad_b + ad_i]";
+  }
+  out << ";\n";
+  return out.str();
+}
+
 // ad_adj_axpy_K: the sum of K terms, K >= 1.
 std::string fixedArityRoutine(int k) {
   std::ostringstream out;
@@ -136,19 +160,16 @@ std::string fixedArityRoutine(int k) {
     out << (j % 2 == 1 ? ",\n    " : ", ") << "double ad_a" << j << ", const double *ad_x" << j;
   }
   out << ")\n{\n"
+         "    double ad_s[AD_ADJ_CHUNK];\n"
          "    int ad_b, ad_i;\n"
-         "    for (ad_b = 0; ad_b < ad_GRAD_MAX; ad_b += AD_ADJ_CHUNK) {\n"
-         "        double ad_s[AD_ADJ_CHUNK];\n"
-         "        const int ad_n = ad_adj_chunk_length(ad_b);\n"
-         "        for (ad_i = 0; ad_i < ad_n; ++ad_i)\n"
-         "            ad_s[ad_i] =";
-  for (int j = 1; j <= k; ++j) {
-    if (j > 1) out << (j % 2 == 1 ? "\n                +" : " +");
-    out << " ad_a" << j << " * ad_x" << j << "[ad_b + ad_i]";
-  }
-  out << ";\n"
-         "        ad_adj_store_chunk(ad_y + ad_b, ad_s, ad_n);\n"
+         "    for (ad_b = 0; ad_b + AD_ADJ_CHUNK <= ad_GRAD_MAX; ad_b += AD_ADJ_CHUNK) {\n"
+         "        for (ad_i = 0; ad_i < AD_ADJ_CHUNK; ++ad_i)\n"
+      << sumStatement(k, "            ")
+      << "        ad_adj_store_chunk(ad_y + ad_b, ad_s, AD_ADJ_CHUNK);\n"
          "    }\n"
+         "    for (ad_i = 0; ad_i < AD_ADJ_TAIL; ++ad_i)\n"
+      << sumStatement(k, "        ")
+      << "    ad_adj_store_chunk(ad_y + ad_b, ad_s, AD_ADJ_TAIL);\n"
          "}\n";
   return out.str();
 }
