@@ -8,7 +8,9 @@
 // counters give each stage's time, the generator's share, the chain's time
 // as a multiple of the generator's (x_generator: the target is at most 3)
 // and the same for the driver adjoint-c (x_generator_driver), the
-// statements per second and the largest peak memory among the stages.
+// statements per second and the largest peak memory among the stages. The
+// generator runs on one thread and on the hardware threads
+// (ADJOINT_THREADS); the other stages have one thread either way.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "large_c_input.h"
 
@@ -31,11 +34,13 @@ struct Run {
   bool ok;
 };
 
-// Runs argv with standard output and error sent to /dev/null.
-Run runChild(const char* const* argv) {
+// Runs argv with ADJOINT_THREADS set to threads and standard output and
+// error sent to /dev/null.
+Run runChild(const char* const* argv, const std::string& threads) {
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
+    setenv("ADJOINT_THREADS", threads.c_str(), 1);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
@@ -50,9 +55,12 @@ Run runChild(const char* const* argv) {
           WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-// state.range(0): the number of statements of the generated function.
+// state.range(0): the number of statements of the generated function;
+// state.range(1): the generator's threads (0 for the hardware threads).
 void WholeChain(benchmark::State& state) {
   long statements = static_cast<long>(state.range(0));
+  unsigned hardware = std::thread::hardware_concurrency();
+  std::string threads = std::to_string(state.range(1) > 0 ? state.range(1) : (hardware ? hardware : 1));
   std::string base = "/tmp/cchain-bench-" + std::to_string(getpid()) + "-" + std::to_string(statements);
   std::string source = base + ".c", zel = base + ".zel", generated = base + ".out.zel";
   std::string output = base + "_d.c", driverOutput = base + "_driver_d.c";
@@ -67,8 +75,8 @@ void WholeChain(benchmark::State& state) {
   double front = 0, generator = 0, back = 0, whole = 0;
   long peakKb = 0;
   for (auto _ : state) {
-    Run first = runChild(c2zel), second = runChild(adjoint), third = runChild(zel2c);
-    Run all = runChild(driver);
+    Run first = runChild(c2zel, threads), second = runChild(adjoint, threads);
+    Run third = runChild(zel2c, threads), all = runChild(driver, threads);
     if (!first.ok || !second.ok || !third.ok || !all.ok) {
       state.SkipWithError("a stage of the chain failed");
       break;
@@ -82,6 +90,7 @@ void WholeChain(benchmark::State& state) {
   }
   double n = static_cast<double>(state.iterations());
   if (n > 0 && generator > 0) {
+    state.counters["threads"] = std::stod(threads);
     state.counters["c2zel_ms"] = 1000.0 * front / n;
     state.counters["adjoint_ms"] = 1000.0 * generator / n;
     state.counters["zel2c_ms"] = 1000.0 * back / n;
@@ -98,9 +107,8 @@ void WholeChain(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(WholeChain)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->ArgNames({"statements"})
+    ->ArgsProduct({{10000, 100000}, {1, 0}})
+    ->ArgNames({"statements", "threads"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
