@@ -1,6 +1,8 @@
 // A generator's block as a C compound statement; see block_printer.h.
 #include "block_printer.h"
 
+#include <cstring>
+
 #include <zel/attributes.h>
 #include <zel/node_types.h>
 #include "c_text.h"
@@ -13,12 +15,6 @@ namespace {
 
 // A declaration line is broken before it grows past this many columns.
 constexpr std::size_t DECLARATION_COLUMNS = 100;
-
-std::vector<ZEL*> childrenOf(ZEL* node) {
-  std::vector<ZEL*> children;
-  for (ZEL* child = node->d(); child; child = child->r()) children.push_back(child);
-  return children;
-}
 
 std::size_t childCount(ZEL* node) {
   std::size_t count = 0;
@@ -84,51 +80,32 @@ CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
 }  // namespace
 
 BlockPrinter::BlockPrinter(const ReturnBindings& bindings, std::string indentUnit)
-    : bindings_(bindings), unit_(std::move(indentUnit)) {}
+    : bindings_(bindings), unit_(std::move(indentUnit)), temporaries_(bindings.temporaryTypes) {}
+
+void BlockPrinter::indexNames(const std::map<std::string, cfront::ActiveRef>& names) {
+  if (indexed_ == &names && names_.size() == names.size()) return;
+  names_.clear();
+  names_.reserve(names.size());
+  for (const auto& entry : names) names_.emplace(std::string_view(entry.first), &entry.second);
+  indexed_ = &names;
+}
 
 // block: #(STMTS_T statement*) with VARS_A "!!loc_0,!!adj_0,..."
 void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names,
                          const std::string& indent, std::string& out) {
-  names_ = &names;
+  indexNames(names);
   out_ = &out;
   temporaries_.clear();
-  byName_.clear();
   if (block->type() != STMTS_T) throw Error("a " + typeName(block) + " where a block (STMTS_T) belongs");
-  declareTemporaries(block);
+  if (const char* vars = block->getAttr(VARS_A)) temporaries_.declare(vars);
   const std::string inner = indent + unit_;
   out += "{\n";
   writeDeclarations(inner);
   for (ZEL* child = block->d(); child; child = child->r()) statement(child, inner);
-  for (const Temporary& t : temporaries_)
+  for (const Temporary& t : temporaries_.inOrder())
     if (!t.read) out += inner + "(void)" + t.cName + ";\n";
   out += indent;
   out += '}';
-}
-
-// "!!loc_0" is of type loc and becomes ad_loc_0.
-void BlockPrinter::declareTemporaries(ZEL* block) {
-  const char* vars = block->getAttr(VARS_A);
-  if (!vars) return;
-  std::string list = vars;
-  std::size_t begin = 0;
-  while (begin < list.size()) {
-    std::size_t comma = list.find(',', begin);
-    if (comma == std::string::npos) comma = list.size();
-    std::string name = list.substr(begin, comma - begin);
-    begin = comma + 1;
-    if (name.empty() || byName_.count(name)) continue;
-    std::size_t underscore = name.find('_');
-    if (name.compare(0, 2, "!!") != 0 || underscore == std::string::npos || underscore == 2 ||
-        !isIdentifier("ad_" + name.substr(2)))
-      throw Error("the temporary '" + name + "' of VARS_A is not named !!TYPE_NUMBER");
-    std::string type = name.substr(2, underscore - 2);
-    auto found = bindings_.temporaryTypes.find(type);
-    if (found == bindings_.temporaryTypes.end())
-      throw Error("the temporary '" + name + "' is of type " + type +
-                  ", which no AD_TYPE_" + type + " binding declares as a local scalar");
-    byName_[name] = temporaries_.size();
-    temporaries_.push_back(Temporary{"ad_" + name.substr(2), found->second, false});
-  }
 }
 
 // double ad_loc_0, ad_adj_0;
@@ -138,8 +115,8 @@ void BlockPrinter::writeDeclarations(const std::string& indent) {
   for (const char* cType : {"double", "int"}) {
     std::size_t lineStart = out.size();
     bool first = true;
-    for (const Temporary& t : temporaries_) {
-      if (t.cType != cType) continue;
+    for (const Temporary& t : temporaries_.inOrder()) {
+      if (std::strcmp(t.cType, cType) != 0) continue;
       if (first) {
         out += indent;
         out += cType;
@@ -180,16 +157,17 @@ void BlockPrinter::statement(ZEL* node, const std::string& indent) {
 // #(ASSGN_T target e)        -> target = e;
 // #(ASSGN_T target e1 ... ek) -> target = e1 + ... + ek;  (the sum, left to right)
 void BlockPrinter::assignment(ZEL* node) {
-  std::vector<ZEL*> children = childrenOf(node);
-  if (children.size() < 2) throw Error("an assignment (ASSGN_T) without a right side");
-  target(children[0]);
+  ZEL* left = node->d();
+  ZEL* first = left ? left->r() : nullptr;
+  if (!first) throw Error("an assignment (ASSGN_T) without a right side");
+  target(left);
   *out_ += " = ";
-  if (children.size() == 2) {
-    expression(children[1], ASSIGNMENT_RHS);
+  if (!first->r()) {
+    expression(first, ASSIGNMENT_RHS);
   } else {
-    for (std::size_t i = 1; i < children.size(); ++i) {
-      if (i > 1) *out_ += " + ";
-      expression(children[i], i == 1 ? ADDITIVE : MULTIPLICATIVE);
+    for (ZEL* term = first; term; term = term->r()) {
+      if (term != first) *out_ += " + ";
+      expression(term, term == first ? ADDITIVE : MULTIPLICATIVE);
     }
   }
   *out_ += ";\n";
@@ -202,7 +180,9 @@ void BlockPrinter::call(ZEL* node) {
   if (!name || name->type() != NAME_T || !list || list->type() != LIST_T || list->r())
     throw Error("a call (CALL_T) that is not (NAME_T, LIST_T)");
   std::string routine = text(name, NAME_A);
-  std::vector<ZEL*> args = childrenOf(list);
+  std::vector<ZEL*>& args = args_;
+  args.clear();
+  for (ZEL* arg = list->d(); arg; arg = arg->r()) args.push_back(arg);
   CallShape shape = shapeOf(routine, args);
   std::string& out = *out_;
   out += routine;
@@ -225,8 +205,11 @@ void BlockPrinter::call(ZEL* node) {
 // #(FOR_LOOP_T index start bound step #(STMTS_T statement*))
 //   -> for (index = start; index < bound; index += step) { statements }
 void BlockPrinter::loop(ZEL* node, const std::string& indent) {
-  std::vector<ZEL*> parts = childrenOf(node);
-  if (parts.size() != 5 || parts[0]->type() != LOC_T || parts[4]->type() != STMTS_T || parts[4]->getAttr(VARS_A))
+  ZEL* parts[5] = {};
+  std::size_t count = 0;
+  for (ZEL* part = node->d(); part; part = part->r())
+    if (count++ < 5) parts[count - 1] = part;
+  if (count != 5 || parts[0]->type() != LOC_T || parts[4]->type() != STMTS_T || parts[4]->getAttr(VARS_A))
     throw Error("a loop (FOR_LOOP_T) that is not (index, start, bound, step, body)");
   Temporary& index = temporary(parts[0]);
   index.read = true;
@@ -394,7 +377,7 @@ void BlockPrinter::derivative(ZEL* node) {
 bool BlockPrinter::isKnownDouble(ZEL* node) {
   switch (node->type()) {
     case LOC_T:
-      return temporary(node).cType == "double";
+      return std::strcmp(temporary(node).cType, "double") == 0;
     case VAL_T:
       return true;
     case CONST_T:
@@ -413,10 +396,10 @@ bool BlockPrinter::isKnownDouble(ZEL* node) {
 }
 
 BlockPrinter::Temporary& BlockPrinter::temporary(ZEL* loc) {
-  std::string name = text(loc, NAME_A);
-  auto found = byName_.find(name);
-  if (found == byName_.end()) throw Error("the temporary '" + name + "' is not among the block's VARS_A");
-  return temporaries_[found->second];
+  const char* name = text(loc, NAME_A);
+  Temporary* found = temporaries_.find(name);
+  if (!found) throw Error(std::string("the temporary '") + name + "' is not among the block's VARS_A");
+  return *found;
 }
 
 // The plan's C text for the variable that names the active value: the first
@@ -426,10 +409,10 @@ const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
   if (!var || var->type() != VAR_T)
     throw Error("a " + typeName(node) + " whose first child is not a variable (VAR_T)");
   const char* name = text(var, NAME_A);
-  auto found = names_->find(name);
-  if (found == names_->end())
+  auto found = names_.find(std::string_view(name));
+  if (found == names_.end())
     throw Error(std::string("the variable '") + name + "' is not an active value of the function in the plan");
-  return found->second;
+  return *found->second;
 }
 
 const char* BlockPrinter::text(ZEL* node, const char* attribute) {

@@ -18,12 +18,14 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include <zel/node.h>
 #include "cfront/plan.h"
 #include "return_bindings.h"
+#include "temporary_table.h"
 
 namespace zel2c {
 
@@ -41,13 +43,9 @@ class BlockPrinter {
              std::string& out);
 
  private:
-  struct Temporary {
-    std::string cName;  // "ad_loc_0"
-    std::string cType;  // "double", "int"
-    bool read = false;
-  };
+  using Temporary = TemporaryTable::Temporary;
 
-  void declareTemporaries(ZEL* block);
+  void indexNames(const std::map<std::string, cfront::ActiveRef>& names);
   void writeDeclarations(const std::string& indent);
   void statement(ZEL* node, const std::string& indent);
   void assignment(ZEL* node);
@@ -66,11 +64,14 @@ class BlockPrinter {
 
   const ReturnBindings& bindings_;
   std::string unit_;
+  // The active values of the function being printed, by name: a hashed
+  // index of its map, made when its first block comes.
+  const std::map<std::string, cfront::ActiveRef>* indexed_ = nullptr;
+  std::unordered_map<std::string_view, const cfront::ActiveRef*> names_;
   // State of the block being printed.
-  const std::map<std::string, cfront::ActiveRef>* names_ = nullptr;
   std::string* out_ = nullptr;
-  std::vector<Temporary> temporaries_;                 // in VARS_A order
-  std::unordered_map<std::string, std::size_t> byName_;  // "!!loc_0" -> its index
+  TemporaryTable temporaries_;
+  std::vector<ZEL*> args_;  // a call's arguments, room kept between calls
 };
 
 }  // namespace zel2c

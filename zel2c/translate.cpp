@@ -1,6 +1,8 @@
 // The run of zel2c; see translate.h.
 #include "translate.h"
 
+#include <zel/arena.h>
+
 #include "block_printer.h"
 #include "cfront/chain_bindings.h"
 #include "cfront/make_plan.h"
@@ -15,23 +17,32 @@ namespace zel2c {
 
 namespace {
 
-// The blocks of GENERATED, parsed, printed and freed one at a time; a fault
-// in one is reported with its place in GENERATED.
+// A block's tree goes with its arena; it is freed node by node only where
+// there is none (under AddressSanitizer), so that the sanitizer sees it go.
+struct BlockTree {
+  ZEL* tree;
+  ~BlockTree() {
+    if (!zel::arenaInUse()) tree->tfree();
+  }
+};
+
+// The blocks of GENERATED, parsed, printed and freed one at a time, each in
+// a statement arena of the library that takes its nodes all at once when
+// the block is done; a fault in one is reported with its place in GENERATED.
 class GeneratedBlocks : public BlockSource {
  public:
   GeneratedBlocks(GeneratedFile& file, BlockPrinter& printer) : file_(file), printer_(printer) {}
 
   void appendBlock(std::size_t statement, const cfront::Function& function, const std::string& indent,
                    std::string& out) override {
-    ZEL* block = file_.parseBlock(statement);
+    zel::StatementArena arena;
+    BlockTree block{file_.parseBlock(statement)};
     try {
-      printer_.print(block, function.names, indent, out);
+      printer_.print(block.tree, function.names, indent, out);
     } catch (const Error& error) {
-      block->tfree();
       throw Error(file_.path() + ":" + std::to_string(file_.lineOfBlock(statement)) + ": block " +
                   std::to_string(statement + 1) + " (in " + function.name + "): " + error.what());
     }
-    block->tfree();
   }
 
  private:
