@@ -13,7 +13,6 @@
 #include <cfront/chain_bindings.h>
 
 #include <cstdio>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -104,58 +103,78 @@ void fail(const char* routine, int k, const char* layout, const char* what, int 
               layout, what, i, got, expected, ad_GRAD_MAX);
 }
 
-template <class Routine, std::size_t... J>
-void callWithTerms(double* y, const std::vector<double>& partials,
-                   const std::vector<const double*>& objects, std::index_sequence<J...>) {
-  (void)partials;
-  (void)objects;
-  std::apply([y](auto... terms) { Routine::call(y, terms...); },
-             std::tuple_cat(std::make_tuple(partials[J], objects[J])...));
+using Call = void (*)(double* y, const std::vector<double>& partials, const std::vector<const double*>& objects);
+
+// Argument I of the terms: partial I/2 when I is even, else object I/2.
+template <std::size_t I>
+auto termArgument(const std::vector<double>& partials, const std::vector<const double*>& objects) {
+  if constexpr (I % 2 == 0) {
+    return partials[I / 2];
+  } else {
+    return objects[I / 2];
+  }
 }
 
-// Runs Routine with K terms in every layout and compares with the sum.
+template <class Routine, std::size_t... I>
+void callWithTerms(double* y, const std::vector<double>& partials,
+                   const std::vector<const double*>& objects, std::index_sequence<I...>) {
+  (void)partials;
+  (void)objects;
+  Routine::call(y, termArgument<I>(partials, objects)...);
+}
+
+// Calls Routine with the K terms (partials[j], objects[j]).
 template <class Routine, int K>
-void checkSum(Numbers& numbers) {
-  for (const Layout& layout : layouts(K)) {
-    std::vector<std::vector<double>> objects(K + 1, std::vector<double>(LENGTH));
+void callRoutine(double* y, const std::vector<double>& partials, const std::vector<const double*>& objects) {
+  callWithTerms<Routine>(y, partials, objects, std::make_index_sequence<2 * K>());
+}
+
+// Runs a routine with k terms in every layout and compares with the sum.
+void checkSum(const char* routine, int k, Call call, Numbers& numbers) {
+  for (const Layout& layout : layouts(k)) {
+    std::vector<std::vector<double>> objects(k + 1, std::vector<double>(LENGTH));
     for (std::vector<double>& object : objects) {
       for (int i = 0; i < ad_GRAD_MAX; ++i) object[i] = numbers.next();
       object[ad_GRAD_MAX] = GUARD;
     }
     std::vector<double> partials;
     std::vector<const double*> terms;
-    for (int j = 0; j < K; ++j) {
+    for (int j = 0; j < k; ++j) {
       partials.push_back(numbers.next());
       terms.push_back(objects[layout.objectOf[j]].data());
     }
     const std::vector<std::vector<double>> before = objects;
 
-    callWithTerms<Routine>(objects[0].data(), partials, terms, std::make_index_sequence<K>());
+    call(objects[0].data(), partials, terms);
 
     for (int i = 0; i < ad_GRAD_MAX; ++i) {
       double sum = 0.0;
-      for (int j = 0; j < K; ++j) {
+      for (int j = 0; j < k; ++j) {
         const double term = partials[j] * before[layout.objectOf[j]][i];
         sum = j == 0 ? term : sum + term;
       }
-      if (!(objects[0][i] == sum)) fail(Routine::name, K, layout.name, "component", i, objects[0][i], sum);
+      if (!(objects[0][i] == sum)) fail(routine, k, layout.name, "component", i, objects[0][i], sum);
     }
     if (objects[0][ad_GRAD_MAX] != GUARD)
-      fail(Routine::name, K, layout.name, "guard after component", ad_GRAD_MAX, objects[0][ad_GRAD_MAX], GUARD);
-    for (int object = 1; object <= K; ++object) {
+      fail(routine, k, layout.name, "guard after component", ad_GRAD_MAX, objects[0][ad_GRAD_MAX], GUARD);
+    for (int object = 1; object <= k; ++object) {
       for (int i = 0; i < LENGTH; ++i) {
         if (objects[object][i] != before[object][i])
-          fail(Routine::name, K, layout.name, "a term's object changed at", i, objects[object][i],
-               before[object][i]);
+          fail(routine, k, layout.name, "a term's object changed at", i, objects[object][i], before[object][i]);
       }
     }
   }
 }
 
+template <class Routine, int K>
+void checkRoutine(Numbers& numbers) {
+  checkSum(Routine::name, K, callRoutine<Routine, K>, numbers);
+}
+
 template <std::size_t... K>
 void checkEveryArity(Numbers& numbers, std::index_sequence<K...>) {
-  (checkSum<Fixed<K>, K>(numbers), ...);
-  (checkSum<Variadic, K>(numbers), ...);
+  (checkRoutine<Fixed<K>, K>(numbers), ...);
+  (checkRoutine<Variadic, K>(numbers), ...);
 }
 
 void checkCopy(Numbers& numbers) {
@@ -182,8 +201,8 @@ void checkCopy(Numbers& numbers) {
 int main() {
   Numbers numbers;
   checkEveryArity(numbers, std::make_index_sequence<AD_ADJ_MAX_ARITY + 1>());
-  checkSum<Variadic, 40>(numbers);
-  checkSum<Variadic, 100>(numbers);
+  checkRoutine<Variadic, 40>(numbers);
+  checkRoutine<Variadic, 100>(numbers);
   checkCopy(numbers);
   ad_AD_AdjointInit();
   ad_AD_AdjointFinal();
