@@ -289,6 +289,38 @@ TEST(BlockLayout, LongDeclarationsContinueOnTheNextLine) {
 
 TEST(BlockLayout, AnEmptyBlockIsAnEmptyCompoundStatement) { EXPECT_EQ(printed("[ STMTS_T ]", "  "), "{\n  }"); }
 
+TEST(BlockTemporaries, AreTheBlocksOwnAndDeclaredOnceEach) {
+  zel2c::ReturnBindings b = bindings();
+  zel2c::BlockPrinter printer(b);
+  std::string out;
+  printer.print(treeOf(block("!!loc_12,!!loc_3,!!loc_12,", {assign({L("loc_12"), V("x")}),
+                                                             assign({L("loc_3"), L("loc_12")}),
+                                                             assign({V("w"), L("loc_3")})}))
+                    .get(),
+                names(), "", out);
+  EXPECT_EQ(out,
+            "{\n"
+            "    double ad_loc_12, ad_loc_3;\n"
+            "    ad_loc_12 = x;\n"
+            "    ad_loc_3 = ad_loc_12;\n"
+            "    w = ad_loc_3;\n"
+            "}");
+  // The next block declares none: the same names are not its own.
+  out.clear();
+  EXPECT_THROW(printer.print(treeOf(block("", {assign({V("w"), L("loc_12")})})).get(), names(), "", out),
+               zel2c::Error);
+  out.clear();
+  printer.print(treeOf(block("!!loc_0,", {assign({V("w"), L("loc_0")})})).get(), names(), "", out);
+  EXPECT_EQ(out, "{\n    double ad_loc_0;\n    w = ad_loc_0;\n}");
+}
+
+TEST(BlockTemporaries, ANumberHasOneSpelling) {
+  EXPECT_EQ(refusal(block("!!loc_01,", {assign({V("w"), V("e")})})),
+            "the temporary '!!loc_01' of VARS_A is not named !!TYPE_NUMBER");
+  EXPECT_EQ(refusal(block("!!loc_0,", {assign({V("w"), "[ LOC_T [+ NAME_A = !!loc_00 +] ]"})})),
+            "the temporary '!!loc_00' is not among the block's VARS_A");
+}
+
 struct Refusal {
   const char* name;
   std::string tree;
