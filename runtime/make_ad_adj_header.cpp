@@ -191,11 +191,15 @@ int main(int argc, char** argv) {
     std::fputs("usage: make_ad_adj_header OUTPUT\n", stderr);
     return 1;
   }
-  const std::string text = header();
-  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out << text;
+  // Written beside OUTPUT and renamed, so that a failed run leaves no
+  // header that looks up to date.
+  const std::string output = argv[1];
+  const std::string part = output + ".part";
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
+  out << header();
   out.close();
-  if (!out) {
+  if (!out || std::rename(part.c_str(), output.c_str()) != 0) {
+    std::remove(part.c_str());
     std::fprintf(stderr, "make_ad_adj_header: cannot write %s\n", argv[1]);
     return 1;
   }
