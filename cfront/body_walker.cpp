@@ -8,6 +8,8 @@
 // be active, so the work stays linear in the size of the statement.
 #include "cfront/body_walker.h"
 
+#include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "cfront/clang_util.h"
@@ -147,6 +149,53 @@ class Walker {
   std::vector<Var> vars_;
   std::unordered_map<std::size_t, std::size_t> varAt_;  // decl offset -> vars_
   bool returnUsed_ = false;
+  // Extents and children of the current statement's expressions, each
+  // asked of libclang once (keyed by the expression's node).
+  std::unordered_map<const void*, Span> spans_;
+  std::unordered_map<const void*, std::vector<CXCursor>> kids_;
+
+  Span span(CXCursor c) {
+    CXCursorKind k = clang_getCursorKind(c);
+    if (!clang_isExpression(k) && !clang_isStatement(k)) return cfront::spanOf(c);
+    auto it = spans_.find(c.data[1]);
+    if (it != spans_.end()) return it->second;
+    Span s = cfront::spanOf(c);
+    spans_.emplace(c.data[1], s);
+    return s;
+  }
+
+  const std::vector<CXCursor>& kids(CXCursor c) {
+    CXCursorKind k = clang_getCursorKind(c);
+    if (!clang_isExpression(k) && !clang_isStatement(k)) {
+      scratch_ = cfront::exprChildren(c);
+      return scratch_;
+    }
+    auto it = kids_.find(c.data[1]);
+    if (it != kids_.end()) return it->second;
+    std::vector<CXCursor>& out = kids_[c.data[1]];
+    out = cfront::exprChildren(c);
+    return out;
+  }
+  std::vector<CXCursor> scratch_;
+
+  CXCursor stripParens(CXCursor e) {
+    for (;;) {
+      CXCursorKind k = clang_getCursorKind(e);
+      if (k != CXCursor_ParenExpr && k != CXCursor_UnexposedExpr) return e;
+      const std::vector<CXCursor>& k1 = kids(e);
+      if (k1.size() != 1) return e;
+      e = k1[0];
+    }
+  }
+
+  CXCursor stripImplicit(CXCursor e) {
+    for (;;) {
+      if (clang_getCursorKind(e) != CXCursor_UnexposedExpr) return e;
+      const std::vector<CXCursor>& k1 = kids(e);
+      if (k1.size() != 1) return e;
+      e = k1[0];
+    }
+  }
 
   std::string deriv(const std::string& name) const { return file_.derivPrefix + name; }
   std::string returnName() const { return deriv("return"); }
@@ -211,6 +260,8 @@ class Walker {
   // ---- statements ----
 
   void statement(CXCursor c) {
+    spans_.clear();
+    kids_.clear();
     CXCursorKind k = clang_getCursorKind(c);
     switch (k) {
       case CXCursor_CompoundStmt:
@@ -293,7 +344,7 @@ class Walker {
 
   // The end of a statement whose last expression is e: just past its ';'.
   std::size_t statementEnd(CXCursor e, std::size_t at) {
-    Span s = spanOf(e);
+    Span s = span(e);
     if (s.end > 0 && s.end <= src_.size() && src_[s.end - 1] == ';') return s.end;
     std::size_t end = pastSemicolon(src_, s.end);
     if (end == std::string::npos)
@@ -313,7 +364,7 @@ class Walker {
     CXCursor e = stripParens(c);
     CXCursorKind k = clang_getCursorKind(e);
     if (k == CXCursor_BinaryOperator || k == CXCursor_CompoundAssignOperator) {
-      std::vector<CXCursor> kids = exprChildren(e);
+      const std::vector<CXCursor> kids = this->kids(e);
       if (kids.size() == 2 && isDouble(clang_getCursorType(kids[0]))) {
         std::string op = binaryOperator(kids[0], kids[1]);
         if (!isOperator(op)) refuse(offsetOf(c), "an operator on doubles written through a macro is not supported");
@@ -323,7 +374,7 @@ class Walker {
         }
       }
     } else if (k == CXCursor_UnaryOperator) {
-      std::vector<CXCursor> kids = exprChildren(e);
+      const std::vector<CXCursor> kids = this->kids(e);
       if (kids.size() == 1 && isDouble(clang_getCursorType(kids[0]))) {
         std::string op = unaryOperator(e, kids[0]);
         if (!isOperator(op)) refuse(offsetOf(c), "an operator on doubles written through a macro is not supported");
@@ -349,7 +400,7 @@ class Walker {
 
   void assignment(CXCursor stmt, CXCursor lhs, const std::string& op, const CXCursor* rhs) {
     refuseMacro(stmt, "an assignment to a double");
-    std::size_t begin = spanOf(stmt).begin;
+    std::size_t begin = span(stmt).begin;
     std::size_t end = statementEnd(stmt, offsetOf(stmt));
     Emission em;
     std::string target = lvalue(lhs);
@@ -370,7 +421,7 @@ class Walker {
 
   void callStatement(CXCursor stmt, CXCursor call, const Signature& callee) {
     refuseMacro(stmt, "a call of a differentiated function");
-    std::size_t begin = spanOf(stmt).begin;
+    std::size_t begin = span(stmt).begin;
     std::size_t end = statementEnd(stmt, offsetOf(stmt));
     Emission em;
     std::string args = callArguments(call, callee, em);
@@ -384,13 +435,13 @@ class Walker {
   }
 
   void returnStatement(CXCursor c) {
-    std::vector<CXCursor> kids = exprChildren(c);
+    const std::vector<CXCursor> kids = this->kids(c);
     if (!sig_.returnsDouble || kids.empty()) {
       for (CXCursor k : kids) scan(k, false, "a return statement");
       return;
     }
     refuseMacro(c, "a return of a double");
-    std::size_t begin = spanOf(c).begin;
+    std::size_t begin = span(c).begin;
     std::size_t end = statementEnd(c, offsetOf(c));
     Emission em;
     std::string r = fresh("r");
@@ -440,7 +491,7 @@ class Walker {
     }
     if (!active) return;
     refuseMacro(c, "a declaration of a double");
-    Span s = spanOf(c);
+    Span s = span(c);
     std::size_t end = s.end;
     if (!(end > 0 && src_[end - 1] == ';')) end = statementEnd(c, s.begin);
     Edit edit;
@@ -466,7 +517,7 @@ class Walker {
           if (scan(init, false, "an initialiser list"))
             refuse(offsetOf(init), "an initialiser list with active values is not supported: assign the elements "
                                    "one by one");
-          Span is = spanOf(init);
+          Span is = span(init);
           text += " = " + oneLine(src_, is.begin, is.end);
         }
         text += "; double " + deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
@@ -545,7 +596,7 @@ class Walker {
         return valueName(static_cast<std::size_t>(v - vars_.data()));
       }
       case CXCursor_ArraySubscriptExpr: {
-        std::vector<CXCursor> kids = exprChildren(s);
+        const std::vector<CXCursor> kids = this->kids(s);
         if (kids.size() != 2) return "";
         int base = clang_getCanonicalType(clang_getCursorType(kids[0])).kind == CXType_Pointer ? 0 : 1;
         CXCursor b = stripParens(kids[base]);
@@ -559,11 +610,10 @@ class Walker {
         }
         Var* v = varOf(b);
         if (!v) return "";
-        Span is = spanOf(index);
-        return elementName(*v, oneLine(src_, is.begin, is.end), offsetOf(index));
+        return elementName(*v, textOf(index), offsetOf(index));
       }
       case CXCursor_UnaryOperator: {
-        std::vector<CXCursor> kids = exprChildren(s);
+        const std::vector<CXCursor> kids = this->kids(s);
         if (kids.size() != 1 || unaryOperator(s, kids[0]) != "*") return "";
         CXCursor b = stripParens(kids[0]);
         if (clang_getCursorKind(b) != CXCursor_DeclRefExpr) {
@@ -607,12 +657,50 @@ class Walker {
 
   // The ZEL tree of a part: active trees as they are, a passive part as
   // one leaf.
+  // The C text of a part as one line.
+  std::string textOf(CXCursor c) {
+    CXCursor inner = stripImplicit(c);
+    CXCursorKind k = clang_getCursorKind(inner);
+    if (k == CXCursor_DeclRefExpr || k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral) {
+      std::size_t b = plainBegin(inner);
+      if (b != NONE) {
+        std::size_t e = k == CXCursor_DeclRefExpr ? identifierEnd(b) : numberEnd(b);
+        if (e > b) return src_.substr(b, e - b);
+      }
+    }
+    Span s = span(c);
+    return oneLine(src_, s.begin, s.end);
+  }
+
+  std::size_t identifierEnd(std::size_t b) const {
+    std::size_t e = b;
+    while (e < src_.size() && (std::isalnum(static_cast<unsigned char>(src_[e])) || src_[e] == '_')) ++e;
+    return e;
+  }
+
+  // The end of a preprocessing number: digits, letters, '_', '.', and a
+  // sign after an exponent letter.
+  std::size_t numberEnd(std::size_t b) const {
+    std::size_t e = b;
+    if (e >= src_.size() || !(std::isdigit(static_cast<unsigned char>(src_[e])) || src_[e] == '.')) return b;
+    while (e < src_.size()) {
+      char c = src_[e];
+      if ((c == '+' || c == '-') && e > b && std::strchr("eEpP", src_[e - 1])) {
+        ++e;
+      } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') {
+        ++e;
+      } else {
+        break;
+      }
+    }
+    return e;
+  }
+
   std::string zel(const Tree& t) {
     if (t.active) return t.zel;
     CXCursor inner = stripImplicit(t.cursor);
     CXCursorKind k = clang_getCursorKind(inner);
-    Span s = spanOf(t.cursor);
-    std::string text = oneLine(src_, s.begin, s.end);
+    std::string text = textOf(t.cursor);
     if (text.empty())
       refuse(offsetOf(t.cursor), "a part of this statement comes from a macro argument; write it without the macro");
     checkAttribute(text, offsetOf(t.cursor));
@@ -666,14 +754,14 @@ class Walker {
       case CXCursor_ParenExpr:
       case CXCursor_UnexposedExpr:
       case CXCursor_CStyleCastExpr: {
-        std::vector<CXCursor> kids = exprChildren(e);
+        const std::vector<CXCursor> kids = this->kids(e);
         if (kids.size() != 1) return opaque(e);
         Tree t = expression(kids[0], em);
         if (!t.active) return passive(e);
         return t;
       }
       case CXCursor_UnaryOperator: {
-        std::vector<CXCursor> kids = exprChildren(e);
+        const std::vector<CXCursor> kids = this->kids(e);
         if (kids.size() != 1) return opaque(e);
         std::string op = unaryOperator(e, kids[0]);
         if (op == "*") {
@@ -690,7 +778,7 @@ class Walker {
         return activeNode(zelNode("MINUS_T", t.zel), e);
       }
       case CXCursor_BinaryOperator: {
-        std::vector<CXCursor> kids = exprChildren(e);
+        const std::vector<CXCursor> kids = this->kids(e);
         if (kids.size() != 2) return opaque(e);
         std::string op = binaryOperator(kids[0], kids[1]);
         if (isAssignment(op))
@@ -776,8 +864,7 @@ class Walker {
   std::string cValue(const Tree& t, const std::string& plainName) {
     if (t.active) return fn_.names[plainName].value;
     CXCursor inner = stripImplicit(t.cursor);
-    Span s = spanOf(t.cursor);
-    std::string text = oneLine(src_, s.begin, s.end);
+    std::string text = textOf(t.cursor);
     CXCursorKind k = clang_getCursorKind(inner);
     bool literal = (k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral) && !text.empty() &&
                    ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
@@ -832,7 +919,7 @@ class Walker {
           if (scan(arg, true, "an argument"))
             refuse(offsetOf(arg), "an active value passed to the passive parameter '" + p.name + "' of '" +
                                       callee.name + "' is not supported");
-          Span s = spanOf(arg);
+          Span s = span(arg);
           add(oneLine(src_, s.begin, s.end));
           break;
         }
@@ -886,11 +973,16 @@ class Walker {
 
   static CXChildVisitResult scanChild(CXCursor c, CXCursor, CXClientData data) {
     ScanState& st = *static_cast<ScanState*>(data);
-    st.walker->visitScan(c, st);
-    return CXChildVisit_Continue;
+    return st.walker->scanNode(c, st) ? CXChildVisit_Recurse : CXChildVisit_Continue;
   }
 
+  // One visit goes down the whole part; scanNode says whether to enter a
+  // node's children.
   void visitScan(CXCursor c, ScanState& st) {
+    if (scanNode(c, st)) clang_visitChildren(c, scanChild, &st);
+  }
+
+  bool scanNode(CXCursor c, ScanState& st) {
     CXCursorKind k = clang_getCursorKind(c);
     switch (k) {
       case CXCursor_DeclRefExpr: {
@@ -906,12 +998,12 @@ class Walker {
             if (!file_.differentiatedSignature(f)) file_.notePassiveCallee(f);
           }
         }
-        return;
+        return false;
       }
       case CXCursor_UnaryExpr:  // sizeof, alignof: nothing is evaluated
-        return;
+        return false;
       case CXCursor_UnaryOperator: {
-        std::vector<CXCursor> kids = exprChildren(c);
+        const std::vector<CXCursor> kids = this->kids(c);
         if (kids.size() == 1) {
           std::string op = unaryOperator(c, kids[0]);
           if (op == "++" || op == "--") checkWrite(c, kids[0], st);
@@ -921,7 +1013,7 @@ class Walker {
       }
       case CXCursor_BinaryOperator:
       case CXCursor_CompoundAssignOperator: {
-        std::vector<CXCursor> kids = exprChildren(c);
+        const std::vector<CXCursor> kids = this->kids(c);
         if (kids.size() != 2) break;
         std::string op = binaryOperator(kids[0], kids[1]);
         if (isAssignment(op) || k == CXCursor_CompoundAssignOperator) checkWrite(c, kids[0], st);
@@ -930,7 +1022,7 @@ class Walker {
       }
       case CXCursor_CallExpr:
         scanCall(c, st);
-        return;
+        return false;
       case CXCursor_CStyleCastExpr: {
         CXTypeKind t = clang_getCanonicalType(clang_getCursorType(c)).kind;
         if (t == CXType_Float || t == CXType_LongDouble)
@@ -946,7 +1038,7 @@ class Walker {
       default:
         break;
     }
-    clang_visitChildren(c, scanChild, &st);
+    return true;
   }
 
   void checkWrite(CXCursor op, CXCursor target, ScanState& st) {
@@ -1008,14 +1100,64 @@ class Walker {
   // ---- operators ----
 
   // The operator between two operands, from the text between them.
+  // Asking libclang for an extent means measuring its last token, the
+  // dearest question of the walk; the operators and the commonest leaves
+  // are found from the cheap locations where they allow it.
+
+  // The offset of a cursor's location when it is its first byte and is
+  // written in the file itself (no macro), else NONE.
+  std::size_t plainBegin(CXCursor c) {
+    CXCursorKind k = clang_getCursorKind(stripImplicit(c));
+    if (k == CXCursor_MemberRefExpr || k == CXCursor_UnexposedExpr) return NONE;
+    CXSourceLocation loc = clang_getCursorLocation(c);
+    if (inMacro(loc)) return NONE;
+    return expansionOffset(loc);
+  }
+
+  static bool isOperatorChar(char c) {
+    return c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '<' || c == '>' || c == '=' || c == '!' ||
+           c == '&' || c == '|' || c == '^' || c == ',';
+  }
+
+  static bool isBinary(const std::string& op) {
+    return isOperator(op) && op != "!" && op != "~" && op != "++" && op != "--";
+  }
+
+  // The binary operator just before offset b, skipping blanks; "" when
+  // the text does not say it plainly.
+  std::string operatorBefore(std::size_t b) {
+    std::size_t i = b;
+    while (i > 0 && (src_[i - 1] == ' ' || src_[i - 1] == '\t' || src_[i - 1] == '\n' || src_[i - 1] == '\r')) --i;
+    std::size_t end = i;
+    while (i > 0 && end - i < 4 && isOperatorChar(src_[i - 1])) --i;
+    if (i > 0 && isOperatorChar(src_[i - 1])) return "";
+    if (end >= 2 && src_[end - 1] == '/' && src_[end - 2] == '*') return "";  // a comment's end
+    std::string run = src_.substr(i, end - i);
+    for (std::size_t n = run.size() < 3 ? run.size() : 3; n > 0; --n) {
+      std::string op = run.substr(run.size() - n);
+      if (!isBinary(op)) continue;
+      std::string rest = run.substr(0, run.size() - n);
+      if (rest.empty() || rest == "++" || rest == "--") return op;
+      return "";
+    }
+    return "";
+  }
+
   std::string binaryOperator(CXCursor l, CXCursor r) {
-    std::size_t a = spanOf(l).end, b = spanOf(r).begin;
+    std::size_t rb = plainBegin(r);
+    if (rb != NONE) {
+      std::string op = operatorBefore(rb);
+      if (!op.empty()) return op;
+    }
+    std::size_t a = span(l).end, b = span(r).begin;
     if (b < a) return "";
     return oneLine(src_, a, b);
   }
 
   std::string unaryOperator(CXCursor op, CXCursor operand) {
-    Span o = spanOf(op), x = spanOf(operand);
+    std::size_t ob = plainBegin(op), xb = plainBegin(operand);
+    if (ob != NONE && xb != NONE && xb > ob && xb - ob <= 4) return oneLine(src_, ob, xb);
+    Span o = span(op), x = span(operand);
     if (x.begin > o.begin) return oneLine(src_, o.begin, x.begin);
     if (o.end > x.end) return oneLine(src_, x.end, o.end);
     return "";
