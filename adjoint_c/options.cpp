@@ -38,6 +38,10 @@ namespace {
 const char* const VALUE_OPTIONS[] = {"--function", "--grad-max", "--max-arity"};
 const char* const FLAG_OPTIONS[] = {"--inline", "--no-optimize"};
 
+// A path the stages cannot take for an option: "-f.c" (given after "--")
+// becomes "./-f.c".
+std::string notAnOption(const std::string& path) { return path[0] == '-' ? "./" + path : path; }
+
 bool isOneOf(const std::string& name, const char* const* first, const char* const* last) {
   for (const char* const* option = first; option != last; ++option) {
     if (name == *option) return true;
@@ -74,7 +78,7 @@ class Parser {
                                      : "unexpected argument '" + positional[2] + "'";
       return false;
     }
-    options_.source = positional[0];
+    options_.source = notAnOption(positional[0]);
     options_.output = positional[1];
     return true;
   }
@@ -101,7 +105,11 @@ class Parser {
       options_.c2zelArgs.push_back(name);
       return true;
     }
-    if (name == "--keep") return valueOf(name, attached, attachedValue, options_.keepDir);
+    if (name == "--keep") {
+      if (!valueOf(name, attached, attachedValue, options_.keepDir)) return false;
+      options_.keepDir = notAnOption(options_.keepDir);
+      return true;
+    }
     if (isOneOf(name, std::begin(VALUE_OPTIONS), std::end(VALUE_OPTIONS))) {
       std::string value;
       if (!valueOf(name, attached, attachedValue, value)) return false;

@@ -146,6 +146,14 @@ TEST_F(Driver, JoinedOptionValuesAreHandedOnSeparately) {
             " [-D] [M=a b]");
 }
 
+TEST_F(Driver, ASourceAfterTheEndOfTheOptionsReachesTheStagesAsAPath) {
+  fs::copy_file(work("f.c"), work("-f.c"));
+  const Outcome run = this->run({"--", "-f.c", "f_d.c"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(log().substr(0, log().find(']') + 1), "c2zel [./-f.c]");
+  EXPECT_EQ(readFile(work("f_d.c")), "statements of ./-f.c\ngenerated\nC of ./-f.c\n");
+}
+
 struct Failure {
   const char* stage;
   const char* ran;  // the stages that ran, in order
