@@ -7,8 +7,10 @@
 # the output defines ad_GRAD_MAX as asked and that its signatures are the
 # ones kernels_d.h declares, compiles it with the original kernels and the
 # harness with the system C compiler, warnings as errors and the run-time
-# header's folder as the only include path, and runs the harness.
-# With -DMODE=reference it only builds and runs reference_check.c.
+# header's folder as the only include path, and runs the harness; with
+# -DSANITIZE=ON it builds and runs the harness once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer, which catch a derivative
+# object read or written out of its bounds. With -DMODE=reference it only builds and runs reference_check.c.
 cmake_minimum_required(VERSION 3.20)
 
 set(CFLAGS -std=c99 -Wall -Wextra -Werror -O2)
@@ -56,3 +58,11 @@ run_step("compiling the kernels, the output and the harness" ${CC} ${CFLAGS}
   "${SOURCE_DIR}/kernels.c" "${output}" "${SOURCE_DIR}/harness.c" "${SOURCE_DIR}/reference.c"
   -lm -o "${WORK_DIR}/harness")
 run_step("the harness" "${WORK_DIR}/harness")
+if(SANITIZE)
+  run_step("compiling under the sanitizers" ${CC} ${CFLAGS} -O1 -g
+    -fsanitize=address,undefined -fno-sanitize-recover=all
+    -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
+    "${SOURCE_DIR}/kernels.c" "${output}" "${SOURCE_DIR}/harness.c" "${SOURCE_DIR}/reference.c"
+    -lm -o "${WORK_DIR}/harness_sanitized")
+  run_step("the harness under the sanitizers" "${WORK_DIR}/harness_sanitized")
+endif()
