@@ -372,6 +372,23 @@ static void energy_fd(const double *in, const double *d_in, double *out, double 
 PROJECTILE(projectile0, 0)
 PROJECTILE(projectile1, 1)
 
+#define SMOOTH_N 7
+static void smooth3_f(const double *in, double *out)
+{
+    double o[SMOOTH_N];
+    smooth3(in, o, SMOOTH_N);
+    memcpy(out, o, sizeof o);
+}
+static void smooth3_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    double u[SMOOTH_N], d_u[SMOOTH_N * G], o[SMOOTH_N], d_o[SMOOTH_N * G];
+    load(u, d_u, in, d_in, 0, SMOOTH_N);
+    garbage(o, d_o, SMOOTH_N);
+    smooth3_d(u, d_u, o, d_o, SMOOTH_N);
+    store(out, d_out, 0, o, d_o, SMOOTH_N);
+    unchanged("d_u", d_u, d_in, 0, SMOOTH_N);
+}
+
 /* ---- the table */
 
 typedef void (*KernelDerivatives)(const double *in, const double *d_in, double *out,
@@ -415,6 +432,7 @@ static const Case cases[] = {
     {"transcendental", 2, 1, transcendental_f, transcendental_fd, 0.6, 1.4, 0.02, 0},
     {"projectile/case 0", 1, 1, projectile0_f, projectile0_fd, 0.5, 2.0, 0.05, 0},
     {"projectile/default", 1, 1, projectile1_f, projectile1_fd, 0.5, 2.0, 0.05, 0},
+    {"smooth3", SMOOTH_N, SMOOTH_N, smooth3_f, smooth3_fd, -1.0, 1.0, 0.05, 0},
     {"transcendental2", 2, 1, transcendental2_f, transcendental2_fd, 0.6, 1.4, 0.02, 0},
 };
 

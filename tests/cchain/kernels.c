@@ -248,3 +248,16 @@ void projectile(const double *v, double *range, int model)
     }
     *range = r;
 }
+
+/* A smoothing with fixed weights: a local array with an initialiser list
+ * and a const local; out is only written. */
+void smooth3(const double *u, double *out, int n)
+{
+    const double w[3] = {0.25, 0.5, 0.25};
+    for (int i = 1; i + 1 < n; i++) {
+        const double centre = w[1] * u[i];
+        out[i] = w[0] * u[i - 1] + centre + w[2] * u[i + 1];
+    }
+    out[0] = u[0];
+    out[n - 1] = u[n - 1];
+}

@@ -26,6 +26,7 @@ double weighted_energy(double x, double y, double w);
 double transcendental(double x, double y);
 double transcendental2(double x, double y);
 void projectile(const double *v, double *range, int model);
+void smooth3(const double *u, double *out, int n);
 
 double horner_d(const double *c, const double *d_c, int n, double x, const double *d_x,
                 double *d_return);
@@ -55,5 +56,6 @@ double transcendental_d(double x, const double *d_x, double y, const double *d_y
 double transcendental2_d(double x, const double *d_x, double y, const double *d_y,
                          double *d_return);
 void projectile_d(const double *v, const double *d_v, double *range, double *d_range, int model);
+void smooth3_d(const double *u, const double *d_u, double *out, double *d_out, int n);
 
 #endif
