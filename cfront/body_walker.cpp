@@ -598,7 +598,10 @@ class Walker {
       case CXCursor_ArraySubscriptExpr: {
         const std::vector<CXCursor> kids = this->kids(s);
         if (kids.size() != 2) return "";
-        int base = clang_getCanonicalType(clang_getCursorType(kids[0])).kind == CXType_Pointer ? 0 : 1;
+        CXTypeKind first = clang_getCanonicalType(clang_getCursorType(kids[0])).kind;
+        bool firstIsBase = first == CXType_Pointer || first == CXType_ConstantArray ||
+                           first == CXType_IncompleteArray || first == CXType_VariableArray;
+        int base = firstIsBase ? 0 : 1;
         CXCursor b = stripParens(kids[base]);
         CXCursor index = kids[1 - base];
         bool indexActive = scan(index, true, "an index");
@@ -609,7 +612,10 @@ class Walker {
           return "";
         }
         Var* v = varOf(b);
-        if (!v) return "";
+        if (!v) {
+          scan(b, true, "an array");  // notes a global array for the preamble
+          return "";
+        }
         return elementName(*v, textOf(index), offsetOf(index));
       }
       case CXCursor_UnaryOperator: {

@@ -138,8 +138,9 @@ bool isDouble(CXType t) { return clang_getCanonicalType(t).kind == CXType_Double
 bool pointeeIsConst(CXType t) {
   t = clang_getCanonicalType(t);
   if (t.kind == CXType_Pointer) return clang_isConstQualifiedType(clang_getPointeeType(t));
-  if (t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray)
-    return clang_isConstQualifiedType(clang_getArrayElementType(t));
+  // A canonical array type may carry its elements' const itself.
+  if (t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray || t.kind == CXType_VariableArray)
+    return clang_isConstQualifiedType(t) || clang_isConstQualifiedType(clang_getArrayElementType(t));
   return false;
 }
 
