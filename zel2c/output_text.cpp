@@ -25,15 +25,6 @@ std::string commentSafe(const std::string& text) {
   return safe;
 }
 
-// The leading blanks of the line that out ends in.
-std::string currentIndent(const std::string& out) {
-  std::size_t start = out.rfind('\n');
-  start = start == std::string::npos ? 0 : start + 1;
-  std::size_t end = start;
-  while (end < out.size() && (out[end] == ' ' || out[end] == '\t')) ++end;
-  return out.substr(start, end - start);
-}
-
 // The source's layout between a function's declarator and its body: the
 // brace on a line of its own, or after a blank.
 const char* braceSeparator(const std::string& source, std::size_t bodyBegin) {
@@ -59,61 +50,103 @@ void checkEdits(const cfront::Plan& plan, const cfront::Function& function) {
   }
 }
 
-class FunctionWriter {
+// The output without its blocks, and where each block goes into it. A
+// block's indentation is that of the line it goes on, as the whole output
+// will have it: a block's last line starts with that same indentation, so
+// every later block on that line gets the indentation of the first.
+class Skeleton {
  public:
-  FunctionWriter(const cfront::Plan& plan, BlockSource& blocks, std::string& out)
-      : plan_(plan), blocks_(blocks), out_(out) {}
+  explicit Skeleton(const cfront::Plan& plan) : plan_(plan) {}
 
-  void write(const cfront::Function& function) {
+  std::string text;
+  std::vector<std::size_t> offsets;  // where block k goes into text
+  std::vector<BlockPlace> places;
+
+  void addFunction(const cfront::Function& function) {
     checkEdits(plan_, function);
-    out_ += '\n';
-    out_ += function.header;
+    text += '\n';
+    text += function.header;
     if (function.header.empty() || !isBlank(function.header.back()))
-      out_ += braceSeparator(plan_.source, function.bodyBegin);
+      text += braceSeparator(plan_.source, function.bodyBegin);
     std::size_t pos = function.bodyBegin;
     for (const cfront::Edit& edit : function.edits) {
-      out_.append(plan_.source, pos, edit.begin - pos);
-      for (const cfront::Piece& piece : edit.pieces) writePiece(function, piece);
+      text.append(plan_.source, pos, edit.begin - pos);
+      for (const cfront::Piece& piece : edit.pieces) addPiece(function, piece);
       pos = edit.end;
     }
-    out_.append(plan_.source, pos, function.bodyEnd - pos);
-    out_ += '\n';
+    text.append(plan_.source, pos, function.bodyEnd - pos);
+    text += '\n';
   }
 
-  std::size_t blocksWritten() const { return next_; }
-
  private:
-  void writePiece(const cfront::Function& function, const cfront::Piece& piece) {
+  void addPiece(const cfront::Function& function, const cfront::Piece& piece) {
     if (piece.kind == cfront::Piece::Kind::Text) {
-      out_ += piece.text;
+      text += piece.text;
       return;
     }
-    if (piece.statement != next_ || piece.statement >= plan_.statements.size())
+    const std::size_t next = places.size();
+    if (piece.statement != next || piece.statement >= plan_.statements.size())
       planFault(function, "names statement " + std::to_string(piece.statement) + " where statement " +
-                              std::to_string(next_) + " comes next");
-    blocks_.appendBlock(piece.statement, function, currentIndent(out_), out_);
-    ++next_;
+                              std::to_string(next) + " comes next");
+    places.push_back(BlockPlace{&function, currentIndent()});
+    offsets.push_back(text.size());
+  }
+
+  // Looks for a line break only in the text added since the last block, and
+  // at the leading blanks of a line only for its first block, so that the
+  // layout stays linear even when many blocks share one long line.
+  const std::string& currentIndent() {
+    for (std::size_t i = text.size(); i > scanned_; --i) {
+      if (text[i - 1] == '\n') {
+        lineStart_ = i;
+        lineHasBlock_ = false;
+        break;
+      }
+    }
+    scanned_ = text.size();
+    if (!lineHasBlock_) {
+      std::size_t end = lineStart_;
+      while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+      lineIndent_ = text.substr(lineStart_, end - lineStart_);
+      lineHasBlock_ = true;
+    }
+    return lineIndent_;
   }
 
   const cfront::Plan& plan_;
-  BlockSource& blocks_;
-  std::string& out_;
-  std::size_t next_ = 0;  // the statement whose block comes next
+  std::size_t scanned_ = 0;     // text before this offset was searched for line breaks
+  std::size_t lineStart_ = 0;   // where the last line of text starts
+  bool lineHasBlock_ = false;   // a block went on that line already
+  std::string lineIndent_;      // its indentation, once it has a block
 };
 
 }  // namespace
 
 void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSource& blocks, std::string& out) {
-  out += "/* The derivative functions of " + commentSafe(head.sourceName) + ", written by zel2c. */\n";
-  out += "#define ad_GRAD_MAX " + head.gradMax + "\n";
-  out += "#include \"" + head.header + ".h\"\n";
-  out += plan.preamble;
-  if (!plan.preamble.empty() && plan.preamble.back() != '\n') out += '\n';
-  FunctionWriter writer(plan, blocks, out);
-  for (const cfront::Function& function : plan.functions) writer.write(function);
-  if (writer.blocksWritten() != plan.statements.size())
+  Skeleton skeleton(plan);
+  skeleton.text += "/* The derivative functions of " + commentSafe(head.sourceName) + ", written by zel2c. */\n";
+  skeleton.text += "#define ad_GRAD_MAX " + head.gradMax + "\n";
+  skeleton.text += "#include \"" + head.header + ".h\"\n";
+  skeleton.text += plan.preamble;
+  if (!plan.preamble.empty() && plan.preamble.back() != '\n') skeleton.text += '\n';
+  for (const cfront::Function& function : plan.functions) skeleton.addFunction(function);
+  if (skeleton.places.size() != plan.statements.size())
     throw Error("the plan has " + std::to_string(plan.statements.size()) + " statements but its functions place " +
-                std::to_string(writer.blocksWritten()) + " blocks (a fault of the C front end)");
+                std::to_string(skeleton.places.size()) + " blocks (a fault of the C front end)");
+
+  std::vector<std::string> texts(skeleton.places.size());
+  blocks.printBlocks(skeleton.places, texts);
+
+  std::size_t size = out.size() + skeleton.text.size();
+  for (const std::string& block : texts) size += block.size();
+  out.reserve(size);
+  std::size_t pos = 0;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    out.append(skeleton.text, pos, skeleton.offsets[k] - pos);
+    out += texts[k];
+    pos = skeleton.offsets[k];
+  }
+  out.append(skeleton.text, pos, std::string::npos);
 }
 
 }  // namespace zel2c

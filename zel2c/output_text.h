@@ -5,25 +5,33 @@
 // function its F_d header and F's body with the plan's edits applied: every
 // byte of the body outside the edits is the user's own, every Block piece is
 // the generator's block for that statement, printed at the indentation of
-// the line it goes on. The blocks come from a BlockSource in the order the
-// pieces name them, so that they can be read and printed one at a time.
+// the line it goes on. The text around the blocks is laid out first, with
+// the place of every block; a BlockSource then prints all blocks, in any
+// order or side by side, and the pieces are joined.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "cfront/plan.h"
 
 namespace zel2c {
 
+// Where a block goes: statement k of the plan (block k of GENERATED), in
+// the function whose names it uses, on a line whose leading blanks are
+// indent (the block's opening '{' continues that line).
+struct BlockPlace {
+  const cfront::Function* function;
+  std::string indent;
+};
+
 class BlockSource {
  public:
   virtual ~BlockSource() = default;
-  // Appends the block of the given statement (as in Block pieces), for the
-  // given function, to out; the opening '{' continues the current line, whose
-  // leading blanks are indent. Called once per statement, in order.
-  virtual void appendBlock(std::size_t statement, const cfront::Function& function, const std::string& indent,
-                           std::string& out) = 0;
+  // Sets texts[k] to the block of statement k, printed for places[k]; texts
+  // has as many elements as places.
+  virtual void printBlocks(const std::vector<BlockPlace>& places, std::vector<std::string>& texts) = 0;
 };
 
 struct OutputHead {

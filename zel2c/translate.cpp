@@ -1,7 +1,15 @@
 // The run of zel2c; see translate.h.
 #include "translate.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
 #include <zel/arena.h>
+#include <zel/thread_team.h>
 
 #include "block_printer.h"
 #include "cfront/chain_bindings.h"
@@ -28,26 +36,95 @@ struct BlockTree {
 
 // The blocks of GENERATED, parsed, printed and freed one at a time, each in
 // a statement arena of the library that takes its nodes all at once when
-// the block is done; a fault in one is reported with its place in GENERATED.
+// the block is done. Runs of blocks go to the threads of a team, each with
+// a printer of its own; a fault is reported for the first faulty block,
+// with its place in GENERATED, whichever thread met it.
 class GeneratedBlocks : public BlockSource {
  public:
-  GeneratedBlocks(GeneratedFile& file, BlockPrinter& printer) : file_(file), printer_(printer) {}
+  GeneratedBlocks(GeneratedFile& file, const ReturnBindings& bindings, int threads)
+      : file_(file), bindings_(bindings), threads_(threads) {}
 
-  void appendBlock(std::size_t statement, const cfront::Function& function, const std::string& indent,
-                   std::string& out) override {
-    zel::StatementArena arena;
-    BlockTree block{file_.parseBlock(statement)};
-    try {
-      printer_.print(block.tree, function.names, indent, out);
-    } catch (const Error& error) {
-      throw Error(file_.path() + ":" + std::to_string(file_.lineOfBlock(statement)) + ": block " +
-                  std::to_string(statement + 1) + " (in " + function.name + "): " + error.what());
+  void printBlocks(const std::vector<BlockPlace>& places, std::vector<std::string>& texts) override {
+    places_ = &places;
+    texts_ = &texts;
+    nextRun_ = 0;
+    failedAt_ = places.size();
+    int size = threads_ > 0 ? threads_ : defaultThreads(places.size());
+    if (size > 1) {
+      zel::ThreadTeam team(size);
+      team.begin([this] { printRuns(); });
+      printRuns();
+      team.wait();
+    } else {
+      printRuns();
     }
+    if (failedAt_ < places.size())
+      throw Error(file_.path() + ":" + std::to_string(file_.lineOfBlock(failedAt_)) + ": block " +
+                  std::to_string(failedAt_ + 1) + " (in " + places[failedAt_].function->name + "): " + failure_);
   }
 
  private:
+  // Blocks a thread takes at a time, and the fewest that make a team worth
+  // its threads.
+  static constexpr std::size_t RUN = 256;
+  static constexpr int MAX_THREADS = 8;
+
+  static int defaultThreads(std::size_t blocks) {
+    unsigned cores = std::thread::hardware_concurrency();
+    std::size_t useful = blocks / (4 * RUN);
+    std::size_t size = std::min<std::size_t>({cores ? cores : 1, static_cast<std::size_t>(MAX_THREADS), useful});
+    return size < 1 ? 1 : static_cast<int>(size);
+  }
+
+  void printRuns() {
+    BlockPrinter printer(bindings_);
+    const std::size_t count = places_->size();
+    for (;;) {
+      const std::size_t begin = nextRun_.fetch_add(RUN);
+      if (begin >= count || begin >= failedAt()) return;
+      const std::size_t end = std::min(count, begin + RUN);
+      for (std::size_t k = begin; k < end; ++k)
+        if (!printOne(printer, k)) break;
+    }
+  }
+
+  bool printOne(BlockPrinter& printer, std::size_t k) {
+    try {
+      zel::StatementArena arena;
+      BlockTree block{file_.parseBlock(k)};
+      const BlockPlace& place = (*places_)[k];
+      printer.print(block.tree, place.function->names, place.indent, (*texts_)[k]);
+      return true;
+    } catch (const Error& error) {
+      fail(k, error.what());
+    } catch (const std::bad_alloc&) {
+      fail(k, "out of memory");
+    }
+    return false;
+  }
+
+  std::size_t failedAt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failedAt_;
+  }
+
+  void fail(std::size_t k, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (k < failedAt_) {
+      failedAt_ = k;
+      failure_ = message;
+    }
+  }
+
   GeneratedFile& file_;
-  BlockPrinter& printer_;
+  const ReturnBindings& bindings_;
+  const int threads_;
+  const std::vector<BlockPlace>* places_ = nullptr;
+  std::vector<std::string>* texts_ = nullptr;
+  std::atomic<std::size_t> nextRun_{0};  // the first block of the next run to hand out
+  std::mutex mutex_;
+  std::size_t failedAt_ = 0;  // the first faulty block so far; places' size for none
+  std::string failure_;
 };
 
 std::string baseName(const std::string& path) {
@@ -57,7 +134,7 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-bool translate(const Paths& paths, std::ostream& errors) {
+bool translate(const Paths& paths, std::ostream& errors, int threads) {
   GeneratedFile generated(paths.generated);
   ReturnBindings bindings;
   try {
@@ -83,8 +160,7 @@ bool translate(const Paths& paths, std::ostream& errors) {
                 std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +
                 " (the generator leaves out a statement it rejects: see its messages)");
 
-  BlockPrinter printer(bindings);
-  GeneratedBlocks blocks(generated, printer);
+  GeneratedBlocks blocks(generated, bindings, threads);
   OutputHead head{baseName(paths.source), bindings.gradMax, bindings.header};
   std::string text;
   try {

@@ -19,7 +19,10 @@ struct Paths {
 };
 
 // Throws Error for every fault zel2c finds itself. Returns false when the C
-// front end refused SOURCE, after it wrote its messages to errors.
-bool translate(const Paths& paths, std::ostream& errors);
+// front end refused SOURCE, after it wrote its messages to errors. The
+// blocks are printed by up to threads threads side by side (0: as many as
+// the machine and the number of blocks make worth it, at most 8); the
+// output is the same for every number.
+bool translate(const Paths& paths, std::ostream& errors, int threads = 0);
 
 }  // namespace zel2c

@@ -13,14 +13,17 @@ namespace {
 
 // Stands for the generator's blocks: shows which statement went where, and
 // at which indentation.
+// Each block has several lines, as a real one, so that a line break inside
+// a block would show if it were taken for the line's.
 class MarkedBlocks : public zel2c::BlockSource {
  public:
-  void appendBlock(std::size_t statement, const cfront::Function& function, const std::string& indent,
-                   std::string& out) override {
-    out += "{B" + std::to_string(statement) + " of " + function.name + " at '" + indent + "'}";
-    calls.push_back(statement);
+  void printBlocks(const std::vector<zel2c::BlockPlace>& places, std::vector<std::string>& texts) override {
+    ++calls;
+    for (std::size_t k = 0; k < places.size(); ++k)
+      texts[k] = "{B" + std::to_string(k) + " of " + places[k].function->name + "\n" + places[k].indent + "at '" +
+                 places[k].indent + "'}";
   }
-  std::vector<std::size_t> calls;
+  int calls = 0;
 };
 
 cfront::Piece text(const std::string& t) {
@@ -104,14 +107,14 @@ TEST(OutputText, HeadPreambleAndBodiesWithTheirEditsApplied) {
             "double f_d(double x, const double *d_x, int n, double *d_return)\n"
             "{\n"
             "    double y; double d_y[ad_GRAD_MAX] = {0};\n"
-            "    {B0 of f at '    '}  /* kept */\n"
+            "    {B0 of f\n    at '    '}  /* kept */\n"
             "    if (n > 0)\n"
-            "\t{B1 of f at '\t'}\n"
-            "    { double ad_r0; {B2 of f at '    '} return ad_r0; }\n"
+            "\t{B1 of f\n\tat '\t'}\n"
+            "    { double ad_r0; {B2 of f\n    at '    '} return ad_r0; }\n"
             "}\n"
             "\n"
-            "void g_d(double *a, double *d_a) { {B3 of g at ''} }\n");
-  EXPECT_EQ(blocks.calls, (std::vector<std::size_t>{0, 1, 2, 3}));
+            "void g_d(double *a, double *d_a) { {B3 of g\nat ''} }\n");
+  EXPECT_EQ(blocks.calls, 1);
 }
 
 TEST(OutputText, TextAtTheTopOfTheBodyIsAnEmptyEditAfterTheBrace) {
@@ -135,7 +138,29 @@ TEST(OutputText, TextAtTheTopOfTheBodyIsAnEmptyEditAfterTheBrace) {
             "{\n"
             "    double x_w = x;\n"
             "    double y; double d_y[ad_GRAD_MAX] = {0};\n"
-            "    {B0 of f at '    '}  /* kept */\n");
+            "    {B0 of f\n    at '    '}  /* kept */\n");
+}
+
+// "  B0  B1  B2" on one line: each block's last line starts with the line's
+// indentation, so the blanks between blocks are not indentation.
+TEST(OutputText, BlocksSharingALineGetItsIndentation) {
+  const std::string source = "void h(double *a)\n{\n  a[0] = 1.0;  a[1] = 2.0;  a[2] = 3.0;\n}\n";
+  cfront::Plan plan;
+  plan.source = source;
+  plan.statements = {"s0", "s1", "s2"};
+  cfront::Function h;
+  h.name = "h";
+  h.header = "void h_d(double *a, double *d_a)";
+  h.bodyBegin = at(source, "{");
+  h.bodyEnd = at(source, "}\n") + 1;
+  h.edits = {edit(source, "a[0] = 1.0;", {blockPiece(0)}), edit(source, "a[1] = 2.0;", {blockPiece(1)}),
+             edit(source, "a[2] = 3.0;", {blockPiece(2)})};
+  plan.functions = {h};
+  MarkedBlocks blocks;
+  std::string out;
+  zel2c::writeOutputText(plan, head(), blocks, out);
+  EXPECT_EQ(out.substr(out.find("{\n")),
+            "{\n  {B0 of h\n  at '  '}  {B1 of h\n  at '  '}  {B2 of h\n  at '  '}\n}\n");
 }
 
 TEST(OutputText, TheSourceNameCannotEndTheComment) {
