@@ -230,11 +230,21 @@ class Walker {
     if (clang_Cursor_isNull(decl)) return nullptr;
     CXCursorKind k = clang_getCursorKind(decl);
     if (k != CXCursor_ParmDecl && k != CXCursor_VarDecl) return nullptr;
-    if (!clang_Location_isFromMainFile(clang_getCursorLocation(decl))) return nullptr;
-    if (k == CXCursor_VarDecl && clang_getCursorLinkage(decl) != CXLinkage_NoLinkage) return nullptr;
-    auto it = varAt_.find(offsetOf(decl));
-    return it == varAt_.end() ? nullptr : &vars_[it->second];
+    // The same declaration is met again and again: its answer is kept by
+    // its node (declarations come before their uses, so it is final).
+    auto known = varOfDecl_.find(decl.data[0]);
+    if (known != varOfDecl_.end()) return known->second == NONE ? nullptr : &vars_[known->second];
+    std::size_t index = NONE;
+    if (clang_Location_isFromMainFile(clang_getCursorLocation(decl)) &&
+        (k == CXCursor_ParmDecl || clang_getCursorLinkage(decl) == CXLinkage_NoLinkage)) {
+      auto it = varAt_.find(offsetOf(decl));
+      if (it != varAt_.end()) index = it->second;
+    }
+    if (index != NONE || k == CXCursor_ParmDecl || clang_getCursorLinkage(decl) != CXLinkage_NoLinkage)
+      varOfDecl_.emplace(decl.data[0], index);
+    return index == NONE ? nullptr : &vars_[index];
   }
+  std::unordered_map<const void*, std::size_t> varOfDecl_;
 
   bool isGlobalVar(CXCursor ref) {
     CXCursor decl = clang_getCursorReferenced(ref);
@@ -554,7 +564,7 @@ class Walker {
   std::string valueName(std::size_t index) {
     Var& v = vars_[index];
     v.used = true;
-    fn_.names.emplace(v.name, ActiveRef{v.name, deriv(v.name)});
+    if (fn_.names.find(v.name) == fn_.names.end()) fn_.names.emplace(v.name, ActiveRef{v.name, deriv(v.name)});
     return v.name;
   }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "cfront/clang_util.h"
@@ -23,12 +25,33 @@ inline void checkAttribute(const std::string& value, std::size_t offset) {
                        " characters");
 }
 
-inline std::string zelVar(const std::string& name) { return "[ VAR_T [+ NAME_A = " + name + " +] ]"; }
-inline std::string zelVal(const std::string& name) { return "[ VAL_T " + zelVar(name) + " ]"; }
-inline std::string zelConst(const std::string& text) { return "[ CONST_T [+ VALUE_A = " + text + " +] ]"; }
-inline std::string zelNode(const char* type, const std::string& a) { return std::string("[ ") + type + " " + a + " ]"; }
+// Each tree is built in one string of the right size.
+inline std::string joined(std::initializer_list<const char*> parts, std::initializer_list<const std::string*> texts) {
+  std::size_t n = 0;
+  for (const char* p : parts) n += std::strlen(p);
+  for (const std::string* t : texts) n += t->size();
+  std::string out;
+  out.reserve(n);
+  auto text = texts.begin();
+  for (const char* p : parts) {
+    out += p;
+    if (text != texts.end()) out += **text++;
+  }
+  return out;
+}
+
+inline std::string zelVar(const std::string& name) { return joined({"[ VAR_T [+ NAME_A = ", " +] ]"}, {&name}); }
+inline std::string zelVal(const std::string& name) {
+  return joined({"[ VAL_T [ VAR_T [+ NAME_A = ", " +] ] ]"}, {&name});
+}
+inline std::string zelConst(const std::string& text) { return joined({"[ CONST_T [+ VALUE_A = ", " +] ]"}, {&text}); }
+inline std::string zelNode(const char* type, const std::string& a) {
+  std::string t = type;
+  return joined({"[ ", " ", " ]"}, {&t, &a});
+}
 inline std::string zelNode(const char* type, const std::string& a, const std::string& b) {
-  return std::string("[ ") + type + " " + a + " " + b + " ]";
+  std::string t = type;
+  return joined({"[ ", " ", " ", " ]"}, {&t, &a, &b});
 }
 
 }  // namespace cfront
