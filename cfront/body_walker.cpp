@@ -1179,18 +1179,25 @@ class Walker {
     return "";
   }
 
+  // Operators are at most three characters: they are told apart by their
+  // characters rather than by comparing with a list of strings.
   static bool isAssignment(const std::string& op) {
-    return op == "=" || op == "+=" || op == "-=" || op == "*=" || op == "/=" || op == "%=" || op == "<<=" ||
-           op == ">>=" || op == "&=" || op == "|=" || op == "^=";
+    std::size_t n = op.size();
+    if (n == 0 || n > 3 || op[n - 1] != '=') return false;
+    if (n == 1) return true;
+    if (n == 2) return std::strchr("+-*/%&|^", op[0]) != nullptr;
+    return (op[0] == '<' && op[1] == '<') || (op[0] == '>' && op[1] == '>');
   }
 
   static bool isOperator(const std::string& op) {
-    static const char* const ALL[] = {"+", "-", "*", "/", "%", "<<", ">>", "<", ">", "<=", ">=", "==", "!=", "&",
-                                      "|", "^", "&&", "||", ",", "!", "~", "++", "--", "&", "=", "+=", "-=", "*=",
-                                      "/=", "%=", "<<=", ">>=", "&=", "|=", "^="};
-    for (const char* o : ALL)
-      if (op == o) return true;
-    return false;
+    std::size_t n = op.size();
+    if (n == 1) return std::strchr("+-*/%<>&|^,!~=", op[0]) != nullptr;
+    if (n == 2) {
+      char a = op[0], b = op[1];
+      if (b == '=') return std::strchr("+-*/%&|^<>=!", a) != nullptr;
+      return (a == b && std::strchr("<>&|+-", a) != nullptr);
+    }
+    return n == 3 && isAssignment(op);
   }
 
   static const char* operatorNode(const std::string& op) {
