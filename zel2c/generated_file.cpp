@@ -10,32 +10,45 @@
 namespace zel2c {
 
 GeneratedFile::GeneratedFile(const std::string& path) : path_(path), text_(readWholeFile(path)) {
+  int rootType = 0;
+  std::size_t opening = 0;
+  Span span{};
+  if (!nextTree(rootType, opening, span)) throw Error(path_ + ": no trees: not the generator's output");
+  if (rootType != BIND_T)
+    throw errorAt(opening, std::string("the first tree is a ") + type2Name(rootType) +
+                               ", not the generator's return bindings (BIND_T)");
+  bindings_ = text2ZEL(text_.data() + span.begin, text_.data() + span.end, prototype_);
+}
+
+void GeneratedFile::scanBlocks() {
+  int rootType = 0;
+  std::size_t opening = 0;
+  Span span{};
+  while (nextTree(rootType, opening, span)) {
+    if (rootType != STMTS_T)
+      throw errorAt(opening, std::string("a ") + type2Name(rootType) + " where the generator writes a block (STMTS_T)");
+    blocks_.push_back(span);
+  }
+}
+
+// As the generator reads a file: a tree opens with a word that begins with
+// '['; the reader checks the rest (and ends the process on malformed text).
+bool GeneratedFile::nextTree(int& rootType, std::size_t& opening, Span& span) {
   const char* const begin = text_.data();
   const char* const end = begin + text_.size();
-  const char* p = begin;
+  const char* p = begin + scanned_;
   std::string word;
-  bool first = true;
-  while (readWord(p, end, word)) {
-    const std::size_t opening = static_cast<std::size_t>(p - begin) - word.size();
-    if (word[0] != '[') throw errorAt(opening, "'" + word.substr(0, 20) + "' where a tree begins: not a ZEL file");
-    const char* treeBegin = p;
-    int rootType = 0;
-    if (!checkTree(p, end, &rootType))
-      throw errorAt(opening, "the file ends inside this tree: it was cut off");
-    Span span{static_cast<std::size_t>(treeBegin - begin), static_cast<std::size_t>(p - begin)};
-    if (first) {
-      if (rootType != BIND_T)
-        throw errorAt(opening, std::string("the first tree is a ") + type2Name(rootType) +
-                                   ", not the generator's return bindings (BIND_T)");
-      bindings_ = text2ZEL(begin + span.begin, begin + span.end, prototype_);
-      first = false;
-    } else if (rootType != STMTS_T) {
-      throw errorAt(opening, std::string("a ") + type2Name(rootType) + " where the generator writes a block (STMTS_T)");
-    } else {
-      blocks_.push_back(span);
-    }
+  if (!readWord(p, end, word)) {
+    scanned_ = text_.size();
+    return false;
   }
-  if (first) throw Error(path_ + ": no trees: not the generator's output");
+  opening = static_cast<std::size_t>(p - begin) - word.size();
+  if (word[0] != '[') throw errorAt(opening, "'" + word.substr(0, 20) + "' where a tree begins: not a ZEL file");
+  const char* treeBegin = p;
+  if (!checkTree(p, end, &rootType)) throw errorAt(opening, "the file ends inside this tree: it was cut off");
+  span = Span{static_cast<std::size_t>(treeBegin - begin), static_cast<std::size_t>(p - begin)};
+  scanned_ = span.end;
+  return true;
 }
 
 GeneratedFile::~GeneratedFile() {

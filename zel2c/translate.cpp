@@ -1,14 +1,18 @@
 // The run of zel2c; see translate.h.
 #include "translate.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include <zel/arena.h>
+#include <zel/large_stack.h>
 #include <zel/thread_team.h>
 
 #include "block_printer.h"
@@ -127,6 +131,52 @@ class GeneratedBlocks : public BlockSource {
   std::string failure_;
 };
 
+// The plan, made on a thread of its own while this one checks GENERATED's
+// blocks: the two do not depend on each other until the blocks are paired
+// with the plan's statements. A fault of GENERATED is reported first, as
+// without the thread, and the front end's messages only when there is none.
+struct PlanJob {
+  const std::string* sourcePath;
+  const cfront::Options* options;
+  cfront::Plan* plan;
+  std::ostringstream errors;
+  bool made = false;
+  bool outOfMemory = false;
+
+  static void* run(void* data) {
+    PlanJob* job = static_cast<PlanJob*>(data);
+    try {
+      job->made = cfront::makePlan(*job->sourcePath, *job->options, *job->plan, job->errors);
+    } catch (const std::bad_alloc&) {
+      job->outOfMemory = true;
+    }
+    return nullptr;
+  }
+};
+
+bool makePlanBesideScan(const std::string& sourcePath, const cfront::Options& options, cfront::Plan& plan,
+                        GeneratedFile& generated, std::ostream& errors) {
+  PlanJob job;
+  job.sourcePath = &sourcePath;
+  job.options = &options;
+  job.plan = &plan;
+  pthread_t thread;
+  if (!startWithLargeStack(PlanJob::run, &job, &thread)) {
+    generated.scanBlocks();
+    return cfront::makePlan(sourcePath, options, plan, errors);
+  }
+  try {
+    generated.scanBlocks();
+  } catch (...) {
+    pthread_join(thread, nullptr);
+    throw;
+  }
+  pthread_join(thread, nullptr);
+  if (job.outOfMemory) throw std::bad_alloc();
+  errors << job.errors.str();
+  return job.made;
+}
+
 std::string baseName(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -153,7 +203,7 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
   options.functions = bindings.functions;
   options.parserArgs = bindings.parserArgs;
   cfront::Plan plan;
-  if (!cfront::makePlan(paths.source, options, plan, errors)) return false;
+  if (!makePlanBesideScan(paths.source, options, plan, generated, errors)) return false;
   if (plan.source != source) throw Error(paths.source + " changed while zel2c read it");
   if (generated.blockCount() != plan.statements.size())
     throw Error(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +

@@ -2,9 +2,10 @@
 //
 // It reads GENERATED (return bindings, blocks), checks that SOURCE is the
 // file c2zel read (its hash), makes the same plan c2zel made with the
-// functions and parser arguments the bindings carry, checks that there is
-// one block per statement, prints every block into its place and writes
-// OUTPUT only when all of that succeeded.
+// functions and parser arguments the bindings carry (on a thread of its own
+// while the blocks of GENERATED are checked), checks that there is one
+// block per statement, prints every block into its place and writes OUTPUT
+// only when all of that succeeded.
 #pragma once
 
 #include <ostream>
