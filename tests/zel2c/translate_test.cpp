@@ -29,7 +29,7 @@ std::string translated(const std::string& name, int threads, const std::string& 
 }
 
 TEST(Translate, EveryNumberOfThreadsWritesTheSameOutput) {
-  for (const char* name : {"straight_line", "inline_loop", "no_optimize_piecewise"}) {
+  for (const char* name : {"straight_line", "inline_loop", "no_optimize_piecewise", "helper_call"}) {
     const std::string expected = casefolder::readFile(fs::path(ZEL2C_CASES_DIR) / name / "output.c");
     for (int threads : {1, 2, 3}) EXPECT_EQ(translated(name, threads), expected) << name << ", " << threads;
   }
