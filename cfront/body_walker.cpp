@@ -66,7 +66,7 @@ struct Var {
 // text is taken only when needed (cursor).
 struct Tree {
   bool active = false;
-  std::string zel;
+  int zel = -1;  // the tree's node (Walker::z_) when active
   std::string plainName;  // set when zel is one VAL_T of that name
   CXCursor cursor;
 };
@@ -272,6 +272,7 @@ class Walker {
   void statement(CXCursor c) {
     spans_.clear();
     kids_.clear();
+    z_.clear();
     CXCursorKind k = clang_getCursorKind(c);
     switch (k) {
       case CXCursor_CompoundStmt:
@@ -414,18 +415,18 @@ class Walker {
     std::size_t end = statementEnd(stmt, offsetOf(stmt));
     Emission em;
     std::string target = lvalue(lhs);
-    std::string right;
+    int right = -1;
     if (op == "++" || op == "--") {
-      right = zelNode(op == "++" ? "ADD_T" : "SUB_T", zelVal(target), zelConst("1.0"));
+      right = node(op == "++" ? "ADD_T" : "SUB_T", leaf(zelVal(target)), leaf(zelConst("1.0")));
     } else {
       Tree r = expression(*rhs, em);
-      std::string rz = zel(r);
+      int rz = zel(r);
       if (op == "=")
         right = rz;
       else
-        right = zelNode(operatorNode(op.substr(0, 1)), zelVal(target), rz);
+        right = node(operatorNode(op.substr(0, 1)), leaf(zelVal(target)), rz);
     }
-    em.block(addStatement(zelNode("ASSGN_T", zelVal(target), right)));
+    em.block(addStatement(node("ASSGN_T", leaf(zelVal(target)), right)));
     addEdit(begin, end, em);
   }
 
@@ -459,7 +460,7 @@ class Walker {
     returnUsed_ = true;
     em.decls += "double " + r + "; ";
     Tree t = expression(kids[0], em);
-    em.block(addStatement(zelNode("ASSGN_T", zelVal(r), zel(t))));
+    em.block(addStatement(node("ASSGN_T", leaf(zelVal(r)), zel(t))));
     em.text("return " + r + ";");
     addEdit(begin, end, em);
   }
@@ -541,7 +542,7 @@ class Walker {
       if (!array && !clang_Cursor_isNull(init)) {
         Emission em;
         Tree t = expression(init, em);
-        em.block(addStatement(zelNode("ASSGN_T", zelVal(valueName(index)), zel(t))));
+        em.block(addStatement(node("ASSGN_T", leaf(zelVal(valueName(index))), zel(t))));
         appendText(edit.pieces, " ");
         em.appendTo(edit.pieces);
       }
@@ -671,6 +672,54 @@ class Walker {
     return file_.statements.size() - 1;
   }
 
+  // The trees of the current statement as nodes, written out once: an
+  // expression of many operators stays linear to build.
+  struct ZNode {
+    const char* type = nullptr;  // nullptr: a leaf, whose text is text
+    std::string text;
+    int a = -1, b = -1;
+  };
+  std::vector<ZNode> z_;
+
+  int leaf(std::string text) {
+    ZNode n;
+    n.text = std::move(text);
+    z_.push_back(std::move(n));
+    return static_cast<int>(z_.size()) - 1;
+  }
+
+  int node(const char* type, int a, int b = -1) {
+    ZNode n;
+    n.type = type;
+    n.a = a;
+    n.b = b;
+    z_.push_back(std::move(n));
+    return static_cast<int>(z_.size()) - 1;
+  }
+
+  void write(int n, std::string& out) const {
+    const ZNode& z = z_[n];
+    if (!z.type) {
+      out += z.text;
+      return;
+    }
+    out += "[ ";
+    out += z.type;
+    out += ' ';
+    write(z.a, out);
+    if (z.b >= 0) {
+      out += ' ';
+      write(z.b, out);
+    }
+    out += " ]";
+  }
+
+  std::size_t addStatement(int tree) {
+    std::string out;
+    write(tree, out);
+    return addStatement(std::move(out));
+  }
+
   // The ZEL tree of a part: active trees as they are, a passive part as
   // one leaf.
   // The C text of a part as one line.
@@ -712,8 +761,12 @@ class Walker {
     return e;
   }
 
-  std::string zel(const Tree& t) {
+  int zel(const Tree& t) {
     if (t.active) return t.zel;
+    return leaf(leafText(t));
+  }
+
+  std::string leafText(const Tree& t) {
     CXCursor inner = stripImplicit(t.cursor);
     CXCursorKind k = clang_getCursorKind(inner);
     std::string text = textOf(t.cursor);
@@ -737,16 +790,16 @@ class Walker {
   Tree activeVal(const std::string& name, CXCursor e) {
     Tree t;
     t.active = true;
-    t.zel = zelVal(name);
+    t.zel = leaf(zelVal(name));
     t.plainName = name;
     t.cursor = e;
     return t;
   }
 
-  Tree activeNode(std::string zel, CXCursor e) {
+  Tree activeNode(int zel, CXCursor e) {
     Tree t;
     t.active = true;
-    t.zel = std::move(zel);
+    t.zel = zel;
     t.cursor = e;
     return t;
   }
@@ -791,7 +844,7 @@ class Walker {
         Tree t = expression(kids[0], em);
         if (!t.active) return passive(e);
         if (op == "+") return t;
-        return activeNode(zelNode("MINUS_T", t.zel), e);
+        return activeNode(node("MINUS_T", t.zel), e);
       }
       case CXCursor_BinaryOperator: {
         const std::vector<CXCursor> kids = this->kids(e);
@@ -804,7 +857,7 @@ class Walker {
         Tree l = expression(kids[0], em);
         Tree r = expression(kids[1], em);
         if (!l.active && !r.active) return passive(e);
-        return activeNode(zelNode(node, zel(l), zel(r)), e);
+        return activeNode(this->node(node, zel(l), zel(r)), e);
       }
       case CXCursor_CompoundAssignOperator:
         refuse(offsetOf(e), "an assignment inside an assignment to a double is not supported");
@@ -872,7 +925,7 @@ class Walker {
     std::string name = fresh("t");
     fn_.names[name] = ActiveRef{name, deriv(name)};
     em.decls += "double " + name + "; double " + deriv(name) + "[ad_GRAD_MAX]; ";
-    em.block(addStatement(zelNode("ASSGN_T", zelVal(name), zel(t))));
+    em.block(addStatement(node("ASSGN_T", leaf(zelVal(name)), zel(t))));
     return name;
   }
 

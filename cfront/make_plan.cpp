@@ -9,6 +9,7 @@
 
 #include <clang-c/Index.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -45,6 +46,10 @@ struct Parsed {
 };
 
 bool parse(const std::string& path, const Options& options, Parsed& parsed, std::ostream& errors) {
+  // libclang parses on a thread of its own with a stack of 8 MB, which a
+  // long expression (a sum of many thousand terms) overflows; this makes it
+  // parse on the calling thread, whose stack the caller chooses.
+  setenv("LIBCLANG_NOTHREADS", "1", 1);
   std::vector<const char*> args = {"-x", "c"};
   for (const std::string& a : options.parserArgs) args.push_back(a.c_str());
   parsed.index = clang_createIndex(0, 0);
