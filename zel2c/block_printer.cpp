@@ -314,10 +314,10 @@ void BlockPrinter::bareExpression(ZEL* node) {
       out += active(node).value;
       return;
     case VAR_T:
-      out += text(node, NAME_A);
+      out += leafText(node, NAME_A);
       return;
     case CONST_T:
-      out += text(node, VALUE_A);
+      out += leafText(node, VALUE_A);
       return;
     case LOC_T: {
       Temporary& t = temporary(node);
@@ -413,6 +413,15 @@ const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
   if (found == names_.end())
     throw Error(std::string("the variable '") + name + "' is not an active value of the function in the plan");
   return *found->second;
+}
+
+// A passive leaf's or a constant's C text, copied as it is.
+const char* BlockPrinter::leafText(ZEL* node, const char* attribute) {
+  const char* value = text(node, attribute);
+  if (!isCopyableExpression(value))
+    throw Error("the " + typeName(node) + " text '" + value +
+                "' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)");
+  return value;
 }
 
 const char* BlockPrinter::text(ZEL* node, const char* attribute) {

@@ -61,6 +61,7 @@ class BlockPrinter {
   Temporary& temporary(ZEL* loc);
   const cfront::ActiveRef& active(ZEL* val);
   const char* text(ZEL* node, const char* attribute);
+  const char* leafText(ZEL* node, const char* attribute);
 
   const ReturnBindings& bindings_;
   std::string unit_;

@@ -5,6 +5,7 @@
 #include "c_text.h"
 
 #include <cstddef>
+#include <string>
 
 namespace zel2c {
 
@@ -158,6 +159,32 @@ bool isDoubleLiteral(std::string_view text) {
     if (exponentDigits == 0) return false;
   }
   return (period || exponent) && i == text.size();
+}
+
+bool isCopyableExpression(std::string_view text) {
+  std::string closers;  // the brackets still open, as the ones that close them
+  bool blank = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      std::size_t j = i + 1;
+      while (j < text.size() && text[j] != c && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
+      if (j >= text.size() || text[j] != c) return false;
+      i = j;
+      blank = false;
+      continue;
+    }
+    if (c == ';' || c == '{' || c == '}' || c == '#' || c == '\n' || c == '\r') return false;
+    if (c == '/' && i + 1 < text.size() && (text[i + 1] == '*' || text[i + 1] == '/')) return false;
+    if (c == '(') closers += ')';
+    if (c == '[') closers += ']';
+    if (c == ')' || c == ']') {
+      if (closers.empty() || closers.back() != c) return false;
+      closers.pop_back();
+    }
+    if (!isBlank(c)) blank = false;
+  }
+  return closers.empty() && !blank;
 }
 
 bool isIdentifier(std::string_view text) {

@@ -35,6 +35,13 @@ Binding bindingOf(std::string_view text);
 // "2.0L" or "x".
 bool isDoubleLiteral(std::string_view text);
 
+// Whether text can be copied into C as one expression without changing what
+// surrounds it: not empty, brackets balanced, string and character literals
+// closed, and outside them no ';', '{', '}', '#', comment or line break. A
+// leaf of a block is written by c2zel from the user's C; this keeps a
+// damaged or hand-made GENERATED from breaking the code around the leaf.
+bool isCopyableExpression(std::string_view text);
+
 // Whether text is a C identifier.
 bool isIdentifier(std::string_view text);
 

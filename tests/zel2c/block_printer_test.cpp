@@ -366,6 +366,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ProductOfOne", block("", {assign({V("w"), op("MUL_T", V("x"))})}), "a MUL_T with 1 operands"},
         Refusal{"AssignmentWithoutRightSide", block("", {"[ ASSGN_T " + V("w") + " ]"}),
                 "an assignment (ASSGN_T) without a right side"},
+        Refusal{"PassiveTextCut", block("", {assign({V("w"), op("MUL_T", P("(n -"), V("x"))})}),
+                "the VAR_T text '(n -' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)"},
+        Refusal{"ConstantWithAStatement", block("", {assign({V("w"), C("1.0; y = 2.0")})}),
+                "the CONST_T text '1.0; y = 2.0' is not one C expression (unbalanced brackets, ';', braces, '#' or a "
+                "comment)"},
         Refusal{"ConstantWithoutText", block("", {assign({V("w"), "[ CONST_T ]"})}), "a CONST_T without VALUE_A"},
         Refusal{"ConstantAsTarget", block("", {assign({C("1.0"), V("w")})}),
                 "a CONST_T as the left side of an assignment"}),

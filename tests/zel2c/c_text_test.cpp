@@ -47,6 +47,14 @@ TEST(CText, DoubleLiterals) {
     EXPECT_FALSE(zel2c::isDoubleLiteral(text)) << text;
 }
 
+TEST(CText, CopyableExpressions) {
+  for (const char* text : {"x", "(n - 1)", "n - 1", "g(a[i], \")\")", "'}'", "-1.0", "(a) + (b)", "s.v[2]", "a, b"})
+    EXPECT_TRUE(zel2c::isCopyableExpression(text)) << text;
+  for (const char* text : {"", " ", "(n -", "a)", "(a]", "[a)", "x; y", "{x}", "x /* c */", "x // c", "#x",
+                           "a\nb", "\"open", "'x"})
+    EXPECT_FALSE(zel2c::isCopyableExpression(text)) << text;
+}
+
 TEST(CText, Identifiers) {
   for (const char* text : {"x", "_a1", "ad_loc_0"}) EXPECT_TRUE(zel2c::isIdentifier(text)) << text;
   for (const char* text : {"", "1x", "a-b", "a b", "!!loc_0"}) EXPECT_FALSE(zel2c::isIdentifier(text)) << text;
