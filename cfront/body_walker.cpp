@@ -68,6 +68,8 @@ struct Tree {
   bool active = false;
   int zel = -1;  // the tree's node (Walker::z_) when active
   std::string plainName;  // set when zel is one VAL_T of that name
+  std::string text;       // a passive part's C text when it is not the
+                          // source's (a call taken out into ad_cN)
   CXCursor cursor;
 };
 
@@ -79,7 +81,9 @@ struct Emission {
 
   void text(const std::string& t) {
     if (!pieces.empty() && pieces.back().kind == Piece::Kind::Text) {
-      pieces.back().text += t;
+      std::string& last = pieces.back().text;
+      if (!last.empty() && last.back() != ' ') last += ' ';
+      last += t;
       return;
     }
     Piece p;
@@ -763,6 +767,7 @@ class Walker {
 
   int zel(const Tree& t) {
     if (t.active) return t.zel;
+    if (!t.text.empty()) return leaf(zelVar(t.text));
     return leaf(leafText(t));
   }
 
@@ -806,6 +811,8 @@ class Walker {
 
   Tree expression(CXCursor e, Emission& em) {
     if (!isDouble(clang_getCursorType(e))) {
+      CXCursor s = stripParens(e);
+      if (clang_getCursorKind(s) == CXCursor_CallExpr && isPlainCall(s)) return takenOut(s, em);
       scan(e, true, "an active statement");
       return passive(e);
     }
@@ -826,6 +833,11 @@ class Walker {
         const std::vector<CXCursor> kids = this->kids(e);
         if (kids.size() != 1) return opaque(e);
         Tree t = expression(kids[0], em);
+        if (!t.active && !t.text.empty()) {
+          if (k == CXCursor_CStyleCastExpr)
+            t.text = "((" + take(clang_getTypeSpelling(clang_getCursorType(e))) + ") " + t.text + ")";
+          return t;
+        }
         if (!t.active) return passive(e);
         return t;
       }
@@ -842,7 +854,7 @@ class Walker {
                               "evaluate a part more than once");
         if (op != "-" && op != "+") return opaque(e);
         Tree t = expression(kids[0], em);
-        if (!t.active) return passive(e);
+        if (!t.active) return passiveOf(e, op, t);
         if (op == "+") return t;
         return activeNode(node("MINUS_T", t.zel), e);
       }
@@ -856,7 +868,7 @@ class Walker {
         if (!node) return opaque(e);
         Tree l = expression(kids[0], em);
         Tree r = expression(kids[1], em);
-        if (!l.active && !r.active) return passive(e);
+        if (!l.active && !r.active) return passiveOf(e, op, l, &r);
         return activeNode(this->node(node, zel(l), zel(r)), e);
       }
       case CXCursor_CompoundAssignOperator:
@@ -900,6 +912,7 @@ class Walker {
                              ? nullptr
                              : findIntrinsic(name);
     if (!f) {
+      if (isPlainCall(e)) return takenOut(e, em);
       if (scan(e, true, "an active statement"))
         refuse(offsetOf(e), name.empty() ? "a call through a pointer cannot take an active argument"
                                          : "the function '" + name + "' is not known to the chain: it cannot take "
@@ -918,6 +931,48 @@ class Walker {
     return intrinsic(e, *f, args, em);
   }
 
+  // A passive node over parts: its own source text, unless a part was a
+  // call taken out (its text would call it again); then the text is put
+  // together from the parts'.
+  Tree passiveOf(CXCursor e, const std::string& op, const Tree& a, const Tree* b = nullptr) {
+    if (a.text.empty() && (!b || b->text.empty())) return passive(e);
+    Tree t = passive(e);
+    t.text = b ? "(" + cValue(a, "") + " " + op + " " + cValue(*b, "") + ")" : "(" + op + cValue(a, "") + ")";
+    return t;
+  }
+
+  // A call of a function that is neither differentiated nor from <math.h>,
+  // through its name: in an assignment to a double it is taken out into a
+  // temporary (ad_cN = f(...);), so that it runs once, as in the source.
+  bool isPlainCall(CXCursor call) {
+    CXCursor callee = calleeOf(call);
+    if (clang_Cursor_isNull(callee) || file_.differentiatedSignature(callee)) return false;
+    std::string name = take(clang_getCursorSpelling(callee));
+    if (!clang_Location_isFromMainFile(clang_getCursorLocation(callee)) && findIntrinsic(name)) return false;
+    return clang_getCanonicalType(clang_getCursorType(call)).kind != CXType_Void;
+  }
+
+  Tree takenOut(CXCursor call, Emission& em) {
+    CXCursor callee = calleeOf(call);
+    std::string name = take(clang_getCursorSpelling(callee));
+    int n = clang_Cursor_getNumArguments(call);
+    for (int i = 0; i < n; ++i)
+      if (scan(clang_Cursor_getArgument(call, i), false, "an argument"))
+        refuse(offsetOf(call), "the function '" + name + "' is not known to the chain: it cannot take an active "
+                                                          "argument");
+    file_.notePassiveCallee(callee);
+    CXType type = clang_getCursorType(call);
+    std::string spelling = take(clang_getTypeSpelling(clang_getCanonicalType(type)));
+    if (spelling.compare(0, 6, "const ") == 0) spelling.erase(0, 6);
+    std::string v = fresh("c");
+    em.decls += spelling + (spelling.back() == '*' ? "" : " ") + v + "; ";
+    Span s = span(call);
+    em.text(v + " = " + oneLine(src_, s.begin, s.end) + ";");
+    Tree t = passive(call);
+    t.text = v;
+    return t;
+  }
+
   // An active argument as a plain active value: itself, or a temporary
   // its own statement assigns.
   std::string plain(const Tree& t, Emission& em) {
@@ -932,6 +987,7 @@ class Walker {
   // The C text of an argument passed as a value.
   std::string cValue(const Tree& t, const std::string& plainName) {
     if (t.active) return fn_.names[plainName].value;
+    if (!t.text.empty()) return t.text;
     CXCursor inner = stripImplicit(t.cursor);
     std::string text = textOf(t.cursor);
     CXCursorKind k = clang_getCursorKind(inner);

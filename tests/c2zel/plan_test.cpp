@@ -211,6 +211,19 @@ TEST(Plan, IntrinsicsComputeValueAndPartialsBeforeTheirBlock) {
             "[ LIST_T [ VAL_T [ VAR_T [+ NAME_A = y +] ] ] [ VAR_T [+ NAME_A = ad_p2 +] ] ] ]");
 }
 
+TEST(Plan, PassiveCallsAreTakenOutAndRunOnce) {
+  Planned p = planOf(
+      "static int twice(int i) { return 2 * i; }\ndouble noise(void);\n"
+      "double f(double x, int n)\n{\n    return x * twice(n) + (double) twice(n + 1) / noise();\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{\n    { double ad_r0; int ad_c1; int ad_c2; double ad_c3; ad_c1 = twice(n); ad_c2 = twice(n + 1); "
+            "ad_c3 = noise(); <<0>> return ad_r0; }\n}");
+  EXPECT_EQ(p.plan.statements[0],
+            "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = ad_r0 +] ] ] [ ADD_T [ MUL_T [ VAL_T [ VAR_T [+ NAME_A = x +] ] ] "
+            "[ VAR_T [+ NAME_A = ad_c1 +] ] ] [ VAR_T [+ NAME_A = (((double) ad_c2) / ad_c3) +] ] ] ]");
+}
+
 // Refusals not covered by the golden cases, as a table: the source and
 // the start of the expected error after "FILE:".
 TEST(Plan, Refusals) {
@@ -232,6 +245,10 @@ TEST(Plan, Refusals) {
       {"double f(double x, int n) { while ((x = x * 2.0) < n) ; return x; }",
        "1:37: error: an assignment to a double inside a condition"},
       {"int f(int n) { return n; }", nullptr},
+      {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",
+       "2:41: error: a call of 'h' inside an assignment to a double"},
+      {"int h(int);\nvoid f(double *a, int n) { a[h(n)] = 1.0; }",
+       "2:30: error: a call of 'h' inside an assignment to a double"},
       {"double f(double x) { return x * \"+]\"[0]; }", "1:33: error: the text '\"+]\"[0]' holds \"+]\""},
       {"double f_d(double x) { return x; }\ndouble f(double x) { return x; }",
        "2:8: error: the name of the derivative function, 'f_d', is already used"},
