@@ -185,13 +185,22 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
       }
     }
     file.derivPrefix = choosePrefix(plan.source);
-    std::unordered_set<std::string> identifiers = identifiersOf(plan.source);
+    // The names declared at file scope (headers included), which an F_d
+    // must not meet.
+    std::unordered_set<std::string> identifiers;
+    for (CXCursor c : children(clang_getTranslationUnitCursor(parsed.tu))) {
+      CXCursorKind k = clang_getCursorKind(c);
+      if (k == CXCursor_InclusionDirective || k == CXCursor_MacroExpansion) continue;
+      identifiers.insert(take(clang_getCursorSpelling(c)));
+      if (k == CXCursor_EnumDecl)
+        for (CXCursor e : children(c)) identifiers.insert(take(clang_getCursorSpelling(e)));
+    }
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (!chosen[i]) continue;
       if (all[i].hasProblem) throw all[i].problem;
       if (identifiers.count(all[i].name + "_d"))
         refuse(offsetOf(all[i].definition), "the name of the derivative function, '" + all[i].name +
-                                                "_d', is already used in this file");
+                                                "_d', is already declared");
       file.differentiated.emplace(clang_hashCursor(clang_getCanonicalCursor(all[i].definition)),
                                   file.signatures.size());
       file.signatures.push_back(all[i]);

@@ -251,7 +251,9 @@ TEST(Plan, Refusals) {
        "2:30: error: a call of 'h' inside an assignment to a double"},
       {"double f(double x) { return x * \"+]\"[0]; }", "1:33: error: the text '\"+]\"[0]' holds \"+]\""},
       {"double f_d(double x) { return x; }\ndouble f(double x) { return x; }",
-       "2:8: error: the name of the derivative function, 'f_d', is already used"},
+       "2:8: error: the name of the derivative function, 'f_d', is already declared"},
+      {"#define g_d 1\ndouble g(double x) { return x; }", "2:8: error: the name of the derivative function, 'g_d'"},
+      {"/* g_d is g's derivative */\ndouble g(double x) { return x; }", nullptr},
   };
   for (const auto& c : cases) {
     Planned p = planOf(c.source);
