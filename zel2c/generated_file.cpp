@@ -60,6 +60,14 @@ ZEL* GeneratedFile::parseBlock(std::size_t k) const {
   return text2ZEL(begin + blocks_[k].begin, begin + blocks_[k].end, prototype_);
 }
 
+void GeneratedFile::releaseText() {
+  std::string().swap(text_);
+  blocks_.clear();
+  blocks_.shrink_to_fit();
+  countedTo_ = 0;
+  countedLines_ = 0;
+}
+
 long GeneratedFile::lineOfBlock(std::size_t k) { return lineAt(blocks_[k].begin); }
 
 long GeneratedFile::lineAt(std::size_t offset) {

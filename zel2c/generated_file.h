@@ -39,6 +39,9 @@ class GeneratedFile {
   // The line (from 1) on which block k starts, for messages; cheap when
   // asked in increasing order.
   long lineOfBlock(std::size_t k);
+  // Gives back the memory of the text once every block has been printed;
+  // no block can be parsed after.
+  void releaseText();
 
  private:
   struct Span {

@@ -65,6 +65,9 @@ class GeneratedBlocks : public BlockSource {
     if (failedAt_ < places.size())
       throw Error(file_.path() + ":" + std::to_string(file_.lineOfBlock(failedAt_)) + ": block " +
                   std::to_string(failedAt_ + 1) + " (in " + places[failedAt_].function->name + "): " + failure_);
+    // The text of GENERATED is the largest thing held; the output is put
+    // together without it.
+    file_.releaseText();
   }
 
  private:
