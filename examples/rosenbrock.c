@@ -1,5 +1,6 @@
 /* The Rosenbrock function of n variables: the C example of the tutorial
- * (docs/c-tutorial.md), where adjoint-c writes its derivative version. */
+ * (docs/c-tutorial.md). adjoint-c rosenbrock.c rosenbrock_d.c writes
+ * rosenbrock_d, which returns the same value and its derivatives. */
 double rosenbrock(const double *x, int n)
 {
     double f = 0.0;

@@ -8,6 +8,7 @@
  * kind, declarations with initialisers, compound assignments, passive
  * integer code, a passive helper and a static one. */
 #include <math.h>
+#include <stdlib.h>
 
 #define STENCIL_MAX 64
 
@@ -233,7 +234,8 @@ double transcendental2(double x, double y)
 static const double drag = 0.125;
 
 /* Reads and writes through pointers, a switch, ++ on a double, a global
- * constant; *range is only written. */
+ * constant, a passive library call in an active expression; *range is
+ * only written. */
 void projectile(const double *v, double *range, int model)
 {
     double speed = *v, r;
@@ -242,7 +244,7 @@ void projectile(const double *v, double *range, int model)
         r = speed * speed * (1.0 - drag * speed);
         break;
     default:
-        r = speed;
+        r = speed + 0.5 * abs(model - 3);
         r++;
         break;
     }
