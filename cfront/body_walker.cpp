@@ -182,6 +182,18 @@ class Walker {
   }
   std::vector<CXCursor> scratch_;
 
+  // One visit of a simple statement notes the children of all its
+  // expressions, instead of one visit per expression.
+  static CXChildVisitResult noteChild(CXCursor c, CXCursor parent, CXClientData data) {
+    Walker& w = *static_cast<Walker*>(data);
+    CXCursorKind pk = clang_getCursorKind(parent);
+    if (clang_isExpression(pk) || clang_isStatement(pk)) {
+      std::vector<CXCursor>& list = w.kids_[parent.data[1]];
+      if (clang_isExpression(clang_getCursorKind(c))) list.push_back(c);
+    }
+    return CXChildVisit_Recurse;
+  }
+
   CXCursor stripParens(CXCursor e) {
     for (;;) {
       CXCursorKind k = clang_getCursorKind(e);
@@ -278,6 +290,10 @@ class Walker {
     kids_.clear();
     z_.clear();
     CXCursorKind k = clang_getCursorKind(c);
+    if (k != CXCursor_CompoundStmt && k != CXCursor_IfStmt && k != CXCursor_WhileStmt && k != CXCursor_DoStmt &&
+        k != CXCursor_ForStmt && k != CXCursor_SwitchStmt && k != CXCursor_CaseStmt && k != CXCursor_DefaultStmt &&
+        k != CXCursor_LabelStmt)
+      clang_visitChildren(c, noteChild, this);
     switch (k) {
       case CXCursor_CompoundStmt:
         for (CXCursor s : children(c)) statement(s);
