@@ -168,19 +168,21 @@ class Walker {
     return s;
   }
 
+  // The key of a cursor's node: the statement or expression for those,
+  // the declaration for a declaration.
+  static const void* keyOf(CXCursor c) { return clang_isDeclaration(clang_getCursorKind(c)) ? c.data[0] : c.data[1]; }
+
+  // The reference stays valid until the next statement: the table's
+  // entries do not move when it grows.
   const std::vector<CXCursor>& kids(CXCursor c) {
-    CXCursorKind k = clang_getCursorKind(c);
-    if (!clang_isExpression(k) && !clang_isStatement(k)) {
-      scratch_ = cfront::exprChildren(c);
-      return scratch_;
-    }
-    auto it = kids_.find(c.data[1]);
+    const void* key = keyOf(c);
+    auto it = kids_.find(key);
     if (it != kids_.end()) return it->second;
-    std::vector<CXCursor>& out = kids_[c.data[1]];
+    std::vector<CXCursor>& out = kids_[key];
     out = cfront::exprChildren(c);
     return out;
   }
-  std::vector<CXCursor> scratch_;
+
 
   // One visit of a simple statement notes the children of all its
   // expressions, instead of one visit per expression.
@@ -188,7 +190,7 @@ class Walker {
     Walker& w = *static_cast<Walker*>(data);
     CXCursorKind pk = clang_getCursorKind(parent);
     if (clang_isExpression(pk) || clang_isStatement(pk)) {
-      std::vector<CXCursor>& list = w.kids_[parent.data[1]];
+      std::vector<CXCursor>& list = w.kids_[keyOf(parent)];
       if (clang_isExpression(clang_getCursorKind(c))) list.push_back(c);
     }
     return CXChildVisit_Recurse;
@@ -395,7 +397,7 @@ class Walker {
     CXCursor e = stripParens(c);
     CXCursorKind k = clang_getCursorKind(e);
     if (k == CXCursor_BinaryOperator || k == CXCursor_CompoundAssignOperator) {
-      const std::vector<CXCursor> kids = this->kids(e);
+      const std::vector<CXCursor>& kids = this->kids(e);
       if (kids.size() == 2 && isDouble(clang_getCursorType(kids[0]))) {
         std::string op = binaryOperator(kids[0], kids[1]);
         if (!isOperator(op)) refuse(offsetOf(c), "an operator on doubles written through a macro is not supported");
@@ -405,7 +407,7 @@ class Walker {
         }
       }
     } else if (k == CXCursor_UnaryOperator) {
-      const std::vector<CXCursor> kids = this->kids(e);
+      const std::vector<CXCursor>& kids = this->kids(e);
       if (kids.size() == 1 && isDouble(clang_getCursorType(kids[0]))) {
         std::string op = unaryOperator(e, kids[0]);
         if (!isOperator(op)) refuse(offsetOf(c), "an operator on doubles written through a macro is not supported");
@@ -466,7 +468,7 @@ class Walker {
   }
 
   void returnStatement(CXCursor c) {
-    const std::vector<CXCursor> kids = this->kids(c);
+    const std::vector<CXCursor>& kids = this->kids(c);
     if (!sig_.returnsDouble || kids.empty()) {
       for (CXCursor k : kids) scan(k, false, "a return statement");
       return;
@@ -627,7 +629,7 @@ class Walker {
         return valueName(static_cast<std::size_t>(v - vars_.data()));
       }
       case CXCursor_ArraySubscriptExpr: {
-        const std::vector<CXCursor> kids = this->kids(s);
+        const std::vector<CXCursor>& kids = this->kids(s);
         if (kids.size() != 2) return "";
         CXTypeKind first = clang_getCanonicalType(clang_getCursorType(kids[0])).kind;
         bool firstIsBase = first == CXType_Pointer || first == CXType_ConstantArray ||
@@ -650,7 +652,7 @@ class Walker {
         return elementName(*v, textOf(index), offsetOf(index));
       }
       case CXCursor_UnaryOperator: {
-        const std::vector<CXCursor> kids = this->kids(s);
+        const std::vector<CXCursor>& kids = this->kids(s);
         if (kids.size() != 1 || unaryOperator(s, kids[0]) != "*") return "";
         CXCursor b = stripParens(kids[0]);
         if (clang_getCursorKind(b) != CXCursor_DeclRefExpr) {
@@ -846,7 +848,7 @@ class Walker {
       case CXCursor_ParenExpr:
       case CXCursor_UnexposedExpr:
       case CXCursor_CStyleCastExpr: {
-        const std::vector<CXCursor> kids = this->kids(e);
+        const std::vector<CXCursor>& kids = this->kids(e);
         if (kids.size() != 1) return opaque(e);
         Tree t = expression(kids[0], em);
         if (!t.active && !t.text.empty()) {
@@ -858,7 +860,7 @@ class Walker {
         return t;
       }
       case CXCursor_UnaryOperator: {
-        const std::vector<CXCursor> kids = this->kids(e);
+        const std::vector<CXCursor>& kids = this->kids(e);
         if (kids.size() != 1) return opaque(e);
         std::string op = unaryOperator(e, kids[0]);
         if (op == "*") {
@@ -875,7 +877,7 @@ class Walker {
         return activeNode(node("MINUS_T", t.zel), e);
       }
       case CXCursor_BinaryOperator: {
-        const std::vector<CXCursor> kids = this->kids(e);
+        const std::vector<CXCursor>& kids = this->kids(e);
         if (kids.size() != 2) return opaque(e);
         std::string op = binaryOperator(kids[0], kids[1]);
         if (isAssignment(op))
@@ -1144,7 +1146,7 @@ class Walker {
       case CXCursor_UnaryExpr:  // sizeof, alignof: nothing is evaluated
         return false;
       case CXCursor_UnaryOperator: {
-        const std::vector<CXCursor> kids = this->kids(c);
+        const std::vector<CXCursor>& kids = this->kids(c);
         if (kids.size() == 1) {
           std::string op = unaryOperator(c, kids[0]);
           if (op == "++" || op == "--") checkWrite(c, kids[0], st);
@@ -1154,7 +1156,7 @@ class Walker {
       }
       case CXCursor_BinaryOperator:
       case CXCursor_CompoundAssignOperator: {
-        const std::vector<CXCursor> kids = this->kids(c);
+        const std::vector<CXCursor>& kids = this->kids(c);
         if (kids.size() != 2) break;
         std::string op = binaryOperator(kids[0], kids[1]);
         if (isAssignment(op) || k == CXCursor_CompoundAssignOperator) checkWrite(c, kids[0], st);
