@@ -211,6 +211,22 @@ TEST(Plan, IntrinsicsComputeValueAndPartialsBeforeTheirBlock) {
             "[ LIST_T [ VAL_T [ VAR_T [+ NAME_A = y +] ] ] [ VAR_T [+ NAME_A = ad_p2 +] ] ] ]");
 }
 
+TEST(Plan, DeclarationsKeepTheirScopeAndOrder) {
+  Planned p = planOf(
+      "double f(double x)\n{\n    const double a = x, b = a * 2.0;\n    int n = 2;\n    {\n        double a = b;\n"
+      "        x = a;\n    }\n    return a + n;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{ double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);\n"
+            "    double a; double d_a[ad_GRAD_MAX] = {0}; <<0>> double b; double d_b[ad_GRAD_MAX] = {0}; <<1>>\n"
+            "    int n = 2;\n    {\n        double a; double d_a[ad_GRAD_MAX] = {0}; <<2>>\n        <<3>>\n    }\n"
+            "    { double ad_r0; <<4>> return ad_r0; }\n}");
+  EXPECT_EQ(p.plan.functions[0].header, "double f_d(double x, const double *ad_seed_x, double *d_return)");
+  EXPECT_EQ(p.plan.statements[1],
+            "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = b +] ] ] [ MUL_T [ VAL_T [ VAR_T [+ NAME_A = a +] ] ] [ CONST_T [+ "
+            "VALUE_A = 2.0 +] ] ] ]");
+}
+
 TEST(Plan, PassiveCallsAreTakenOutAndRunOnce) {
   Planned p = planOf(
       "static int twice(int i) { return 2 * i; }\ndouble noise(void);\n"
