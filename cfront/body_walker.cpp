@@ -189,10 +189,12 @@ class Walker {
   static CXChildVisitResult noteChild(CXCursor c, CXCursor parent, CXClientData data) {
     Walker& w = *static_cast<Walker*>(data);
     CXCursorKind pk = clang_getCursorKind(parent);
+    CXCursorKind k = clang_getCursorKind(c);
     if (clang_isExpression(pk) || clang_isStatement(pk)) {
-      std::vector<CXCursor>& list = w.kids_[keyOf(parent)];
-      if (clang_isExpression(clang_getCursorKind(c))) list.push_back(c);
+      if (clang_isExpression(k)) w.kids_[keyOf(parent)].push_back(c);
     }
+    // Every expression gets its entry, those without children too.
+    if (clang_isExpression(k)) w.kids_[keyOf(c)];
     return CXChildVisit_Recurse;
   }
 
@@ -427,7 +429,8 @@ class Walker {
   }
 
   void refuseMacro(CXCursor c, const char* what) {
-    if (inMacro(clang_getRangeStart(clang_getCursorExtent(c))) || inMacro(clang_getCursorLocation(c)))
+    // A statement's location is its first byte.
+    if (inMacro(clang_getCursorLocation(c)))
       refuse(offsetOf(c), std::string(what) + " inside a macro expansion is not supported");
   }
 
@@ -1109,20 +1112,17 @@ class Walker {
   // to an unknown function; in an active statement nothing may have a side
   // effect. Returns whether it reads an active value.
   bool scan(CXCursor e, bool inActive, const char* where) {
+    if (kids_.find(keyOf(e)) == kids_.end()) clang_visitChildren(e, noteChild, this);
     ScanState st{this, inActive, where};
     visitScan(e, st);
     return st.mentionsActive;
   }
 
-  static CXChildVisitResult scanChild(CXCursor c, CXCursor, CXClientData data) {
-    ScanState& st = *static_cast<ScanState*>(data);
-    return st.walker->scanNode(c, st) ? CXChildVisit_Recurse : CXChildVisit_Continue;
-  }
-
-  // One visit goes down the whole part; scanNode says whether to enter a
-  // node's children.
+  // The walk goes down the expression children noted for the statement;
+  // scanNode says whether to enter a node's children.
   void visitScan(CXCursor c, ScanState& st) {
-    if (scanNode(c, st)) clang_visitChildren(c, scanChild, &st);
+    if (!scanNode(c, st)) return;
+    for (CXCursor k : kids(c)) visitScan(k, st);
   }
 
   bool scanNode(CXCursor c, ScanState& st) {
