@@ -896,10 +896,17 @@ class Walker {
         refuse(offsetOf(e), "an assignment inside an assignment to a double is not supported");
       case CXCursor_CallExpr:
         return call(e, em);
-      case CXCursor_ConditionalOperator:
-        if (scan(e, true, "an active statement"))
-          refuse(offsetOf(e), "?: with active operands is not supported: write an if statement");
+      case CXCursor_ConditionalOperator: {
+        // The condition only picks a branch; the branches carry values.
+        const std::vector<CXCursor>& kids = this->kids(e);
+        bool activeBranch = false;
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+          bool mentions = scan(kids[i], true, "an active statement");
+          if (i > 0 && mentions && isDouble(clang_getCursorType(kids[i]))) activeBranch = true;
+        }
+        if (activeBranch) refuse(offsetOf(e), "?: with active operands is not supported: write an if statement");
         return passive(e);
+      }
       case CXCursor_MemberRefExpr:
         refuse(offsetOf(e), "structs and unions are not supported in active code");
       case CXCursor_IntegerLiteral:

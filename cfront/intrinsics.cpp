@@ -10,7 +10,7 @@ const Intrinsic TABLE[] = {
     {"sin", 1},  {"cos", 1},   {"tan", 1},   {"asin", 1},  {"acos", 1},  {"atan", 1},  {"atan2", 2},
     {"sinh", 1}, {"cosh", 1},  {"tanh", 1},  {"exp", 1},   {"log", 1},   {"log10", 1}, {"sqrt", 1},
     {"pow", 2},  {"fabs", 1},  {"hypot", 2}, {"exp2", 1},  {"log2", 1},  {"cbrt", 1},  {"expm1", 1},
-    {"log1p", 1}, {"asinh", 1}, {"acosh", 1}, {"atanh", 1},
+    {"log1p", 1}, {"asinh", 1}, {"acosh", 1}, {"atanh", 1}, {"fmod", 2},  {"fmin", 2},  {"fmax", 2},
 };
 
 }  // namespace
@@ -56,6 +56,15 @@ std::string partialText(const Intrinsic& f, int which, const std::string& u, con
   if (n == "hypot") {
     const std::string& x = which == 0 ? u : w;
     return "(" + v + " != 0.0 ? " + x + " / " + v + " : 0.0)";
+  }
+  if (n == "fmod") {
+    // fmod(u, w) = u - trunc(u / w) w, away from its jumps.
+    return which == 0 ? std::string("1.0") : "-trunc(" + u + " / " + w + ")";
+  }
+  if (n == "fmin" || n == "fmax") {
+    // The partial goes to the argument that is picked (the first on a tie).
+    std::string first = "(" + u + (n == "fmin" ? " <= " : " >= ") + w;
+    return which == 0 ? first + " ? 1.0 : 0.0)" : first + " ? 0.0 : 1.0)";
   }
   if (n == "pow") {
     // pow(u, w): d/du = w u^(w-1); d/dw = v ln u, taken as 0 where u <= 0.

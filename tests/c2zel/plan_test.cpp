@@ -261,6 +261,8 @@ TEST(Plan, Refusals) {
       {"double f(double x, int n) { while ((x = x * 2.0) < n) ; return x; }",
        "1:37: error: an assignment to a double inside a condition"},
       {"int f(int n) { return n; }", nullptr},
+      {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
+      {"double f(double x, double y) { return x > 0 ? y : 2.0; }", "1:39: error: ?: with active operands"},
       {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",
        "2:41: error: a call of 'h' inside an assignment to a double"},
       {"int h(int);\nvoid f(double *a, int n) { a[h(n)] = 1.0; }",
