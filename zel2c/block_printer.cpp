@@ -38,6 +38,9 @@ bool isDecimalCount(const std::string& text) {
 struct CallShape {
   std::vector<bool> derivative;
   std::vector<bool> variadicPartial;
+  // A term's derivative object passed through ad_adj_axpy_n's "...": the
+  // routine reads it as const double *, and va_arg needs exactly that type.
+  std::vector<bool> variadicTerm;
 };
 
 CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
@@ -46,6 +49,7 @@ CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
   CallShape shape;
   shape.derivative.assign(count, false);
   shape.variadicPartial.assign(count, false);
+  shape.variadicTerm.assign(count, false);
   auto wrongCount = [&](std::size_t expected) {
     return Error("the call of " + routine + " has " + std::to_string(count) + " arguments, not " +
                  std::to_string(expected));
@@ -65,6 +69,7 @@ CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
     for (std::size_t i = 1; i < count; ++i) {
       shape.derivative[i] = i % 2 == 1;
       shape.variadicPartial[i] = i % 2 == 0;
+      shape.variadicTerm[i] = i >= 3 && i % 2 == 1;
     }
     return shape;
   }
@@ -194,6 +199,9 @@ void BlockPrinter::call(ZEL* node) {
                   ", not a derivative object");
     if (shape.variadicPartial[i] && !isKnownDouble(args[i])) {
       out += "(double)";
+      expression(args[i], UNARY);
+    } else if (shape.variadicTerm[i]) {
+      out += "(const double *)";
       expression(args[i], UNARY);
     } else {
       expression(args[i], ASSIGNMENT_RHS);

@@ -126,11 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
              "    double ad_loc_0, ad_loc_1;\n"
              "    ad_loc_0 = y + 2.0;\n"
              "    ad_loc_1 = x * ad_loc_0;\n"
-             "    ad_adj_axpy_n(2, d_y, ad_loc_0, d_x, x, d_y);\n"
+             "    ad_adj_axpy_n(2, d_y, ad_loc_0, (const double *)d_x, x, (const double *)d_y);\n"
              "    y = ad_loc_1;\n"
              "}"},
         // Only partials not known to be double are cast: a passive leaf, an
         // integer constant, a float constant, arithmetic with a passive leaf.
+        // Every term's derivative object is passed as the const double *
+        // that the routine reads.
         Case{"VariadicPartialsCast",
              block("!!adj_0,",
                    {assign({L("adj_0"), C("1.0")}),
@@ -140,8 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
              "{\n"
              "    double ad_adj_0;\n"
              "    ad_adj_0 = 1.0;\n"
-             "    ad_adj_axpy_n(7, d_s, (double)ad_p0, d_t, (double)2, d_t, (double)2.0f, d_t, "
-             "-1.000000000000000e+00, d_u, (double)(ad_adj_0 * k), d_u, -ad_adj_0, d_u, a[i + 1], d_x);\n"
+             "    ad_adj_axpy_n(7, d_s, (double)ad_p0, (const double *)d_t, (double)2, (const double *)d_t, "
+             "(double)2.0f, (const double *)d_t, -1.000000000000000e+00, (const double *)d_u, "
+             "(double)(ad_adj_0 * k), (const double *)d_u, -ad_adj_0, (const double *)d_u, a[i + 1], "
+             "(const double *)d_x);\n"
              "}"},
         Case{"NoTermsVariadic", block("", {call("ad_adj_axpy_n", {C("0"), D("w")}), assign({V("w"), C("2.0")})}),
              "{\n    ad_adj_axpy_n(0, d_w);\n    w = 2.0;\n}"},
@@ -158,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LargestArity", block("", {call32()}), "{\n    ad_adj_axpy_32(d_w" + repeated(", p, d_x", 32) + ");\n}"},
         // An intrinsic's block: only the update, the value is the C text's.
         Case{"Intrinsic", block("", {call("ad_adj_axpy_n", {C("2"), D("s"), P("ad_p0"), D("t"), P("ad_p1"), D("u")})}),
-             "{\n    ad_adj_axpy_n(2, d_s, (double)ad_p0, d_t, (double)ad_p1, d_u);\n}"},
+             "{\n    ad_adj_axpy_n(2, d_s, (double)ad_p0, (const double *)d_t, (double)ad_p1, (const double *)d_u);\n}"},
         Case{"InlineSum",
              block("!!loc_0,!!i_0,",
                    {assign({L("loc_0"), op("ADD_T", V("y"), C("2.0"))}),

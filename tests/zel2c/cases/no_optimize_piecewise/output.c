@@ -25,7 +25,7 @@ double piece_d(double x, const double *d_x, int k, double *d_return)
         ad_adj_2 = 0.000000000000000e+00;
         ad_adj_2 = ad_adj_2 + z * ad_adj_0;
         ad_adj_1 = ad_adj_1 + x * ad_adj_0;
-        ad_adj_axpy_n(2, (d_w + 1 * ad_GRAD_MAX), ad_adj_1, d_z, ad_adj_2, d_x);
+        ad_adj_axpy_n(2, (d_w + 1 * ad_GRAD_MAX), ad_adj_1, (const double *)d_z, ad_adj_2, (const double *)d_x);
         w[1] = ad_loc_0;
     }
     if (k > 0)
@@ -37,7 +37,7 @@ double piece_d(double x, const double *d_x, int k, double *d_return)
             ad_adj_2 = 0.000000000000000e+00;
             ad_adj_2 = ad_adj_2 + -1.000000000000000e+00 * ad_adj_0;
             ad_adj_1 = ad_adj_1 + 1.000000000000000e+00 * ad_adj_0;
-            ad_adj_axpy_n(2, d_z, ad_adj_1, (d_w + (k - 1) * ad_GRAD_MAX), ad_adj_2, d_w);
+            ad_adj_axpy_n(2, d_z, ad_adj_1, (const double *)(d_w + (k - 1) * ad_GRAD_MAX), ad_adj_2, (const double *)d_w);
             z = ad_loc_0;
         }
     else
@@ -47,7 +47,7 @@ double piece_d(double x, const double *d_x, int k, double *d_return)
             ad_adj_0 = 1.000000000000000e+00;
             ad_adj_1 = 0.000000000000000e+00;
             ad_adj_1 = ad_adj_1 + -1.000000000000000e+00 * ad_adj_0;
-            ad_adj_axpy_n(1, d_z, ad_adj_1, (d_w + 1 * ad_GRAD_MAX));
+            ad_adj_axpy_n(1, d_z, ad_adj_1, (const double *)(d_w + 1 * ad_GRAD_MAX));
             z = ad_loc_0;
         }
     { double ad_r0; {

@@ -16,7 +16,7 @@ double poly_d(double x, const double *d_x, double y, const double *d_y, double *
         ad_loc_0 = t * y;
         ad_loc_1 = 3.0 * x;
         ad_loc_2 = ad_loc_0 + ad_loc_1;
-        ad_adj_axpy_n(3, d_t, y, d_t, t, d_y, 3.000000000000000e+00, d_x);
+        ad_adj_axpy_n(3, d_t, y, (const double *)d_t, t, (const double *)d_y, 3.000000000000000e+00, (const double *)d_x);
         t = ad_loc_2;
     }
     {
