@@ -439,7 +439,7 @@ class Walker {
     std::size_t begin = span(stmt).begin;
     std::size_t end = statementEnd(stmt, offsetOf(stmt));
     Emission em;
-    std::string target = lvalue(lhs);
+    std::string target = lvalue(lhs, em);
     int right = -1;
     if (op == "++" || op == "--") {
       right = node(op == "++" ? "ADD_T" : "SUB_T", leaf(zelVal(target)), leaf(zelConst("1.0")));
@@ -623,7 +623,9 @@ class Walker {
 
   // The ZEL name of the active value an expression reads or writes, or ""
   // when it is not one (a global, an integer, ...).
-  std::string activeName(CXCursor e) {
+  // With em, an index that is one call of a passive function is taken
+  // out into a temporary first (u[wrap(i, n)] becomes u[ad_c3]).
+  std::string activeName(CXCursor e, Emission* em = nullptr) {
     CXCursor s = stripParens(e);
     switch (clang_getCursorKind(s)) {
       case CXCursor_DeclRefExpr: {
@@ -640,19 +642,23 @@ class Walker {
         int base = firstIsBase ? 0 : 1;
         CXCursor b = stripParens(kids[base]);
         CXCursor index = kids[1 - base];
-        bool indexActive = scan(index, true, "an index");
-        (void)indexActive;
+        CXCursor indexCall = stripParens(index);
+        bool callIndex = em && clang_getCursorKind(indexCall) == CXCursor_CallExpr && isPlainCall(indexCall);
+        if (!callIndex) scan(index, true, "an index");
         if (clang_getCursorKind(b) != CXCursor_DeclRefExpr) {
+          if (callIndex) scan(index, true, "an index");
           if (scan(b, true, "an array")) refuse(offsetOf(s), "pointer arithmetic on an active array is not "
                                                             "supported: index the array itself");
           return "";
         }
         Var* v = varOf(b);
         if (!v) {
+          if (callIndex) scan(index, true, "an index");
           scan(b, true, "an array");  // notes a global array for the preamble
           return "";
         }
-        return elementName(*v, textOf(index), offsetOf(index));
+        std::string indexText = callIndex ? takenOut(indexCall, *em).text : textOf(index);
+        return elementName(*v, indexText, offsetOf(index));
       }
       case CXCursor_UnaryOperator: {
         const std::vector<CXCursor>& kids = this->kids(s);
@@ -673,14 +679,14 @@ class Walker {
   }
 
   // The left side of an assignment to a double.
-  std::string lvalue(CXCursor lhs) {
+  std::string lvalue(CXCursor lhs, Emission& em) {
     CXCursor s = stripParens(lhs);
     CXCursorKind k = clang_getCursorKind(s);
     if (k == CXCursor_MemberRefExpr)
       refuse(offsetOf(s), "structs and unions are not supported in active code (an assignment to a member)");
     if (k == CXCursor_DeclRefExpr && isGlobalVar(s))
       refuse(offsetOf(s), "writing the global variable '" + take(clang_getCursorSpelling(s)) + "' is not supported");
-    std::string name = activeName(s);
+    std::string name = activeName(s, &em);
     if (name.empty()) refuse(offsetOf(s), "this assignment to a double is not supported: its target is not a "
                                           "double variable or an element of a double array");
     if (k == CXCursor_DeclRefExpr) {
@@ -841,11 +847,11 @@ class Walker {
     switch (k) {
       case CXCursor_DeclRefExpr: {
         if (isGlobalVar(e)) file_.noteGlobal(clang_getCursorReferenced(e));
-        std::string name = activeName(e);
+        std::string name = activeName(e, &em);
         return name.empty() ? passive(e) : activeVal(name, e);
       }
       case CXCursor_ArraySubscriptExpr: {
-        std::string name = activeName(e);
+        std::string name = activeName(e, &em);
         return name.empty() ? passive(e) : activeVal(name, e);
       }
       case CXCursor_ParenExpr:
@@ -867,7 +873,7 @@ class Walker {
         if (kids.size() != 1) return opaque(e);
         std::string op = unaryOperator(e, kids[0]);
         if (op == "*") {
-          std::string name = activeName(e);
+          std::string name = activeName(e, &em);
           return name.empty() ? passive(e) : activeVal(name, e);
         }
         if (op == "++" || op == "--")

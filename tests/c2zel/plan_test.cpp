@@ -240,6 +240,21 @@ TEST(Plan, PassiveCallsAreTakenOutAndRunOnce) {
             "[ VAR_T [+ NAME_A = ad_c1 +] ] ] [ VAR_T [+ NAME_A = (((double) ad_c2) / ad_c3) +] ] ] ]");
 }
 
+TEST(Plan, AnIndexThatIsACallIsTakenOut) {
+  Planned p = planOf(
+      "static int wrap(int i, int n) { return (i + n) % n; }\n"
+      "void f(double *u, int n)\n{\n    u[wrap(n, n)] += u[wrap(n - 1, n)];\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(body(p.plan, f),
+            "{\n    { int ad_c0; int ad_c1; ad_c0 = wrap(n, n); ad_c1 = wrap(n - 1, n); <<0>> }\n}");
+  EXPECT_EQ(p.plan.statements[0],
+            "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = u[ad_c0] +] ] ] [ ADD_T [ VAL_T [ VAR_T [+ NAME_A = u[ad_c0] +] ] ] "
+            "[ VAL_T [ VAR_T [+ NAME_A = u[ad_c1] +] ] ] ] ]");
+  EXPECT_EQ(f.names.at("u[ad_c1]").deriv, "(d_u + ad_c1 * ad_GRAD_MAX)");
+  EXPECT_NE(p.plan.preamble.find("static int wrap(int i, int n) { return (i + n) % n; }\n"), std::string::npos);
+}
+
 // Refusals not covered by the golden cases, as a table: the source and
 // the start of the expected error after "FILE:".
 TEST(Plan, Refusals) {
@@ -265,8 +280,10 @@ TEST(Plan, Refusals) {
       {"double f(double x, double y) { return x > 0 ? y : 2.0; }", "1:39: error: ?: with active operands"},
       {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",
        "2:41: error: a call of 'h' inside an assignment to a double"},
-      {"int h(int);\nvoid f(double *a, int n) { a[h(n)] = 1.0; }",
+      {"int h(int);\nvoid f(double *a, int n) { a[h(n) + 1] = 1.0; }",
        "2:30: error: a call of 'h' inside an assignment to a double"},
+      {"int h(int);\ndouble g[4];\nvoid f(double *a, int n) { a[0] = g[h(n)] * a[1]; }",
+       "3:37: error: a call of 'h' inside an assignment to a double"},
       {"double f(double x) { return x * \"+]\"[0]; }", "1:33: error: the text '\"+]\"[0]' holds \"+]\""},
       {"double f_d(double x) { return x; }\ndouble f(double x) { return x; }",
        "2:8: error: the name of the derivative function, 'f_d', is already declared"},
