@@ -107,7 +107,9 @@ static int wrap(int i, int n)
     return (i + n) % n;
 }
 
-/* Explicit steps of the periodic heat equation, in place (n <= STENCIL_MAX). */
+/* Explicit steps of the periodic heat equation, in place (n <= STENCIL_MAX);
+ * a neighbour's index comes from the passive helper, once through an int
+ * and once as the index itself. */
 void heat_periodic(double *u, int n, int steps, double nu)
 {
     double next[STENCIL_MAX];
@@ -116,8 +118,8 @@ void heat_periodic(double *u, int n, int steps, double nu)
         return;
     for (s = 0; s < steps; s++) {
         for (i = 0; i < n; i++) {
-            int left = wrap(i - 1, n), right = wrap(i + 1, n);
-            next[i] = u[i] + nu * (u[left] - 2.0 * u[i] + u[right]);
+            int left = wrap(i - 1, n);
+            next[i] = u[i] + nu * (u[left] - 2.0 * u[i] + u[wrap(i + 1, n)]);
         }
         for (i = 0; i < n; i++)
             u[i] = next[i];
@@ -186,7 +188,8 @@ void mean_variance(const double *x, int n, double *out)
     out[1] = sq;
 }
 
-/* Different formulas on different parts of the plane, with kinks. */
+/* Different formulas on different parts of the plane, with kinks, and a
+ * factor chosen by ?: between passive values. */
 double piecewise(double x, double y)
 {
     double r;
@@ -199,6 +202,7 @@ double piecewise(double x, double y)
     }
     if (fabs(r) > 2.0)
         r = 2.0 + log(fabs(r) - 1.0);
+    r *= x > 0.0 ? 1.0 : 0.5;
     return r + fabs(x - y);
 }
 
@@ -223,11 +227,13 @@ double transcendental(double x, double y)
     return r;
 }
 
-/* The other <math.h> functions with derivatives (x and y near 1). */
+/* The other <math.h> functions with derivatives (x and y near 1; fmod,
+ * fmin and fmax away from their kinks). */
 double transcendental2(double x, double y)
 {
     double r = exp2(x) * log2(y + 1.0) + cbrt(x * y) - expm1(-x) + log1p(x * x);
     r += asinh(x - y) + acosh(1.0 + x) * atanh(0.5 * y);
+    r -= fmod(x + 3.0, y + 2.0) * fmin(x, 2.0 + y) + fmax(x * y, 0.1);
     return r;
 }
 
