@@ -13,6 +13,16 @@ install(TARGETS zel adjoint zelview zelcheck
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/zel/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zel
   FILES_MATCHING PATTERN "*.h")
+# The run-time library: its header, written at build time, goes straight
+# into the include folder, where a compiler looks by default.
+install(TARGETS adjoint_runtime EXPORT adjointTargets)
+install(FILES ${ADJOINT_RUNTIME_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The C chain, when it is built; adjoint-c runs the stages beside it.
+foreach(program c2zel zel2c adjoint-c)
+  if(TARGET ${program})
+    install(TARGETS ${program} EXPORT adjointTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
 
 install(FILES
   ${PROJECT_SOURCE_DIR}/docs/man/adjoint.1
@@ -38,6 +48,7 @@ install(FILES
   ${PROJECT_BINARY_DIR}/adjointConfigVersion.cmake
   ${PROJECT_SOURCE_DIR}/cmake/AdjointGenerate.cmake
   ${PROJECT_SOURCE_DIR}/cmake/AdjointRun.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/AdjointDifferentiate.cmake
   DESTINATION ${ADJOINT_PACKAGE_DIR})
 
 # pkg-config: the library, its headers and the threads it needs. The paths

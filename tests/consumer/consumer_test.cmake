@@ -12,6 +12,8 @@
 #   WORK_DIR          scratch folder, emptied first
 #   GENERATOR, MAKE_PROGRAM, CXX_COMPILER, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE
 #                     for the project's build
+#   WITH_C_CHAIN      1 when this tree has the C chain: the project then also
+#                     differentiates poly.c (adjoint_differentiate) and runs it
 #
 # The project (project/) is copied into WORK_DIR, configured and built. Then:
 # each generated file equals what the generator writes when run by hand with
@@ -23,6 +25,9 @@
 # again.
 # Installed, also: the program of docs/library.md builds with pkg-config and
 # prints what the page shows, and a project without languages generates.
+# With the C chain, the project's C program prints the gradient computed by
+# the differentiated function, the installed tree holds the C chain's
+# programs and header, and a changed poly.c runs its step alone.
 cmake_minimum_required(VERSION 3.20)
 
 # Runs a command; a failure (or a success with EXPECT_FAILURE) ends the test
@@ -55,7 +60,8 @@ cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 
 set(configure "${CMAKE_COMMAND}" -S "${project_dir}" -B "${build_dir}"
     "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
+    "-DWITH_C_CHAIN=${WITH_C_CHAIN}")
 if(GENERATOR)
   list(APPEND configure -G "${GENERATOR}")
   if(MAKE_PROGRAM)
@@ -101,11 +107,19 @@ if(MODE STREQUAL "installed" OR MODE STREQUAL "shared")
       ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1 ${MANDIR}/man1/zelcheck.1
       ${DOCDIR}/README.md ${DOCDIR}/messages.md ${docs}
       ${LIBDIR}/cmake/adjoint/adjointConfig.cmake ${LIBDIR}/cmake/adjoint/adjointConfigVersion.cmake
-      ${LIBDIR}/cmake/adjoint/AdjointGenerate.cmake ${LIBDIR}/cmake/adjoint/AdjointRun.cmake)
+      ${LIBDIR}/cmake/adjoint/AdjointGenerate.cmake ${LIBDIR}/cmake/adjoint/AdjointRun.cmake
+      ${LIBDIR}/cmake/adjoint/AdjointDifferentiate.cmake ${INCLUDEDIR}/ad_adj.h)
     if(NOT EXISTS "${prefix}/${installed}")
       message(FATAL_ERROR "not installed: ${installed}")
     endif()
   endforeach()
+  if(WITH_C_CHAIN)
+    foreach(program c2zel zel2c adjoint-c)
+      if(NOT EXISTS "${prefix}/${BINDIR}/${program}")
+        message(FATAL_ERROR "not installed: ${BINDIR}/${program}")
+      endif()
+    endforeach()
+  endif()
   set(ADJOINT_EXE "${prefix}/${BINDIR}/adjoint")
   run(${configure} "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
   file(STRINGS "${build_dir}/CMakeCache.txt" found REGEX "^adjoint_DIR:")
@@ -141,9 +155,24 @@ if(NOT copy_text MATCHES "^\\[ BIND_T \\[\\+ GRAD_INLINE = yes \\+\\] \\[\\+ GRA
   message(FATAL_ERROR "SET GRAD_MAX=7 did not reach the bindings:\n${copy_text}")
 endif()
 
+if(WITH_C_CHAIN)
+  run("${build_dir}/poly_gradient")
+  file(WRITE "${WORK_DIR}/poly_gradient.out" "${run_output}")
+  expect_same_file("${WORK_DIR}/poly_gradient.out" "${project_dir}/expected/poly_gradient.out")
+endif()
+
 run(${build})
-if(run_output MATCHES "Generating derivative code")
+if(run_output MATCHES "Generating derivative code|Differentiating C code")
   message(FATAL_ERROR "a second build ran a generation step again:\n${run_output}")
+endif()
+
+if(WITH_C_CHAIN)
+  file(TOUCH "${project_dir}/poly.c")
+  run(${build})
+  if(NOT run_output MATCHES "Differentiating C code derivatives/poly_d.c"
+     OR run_output MATCHES "Generating derivative code")
+    message(FATAL_ERROR "after poly.c changed, its step alone must run:\n${run_output}")
+  endif()
 endif()
 
 file(TOUCH "${project_dir}/copy.zel")

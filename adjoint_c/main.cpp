@@ -1,0 +1,92 @@
+// adjoint-c SOURCE.c OUTPUT.c [options]: the C chain in one command.
+//
+// Runs c2zel (SOURCE.c to ZEL statements), adjoint (the generator) and
+// zel2c (the generator's blocks back into C) as separate programs that meet
+// in ZEL files, so that each stage stays usable and inspectable on its own.
+// The intermediate files live in a work folder (work_folder.h); the stages
+// are found by stage_paths.h and run without a shell (run_stage.h). The
+// first stage that fails ends the run with its status, and no OUTPUT.c is
+// left behind (output_file.h).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "output_file.h"
+#include "run_stage.h"
+#include "stage_paths.h"
+#include "work_folder.h"
+
+namespace {
+
+using namespace adjoint_c;
+
+// Ends --help and --version: status 0 once the text is written.
+int finishWriting() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fputs("adjoint-c: cannot write the standard output\n", stderr);
+  return 1;
+}
+
+// The three stages in order; returns the status to end with. It stops
+// early when adjoint-c receives an ending signal.
+int runChain(const Options& options, const StagePaths& stages, const WorkFolder& work) {
+  const std::string statements = work.file(STATEMENTS_FILE);
+  const std::string generated = work.file(GENERATED_FILE);
+  const std::string finished = work.file(OUTPUT_FILE);
+
+  std::vector<std::string> c2zelArgs{options.source, statements};
+  c2zelArgs.insert(c2zelArgs.end(), options.c2zelArgs.begin(), options.c2zelArgs.end());
+  const std::pair<std::string, std::vector<std::string>> chain[] = {
+      {stages.c2zel, c2zelArgs},
+      {stages.adjoint, {statements, generated}},
+      {stages.zel2c, {options.source, generated, finished}},
+  };
+  for (const auto& stage : chain) {
+    const StageResult result = runStage(stage.first, stage.second);
+    if (receivedSignal() != 0) return 128 + receivedSignal();
+    if (result.status != 0) return result.status;
+  }
+  return installOutput(finished, options.output) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (argc < 2) {
+    std::fputs(USAGE, stderr);
+    return 1;
+  }
+  if (!parseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "adjoint-c: %s\n", error.c_str());
+    return 1;
+  }
+  if (options.action == Options::Action::Help) {
+    std::fputs(USAGE, stdout);
+    std::fputs("\n", stdout);
+    std::fputs(HELP, stdout);
+    return finishWriting();
+  }
+  if (options.action == Options::Action::Version) {
+    std::puts("adjoint-c " ADJOINT_VERSION);
+    return finishWriting();
+  }
+  if (sameFile(options.source, options.output)) {
+    std::fprintf(stderr, "adjoint-c: OUTPUT %s is the source file itself\n", options.output.c_str());
+    return 1;
+  }
+
+  holdEndingSignals();
+  const StagePaths stages = findStages(argv[0]);
+  int status = 1;
+  {
+    WorkFolder work(options.keepDir);
+    if (work.ok()) status = runChain(options, stages, work);
+    if (status != 0 || receivedSignal() != 0) removeOutput(options.output);
+    work.remove();
+  }
+  if (receivedSignal() != 0) endBySignal(receivedSignal());
+  return status;
+}

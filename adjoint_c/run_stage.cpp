@@ -1,0 +1,130 @@
+// Runs one stage of the chain as a child process (see run_stage.h).
+#include "run_stage.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace adjoint_c {
+
+namespace {
+
+sigset_t originalMask;  // the mask adjoint-c started with, for the stages
+sigset_t endingSignals;  // those of SIGINT, SIGTERM, SIGHUP not ignored
+sigset_t heldSignals;    // endingSignals and SIGCHLD
+int firstSignal = 0;
+
+// The stage's name in messages: the last part of its path.
+std::string nameOf(const std::string& program) {
+  const std::size_t slash = program.rfind('/');
+  return slash == std::string::npos ? program : program.substr(slash + 1);
+}
+
+void note(int signal) {
+  if (firstSignal == 0) firstSignal = signal;
+}
+
+// Takes the ending signals that are pending, without waiting.
+void takePendingSignals() {
+  const timespec none{0, 0};
+  int signal;
+  while ((signal = sigtimedwait(&endingSignals, nullptr, &none)) > 0) note(signal);
+}
+
+// Waits for the child to end; an ending signal that comes first is passed
+// on to it once. Returns its wait status, -1 on failure.
+int waitFor(pid_t child) {
+  bool forwarded = false;
+  for (;;) {
+    int status = 0;
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) return status;
+    if (ended < 0 && errno != EINTR) {
+      std::fprintf(stderr, "adjoint-c: waiting for a stage failed: %s\n", std::strerror(errno));
+      return -1;
+    }
+    if (firstSignal != 0 && !forwarded) {
+      kill(child, firstSignal);
+      forwarded = true;
+    }
+    const int signal = sigwaitinfo(&heldSignals, nullptr);
+    if (signal > 0 && signal != SIGCHLD) note(signal);
+  }
+}
+
+}  // namespace
+
+void holdEndingSignals() {
+  sigemptyset(&endingSignals);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action;
+    // A signal ignored by whoever started adjoint-c (nohup) stays ignored.
+    if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+    sigaddset(&endingSignals, signal);
+  }
+  heldSignals = endingSignals;
+  sigaddset(&heldSignals, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &heldSignals, &originalMask);
+}
+
+int receivedSignal() {
+  takePendingSignals();
+  return firstSignal;
+}
+
+StageResult runStage(const std::string& program, const std::vector<std::string>& args) {
+  StageResult result;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &originalMask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  pid_t child = 0;
+  const int error = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
+    std::fprintf(stderr, "adjoint-c: cannot run %s: %s\n", program.c_str(), std::strerror(error));
+    result.status = 1;
+    return result;
+  }
+  const int status = waitFor(child);
+  if (status < 0) {
+    result.status = 1;
+  } else if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    if (signal != firstSignal) {
+      std::fprintf(stderr, "adjoint-c: %s was ended by signal %d (%s)\n", nameOf(program).c_str(), signal,
+                   strsignal(signal));
+    }
+    result.status = 128 + signal;
+  } else {
+    result.status = 1;
+  }
+  return result;
+}
+
+void endBySignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);  // pending until unblocked
+  sigset_t just;
+  sigemptyset(&just);
+  sigaddset(&just, signal);
+  sigprocmask(SIG_UNBLOCK, &just, nullptr);
+  std::_Exit(128 + signal);
+}
+
+}  // namespace adjoint_c

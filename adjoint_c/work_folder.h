@@ -1,0 +1,39 @@
+// The folder of the intermediate files between the stages.
+//
+// By default a private temporary folder (mkdtemp under $TMPDIR or /tmp),
+// removed with everything in it when adjoint-c ends, whether the chain
+// succeeded or not. With --keep DIR it is DIR, made if missing, and kept;
+// the files of an earlier run there are removed first, so that nothing in it
+// is older than this run.
+#pragma once
+
+#include <string>
+
+namespace adjoint_c {
+
+class WorkFolder {
+ public:
+  // Makes the folder (keepDir empty: a temporary one). On failure prints
+  // the message and ok() is false.
+  explicit WorkFolder(const std::string& keepDir);
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  // The path of a file in the folder.
+  std::string file(const char* name) const { return path_ + "/" + name; }
+  // Removes a temporary folder and what is in it (a kept one stays).
+  void remove();
+
+ private:
+  std::string path_;
+  bool temporary_ = false;
+};
+
+// The names of the files in the folder.
+constexpr const char* STATEMENTS_FILE = "statements.zel";
+constexpr const char* GENERATED_FILE = "generated.zel";
+constexpr const char* OUTPUT_FILE = "output.c";
+
+}  // namespace adjoint_c

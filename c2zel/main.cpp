@@ -1,0 +1,90 @@
+// Entry point: c2zel SOURCE.c STATEMENTS.zel [options], or --help | --version.
+//
+// Reads SOURCE with Clang, makes the plan of its derivative functions and
+// writes STATEMENTS.zel: the bindings tree (the options and what zel2c
+// needs to make the same plan again), then one ZEL statement per line, for
+// the generator. On any error it writes nothing: the messages go to
+// standard error and the exit status is 1.
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <zel/large_stack.h>
+#include "cfront/chain_bindings.h"
+#include "cfront/make_plan.h"
+#include "options.h"
+#include "statements_file.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: c2zel SOURCE.c STATEMENTS.zel [--function NAME]... [--grad-max N] [--inline] [--max-arity M] "
+    "[--no-optimize] [-I DIR]... [-D NAME[=VALUE]]...";
+
+const char* const HELP =
+    "Takes a C file apart into the ZEL statements of its derivative functions.\n"
+    "\n"
+    "  SOURCE.c        the C file\n"
+    "  STATEMENTS.zel  the statements for the generator (adjoint), written whole or not at all\n"
+    "\n"
+    "  --function NAME  differentiate NAME (repeatable); without it every function of SOURCE\n"
+    "                   with a double parameter or result. Functions of SOURCE they call are\n"
+    "                   differentiated too.\n"
+    "  --grad-max N     number of directions of the derivative objects (default 1)\n"
+    "  --inline         derivative updates as loops instead of calls (GRAD_INLINE)\n"
+    "  --max-arity M    largest term count with its own routine, 0 to 32 (GRAD_MAX_ARITY)\n"
+    "  --no-optimize    leave out the generator's simplification (GRAD_NO_OPTIMIZE)\n"
+    "  -I DIR, -D NAME[=VALUE]  passed to the C parser\n"
+    "  --help           this text\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "Refused constructs are reported as FILE:LINE:COL: error: ... with exit status 1.\n";
+
+struct Run {
+  c2zel::Options options;
+  int status = 0;
+};
+
+void* work(void* data) {
+  Run& run = *static_cast<Run*>(data);
+  cfront::Plan plan;
+  std::ostringstream errors;
+  bool ok = cfront::makePlan(run.options.source, run.options.front, plan, errors);
+  std::cerr << errors.str();
+  if (!ok) {
+    run.status = 1;
+    return nullptr;
+  }
+  std::string problem;
+  if (!c2zel::writeStatements(run.options.output, c2zel::bindingsLine(run.options, cfront::sourceHash(plan.source)),
+                              plan.statements, problem)) {
+    std::cerr << "c2zel: " << problem << "\n";
+    run.status = 1;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Run run;
+  std::string problem;
+  switch (c2zel::parseOptions(argc, argv, run.options, problem)) {
+    case c2zel::Request::Help:
+      std::fputs(USAGE, stdout);
+      std::fputs("\n\n", stdout);
+      std::fputs(HELP, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case c2zel::Request::Version:
+      std::puts("c2zel " ADJOINT_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case c2zel::Request::Error:
+      std::fprintf(stderr, "c2zel: %s (%s)\n", problem.c_str(), USAGE);
+      return 1;
+    case c2zel::Request::Run:
+      break;
+  }
+  runWithLargeStack(work, &run);
+  return run.status;
+}

@@ -1,0 +1,153 @@
+// Thin wrappers over libclang (clang_util.h).
+#include "cfront/clang_util.h"
+
+#include <utility>
+
+namespace cfront {
+
+void refuse(std::size_t offset, std::string text) { throw Refusal{offset, std::move(text)}; }
+
+std::string take(CXString s) {
+  const char* c = clang_getCString(s);
+  std::string out = c ? c : "";
+  clang_disposeString(s);
+  return out;
+}
+
+namespace {
+
+CXChildVisitResult collect(CXCursor c, CXCursor, CXClientData data) {
+  static_cast<std::vector<CXCursor>*>(data)->push_back(c);
+  return CXChildVisit_Continue;
+}
+
+CXChildVisitResult collectExpr(CXCursor c, CXCursor, CXClientData data) {
+  if (clang_isExpression(clang_getCursorKind(c))) static_cast<std::vector<CXCursor>*>(data)->push_back(c);
+  return CXChildVisit_Continue;
+}
+
+}  // namespace
+
+std::vector<CXCursor> children(CXCursor c) {
+  std::vector<CXCursor> out;
+  clang_visitChildren(c, collect, &out);
+  return out;
+}
+
+std::vector<CXCursor> exprChildren(CXCursor c) {
+  std::vector<CXCursor> out;
+  clang_visitChildren(c, collectExpr, &out);
+  return out;
+}
+
+std::size_t expansionOffset(CXSourceLocation loc) {
+  unsigned offset = 0;
+  clang_getExpansionLocation(loc, nullptr, nullptr, nullptr, &offset);
+  return offset;
+}
+
+bool inMacro(CXSourceLocation loc) {
+  CXFile spellingFile = nullptr, expansionFile = nullptr;
+  unsigned spelling = 0, expansion = 0;
+  clang_getSpellingLocation(loc, &spellingFile, nullptr, nullptr, &spelling);
+  clang_getExpansionLocation(loc, &expansionFile, nullptr, nullptr, &expansion);
+  return spelling != expansion || !clang_File_isEqual(spellingFile, expansionFile);
+}
+
+Span spanOf(CXCursor c) {
+  CXSourceRange r = clang_getCursorExtent(c);
+  return Span{expansionOffset(clang_getRangeStart(r)), expansionOffset(clang_getRangeEnd(r))};
+}
+
+std::size_t offsetOf(CXCursor c) { return expansionOffset(clang_getCursorLocation(c)); }
+
+CXCursor stripParens(CXCursor e) {
+  for (;;) {
+    CXCursorKind k = clang_getCursorKind(e);
+    if (k != CXCursor_ParenExpr && k != CXCursor_UnexposedExpr) return e;
+    std::vector<CXCursor> kids = exprChildren(e);
+    if (kids.size() != 1) return e;
+    e = kids[0];
+  }
+}
+
+CXCursor stripImplicit(CXCursor e) {
+  for (;;) {
+    if (clang_getCursorKind(e) != CXCursor_UnexposedExpr) return e;
+    std::vector<CXCursor> kids = exprChildren(e);
+    if (kids.size() != 1) return e;
+    e = kids[0];
+  }
+}
+
+namespace {
+
+bool isFloatKind(CXTypeKind k) {
+  return k == CXType_Float || k == CXType_LongDouble || k == CXType_Half || k == CXType_Float16 ||
+         k == CXType_Float128;
+}
+
+}  // namespace
+
+TypeClass classify(CXType t) {
+  t = clang_getCanonicalType(t);
+  switch (t.kind) {
+    case CXType_Double:
+      return TypeClass::Double;
+    case CXType_Pointer: {
+      CXType p = clang_getCanonicalType(clang_getPointeeType(t));
+      if (p.kind == CXType_Double) return TypeClass::PointerToDouble;
+      if (isFloatKind(p.kind)) return TypeClass::PointerToFloat;
+      if (p.kind == CXType_Pointer) return TypeClass::PointerToPointer;
+      return TypeClass::Other;
+    }
+    case CXType_ConstantArray:
+    case CXType_IncompleteArray:
+    case CXType_VariableArray:
+    case CXType_DependentSizedArray: {
+      CXType e = clang_getCanonicalType(clang_getArrayElementType(t));
+      bool doubles = e.kind == CXType_Double;
+      bool multi = e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray ||
+                   e.kind == CXType_VariableArray;
+      if (multi) {
+        CXType inner = e;
+        while (inner.kind == CXType_ConstantArray || inner.kind == CXType_IncompleteArray ||
+               inner.kind == CXType_VariableArray)
+          inner = clang_getCanonicalType(clang_getArrayElementType(inner));
+        if (inner.kind == CXType_Double || isFloatKind(inner.kind)) return TypeClass::DoubleArrayMulti;
+        return TypeClass::Other;
+      }
+      if (isFloatKind(e.kind)) return TypeClass::Float;
+      if (e.kind == CXType_Pointer) {
+        CXType p = clang_getCanonicalType(clang_getPointeeType(e));
+        if (p.kind == CXType_Double) return TypeClass::PointerToPointer;
+      }
+      if (!doubles) return TypeClass::Other;
+      return t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray ? TypeClass::DoubleArray
+                                                                                 : TypeClass::DoubleArrayVariable;
+    }
+    case CXType_Record:
+      return TypeClass::Record;
+    default:
+      return isFloatKind(t.kind) ? TypeClass::Float : TypeClass::Other;
+  }
+}
+
+bool isDouble(CXType t) { return clang_getCanonicalType(t).kind == CXType_Double; }
+
+bool pointeeIsConst(CXType t) {
+  t = clang_getCanonicalType(t);
+  if (t.kind == CXType_Pointer) return clang_isConstQualifiedType(clang_getPointeeType(t));
+  // A canonical array type may carry its elements' const itself.
+  if (t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray || t.kind == CXType_VariableArray)
+    return clang_isConstQualifiedType(t) || clang_isConstQualifiedType(clang_getArrayElementType(t));
+  return false;
+}
+
+CXCursor calleeOf(CXCursor call) {
+  CXCursor ref = clang_getCursorReferenced(call);
+  if (clang_Cursor_isNull(ref) || clang_getCursorKind(ref) != CXCursor_FunctionDecl) return clang_getNullCursor();
+  return clang_getCanonicalCursor(ref);
+}
+
+}  // namespace cfront

@@ -1,0 +1,34 @@
+// Reading a C file into a plan (plan.h).
+//
+// makePlan parses SOURCE with Clang (preprocessor, types, exact locations),
+// picks the functions to differentiate and walks their bodies. The same
+// file with the same options always gives the same plan, which is what lets
+// zel2c pair the generator's blocks with the places c2zel took them from.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cfront/plan.h"
+
+namespace cfront {
+
+struct Options {
+  // --function NAME...; empty: every function defined in SOURCE itself.
+  // Those and every function of SOURCE they call are differentiated.
+  std::vector<std::string> functions;
+  // Arguments for the C parser, in order: "-Idir", "-DNAME=VALUE".
+  std::vector<std::string> parserArgs;
+};
+
+// Fills plan, or writes "FILE:LINE:COL: error: ..." lines to errors (the
+// parser's own diagnostics or the construct refused) and returns false.
+// The parser and the walks recurse as deep as the source's expressions
+// nest, on the calling thread: call it on a thread with a large stack
+// (zel/large_stack.h), as c2zel does. (It sets LIBCLANG_NOTHREADS=1 in the
+// environment, so that libclang parses on this thread.)
+bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
+              std::ostream& errors);
+
+}  // namespace cfront

@@ -1,0 +1,76 @@
+// What the C front end makes of a source file.
+//
+// For every function to differentiate, the plan holds the header of its
+// derivative version F_d and the edits that turn F's body into F_d's body:
+// source ranges replaced by literal C text and by the blocks the generator
+// makes for ZEL statements. c2zel writes those statements (Plan::statements)
+// in order; zel2c makes the same plan again from the same file and options
+// (read back from the bindings, see below) and fills each Block piece with
+// the block of the same index in the generator's output. Every other byte of
+// the body is the user's own text, so the output reads like the input.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cfront {
+
+// How C code reaches one active value that the ZEL statements name. The ZEL
+// name of a scalar is its C name ("x", "ad_t0"); of an array element the
+// array's name and the index as written, blanks collapsed ("a[i + 1]").
+struct ActiveRef {
+  std::string value;  // the C lvalue: "x", "a[i + 1]", "ad_t0"
+  std::string deriv;  // a C expression of type double * (or const double *)
+                      // pointing at its ad_GRAD_MAX components:
+                      // "d_x", "(d_a + (i + 1) * ad_GRAD_MAX)"
+};
+
+// One piece of the text that replaces a source range.
+struct Piece {
+  enum class Kind { Text, Block };
+  Kind kind = Kind::Text;
+  std::string text;            // Kind::Text: literal C
+  std::size_t statement = 0;   // Kind::Block: index into Plan::statements
+};
+
+// [begin, end) of the source's bytes is replaced by the pieces, in order.
+struct Edit {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::vector<Piece> pieces;
+};
+
+struct Function {
+  std::string name;         // F
+  bool returnsDouble = false;
+  // F_d's header, everything before the body's '{':
+  // "double f_d(double x, const double *d_x, int n, double *d_return)"
+  std::string header;
+  // The body in the source: begin at its '{', end just past its '}'.
+  std::size_t bodyBegin = 0;
+  std::size_t bodyEnd = 0;
+  // Edits inside the body, sorted by begin, not overlapping. Text inserted
+  // at the top of the body (writable copies of seeds, ...) is an edit with
+  // begin == end == bodyBegin + 1.
+  std::vector<Edit> edits;
+  // Every name that a VAL_T of this function's statements carries.
+  std::map<std::string, ActiveRef> names;
+};
+
+struct Plan {
+  std::string sourcePath;
+  std::string source;  // the main file's bytes, as the offsets count them
+  // Text of the output before the functions, after the definition of
+  // ad_GRAD_MAX and #include "ad_adj.h": the directives and declarations of
+  // SOURCE that the bodies need, the prototypes of the F_d.
+  std::string preamble;
+  std::vector<Function> functions;  // in source order
+  // One ZEL tree per statement (one line of text each, no newline), in the
+  // order in which the functions' Block pieces name them: statement k is
+  // paired with block k of the generator's output.
+  std::vector<std::string> statements;
+};
+
+}  // namespace cfront

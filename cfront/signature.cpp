@@ -1,0 +1,155 @@
+// Reading a function's signature and writing its derivative's header
+// (signature.h).
+#include "cfront/signature.h"
+
+#include "cfront/clang_util.h"
+#include "cfront/source_text.h"
+
+namespace cfront {
+
+bool Signature::hasDoubles() const {
+  if (returnsDouble) return true;
+  for (const Param& p : params)
+    if (p.kind != ParamKind::Passive) return true;
+  return false;
+}
+
+namespace {
+
+Param readParam(CXCursor decl, const std::string& source, const std::string& function) {
+  Param p;
+  p.decl = decl;
+  p.name = take(clang_getCursorSpelling(decl));
+  CXType type = clang_getCursorType(decl);
+  std::size_t at = offsetOf(decl);
+  switch (classify(type)) {
+    case TypeClass::Double:
+      p.kind = ParamKind::Scalar;
+      p.constValue = clang_isConstQualifiedType(type);
+      break;
+    case TypeClass::PointerToDouble:
+    case TypeClass::DoubleArray:
+    case TypeClass::DoubleArrayVariable:
+      p.kind = ParamKind::Pointer;
+      p.constPointee = pointeeIsConst(type);
+      if (clang_isVolatileQualifiedType(clang_getPointeeType(clang_getCanonicalType(type))))
+        refuse(at, "a pointer to volatile double is not supported (parameter '" + p.name + "' of '" +
+                       function + "')");
+      break;
+    case TypeClass::Float:
+    case TypeClass::PointerToFloat:
+      refuse(at, "float and long double are not supported, only double (parameter '" + p.name + "' of '" +
+                     function + "')");
+    case TypeClass::PointerToPointer:
+      refuse(at, "pointers to pointers are not supported (parameter '" + p.name + "' of '" + function + "')");
+    case TypeClass::DoubleArrayMulti:
+      refuse(at, "arrays of more than one dimension are not supported (parameter '" + p.name + "' of '" +
+                     function + "')");
+    default:
+      p.kind = ParamKind::Passive;
+      break;
+  }
+  if (p.kind != ParamKind::Passive && p.name.empty())
+    refuse(at, "a double parameter of '" + function + "' has no name");
+  Span s = spanOf(decl);
+  p.passiveText = oneLine(source, s.begin, s.end);
+  return p;
+}
+
+}  // namespace
+
+Signature readSignature(CXCursor function, const std::string& source) {
+  Signature sig;
+  sig.definition = function;
+  sig.name = take(clang_getCursorSpelling(function));
+  sig.isStatic = clang_Cursor_getStorageClass(function) == CX_SC_Static;
+  CXType type = clang_getCursorType(function);
+  std::size_t at = offsetOf(function);
+  auto problem = [&](std::string text) {
+    if (sig.hasProblem) return;
+    sig.hasProblem = true;
+    sig.problem = Refusal{at, std::move(text)};
+  };
+  if (clang_isFunctionTypeVariadic(type)) problem("variadic functions are not supported ('" + sig.name + "')");
+  CXType result = clang_getResultType(type);
+  switch (classify(result)) {
+    case TypeClass::Double:
+      sig.returnsDouble = true;
+      break;
+    case TypeClass::Float:
+      problem("float and long double are not supported, only double (the result of '" + sig.name + "')");
+      break;
+    case TypeClass::PointerToDouble:
+    case TypeClass::PointerToFloat:
+    case TypeClass::PointerToPointer:
+      problem("a function returning a pointer to double is not supported ('" + sig.name + "')");
+      break;
+    default:
+      break;
+  }
+  sig.resultText = take(clang_getTypeSpelling(result));
+  int n = clang_Cursor_getNumArguments(function);
+  for (int i = 0; i < n; ++i) {
+    CXCursor decl = clang_Cursor_getArgument(function, i);
+    try {
+      sig.params.push_back(readParam(decl, source, sig.name));
+    } catch (const Refusal& r) {
+      Param p;
+      p.decl = decl;
+      p.name = take(clang_getCursorSpelling(decl));
+      Span s = spanOf(decl);
+      p.passiveText = oneLine(source, s.begin, s.end);
+      sig.params.push_back(p);
+      if (!sig.hasProblem) {
+        sig.hasProblem = true;
+        sig.problem = r;
+      }
+    }
+  }
+  for (CXCursor c : children(function)) {
+    if (clang_getCursorKind(c) == CXCursor_CompoundStmt) {
+      Span body = spanOf(c);
+      sig.bodyBegin = body.begin;
+      sig.bodyEnd = body.end;
+    }
+  }
+  return sig;
+}
+
+std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
+                             const std::string& returnName) {
+  std::string h = sig.returnsDouble ? "double" : sig.resultText;
+  h += ' ';
+  h += sig.name;
+  h += "_d(";
+  bool first = true;
+  auto add = [&](const std::string& text) {
+    if (!first) h += ", ";
+    first = false;
+    h += text;
+  };
+  for (std::size_t i = 0; i < sig.params.size(); ++i) {
+    const Param& p = sig.params[i];
+    switch (p.kind) {
+      case ParamKind::Passive:
+        add(p.passiveText);
+        break;
+      case ParamKind::Scalar:
+        add((p.constValue ? "const double " : "double ") + p.name);
+        add("const double *" + seedNames[i]);
+        break;
+      case ParamKind::Pointer: {
+        std::string base = p.constPointee ? "const double *" : "double *";
+        add(base + p.name);
+        add(base + seedNames[i]);
+        break;
+      }
+    }
+  }
+  if (sig.returnsDouble) add("double *" + returnName);
+  if (first) h += "void";
+  h += ')';
+  return h;
+}
+
+}  // namespace cfront

@@ -1,0 +1,54 @@
+// The signature of a function of SOURCE as the derivative chain sees it:
+// which parameters are active scalars, active arrays (pointers) or passive,
+// whether it returns a double, and the header of its derivative version
+// F_d. A function with a double anywhere in its signature is one the chain
+// differentiates; the others are passive and called as they are.
+#pragma once
+
+#include <clang-c/Index.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "cfront/clang_util.h"
+
+namespace cfront {
+
+enum class ParamKind { Passive, Scalar, Pointer };
+
+struct Param {
+  std::string name;
+  ParamKind kind = ParamKind::Passive;
+  bool constPointee = false;  // const double *a
+  bool constValue = false;    // const double x
+  std::string passiveText;    // the parameter as written, for passive ones
+  CXCursor decl;
+};
+
+struct Signature {
+  std::string name;
+  CXCursor definition;
+  bool returnsDouble = false;
+  bool isStatic = false;
+  std::string resultText;  // the result type as written ("void", "int")
+  std::vector<Param> params;
+  std::size_t bodyBegin = 0, bodyEnd = 0;
+  // A part of the signature the chain cannot take (a float parameter, a
+  // pointer to pointer, ...): refused when the function is differentiated.
+  bool hasProblem = false;
+  Refusal problem;
+  bool hasDoubles() const;
+};
+
+// Reads a function's signature. What the chain cannot take (float
+// parameters or result, pointers to pointers, variadic functions) is kept
+// as the problem, so that a passive function of that kind is no obstacle.
+Signature readSignature(CXCursor function, const std::string& source);
+
+// "double f_d(double x, const double *d_x, int n, double *d_return)";
+// seedNames gives, per parameter, the name of its derivative parameter.
+std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
+                             const std::string& returnName);
+
+}  // namespace cfront

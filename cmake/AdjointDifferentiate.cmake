@@ -1,0 +1,84 @@
+# adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3]
+#                       [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE]
+#                       [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...])
+#
+# Adds the build step that runs adjoint-c on one C file: a custom command
+# whose output is OUTPUT, the functions F_d of the FUNCTIONS named (without
+# FUNCTIONS: every function defined in SOURCE) and of those they call. A
+# relative SOURCE is taken from the current source folder, a relative
+# OUTPUT goes to the current build folder; INCLUDE_DIRECTORIES (relative to
+# the current source folder) and COMPILE_DEFINITIONS go to the C parser.
+# The step runs again when SOURCE or the programs of the chain change (not
+# when a header SOURCE includes changes). Compile OUTPUT into a target that
+# links adjoint::runtime, the run-time library's header, for example
+#
+#   adjoint_differentiate(SOURCE model.c OUTPUT model_d.c FUNCTIONS energy GRAD_MAX 3)
+#   add_executable(fit main.c model.c ${CMAKE_CURRENT_BINARY_DIR}/model_d.c)
+#   target_link_libraries(fit PRIVATE adjoint::runtime m)
+#
+# adjoint-c leaves no OUTPUT behind when a stage fails, so a failed step
+# runs again on the next build. The programs are the package's targets
+# (adjoint::adjoint-c runs adjoint::c2zel, adjoint::adjoint and
+# adjoint::zel2c): installed ones from find_package(adjoint), or those built
+# alongside through add_subdirectory.
+function(adjoint_differentiate)
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "INLINE;NO_OPTIMIZE" "SOURCE;OUTPUT;GRAD_MAX;MAX_ARITY"
+                        "FUNCTIONS;INCLUDE_DIRECTORIES;COMPILE_DEFINITIONS")
+  set(usage "usage: adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE] [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...])")
+  if(ARG_UNPARSED_ARGUMENTS OR ARG_KEYWORDS_MISSING_VALUES OR NOT ARG_SOURCE OR NOT ARG_OUTPUT)
+    message(FATAL_ERROR "${usage}")
+  endif()
+  if(DEFINED ARG_GRAD_MAX AND NOT ARG_GRAD_MAX MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "adjoint_differentiate: GRAD_MAX must be a positive integer, not '${ARG_GRAD_MAX}'")
+  endif()
+  if(DEFINED ARG_MAX_ARITY AND NOT ARG_MAX_ARITY MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "adjoint_differentiate: MAX_ARITY must be an integer from 0 on, not '${ARG_MAX_ARITY}'")
+  endif()
+  if(NOT TARGET adjoint::adjoint-c)
+    message(FATAL_ERROR "adjoint_differentiate: the target adjoint::adjoint-c is not defined "
+                        "(adjoint's C chain needs Clang's C interface, Debian package libclang-dev)")
+  endif()
+
+  get_filename_component(source "${ARG_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(output "${ARG_OUTPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  get_filename_component(output_dir "${output}" DIRECTORY)
+  file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${output}")
+
+  set(options "")
+  foreach(function IN LISTS ARG_FUNCTIONS)
+    list(APPEND options --function "${function}")
+  endforeach()
+  if(DEFINED ARG_GRAD_MAX)
+    list(APPEND options --grad-max ${ARG_GRAD_MAX})
+  endif()
+  if(ARG_INLINE)
+    list(APPEND options --inline)
+  endif()
+  if(DEFINED ARG_MAX_ARITY)
+    list(APPEND options --max-arity ${ARG_MAX_ARITY})
+  endif()
+  if(ARG_NO_OPTIMIZE)
+    list(APPEND options --no-optimize)
+  endif()
+  foreach(dir IN LISTS ARG_INCLUDE_DIRECTORIES)
+    get_filename_component(dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND options -I "${dir}")
+  endforeach()
+  foreach(definition IN LISTS ARG_COMPILE_DEFINITIONS)
+    list(APPEND options -D "${definition}")
+  endforeach()
+
+  set(programs adjoint::adjoint-c)
+  foreach(stage adjoint::c2zel adjoint::adjoint adjoint::zel2c)
+    if(TARGET ${stage})
+      list(APPEND programs ${stage})
+    endif()
+  endforeach()
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
+    COMMAND adjoint::adjoint-c "${source}" "${output}" ${options}
+    DEPENDS "${source}" ${programs}
+    COMMENT "Differentiating C code ${shown}"
+    VERBATIM)
+endfunction()

@@ -1,0 +1,5 @@
+double f(double x)
+{
+    float s = 1.0f;
+    return x * s;
+}

@@ -1,0 +1,5 @@
+double g;
+void f(double x)
+{
+    g = x;
+}

@@ -1,0 +1,307 @@
+// Unit tests of the plan (cfront::makePlan): the headers of the derivative
+// functions, the edits of their bodies (shown with each block as <<k>>),
+// the names of active values, the derivative prefix, the preamble, and that
+// the same file gives the same plan every time. The expected texts are
+// worked out by hand from the rules the plan follows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cfront/make_plan.h"
+
+namespace {
+
+struct Planned {
+  bool ok = false;
+  cfront::Plan plan;
+  std::string errors;
+};
+
+Planned planOf(const std::string& text, cfront::Options options = {}) {
+  char path[] = "/tmp/c2zel_plan_XXXXXX.c";
+  int fd = mkstemps(path, 2);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  Planned p;
+  std::ostringstream errors;
+  p.ok = cfront::makePlan(path, options, p.plan, errors);
+  p.errors = errors.str();
+  unlink(path);
+  return p;
+}
+
+// The body of F_d with its edits applied, blocks shown as <<k>>.
+std::string body(const cfront::Plan& plan, const cfront::Function& f) {
+  std::string out;
+  std::size_t at = f.bodyBegin;
+  for (const cfront::Edit& e : f.edits) {
+    EXPECT_LE(at, e.begin);
+    EXPECT_LE(e.begin, e.end);
+    out += plan.source.substr(at, e.begin - at);
+    for (const cfront::Piece& p : e.pieces)
+      out += p.kind == cfront::Piece::Kind::Text ? p.text : "<<" + std::to_string(p.statement) + ">>";
+    at = e.end;
+  }
+  return out + plan.source.substr(at, f.bodyEnd - at);
+}
+
+TEST(Plan, StraightLineCode) {
+  Planned p = planOf("double f(double x, double y)\n{\n    double z = x * y;\n    z -= y / 2.0;\n    return z;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  ASSERT_EQ(p.plan.functions.size(), 1u);
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(f.name, "f");
+  EXPECT_TRUE(f.returnsDouble);
+  EXPECT_EQ(f.header, "double f_d(double x, const double *d_x, double y, const double *d_y, double *d_return)");
+  EXPECT_EQ(body(p.plan, f),
+            "{\n    double z; double d_z[ad_GRAD_MAX] = {0}; <<0>>\n    <<1>>\n"
+            "    { double ad_r0; <<2>> return ad_r0; }\n}");
+  ASSERT_EQ(p.plan.statements.size(), 3u);
+  EXPECT_EQ(p.plan.statements[1],
+            "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = z +] ] ] [ SUB_T [ VAL_T [ VAR_T [+ NAME_A = z +] ] ] [ DIV_T [ VAL_T "
+            "[ VAR_T [+ NAME_A = y +] ] ] [ CONST_T [+ VALUE_A = 2.0 +] ] ] ] ]");
+  EXPECT_EQ(f.names.at("ad_r0").deriv, "d_return");
+  EXPECT_EQ(f.names.at("z").deriv, "d_z");
+  EXPECT_EQ(f.names.size(), 4u);  // ad_r0, x, y, z
+}
+
+TEST(Plan, WrittenScalarParameterGetsASeedAndAWritableCopy) {
+  Planned p = planOf("double relax(double x, int n)\n{\n    x = x * 0.5;\n    return x + n;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(f.header, "double relax_d(double x, const double *ad_seed_x, int n, double *d_return)");
+  EXPECT_EQ(body(p.plan, f),
+            "{ double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);\n    <<0>>\n"
+            "    { double ad_r0; <<1>> return ad_r0; }\n}");
+  EXPECT_EQ(f.edits[0].begin, f.bodyBegin + 1);
+  EXPECT_EQ(f.edits[0].end, f.bodyBegin + 1);
+}
+
+TEST(Plan, DerivativesNothingUsesAreVoided) {
+  Planned p = planOf(
+      "double pick(double x, const double *a, int n)\n{\n    double unused;\n    if (x > a[n])\n        return 1.0;\n"
+      "    return 2.0;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(f.header, "double pick_d(double x, const double *d_x, const double *a, const double *d_a, int n, double *d_return)");
+  EXPECT_EQ(body(p.plan, f),
+            "{ (void) d_x; (void) d_a;\n    double unused; double d_unused[ad_GRAD_MAX] = {0}; (void) d_unused;\n"
+            "    if (x > a[n])\n        { double ad_r0; <<0>> return ad_r0; }\n"
+            "    { double ad_r1; <<1>> return ad_r1; }\n}");
+}
+
+TEST(Plan, ElementNamesCollapseBlanksAndDropComments) {
+  Planned p = planOf(
+      "void f(double *a, int i)\n{\n    a[i  +\n 1 /* next */] = *a * a[0] + a[i+1];\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  ASSERT_EQ(f.names.size(), 3u);
+  EXPECT_EQ(f.names.at("a[i + 1]").value, "a[i + 1]");
+  EXPECT_EQ(f.names.at("a[i + 1]").deriv, "(d_a + (i + 1) * ad_GRAD_MAX)");
+  EXPECT_EQ(f.names.at("a[0]").deriv, "d_a");
+  EXPECT_EQ(f.names.at("a[i+1]").deriv, "(d_a + (i+1) * ad_GRAD_MAX)");
+  EXPECT_EQ(p.plan.statements[0],
+            "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = a[i + 1] +] ] ] [ ADD_T [ MUL_T [ VAL_T [ VAR_T [+ NAME_A = a[0] +] ] ] "
+            "[ VAL_T [ VAR_T [+ NAME_A = a[0] +] ] ] ] [ VAL_T [ VAR_T [+ NAME_A = a[i+1] +] ] ] ] ]");
+}
+
+TEST(Plan, ArrayParametersAndLocalArrays) {
+  Planned p = planOf(
+      "void k(double a[], const double b[4], double *restrict c, int n)\n{\n    double t[3];\n"
+      "    t[n] = b[n];\n    a[n] = t[n] * c[n];\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(f.header, "void k_d(double *a, double *d_a, const double *b, const double *d_b, double *c, double *d_c, int n)");
+  EXPECT_EQ(body(p.plan, f), "{\n    double t[3]; double d_t[3 * ad_GRAD_MAX] = {0};\n    <<0>>\n    <<1>>\n}");
+  EXPECT_EQ(f.names.at("t[n]").deriv, "(d_t + n * ad_GRAD_MAX)");
+}
+
+TEST(Plan, PrefixAvoidsNamesOfTheFile) {
+  Planned p = planOf("double f(double x, double d_x)\n{\n    return x * d_x;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(p.plan.functions[0].header,
+            "double f_d(double x, const double *dd_x, double d_x, const double *dd_d_x, double *dd_return)");
+  EXPECT_EQ(p.plan.functions[0].names.at("d_x").deriv, "dd_d_x");
+}
+
+TEST(Plan, CallsOfOtherFunctionsAndTheirClosure) {
+  cfront::Options only;
+  only.functions = {"outer"};
+  Planned p = planOf(
+      "double unrelated(double z) { return z; }\n"
+      "double inner(double u, int k) { return u * k; }\n"
+      "void scale(double *v, double s) { v[0] = v[0] * s; }\n"
+      "double outer(double *v, double x)\n{\n    scale(v, x + 1.0);\n    return inner(x, 2) * v[0];\n}\n",
+      only);
+  ASSERT_TRUE(p.ok) << p.errors;
+  ASSERT_EQ(p.plan.functions.size(), 3u);
+  EXPECT_EQ(p.plan.functions[0].name, "inner");
+  EXPECT_EQ(p.plan.functions[1].name, "scale");
+  EXPECT_EQ(p.plan.functions[2].name, "outer");
+  const cfront::Function& f = p.plan.functions[2];
+  // The statements of inner (0) and scale (1) come first.
+  EXPECT_EQ(body(p.plan, f),
+            "{\n    { double ad_t1; double d_ad_t1[ad_GRAD_MAX]; <<2>> scale_d(v, d_v, ad_t1, d_ad_t1); }\n"
+            "    { double ad_r2; double ad_c3; double d_ad_c3[ad_GRAD_MAX]; ad_c3 = inner_d(x, d_x, 2, d_ad_c3); <<3>> "
+            "return ad_r2; }\n}");
+  EXPECT_EQ(p.plan.preamble,
+            "double inner_d(double u, const double *d_u, int k, double *d_return);\n"
+            "void scale_d(double *v, double *d_v, double s, const double *d_s);\n"
+            "double outer_d(double *v, double *d_v, double x, const double *d_x, double *d_return);\n");
+}
+
+TEST(Plan, PreambleHoldsWhatTheBodiesNeed) {
+  cfront::Options options;
+  options.parserArgs = {"-DK=3", "-DFLAG"};
+  Planned p = planOf(
+      "#include <math.h>\n#define SCALE 2.0\ntypedef int index_t;\nstruct unused { int a; };\n"
+      "double offset = 1.0;\nstatic const double table[2] = {1.0, 2.0};\n"
+      "static int twice(int i) { return 2 * i; }\nint helper(int i);\n"
+      "double f(double x, index_t i)\n{\n    int j = twice(i) % 2 + helper(i);\n"
+      "    return x * table[j] * SCALE + offset;\n}\n",
+      options);
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(p.plan.preamble,
+            "#define K 3\n#define FLAG 1\n#include <math.h>\n#define SCALE 2.0\ntypedef int index_t;\n"
+            "struct unused { int a; };\nextern double offset;\nstatic const double table[2] = {1.0, 2.0};\n"
+            "static int twice(int i) { return 2 * i; }\nint helper(int i);\n"
+            "double f_d(double x, const double *d_x, index_t i, double *d_return);\n");
+}
+
+TEST(Plan, TheSameFileGivesTheSamePlan) {
+  const std::string text =
+      "#include <math.h>\nstatic double sq(double u) { return u * u; }\n"
+      "double g(double *a, double x, int n)\n{\n    double s = 0.0;\n    for (int i = 0; i < n; i++)\n"
+      "        s += sin(a[i] * x) + sq(a[i]) + pow(x, 2.0);\n    a[0] = hypot(s, x);\n    return s;\n}\n";
+  Planned one = planOf(text), two = planOf(text);
+  ASSERT_TRUE(one.ok && two.ok) << one.errors << two.errors;
+  EXPECT_EQ(one.plan.preamble, two.plan.preamble);
+  EXPECT_EQ(one.plan.statements, two.plan.statements);
+  ASSERT_EQ(one.plan.functions.size(), two.plan.functions.size());
+  for (std::size_t i = 0; i < one.plan.functions.size(); ++i) {
+    const cfront::Function &a = one.plan.functions[i], &b = two.plan.functions[i];
+    EXPECT_EQ(a.header, b.header);
+    EXPECT_EQ(body(one.plan, a), body(two.plan, b));
+    ASSERT_EQ(a.names.size(), b.names.size());
+    for (auto x = a.names.begin(), y = b.names.begin(); x != a.names.end(); ++x, ++y) {
+      EXPECT_EQ(x->first, y->first);
+      EXPECT_EQ(x->second.value, y->second.value);
+      EXPECT_EQ(x->second.deriv, y->second.deriv);
+    }
+  }
+}
+
+TEST(Plan, IntrinsicsComputeValueAndPartialsBeforeTheirBlock) {
+  Planned p = planOf("#include <math.h>\ndouble f(double x, double y)\n{\n    return atan2(y, 2.0) * sqrt(x + y);\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{\n    { double ad_r0; double ad_c1; double d_ad_c1[ad_GRAD_MAX]; double ad_p2; double ad_t3; double "
+            "d_ad_t3[ad_GRAD_MAX]; double ad_c4; double d_ad_c4[ad_GRAD_MAX]; double ad_p5; ad_c1 = atan2(y, 2.0); "
+            "ad_p2 = 2.0 / (y * y + 2.0 * 2.0); <<0>> <<1>> ad_c4 = sqrt(ad_t3); ad_p5 = 0.5 / ad_c4; <<2>> <<3>> "
+            "return ad_r0; }\n}");
+  EXPECT_EQ(p.plan.statements[0],
+            "[ INTRINSIC_T [+ ARITY_A = 1 +] [ NAME_T [+ NAME_A = atan2 +] ] [ VAL_T [ VAR_T [+ NAME_A = ad_c1 +] ] ] "
+            "[ LIST_T [ VAL_T [ VAR_T [+ NAME_A = y +] ] ] [ VAR_T [+ NAME_A = ad_p2 +] ] ] ]");
+}
+
+TEST(Plan, DeclarationsKeepTheirScopeAndOrder) {
+  Planned p = planOf(
+      "double f(double x)\n{\n    const double a = x, b = a * 2.0;\n    int n = 2;\n    {\n        double a = b;\n"
+      "        x = a;\n    }\n    return a + n;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{ double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);\n"
+            "    double a; double d_a[ad_GRAD_MAX] = {0}; <<0>> double b; double d_b[ad_GRAD_MAX] = {0}; <<1>>\n"
+            "    int n = 2;\n    {\n        double a; double d_a[ad_GRAD_MAX] = {0}; <<2>>\n        <<3>>\n    }\n"
+            "    { double ad_r0; <<4>> return ad_r0; }\n}");
+  EXPECT_EQ(p.plan.functions[0].header, "double f_d(double x, const double *ad_seed_x, double *d_return)");
+  EXPECT_EQ(p.plan.statements[1],
+            "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = b +] ] ] [ MUL_T [ VAL_T [ VAR_T [+ NAME_A = a +] ] ] [ CONST_T [+ "
+            "VALUE_A = 2.0 +] ] ] ]");
+}
+
+TEST(Plan, PassiveCallsAreTakenOutAndRunOnce) {
+  Planned p = planOf(
+      "static int twice(int i) { return 2 * i; }\ndouble noise(void);\n"
+      "double f(double x, int n)\n{\n    return x * twice(n) + (double) twice(n + 1) / noise();\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{\n    { double ad_r0; int ad_c1; int ad_c2; double ad_c3; ad_c1 = twice(n); ad_c2 = twice(n + 1); "
+            "ad_c3 = noise(); <<0>> return ad_r0; }\n}");
+  EXPECT_EQ(p.plan.statements[0],
+            "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = ad_r0 +] ] ] [ ADD_T [ MUL_T [ VAL_T [ VAR_T [+ NAME_A = x +] ] ] "
+            "[ VAR_T [+ NAME_A = ad_c1 +] ] ] [ VAR_T [+ NAME_A = (((double) ad_c2) / ad_c3) +] ] ] ]");
+}
+
+TEST(Plan, AnIndexThatIsACallIsTakenOut) {
+  Planned p = planOf(
+      "static int wrap(int i, int n) { return (i + n) % n; }\n"
+      "void f(double *u, int n)\n{\n    u[wrap(n, n)] += u[wrap(n - 1, n)];\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(body(p.plan, f),
+            "{\n    { int ad_c0; int ad_c1; ad_c0 = wrap(n, n); ad_c1 = wrap(n - 1, n); <<0>> }\n}");
+  EXPECT_EQ(p.plan.statements[0],
+            "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = u[ad_c0] +] ] ] [ ADD_T [ VAL_T [ VAR_T [+ NAME_A = u[ad_c0] +] ] ] "
+            "[ VAL_T [ VAR_T [+ NAME_A = u[ad_c1] +] ] ] ] ]");
+  EXPECT_EQ(f.names.at("u[ad_c1]").deriv, "(d_u + ad_c1 * ad_GRAD_MAX)");
+  EXPECT_NE(p.plan.preamble.find("static int wrap(int i, int n) { return (i + n) % n; }\n"), std::string::npos);
+}
+
+// Refusals not covered by the golden cases, as a table: the source and
+// the start of the expected error after "FILE:".
+TEST(Plan, Refusals) {
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"void f(double *a) { a++; a[0] = 1.0; }", "1:21: error: moving the active pointer 'a'"},
+      {"void f(double *a) { *(a + 1) = 2.0; }", "1:21: error: pointer arithmetic on an active array"},
+      {"void f(double *a) { double *p = a; p[0] = 1.0; }", "1:29: error: a local pointer to double"},
+      {"double g(double x) { return x; }\nint f(double x) { return g(x) > 0; }",
+       "2:26: error: a call of the differentiated function 'g' inside a return statement"},
+      {"double f(double x) { static double s; s = x; return s; }", "1:36: error: a static or extern double"},
+      {"void f(double *a) { double t[2][2]; t[0][0] = a[0]; }", "1:28: error: arrays of more than one dimension"},
+      {"void f(double *a, double x) { double t[2] = {x, 1.0}; a[0] = t[0]; }",
+       "1:45: error: an initialiser list with active values"},
+      {"#include <stdio.h>\nvoid f(double x) { printf(\"%g\", x); }",
+       "2:20: error: the function 'printf' is not known to the chain"},
+      {"double f(double x, int n) { while ((x = x * 2.0) < n) ; return x; }",
+       "1:37: error: an assignment to a double inside a condition"},
+      {"int f(int n) { return n; }", nullptr},
+      {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
+      {"double f(double x, double y) { return x > 0 ? y : 2.0; }", "1:39: error: ?: with active operands"},
+      {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",
+       "2:41: error: a call of 'h' inside an assignment to a double"},
+      {"int h(int);\nvoid f(double *a, int n) { a[h(n) + 1] = 1.0; }",
+       "2:30: error: a call of 'h' inside an assignment to a double"},
+      {"int h(int);\ndouble g[4];\nvoid f(double *a, int n) { a[0] = g[h(n)] * a[1]; }",
+       "3:37: error: a call of 'h' inside an assignment to a double"},
+      {"double f(double x) { return x * \"+]\"[0]; }", "1:33: error: the text '\"+]\"[0]' holds \"+]\""},
+      {"double f_d(double x) { return x; }\ndouble f(double x) { return x; }",
+       "2:8: error: the name of the derivative function, 'f_d', is already declared"},
+      {"#define g_d 1\ndouble g(double x) { return x; }", "2:8: error: the name of the derivative function, 'g_d'"},
+      {"/* g_d is g's derivative */\ndouble g(double x) { return x; }", nullptr},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    if (!c.error) {
+      EXPECT_TRUE(p.ok) << c.source << "\n" << p.errors;
+      continue;
+    }
+    EXPECT_FALSE(p.ok) << c.source;
+    std::size_t colon = p.errors.find(".c:");
+    ASSERT_NE(colon, std::string::npos) << p.errors;
+    EXPECT_EQ(p.errors.compare(colon + 3, std::strlen(c.error), c.error), 0) << c.source << "\n" << p.errors;
+    EXPECT_TRUE(p.plan.statements.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The driver adjoint-c with stand-in stages: a copy of adjoint-c in a fresh
+// folder beside three small shell scripts named c2zel, adjoint and zel2c.
+// Being a copy, it runs the programs beside it, as an installed one does.
+// The scripts log their arguments, write their output files from their
+// inputs (so the output shows the order of the chain), and fail or end by a
+// signal when the test asks (FAKE_FAIL_<stage>, FAKE_SIGNAL_<stage>), after
+// writing their output, as a stage that leaves a partial file would.
+// Checked: the arguments each stage gets, that the chain stops at the first
+// failure with its status, that OUTPUT is never left behind then (not even
+// one from an earlier run), that the temporary folder goes and --keep
+// keeps, the usage errors, --help and --version.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const FAKE_STAGE = R"(#!/bin/sh
+name=${0##*/}
+printf '%s' "$name" >> "$FAKE_LOG"
+for arg in "$@"; do printf ' [%s]' "$arg" >> "$FAKE_LOG"; done
+echo >> "$FAKE_LOG"
+case $name in
+  c2zel) printf 'statements of %s\n' "$1" > "$2" ;;
+  adjoint) { cat "$1"; echo generated; } > "$2" ;;
+  zel2c) { cat "$2"; echo "C of $1"; } > "$3" ;;
+esac
+eval "status=\${FAKE_FAIL_$name:-}"
+if [ -n "$status" ]; then echo "$name: failing as asked" >&2; exit "$status"; fi
+eval "signal=\${FAKE_SIGNAL_$name:-}"
+if [ -n "$signal" ]; then kill -s "$signal" $$; fi
+eval "parent=\${FAKE_TERM_PARENT_$name:-}"
+if [ -n "$parent" ]; then kill -s TERM $PPID; exec sleep 30; fi
+exit 0
+)";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Outcome {
+  int status = -1;  // the exit status, -1 when ended by a signal
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+class Driver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/adjoint-c-test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directories(root_ / "bin");
+    fs::create_directories(root_ / "tmp");
+    fs::create_directories(root_ / "work");
+    fs::copy_file(ADJOINT_C_BINARY, root_ / "bin" / "adjoint-c");
+    for (const char* stage : {"c2zel", "adjoint", "zel2c"}) {
+      writeFile(root_ / "bin" / stage, FAKE_STAGE);
+      fs::permissions(root_ / "bin" / stage, fs::perms::owner_all);
+    }
+    writeFile(root_ / "work" / "f.c", "double f(double x) { return x; }\n");
+    setenv("FAKE_LOG", (root_ / "log").c_str(), 1);
+    setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+    for (const char* stage : {"c2zel", "adjoint", "zel2c"}) {
+      unsetenv((std::string("FAKE_FAIL_") + stage).c_str());
+      unsetenv((std::string("FAKE_SIGNAL_") + stage).c_str());
+      unsetenv((std::string("FAKE_TERM_PARENT_") + stage).c_str());
+    }
+  }
+
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(root_);
+  }
+
+  // Runs the copy of adjoint-c in work/ with the arguments (each quoted).
+  Outcome run(const std::vector<std::string>& args) {
+    std::string command = "cd '" + (root_ / "work").string() + "' && exec '" + (root_ / "bin" / "adjoint-c").string() + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " > '" + (root_ / "stdout").string() + "' 2> '" + (root_ / "stderr").string() + "'";
+    const int raw = std::system(command.c_str());
+    Outcome result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    result.out = readFile(root_ / "stdout");
+    result.err = readFile(root_ / "stderr");
+    return result;
+  }
+
+  std::string log() { return readFile(root_ / "log"); }
+  fs::path work(const char* name) { return root_ / "work" / name; }
+
+  // The folder the stages wrote into: that of c2zel's second argument.
+  std::string stagesFolder() {
+    const std::string text = log();
+    const std::size_t begin = text.find("] [") + 3;
+    const std::size_t end = text.find("/statements.zel]");
+    return begin < end && end != std::string::npos ? text.substr(begin, end - begin) : std::string();
+  }
+
+  bool temporaryFoldersLeft() { return !fs::is_empty(root_ / "tmp"); }
+
+  fs::path root_;
+};
+
+TEST_F(Driver, RunsTheThreeStagesInOrderAndWritesOutput) {
+  const Outcome run = this->run({"f.c", "f_d.c", "--function", "f", "--grad-max", "3", "--inline", "-I", "inc",
+                             "-D", "N=2", "--max-arity", "4", "--no-optimize"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+  const std::string dir = stagesFolder();
+  EXPECT_EQ(dir.rfind((root_ / "tmp" / "adjoint-c.").string(), 0), 0u) << dir;
+  EXPECT_EQ(log(),
+            "c2zel [f.c] [" + dir + "/statements.zel] [--function] [f] [--grad-max] [3] [--inline] [-I] [inc]"
+            " [-D] [N=2] [--max-arity] [4] [--no-optimize]\n"
+            "adjoint [" + dir + "/statements.zel] [" + dir + "/generated.zel]\n"
+            "zel2c [f.c] [" + dir + "/generated.zel] [" + dir + "/output.c]\n");
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
+TEST_F(Driver, JoinedOptionValuesAreHandedOnSeparately) {
+  const Outcome run = this->run({"--grad-max=2", "-Iinc dir", "f.c", "-DN", "--function=f", "f_d.c", "-DM=a b"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string dir = stagesFolder();
+  EXPECT_EQ(log().substr(0, log().find('\n')),
+            "c2zel [f.c] [" + dir + "/statements.zel] [--grad-max] [2] [-I] [inc dir] [-D] [N] [--function] [f]"
+            " [-D] [M=a b]");
+}
+
+TEST_F(Driver, ASourceAfterTheEndOfTheOptionsReachesTheStagesAsAPath) {
+  fs::copy_file(work("f.c"), work("-f.c"));
+  const Outcome run = this->run({"--", "-f.c", "f_d.c"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(log().substr(0, log().find(']') + 1), "c2zel [./-f.c]");
+  EXPECT_EQ(readFile(work("f_d.c")), "statements of ./-f.c\ngenerated\nC of ./-f.c\n");
+}
+
+struct Failure {
+  const char* stage;
+  const char* ran;  // the stages that ran, in order
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.stage; }
+
+class DriverFailure : public Driver, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(DriverFailure, StopsWithTheStagesStatusAndLeavesNoOutput) {
+  setenv((std::string("FAKE_FAIL_") + GetParam().stage).c_str(), "3", 1);
+  writeFile(work("f_d.c"), "from an earlier run\n");
+  const Outcome run = this->run({"f.c", "f_d.c"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, std::string(GetParam().stage) + ": failing as asked\n");
+  std::string ran;
+  std::istringstream lines(log());
+  for (std::string line; std::getline(lines, line);) ran += line.substr(0, line.find(' ')) + " ";
+  EXPECT_EQ(ran, GetParam().ran);
+  EXPECT_FALSE(fs::exists(work("f_d.c")));
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStage, DriverFailure,
+                         ::testing::Values(Failure{"c2zel", "c2zel "}, Failure{"adjoint", "c2zel adjoint "},
+                                           Failure{"zel2c", "c2zel adjoint zel2c "}),
+                         [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.stage); });
+
+TEST_F(Driver, AStageEndedBySignalIsNamedAndGivesStatus128PlusTheSignal) {
+  setenv("FAKE_SIGNAL_adjoint", "SEGV", 1);
+  const Outcome run = this->run({"f.c", "f_d.c"});
+  EXPECT_EQ(run.status, 128 + SIGSEGV);
+  EXPECT_EQ(run.err, "adjoint-c: adjoint was ended by signal 11 (Segmentation fault)\n");
+  EXPECT_EQ(log().find("zel2c"), std::string::npos);
+  EXPECT_FALSE(fs::exists(work("f_d.c")));
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
+TEST_F(Driver, ASignalToTheDriverEndsTheStageAndTheDriverAfterItsCleanUp) {
+  // The stand-in c2zel sends SIGTERM to adjoint-c and waits to be ended.
+  setenv("FAKE_TERM_PARENT_c2zel", "1", 1);
+  writeFile(work("f_d.c"), "from an earlier run\n");
+  const Outcome run = this->run({"f.c", "f_d.c"});
+  EXPECT_EQ(run.signal, SIGTERM);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(log().find("adjoint ["), std::string::npos);
+  EXPECT_FALSE(fs::exists(work("f_d.c")));
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
+TEST_F(Driver, AMissingStageIsAOneLineError) {
+  fs::remove(root_ / "bin" / "zel2c");
+  const Outcome run = this->run({"f.c", "f_d.c"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "adjoint-c: cannot run " + (root_ / "bin" / "zel2c").string() + ": No such file or directory\n");
+  EXPECT_FALSE(fs::exists(work("f_d.c")));
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
+TEST_F(Driver, KeepWritesTheIntermediateFilesIntoTheFolderAndKeepsThem) {
+  const Outcome run = this->run({"f.c", "f_d.c", "--keep", "kept"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(stagesFolder(), "kept");
+  EXPECT_EQ(readFile(work("kept") / "statements.zel"), "statements of f.c\n");
+  EXPECT_EQ(readFile(work("kept") / "generated.zel"), "statements of f.c\ngenerated\n");
+  EXPECT_FALSE(fs::exists(work("kept") / "output.c"));
+  EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
+TEST_F(Driver, KeepRemovesTheFilesOfAnEarlierRunFirst) {
+  fs::create_directories(work("kept"));
+  writeFile(work("kept") / "generated.zel", "stale\n");
+  writeFile(work("kept") / "notes.txt", "the user's\n");
+  setenv("FAKE_FAIL_c2zel", "1", 1);
+  const Outcome run = this->run({"f.c", "f_d.c", "--keep=kept"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(fs::exists(work("kept") / "statements.zel")) << "a failed stage's file is kept for inspection";
+  EXPECT_FALSE(fs::exists(work("kept") / "generated.zel"));
+  EXPECT_EQ(readFile(work("kept") / "notes.txt"), "the user's\n");
+}
+
+TEST_F(Driver, AnOutputFolderOnAnotherFileSystemGetsACompleteFile) {
+  // The stages write under TMPDIR; a different file system there makes the
+  // result a copy beside OUTPUT and a rename instead of one rename.
+  struct stat shm, here;
+  if (stat("/dev/shm", &shm) != 0 || stat(root_.c_str(), &here) != 0 || shm.st_dev == here.st_dev ||
+      access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no writable /dev/shm on another file system";
+  char pattern[] = "/dev/shm/adjoint-c-test.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  setenv("TMPDIR", pattern, 1);
+  const Outcome run = this->run({"f.c", "f_d.c"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 2)
+      << "only f.c and f_d.c";
+  EXPECT_TRUE(fs::is_empty(pattern));
+  fs::remove_all(pattern);
+}
+
+TEST_F(Driver, OutputThatIsTheSourceIsRefusedBeforeAnyStage) {
+  const Outcome run = this->run({"f.c", "./f.c"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "adjoint-c: OUTPUT ./f.c is the source file itself\n");
+  EXPECT_EQ(log(), "");
+  EXPECT_EQ(readFile(work("f.c")), "double f(double x) { return x; }\n");
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* err;
+};
+
+void PrintTo(const UsageCase& usage, std::ostream* out) { *out << usage.name; }
+
+class DriverUsage : public Driver, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
+  writeFile(work("f_d.c"), "the user's\n");
+  const Outcome run = this->run(GetParam().args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().err);
+  EXPECT_EQ(log(), "");
+  EXPECT_EQ(readFile(work("f_d.c")), "the user's\n") << "a usage error runs nothing and removes nothing";
+}
+
+const char* const USAGE_TEXT =
+    "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--inline]\n"
+    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--keep DIR]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriverUsage,
+    ::testing::Values(
+        UsageCase{"NoArguments", {}, USAGE_TEXT},
+        UsageCase{"OneFile", {"f.c"}, "adjoint-c: SOURCE.c and OUTPUT.c are needed\n"},
+        UsageCase{"ThreeFiles", {"f.c", "f_d.c", "g.c"}, "adjoint-c: unexpected argument 'g.c'\n"},
+        UsageCase{"UnknownOption", {"f.c", "f_d.c", "--fast"},
+                  "adjoint-c: unknown option '--fast' (adjoint-c --help lists the options)\n"},
+        UsageCase{"ValueMissingAtTheEnd", {"f.c", "f_d.c", "--function"},
+                  "adjoint-c: option --function needs a value\n"},
+        UsageCase{"EmptyValue", {"f.c", "f_d.c", "--keep="}, "adjoint-c: option --keep needs a value\n"},
+        UsageCase{"IncludeWithoutFolder", {"f.c", "f_d.c", "-I"}, "adjoint-c: option -I needs a value\n"},
+        UsageCase{"FlagWithValue", {"f.c", "f_d.c", "--inline=yes"}, "adjoint-c: option --inline takes no value\n"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Driver, HelpAndVersion) {
+  Outcome run = this->run({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind(USAGE_TEXT, 0), 0u);
+  EXPECT_NE(run.out.find("--keep DIR"), std::string::npos);
+  EXPECT_EQ(run.err, "");
+  run = this->run({"f.c", "--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "adjoint-c " ADJOINT_VERSION "\n");
+  EXPECT_EQ(log(), "");
+}
+
+}  // namespace

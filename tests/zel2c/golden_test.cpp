@@ -1,0 +1,58 @@
+// Golden cases of the program: each folder of cases/ holds source.c and
+// generated.zel (and optionally args, and output.before: an OUTPUT.c left
+// from an earlier run), with the expected stdout, stderr and status and,
+// when the run succeeds, the expected output.c byte for byte. That output is
+// compiled with the system C compiler, warnings as errors, given only the
+// run-time library's folder; with a check.c beside it, it is linked with
+// source.c and check.c, whose main compares F_d with derivatives worked out
+// by hand, and run. A failing run must leave no output.c behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "case_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using casefolder::readFile;
+
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+int shell(const std::string& command) {
+  int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST_P(Golden, MatchesTheCase) {
+  const fs::path source = fs::path(ZEL2C_CASES_DIR) / GetParam();
+  const fs::path work = casefolder::freshCopy(source, "zel2c-golden-", {"source.c", "generated.zel"});
+  if (fs::exists(source / "output.before")) fs::copy_file(source / "output.before", work / "output.c");
+  ASSERT_TRUE(casefolder::runAndCompareStreams(source, work, ZEL2C_BINARY, "source.c generated.zel output.c"));
+
+  if (!fs::exists(source / "output.c")) {
+    EXPECT_FALSE(fs::exists(work / "output.c")) << "a failed run left an output behind";
+    for (const auto& entry : fs::directory_iterator(work))
+      EXPECT_EQ(entry.path().filename().string().find(".zel2c-"), std::string::npos) << entry.path();
+    return;
+  }
+  EXPECT_EQ(readFile(work / "output.c"), readFile(source / "output.c"));
+
+  const std::string cc = std::string("'") + ZEL2C_CC + "' -std=c99 -Wall -Wextra -pedantic -Werror -I '" +
+                         ZEL2C_RUNTIME_INCLUDE + "'";
+  const std::string in = "cd '" + work.string() + "' && ";
+  EXPECT_EQ(shell(in + cc + " -c output.c -o output.o"), 0) << "output.c does not compile warning-free";
+  if (!fs::exists(source / "check.c")) return;
+  fs::copy_file(source / "check.c", work / "check.c");
+  ASSERT_EQ(shell(in + cc + " -c source.c -o source.o && " + cc + " -c check.c -o check.o && '" + ZEL2C_CC +
+                  "' output.o source.o check.o -lm -o check"),
+            0);
+  EXPECT_EQ(shell(in + "./check"), 0) << "the derivatives differ from the ones worked out by hand";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(casefolder::caseNames(ZEL2C_CASES_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace

@@ -1,0 +1,441 @@
+// A generator's block as a C compound statement; see block_printer.h.
+#include "block_printer.h"
+
+#include <cstring>
+
+#include <zel/attributes.h>
+#include <zel/node_types.h>
+#include "c_text.h"
+#include "cfront/chain_bindings.h"
+#include "zel2c_error.h"
+
+namespace zel2c {
+
+namespace {
+
+// A declaration line is broken before it grows past this many columns.
+constexpr std::size_t DECLARATION_COLUMNS = 100;
+
+std::size_t childCount(ZEL* node) {
+  std::size_t count = 0;
+  for (ZEL* child = node->d(); child; child = child->r()) ++count;
+  return count;
+}
+
+std::string typeName(ZEL* node) { return type2Name(node->type()); }
+
+bool isDecimalCount(const std::string& text) {
+  if (text.empty() || text.size() > 6) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The run-time routine's arguments: which positions hold derivative
+// objects and which hold partials that pass through "..." (only those of
+// ad_adj_axpy_n). Throws Error for a routine the library does not define or
+// a call with the wrong number of arguments.
+struct CallShape {
+  std::vector<bool> derivative;
+  std::vector<bool> variadicPartial;
+  // A term's derivative object passed through ad_adj_axpy_n's "...": the
+  // routine reads it as const double *, and va_arg needs exactly that type.
+  std::vector<bool> variadicTerm;
+};
+
+CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
+  const std::string prefix = "ad_adj_axpy_";
+  const std::size_t count = args.size();
+  CallShape shape;
+  shape.derivative.assign(count, false);
+  shape.variadicPartial.assign(count, false);
+  shape.variadicTerm.assign(count, false);
+  auto wrongCount = [&](std::size_t expected) {
+    return Error("the call of " + routine + " has " + std::to_string(count) + " arguments, not " +
+                 std::to_string(expected));
+  };
+  if (routine == prefix + "copy") {
+    if (count != 2) throw wrongCount(2);
+    shape.derivative = {true, true};
+    return shape;
+  }
+  std::string suffix = routine.compare(0, prefix.size(), prefix) == 0 ? routine.substr(prefix.size()) : "";
+  if (suffix == "n") {
+    const char* k = count > 0 && args[0]->type() == CONST_T ? args[0]->getAttr(VALUE_A) : nullptr;
+    if (!k || !isDecimalCount(k))
+      throw Error("the first argument of ad_adj_axpy_n is not a count of terms (a decimal constant)");
+    std::size_t terms = std::stoul(k);
+    if (count != 2 * terms + 2) throw wrongCount(2 * terms + 2);
+    for (std::size_t i = 1; i < count; ++i) {
+      shape.derivative[i] = i % 2 == 1;
+      shape.variadicPartial[i] = i % 2 == 0;
+      shape.variadicTerm[i] = i >= 3 && i % 2 == 1;
+    }
+    return shape;
+  }
+  if (!isDecimalCount(suffix) || std::stoul(suffix) > static_cast<unsigned long>(cfront::MAX_ARITY))
+    throw Error("a call of " + routine + ", which the run-time library does not define (it has " + prefix +
+                "copy, " + prefix + "n and " + prefix + "0 to " + prefix + std::to_string(cfront::MAX_ARITY) + ")");
+  std::size_t terms = std::stoul(suffix);
+  if (count != 2 * terms + 1) throw wrongCount(2 * terms + 1);
+  for (std::size_t i = 0; i < count; ++i) shape.derivative[i] = i % 2 == 0;
+  return shape;
+}
+
+}  // namespace
+
+BlockPrinter::BlockPrinter(const ReturnBindings& bindings, std::string indentUnit)
+    : bindings_(bindings), unit_(std::move(indentUnit)), temporaries_(bindings.temporaryTypes) {}
+
+void BlockPrinter::indexNames(const std::map<std::string, cfront::ActiveRef>& names) {
+  if (indexed_ == &names && names_.size() == names.size()) return;
+  names_.clear();
+  names_.reserve(names.size());
+  for (const auto& entry : names) names_.emplace(std::string_view(entry.first), &entry.second);
+  indexed_ = &names;
+}
+
+// block: #(STMTS_T statement*) with VARS_A "!!loc_0,!!adj_0,..."
+void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names,
+                         const std::string& indent, std::string& out) {
+  indexNames(names);
+  out_ = &out;
+  temporaries_.clear();
+  if (block->type() != STMTS_T) throw Error("a " + typeName(block) + " where a block (STMTS_T) belongs");
+  if (const char* vars = block->getAttr(VARS_A)) temporaries_.declare(vars);
+  const std::string inner = indent + unit_;
+  out += "{\n";
+  writeDeclarations(inner);
+  for (ZEL* child = block->d(); child; child = child->r()) statement(child, inner);
+  for (const Temporary& t : temporaries_.inOrder())
+    if (!t.read) out += inner + "(void)" + t.cName + ";\n";
+  out += indent;
+  out += '}';
+}
+
+// double ad_loc_0, ad_adj_0;
+// int ad_i_0;
+void BlockPrinter::writeDeclarations(const std::string& indent) {
+  std::string& out = *out_;
+  for (const char* cType : {"double", "int"}) {
+    std::size_t lineStart = out.size();
+    bool first = true;
+    for (const Temporary& t : temporaries_.inOrder()) {
+      if (std::strcmp(t.cType, cType) != 0) continue;
+      if (first) {
+        out += indent;
+        out += cType;
+        out += ' ';
+        first = false;
+      } else if (out.size() - lineStart + t.cName.size() + 2 > DECLARATION_COLUMNS) {
+        out += ",\n";
+        lineStart = out.size();
+        out += indent + unit_;
+      } else {
+        out += ", ";
+      }
+      out += t.cName;
+    }
+    if (!first) out += ";\n";
+  }
+}
+
+// statement: #(ASSGN_T target expression+) | #(CALL_T NAME_T LIST_T) | #(FOR_LOOP_T ...)
+void BlockPrinter::statement(ZEL* node, const std::string& indent) {
+  switch (node->type()) {
+    case ASSGN_T:
+      *out_ += indent;
+      assignment(node);
+      return;
+    case CALL_T:
+      *out_ += indent;
+      call(node);
+      return;
+    case FOR_LOOP_T:
+      loop(node, indent);
+      return;
+    default:
+      throw Error("a " + typeName(node) + " statement, which zel2c cannot write as C");
+  }
+}
+
+// #(ASSGN_T target e)        -> target = e;
+// #(ASSGN_T target e1 ... ek) -> target = e1 + ... + ek;  (the sum, left to right)
+void BlockPrinter::assignment(ZEL* node) {
+  ZEL* left = node->d();
+  ZEL* first = left ? left->r() : nullptr;
+  if (!first) throw Error("an assignment (ASSGN_T) without a right side");
+  target(left);
+  *out_ += " = ";
+  if (!first->r()) {
+    expression(first, ASSIGNMENT_RHS);
+  } else {
+    for (ZEL* term = first; term; term = term->r()) {
+      if (term != first) *out_ += " + ";
+      expression(term, term == first ? ADDITIVE : MULTIPLICATIVE);
+    }
+  }
+  *out_ += ";\n";
+}
+
+// #(CALL_T #(NAME_T) #(LIST_T argument*)) -> routine(arguments);
+void BlockPrinter::call(ZEL* node) {
+  ZEL* name = node->d();
+  ZEL* list = name ? name->r() : nullptr;
+  if (!name || name->type() != NAME_T || !list || list->type() != LIST_T || list->r())
+    throw Error("a call (CALL_T) that is not (NAME_T, LIST_T)");
+  std::string routine = text(name, NAME_A);
+  std::vector<ZEL*>& args = args_;
+  args.clear();
+  for (ZEL* arg = list->d(); arg; arg = arg->r()) args.push_back(arg);
+  CallShape shape = shapeOf(routine, args);
+  std::string& out = *out_;
+  out += routine;
+  out += '(';
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) out += ", ";
+    if (shape.derivative[i] && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
+      throw Error("argument " + std::to_string(i + 1) + " of " + routine + " is a " + typeName(args[i]) +
+                  ", not a derivative object");
+    if (shape.variadicPartial[i] && !isKnownDouble(args[i])) {
+      out += "(double)";
+      expression(args[i], UNARY);
+    } else if (shape.variadicTerm[i]) {
+      out += "(const double *)";
+      expression(args[i], UNARY);
+    } else {
+      expression(args[i], ASSIGNMENT_RHS);
+    }
+  }
+  out += ");\n";
+}
+
+// #(FOR_LOOP_T index start bound step #(STMTS_T statement*))
+//   -> for (index = start; index < bound; index += step) { statements }
+void BlockPrinter::loop(ZEL* node, const std::string& indent) {
+  ZEL* parts[5] = {};
+  std::size_t count = 0;
+  for (ZEL* part = node->d(); part; part = part->r())
+    if (count++ < 5) parts[count - 1] = part;
+  if (count != 5 || parts[0]->type() != LOC_T || parts[4]->type() != STMTS_T || parts[4]->getAttr(VARS_A))
+    throw Error("a loop (FOR_LOOP_T) that is not (index, start, bound, step, body)");
+  Temporary& index = temporary(parts[0]);
+  index.read = true;
+  const std::string name = index.cName;
+  std::string& out = *out_;
+  out += indent + "for (" + name + " = ";
+  expression(parts[1], ASSIGNMENT_RHS);
+  out += "; " + name + " < ";
+  expression(parts[2], ADDITIVE);
+  out += "; " + name + " += ";
+  expression(parts[3], ASSIGNMENT_RHS);
+  out += ") {\n";
+  const std::string inner = indent + unit_;
+  for (ZEL* child = parts[4]->d(); child; child = child->r()) statement(child, inner);
+  out += indent + "}\n";
+}
+
+// target: #(LOC_T) | #(VAL_T #(VAR_T)) | #(DERIV_T #(VAR_T) #(LIST_T index))
+void BlockPrinter::target(ZEL* node) {
+  switch (node->type()) {
+    case LOC_T:
+      *out_ += temporary(node).cName;
+      return;
+    case VAL_T: {
+      const std::string& value = active(node).value;
+      if (bindingOf(value) < POSTFIX)
+        *out_ += "(" + value + ")";
+      else
+        *out_ += value;
+      return;
+    }
+    case DERIV_T:
+      if (childCount(node) == 2) {
+        derivative(node);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  throw Error("a " + typeName(node) + " as the left side of an assignment");
+}
+
+// The node, in parentheses when it binds less tightly than needed.
+void BlockPrinter::expression(ZEL* node, int needed) {
+  if (bindingOfNode(node) < needed) {
+    *out_ += '(';
+    bareExpression(node);
+    *out_ += ')';
+  } else {
+    bareExpression(node);
+  }
+}
+
+int BlockPrinter::bindingOfNode(ZEL* node) {
+  switch (node->type()) {
+    case ADD_T:
+    case SUB_T:
+      return childCount(node) == 1 ? UNARY : ADDITIVE;
+    case MUL_T:
+    case DIV_T:
+      return MULTIPLICATIVE;
+    case MINUS_T:
+      return UNARY;
+    case VAL_T:
+      return bindingOf(active(node).value);
+    case VAR_T:
+      return bindingOf(text(node, NAME_A));
+    case CONST_T:
+      return bindingOf(text(node, VALUE_A));
+    case DERIV_T:
+      if (childCount(node) == 1) return bindingOf(active(node).deriv);
+      return POSTFIX;
+    default:
+      return POSTFIX;
+  }
+}
+
+// expression: #(ADD_T e e) | #(SUB_T e e) | #(MUL_T e e) | #(DIV_T e e)
+//           | #(MINUS_T e) | #(ADD_T e) | #(SUB_T e)
+//           | #(VAL_T #(VAR_T)) | #(VAR_T) | #(CONST_T) | #(LOC_T) | #(DERIV_T ...)
+void BlockPrinter::bareExpression(ZEL* node) {
+  std::string& out = *out_;
+  const int type = node->type();
+  const std::size_t count = childCount(node);
+  if ((type == ADD_T || type == SUB_T || type == MUL_T || type == DIV_T) && count == 2) {
+    const int level = type == ADD_T || type == SUB_T ? ADDITIVE : MULTIPLICATIVE;
+    const char* op = type == ADD_T ? " + " : type == SUB_T ? " - " : type == MUL_T ? " * " : " / ";
+    expression(node->d(), level);  // a - b - c is (a - b) - c: the right operand needs more
+    out += op;
+    expression(node->d()->r(), level + 1);
+    return;
+  }
+  if ((type == MINUS_T || type == ADD_T || type == SUB_T) && count == 1) {
+    out += type == ADD_T ? '+' : '-';
+    // - -x would read as the decrement --x.
+    expression(node->d(), startsWithSign(node->d()) ? POSTFIX + 1 : UNARY);
+    return;
+  }
+  switch (type) {
+    case VAL_T:
+      out += active(node).value;
+      return;
+    case VAR_T:
+      out += leafText(node, NAME_A);
+      return;
+    case CONST_T:
+      out += leafText(node, VALUE_A);
+      return;
+    case LOC_T: {
+      Temporary& t = temporary(node);
+      t.read = true;
+      out += t.cName;
+      return;
+    }
+    case DERIV_T:
+      derivative(node);
+      return;
+    case ADD_T:
+    case SUB_T:
+    case MUL_T:
+    case DIV_T:
+    case MINUS_T:
+      throw Error("a " + typeName(node) + " with " + std::to_string(count) + " operands");
+    default:
+      throw Error("a " + typeName(node) + " node in an expression, which zel2c cannot write as C");
+  }
+}
+
+bool BlockPrinter::startsWithSign(ZEL* node) {
+  const int type = node->type();
+  if (type == MINUS_T || ((type == ADD_T || type == SUB_T) && childCount(node) == 1)) return true;
+  const char* leaf = nullptr;
+  if (type == VAR_T) leaf = text(node, NAME_A);
+  if (type == CONST_T) leaf = text(node, VALUE_A);
+  if (type == VAL_T) leaf = active(node).value.c_str();
+  return leaf && (leaf[0] == '-' || leaf[0] == '+');
+}
+
+// #(DERIV_T{NAME_A=adj} #(VAR_T x))               -> the plan's pointer for x
+// #(DERIV_T{NAME_A=adj} #(VAR_T x) #(LIST_T i))   -> pointer[i]
+void BlockPrinter::derivative(ZEL* node) {
+  std::string object = text(node, NAME_A);
+  if (!bindings_.derivativeObjects.count(object))
+    throw Error("the derivative object '" + object + "', which no AD_DERIV_" + object + " binding declares");
+  const std::string& deriv = active(node).deriv;
+  ZEL* index = node->d()->r();
+  if (!index) {
+    *out_ += deriv;
+    return;
+  }
+  if (index->type() != LIST_T || childCount(index) != 1 || index->r())
+    throw Error("a derivative object (DERIV_T) whose component is not one LIST_T(index)");
+  if (bindingOf(deriv) < POSTFIX)
+    *out_ += "(" + deriv + ")";
+  else
+    *out_ += deriv;
+  *out_ += '[';
+  expression(index->d(), LOOSE);
+  *out_ += ']';
+}
+
+// Double already: a temporary of type double, an active value, a double
+// literal, and arithmetic on those alone.
+bool BlockPrinter::isKnownDouble(ZEL* node) {
+  switch (node->type()) {
+    case LOC_T:
+      return std::strcmp(temporary(node).cType, "double") == 0;
+    case VAL_T:
+      return true;
+    case CONST_T:
+      return isDoubleLiteral(text(node, VALUE_A));
+    case ADD_T:
+    case SUB_T:
+    case MUL_T:
+    case DIV_T:
+    case MINUS_T:
+      for (ZEL* child = node->d(); child; child = child->r())
+        if (!isKnownDouble(child)) return false;
+      return node->d() != nullptr;
+    default:
+      return false;
+  }
+}
+
+BlockPrinter::Temporary& BlockPrinter::temporary(ZEL* loc) {
+  const char* name = text(loc, NAME_A);
+  Temporary* found = temporaries_.find(name);
+  if (!found) throw Error(std::string("the temporary '") + name + "' is not among the block's VARS_A");
+  return *found;
+}
+
+// The plan's C text for the variable that names the active value: the first
+// child of a VAL_T or DERIV_T.
+const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
+  ZEL* var = node->d();
+  if (!var || var->type() != VAR_T)
+    throw Error("a " + typeName(node) + " whose first child is not a variable (VAR_T)");
+  const char* name = text(var, NAME_A);
+  auto found = names_.find(std::string_view(name));
+  if (found == names_.end())
+    throw Error(std::string("the variable '") + name + "' is not an active value of the function in the plan");
+  return *found->second;
+}
+
+// A passive leaf's or a constant's C text, copied as it is.
+const char* BlockPrinter::leafText(ZEL* node, const char* attribute) {
+  const char* value = text(node, attribute);
+  if (!isCopyableExpression(value))
+    throw Error("the " + typeName(node) + " text '" + value +
+                "' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)");
+  return value;
+}
+
+const char* BlockPrinter::text(ZEL* node, const char* attribute) {
+  const char* value = node->getAttr(attribute);
+  if (!value || !*value) throw Error("a " + typeName(node) + " without " + attribute);
+  return value;
+}
+
+}  // namespace zel2c

@@ -1,0 +1,78 @@
+// Printing one of the generator's blocks as C.
+//
+// A block (STMTS_T) becomes a C compound statement: its VARS_A temporaries
+// declared by their types ("!!loc_0" -> double ad_loc_0, "!!i_0" -> int
+// ad_i_0), then its statements: assignments (one with k + 1 children assigns
+// the sum of the k), the run-time library's calls and the inline loop over
+// the components. An active value (VAL_T) is written as the plan's C lvalue
+// for its ZEL name, a derivative object (DERIV_T) as the plan's pointer,
+// indexed for one component; a passive leaf or a constant as its text.
+// Operators get the parentheses C's precedence needs to keep the tree's
+// order of evaluation, and no others. The partials passed through the
+// variadic ad_adj_axpy_n are cast to double unless they are doubles already
+// (temporaries, active values, double literals). A temporary that the block
+// sets but never reads is used once with (void), so the result compiles
+// without warnings.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <zel/node.h>
+#include "cfront/plan.h"
+#include "return_bindings.h"
+#include "temporary_table.h"
+
+namespace zel2c {
+
+class BlockPrinter {
+ public:
+  // indentUnit: what each level of nesting adds to the indentation.
+  explicit BlockPrinter(const ReturnBindings& bindings, std::string indentUnit = "    ");
+
+  // Appends block to out. The opening '{' continues the current line; every
+  // later line starts with indent plus the nesting, the closing '}' with
+  // indent; nothing follows it. Names are looked up in names (the
+  // function's active values). Throws Error on a tree it cannot print; out
+  // may then hold part of the block.
+  void print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names, const std::string& indent,
+             std::string& out);
+
+ private:
+  using Temporary = TemporaryTable::Temporary;
+
+  void indexNames(const std::map<std::string, cfront::ActiveRef>& names);
+  void writeDeclarations(const std::string& indent);
+  void statement(ZEL* node, const std::string& indent);
+  void assignment(ZEL* node);
+  void call(ZEL* node);
+  void loop(ZEL* node, const std::string& indent);
+  void target(ZEL* node);
+  void expression(ZEL* node, int needed);
+  void bareExpression(ZEL* node);
+  void derivative(ZEL* node);
+  int bindingOfNode(ZEL* node);
+  bool startsWithSign(ZEL* node);
+  bool isKnownDouble(ZEL* node);
+  Temporary& temporary(ZEL* loc);
+  const cfront::ActiveRef& active(ZEL* val);
+  const char* text(ZEL* node, const char* attribute);
+  const char* leafText(ZEL* node, const char* attribute);
+
+  const ReturnBindings& bindings_;
+  std::string unit_;
+  // The active values of the function being printed, by name: a hashed
+  // index of its map, made when its first block comes.
+  const std::map<std::string, cfront::ActiveRef>* indexed_ = nullptr;
+  std::unordered_map<std::string_view, const cfront::ActiveRef*> names_;
+  // State of the block being printed.
+  std::string* out_ = nullptr;
+  TemporaryTable temporaries_;
+  std::vector<ZEL*> args_;  // a call's arguments, room kept between calls
+};
+
+}  // namespace zel2c

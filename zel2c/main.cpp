@@ -1,0 +1,119 @@
+// Entry point: zel2c SOURCE.c GENERATED.zel OUTPUT.c, or zel2c --help |
+// --version.
+//
+// Every failure is one line on standard error (the C front end's
+// diagnostics as Clang formats them, the reader's messages for text that is
+// not ZEL, "zel2c: ..." for the rest) and exit status 1, and leaves no
+// OUTPUT.c behind. The work runs on a thread with a large stack, since the
+// printer recurses into trees as deep as the reader admits.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <string>
+
+#include <zel/fatal.h>
+#include <zel/large_stack.h>
+#include "output_file.h"
+#include "translate.h"
+#include "zel2c_error.h"
+
+namespace {
+
+const char* const USAGE = "usage: zel2c SOURCE.c GENERATED.zel OUTPUT.c";
+
+const char* const HELP =
+    "Writes OUTPUT.c, the derivative functions F_d of the C file SOURCE.c, from\n"
+    "GENERATED.zel, the generator's blocks for the statements c2zel took from it:\n"
+    "\n"
+    "  c2zel SOURCE.c STATEMENTS.zel [options]\n"
+    "  adjoint STATEMENTS.zel GENERATED.zel\n"
+    "  zel2c SOURCE.c GENERATED.zel OUTPUT.c\n"
+    "\n"
+    "The functions and parser arguments c2zel used come from GENERATED's bindings;\n"
+    "SOURCE.c must be the file c2zel read. OUTPUT.c compiles with the folder of\n"
+    "the run-time library's header ad_adj.h as its include path.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n";
+
+struct Run {
+  zel2c::Paths paths;
+  int status = 1;
+};
+
+// Where a failure inside the zel library (text that is not ZEL) leaves no
+// output file behind either.
+std::string outputOnFailure;
+void removeOutputOnFailure() { zel2c::removeStaleOutput(outputOnFailure); }
+
+void fail(const Run& run, const std::string& message) {
+  std::fflush(stdout);
+  if (!message.empty()) std::cerr << "zel2c: " << message << '\n';
+  std::cerr.flush();
+  zel2c::removeStaleOutput(run.paths.output);
+}
+
+void* work(void* data) {
+  Run* run = static_cast<Run*>(data);
+  try {
+    if (zel2c::translate(run->paths, std::cerr)) {
+      run->status = 0;
+      return nullptr;
+    }
+    fail(*run, "");
+  } catch (const zel2c::Error& error) {
+    fail(*run, error.what());
+  } catch (const std::bad_alloc&) {
+    fail(*run, "out of memory");
+  }
+  run->status = 1;
+  return nullptr;
+}
+
+[[noreturn]] void usageError(const char* problem, const char* word) {
+  if (problem) zel::fatalError(1, "zel2c: %s %s (%s)\n", problem, word, USAGE);
+  zel::fatalError(1, "%s\n", USAGE);
+}
+
+[[noreturn]] void finishWriting() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) zel::fatalError(1, "zel2c: cannot write the standard output\n");
+  zel::exitProcess(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* files[3] = {};
+  int count = 0;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    if (options && std::strcmp(word, "--") == 0) {
+      options = false;
+    } else if (options && (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0)) {
+      std::printf("%s\n%s", USAGE, HELP);
+      finishWriting();
+    } else if (options && std::strcmp(word, "--version") == 0) {
+      std::puts("zel2c " ADJOINT_VERSION);
+      finishWriting();
+    } else if (options && word[0] == '-' && word[1] != '\0') {
+      usageError("unknown option", word);
+    } else if (count == 3) {
+      usageError("unexpected argument", word);
+    } else {
+      files[count++] = word;
+    }
+  }
+  if (count != 3) usageError(nullptr, nullptr);
+
+  Run run;
+  run.paths = zel2c::Paths{files[0], files[1], files[2]};
+  for (const std::string& input : {run.paths.source, run.paths.generated})
+    if (zel2c::sameFile(input, run.paths.output))
+      zel::fatalError(1, "zel2c: the output %s is the input %s itself\n", run.paths.output.c_str(), input.c_str());
+  outputOnFailure = run.paths.output;
+  zel::setFailureCleanup(removeOutputOnFailure);
+  runWithLargeStack(work, &run);
+  return run.status;
+}

@@ -1,0 +1,152 @@
+// OUTPUT.c's text from a plan and its blocks; see output_text.h.
+#include "output_text.h"
+
+#include "zel2c_error.h"
+
+namespace zel2c {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// A comment cannot hold "*/" (a blank goes between) nor a line break; the
+// name is only shown.
+std::string commentSafe(const std::string& text) {
+  std::string safe;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f)
+      safe += '?';
+    else if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/')
+      safe += "* ";
+    else
+      safe += text[i];
+  }
+  return safe;
+}
+
+// The source's layout between a function's declarator and its body: the
+// brace on a line of its own, or after a blank.
+const char* braceSeparator(const std::string& source, std::size_t bodyBegin) {
+  std::size_t i = bodyBegin;
+  while (i > 0 && isBlank(source[i - 1]))
+    if (source[--i] == '\n') return "\n";
+  return " ";
+}
+
+[[noreturn]] void planFault(const cfront::Function& function, const std::string& what) {
+  throw Error("the plan of " + function.name + " " + what + " (a fault of the C front end)");
+}
+
+void checkEdits(const cfront::Plan& plan, const cfront::Function& function) {
+  if (function.bodyBegin >= function.bodyEnd || function.bodyEnd > plan.source.size() ||
+      plan.source[function.bodyBegin] != '{' || plan.source[function.bodyEnd - 1] != '}')
+    planFault(function, "gives a body that is not a braced range of the source");
+  std::size_t previousEnd = function.bodyBegin + 1;
+  for (const cfront::Edit& edit : function.edits) {
+    if (edit.begin < previousEnd || edit.end < edit.begin || edit.end >= function.bodyEnd)
+      planFault(function, "has edits out of order, overlapping or outside the body");
+    previousEnd = edit.end;
+  }
+}
+
+// The output without its blocks, and where each block goes into it. A
+// block's indentation is that of the line it goes on, as the whole output
+// will have it: a block's last line starts with that same indentation, so
+// every later block on that line gets the indentation of the first.
+class Skeleton {
+ public:
+  explicit Skeleton(const cfront::Plan& plan) : plan_(plan) {}
+
+  std::string text;
+  std::vector<std::size_t> offsets;  // where block k goes into text
+  std::vector<BlockPlace> places;
+
+  void addFunction(const cfront::Function& function) {
+    checkEdits(plan_, function);
+    text += '\n';
+    text += function.header;
+    if (function.header.empty() || !isBlank(function.header.back()))
+      text += braceSeparator(plan_.source, function.bodyBegin);
+    std::size_t pos = function.bodyBegin;
+    for (const cfront::Edit& edit : function.edits) {
+      text.append(plan_.source, pos, edit.begin - pos);
+      for (const cfront::Piece& piece : edit.pieces) addPiece(function, piece);
+      pos = edit.end;
+    }
+    text.append(plan_.source, pos, function.bodyEnd - pos);
+    text += '\n';
+  }
+
+ private:
+  void addPiece(const cfront::Function& function, const cfront::Piece& piece) {
+    if (piece.kind == cfront::Piece::Kind::Text) {
+      text += piece.text;
+      return;
+    }
+    const std::size_t next = places.size();
+    if (piece.statement != next || piece.statement >= plan_.statements.size())
+      planFault(function, "names statement " + std::to_string(piece.statement) + " where statement " +
+                              std::to_string(next) + " comes next");
+    places.push_back(BlockPlace{&function, currentIndent()});
+    offsets.push_back(text.size());
+  }
+
+  // Looks for a line break only in the text added since the last block, and
+  // at the leading blanks of a line only for its first block, so that the
+  // layout stays linear even when many blocks share one long line.
+  const std::string& currentIndent() {
+    for (std::size_t i = text.size(); i > scanned_; --i) {
+      if (text[i - 1] == '\n') {
+        lineStart_ = i;
+        lineHasBlock_ = false;
+        break;
+      }
+    }
+    scanned_ = text.size();
+    if (!lineHasBlock_) {
+      std::size_t end = lineStart_;
+      while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+      lineIndent_ = text.substr(lineStart_, end - lineStart_);
+      lineHasBlock_ = true;
+    }
+    return lineIndent_;
+  }
+
+  const cfront::Plan& plan_;
+  std::size_t scanned_ = 0;     // text before this offset was searched for line breaks
+  std::size_t lineStart_ = 0;   // where the last line of text starts
+  bool lineHasBlock_ = false;   // a block went on that line already
+  std::string lineIndent_;      // its indentation, once it has a block
+};
+
+}  // namespace
+
+void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSource& blocks, std::string& out) {
+  Skeleton skeleton(plan);
+  skeleton.text += "/* The derivative functions of " + commentSafe(head.sourceName) + ", written by zel2c. */\n";
+  skeleton.text += "#define ad_GRAD_MAX " + head.gradMax + "\n";
+  skeleton.text += "#include \"" + head.header + ".h\"\n";
+  skeleton.text += plan.preamble;
+  if (!plan.preamble.empty() && plan.preamble.back() != '\n') skeleton.text += '\n';
+  for (const cfront::Function& function : plan.functions) skeleton.addFunction(function);
+  if (skeleton.places.size() != plan.statements.size())
+    throw Error("the plan has " + std::to_string(plan.statements.size()) + " statements but its functions place " +
+                std::to_string(skeleton.places.size()) + " blocks (a fault of the C front end)");
+
+  std::vector<std::string> texts(skeleton.places.size());
+  blocks.printBlocks(skeleton.places, texts);
+
+  std::size_t size = out.size() + skeleton.text.size();
+  for (const std::string& block : texts) size += block.size();
+  out.reserve(size);
+  std::size_t pos = 0;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    out.append(skeleton.text, pos, skeleton.offsets[k] - pos);
+    out += texts[k];
+    pos = skeleton.offsets[k];
+  }
+  out.append(skeleton.text, pos, std::string::npos);
+}
+
+}  // namespace zel2c

@@ -1,0 +1,230 @@
+// The run of zel2c; see translate.h.
+#include "translate.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <zel/arena.h>
+#include <zel/large_stack.h>
+#include <zel/thread_team.h>
+
+#include "block_printer.h"
+#include "cfront/chain_bindings.h"
+#include "cfront/make_plan.h"
+#include "file_bytes.h"
+#include "generated_file.h"
+#include "output_file.h"
+#include "output_text.h"
+#include "return_bindings.h"
+#include "zel2c_error.h"
+
+namespace zel2c {
+
+namespace {
+
+// A block's tree goes with its arena; it is freed node by node only where
+// there is none (under AddressSanitizer), so that the sanitizer sees it go.
+struct BlockTree {
+  ZEL* tree;
+  ~BlockTree() {
+    if (!zel::arenaInUse()) tree->tfree();
+  }
+};
+
+// The blocks of GENERATED, parsed, printed and freed one at a time, each in
+// a statement arena of the library that takes its nodes all at once when
+// the block is done. Runs of blocks go to the threads of a team, each with
+// a printer of its own; a fault is reported for the first faulty block,
+// with its place in GENERATED, whichever thread met it.
+class GeneratedBlocks : public BlockSource {
+ public:
+  GeneratedBlocks(GeneratedFile& file, const ReturnBindings& bindings, int threads)
+      : file_(file), bindings_(bindings), threads_(threads) {}
+
+  void printBlocks(const std::vector<BlockPlace>& places, std::vector<std::string>& texts) override {
+    places_ = &places;
+    texts_ = &texts;
+    nextRun_ = 0;
+    failedAt_ = places.size();
+    int size = threads_ > 0 ? threads_ : defaultThreads(places.size());
+    if (size > 1) {
+      zel::ThreadTeam team(size);
+      team.begin([this] { printRuns(); });
+      printRuns();
+      team.wait();
+    } else {
+      printRuns();
+    }
+    if (failedAt_ < places.size())
+      throw Error(file_.path() + ":" + std::to_string(file_.lineOfBlock(failedAt_)) + ": block " +
+                  std::to_string(failedAt_ + 1) + " (in " + places[failedAt_].function->name + "): " + failure_);
+    // The text of GENERATED is the largest thing held; the output is put
+    // together without it.
+    file_.releaseText();
+  }
+
+ private:
+  // Blocks a thread takes at a time, and the fewest that make a team worth
+  // its threads.
+  static constexpr std::size_t RUN = 256;
+  static constexpr int MAX_THREADS = 8;
+
+  static int defaultThreads(std::size_t blocks) {
+    unsigned cores = std::thread::hardware_concurrency();
+    std::size_t useful = blocks / (4 * RUN);
+    std::size_t size = std::min<std::size_t>({cores ? cores : 1, static_cast<std::size_t>(MAX_THREADS), useful});
+    return size < 1 ? 1 : static_cast<int>(size);
+  }
+
+  void printRuns() {
+    BlockPrinter printer(bindings_);
+    const std::size_t count = places_->size();
+    for (;;) {
+      const std::size_t begin = nextRun_.fetch_add(RUN);
+      if (begin >= count || begin >= failedAt()) return;
+      const std::size_t end = std::min(count, begin + RUN);
+      for (std::size_t k = begin; k < end; ++k)
+        if (!printOne(printer, k)) break;
+    }
+  }
+
+  bool printOne(BlockPrinter& printer, std::size_t k) {
+    try {
+      zel::StatementArena arena;
+      BlockTree block{file_.parseBlock(k)};
+      const BlockPlace& place = (*places_)[k];
+      printer.print(block.tree, place.function->names, place.indent, (*texts_)[k]);
+      return true;
+    } catch (const Error& error) {
+      fail(k, error.what());
+    } catch (const std::bad_alloc&) {
+      fail(k, "out of memory");
+    }
+    return false;
+  }
+
+  std::size_t failedAt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failedAt_;
+  }
+
+  void fail(std::size_t k, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (k < failedAt_) {
+      failedAt_ = k;
+      failure_ = message;
+    }
+  }
+
+  GeneratedFile& file_;
+  const ReturnBindings& bindings_;
+  const int threads_;
+  const std::vector<BlockPlace>* places_ = nullptr;
+  std::vector<std::string>* texts_ = nullptr;
+  std::atomic<std::size_t> nextRun_{0};  // the first block of the next run to hand out
+  std::mutex mutex_;
+  std::size_t failedAt_ = 0;  // the first faulty block so far; places' size for none
+  std::string failure_;
+};
+
+// The plan, made on a thread of its own while this one checks GENERATED's
+// blocks: the two do not depend on each other until the blocks are paired
+// with the plan's statements. A fault of GENERATED is reported first, as
+// without the thread, and the front end's messages only when there is none.
+struct PlanJob {
+  const std::string* sourcePath;
+  const cfront::Options* options;
+  cfront::Plan* plan;
+  std::ostringstream errors;
+  bool made = false;
+  bool outOfMemory = false;
+
+  static void* run(void* data) {
+    PlanJob* job = static_cast<PlanJob*>(data);
+    try {
+      job->made = cfront::makePlan(*job->sourcePath, *job->options, *job->plan, job->errors);
+    } catch (const std::bad_alloc&) {
+      job->outOfMemory = true;
+    }
+    return nullptr;
+  }
+};
+
+bool makePlanBesideScan(const std::string& sourcePath, const cfront::Options& options, cfront::Plan& plan,
+                        GeneratedFile& generated, std::ostream& errors) {
+  PlanJob job;
+  job.sourcePath = &sourcePath;
+  job.options = &options;
+  job.plan = &plan;
+  pthread_t thread;
+  if (!startWithLargeStack(PlanJob::run, &job, &thread)) {
+    generated.scanBlocks();
+    return cfront::makePlan(sourcePath, options, plan, errors);
+  }
+  try {
+    generated.scanBlocks();
+  } catch (...) {
+    pthread_join(thread, nullptr);
+    throw;
+  }
+  pthread_join(thread, nullptr);
+  if (job.outOfMemory) throw std::bad_alloc();
+  errors << job.errors.str();
+  return job.made;
+}
+
+std::string baseName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool translate(const Paths& paths, std::ostream& errors, int threads) {
+  GeneratedFile generated(paths.generated);
+  ReturnBindings bindings;
+  try {
+    bindings = readReturnBindings(generated.bindings());
+  } catch (const Error& error) {
+    throw Error(paths.generated + ": " + error.what());
+  }
+
+  const std::string source = readWholeFile(paths.source);
+  const std::string hash = cfront::sourceHash(source);
+  if (hash != bindings.sourceHash)
+    throw Error(paths.source + " is not the file c2zel read for " + paths.generated + " (its hash is " + hash +
+                ", the bindings say " + bindings.sourceHash + "): run c2zel and adjoint on it again");
+
+  cfront::Options options;
+  options.functions = bindings.functions;
+  options.parserArgs = bindings.parserArgs;
+  cfront::Plan plan;
+  if (!makePlanBesideScan(paths.source, options, plan, generated, errors)) return false;
+  if (plan.source != source) throw Error(paths.source + " changed while zel2c read it");
+  if (generated.blockCount() != plan.statements.size())
+    throw Error(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +
+                std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +
+                " (the generator leaves out a statement it rejects: see its messages)");
+
+  GeneratedBlocks blocks(generated, bindings, threads);
+  OutputHead head{baseName(paths.source), bindings.gradMax, bindings.header};
+  std::string text;
+  try {
+    writeOutputText(plan, head, blocks, text);
+  } catch (const Error& error) {
+    std::string message = error.what();
+    if (message.compare(0, paths.generated.size(), paths.generated) == 0) throw;
+    throw Error(paths.source + ": " + message);
+  }
+  writeWholeFile(paths.output, text);
+  return true;
+}
+
+}  // namespace zel2c
