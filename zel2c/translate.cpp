@@ -29,15 +29,6 @@ namespace zel2c {
 
 namespace {
 
-// A block's tree goes with its arena; it is freed node by node only where
-// there is none (under AddressSanitizer), so that the sanitizer sees it go.
-struct BlockTree {
-  ZEL* tree;
-  ~BlockTree() {
-    if (!zel::arenaInUse()) tree->tfree();
-  }
-};
-
 // The blocks of GENERATED, parsed, printed and freed one at a time, each in
 // a statement arena of the library that takes its nodes all at once when
 // the block is done. Runs of blocks go to the threads of a team, each with
@@ -98,9 +89,9 @@ class GeneratedBlocks : public BlockSource {
   bool printOne(BlockPrinter& printer, std::size_t k) {
     try {
       zel::StatementArena arena;
-      BlockTree block{file_.parseBlock(k)};
+      ZEL* block = file_.parseBlock(k);  // goes with the arena
       const BlockPlace& place = (*places_)[k];
-      printer.print(block.tree, place.function->names, place.indent, (*texts_)[k]);
+      printer.print(block, place.function->names, place.indent, (*texts_)[k]);
       return true;
     } catch (const Error& error) {
       fail(k, error.what());
