@@ -29,6 +29,9 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/docs/man/zelview.1
   ${PROJECT_SOURCE_DIR}/docs/man/zelcheck.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(TARGET adjoint-c)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/man/adjoint-c.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 # The documents, with docs/README.md as their index.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
   DESTINATION ${CMAKE_INSTALL_DOCDIR}
