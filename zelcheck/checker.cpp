@@ -11,8 +11,6 @@
 #include "checker.h"
 
 #include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -901,28 +900,44 @@ std::string located(const std::string& path, long line, const std::string& text)
   return zel::locatedLine(zel::Severity::Error, place, text);
 }
 
-// The errno of a file that is not a readable regular file.
-int whyUnreadable(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return errno;
-  if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (::access(path.c_str(), R_OK) != 0) return errno;
-  return EINVAL;
-}
-
 // A file the scan found not to be clean text is read with the reader, whose
 // own message is given with the file and the line where it stopped.
-std::string readerError(const std::string& path) {
-  zel::TreeFile file(path);
+std::string readerError(const ScannedFile& scanned, const std::string& name) {
+  std::FILE* copy = scanned.reopen();
+  if (!copy) {
+    if (zel::locatedMessages()) return located(name, 0, "cannot read: " + std::string(std::strerror(errno)));
+    return "zelcheck: cannot read " + name + "\n";
+  }
+  zel::TreeFile file(copy);
   long line = 0;
+  std::string error;
   try {
     while (ZEL* tree = file.next(line)) tree->tfree();
   } catch (const zel::TreeReadError& e) {
-    if (zel::locatedMessages()) return located(path, e.line(), e.what());
-    return "zelcheck: " + path + ":" + std::to_string(e.line()) + ": " + e.what() + "\n";
+    error = zel::locatedMessages() ? located(name, e.line(), e.what())
+                                   : "zelcheck: " + name + ":" + std::to_string(e.line()) + ": " + e.what() + "\n";
   }
-  if (zel::locatedMessages()) return located(path, 0, "not in the tree text form");
-  return "zelcheck: " + path + " is not in the tree text form\n";
+  std::fclose(copy);
+  if (!error.empty()) return error;
+  if (zel::locatedMessages()) return located(name, 0, "not in the tree text form");
+  return "zelcheck: " + name + " is not in the tree text form\n";
+}
+
+// How the messages name a file: standard input ("-") is "standard input"
+// in the classic form and "-", as given, in the located one.
+std::string shownName(const std::string& path) {
+  if (path == "-" && !zel::locatedMessages()) return "standard input";
+  return path;
+}
+
+// Why a file could not be had at all.
+std::string unreadable(const ScannedFile& file, const std::string& path) {
+  const std::string name = shownName(path);
+  const std::string reason = std::strerror(file.error() ? file.error() : EINVAL);
+  if (path == "-")
+    return zel::locatedMessages() ? located(name, 0, "cannot read: " + reason) : "zelcheck: cannot read " + name + "\n";
+  return zel::locatedMessages() ? located(name, 0, "cannot open for reading: " + reason)
+                                : "zelcheck: cannot open " + name + " for reading\n";
 }
 
 }  // namespace
@@ -938,20 +953,28 @@ int directionsOf(const char* gradMax) {
 
 CheckResult checkFiles(const std::string& inputPath, const std::string& generatedPath, const CheckOptions& options) {
   CheckResult result;
-  ScannedFile input(inputPath);
-  ScannedFile generated(generatedPath);
+  // Standard input is taken first: were it closed, the file opened before
+  // it would get its descriptor.
+  std::optional<ScannedFile> scanned[2];
+  const std::string* paths[2] = {&inputPath, &generatedPath};
+  for (int k : {generatedPath == "-" ? 1 : 0, generatedPath == "-" ? 0 : 1}) {
+    if (*paths[k] == "-")
+      scanned[k].emplace(stdin);
+    else
+      scanned[k].emplace(*paths[k]);
+  }
+  ScannedFile& input = *scanned[0];
+  ScannedFile& generated = *scanned[1];
   for (auto [file, path] :
        {std::pair<ScannedFile*, const std::string*>{&input, &inputPath}, {&generated, &generatedPath}}) {
     if (!file->ok()) {
       result.status = 1;
-      result.error = zel::locatedMessages()
-                         ? located(*path, 0, "cannot open for reading: " + std::string(std::strerror(whyUnreadable(*path))))
-                         : "zelcheck: cannot open " + *path + " for reading\n";
+      result.error = unreadable(*file, *path);
       return result;
     }
     if (!file->clean()) {
       result.status = 1;
-      result.error = readerError(*path);
+      result.error = readerError(*file, shownName(*path));
       return result;
     }
   }
@@ -961,7 +984,7 @@ CheckResult checkFiles(const std::string& inputPath, const std::string& generate
     std::string text = result.error;
     if (text.compare(0, 10, "zelcheck: ") == 0) text.erase(0, 10);
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    result.error = located(generatedPath, result.errorLine, text);
+    result.error = located(shownName(generatedPath), result.errorLine, text);
   }
   return result;
 }

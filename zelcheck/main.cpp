@@ -4,7 +4,8 @@
 // Checks the derivative code in GENERATED against the statements of INPUT
 // numerically and prints one line per finding and a summary line on
 // standard output; exit status 0 when nothing differs, 1 otherwise. The
-// files are only read. The work runs on a thread with a large stack, since
+// files are only read; either of them, not both, may be - for standard
+// input. The work runs on a thread with a large stack, since
 // the checks recurse into the children of trees that the reader admits up
 // to MAX_TREE_DEPTH levels deep.
 #include <cerrno>
@@ -27,6 +28,7 @@ const char* const HELP =
     "\n"
     "  INPUT      the statements, as given to the generator\n"
     "  GENERATED  the generator's output for them (or a later stage's)\n"
+    "             - as either of them (not both) reads standard input\n"
     "\n"
     "  --seed N     seed of the random points (default 1)\n"
     "  --points N   random points per statement, 1 to 1000 (default 3)\n"
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!args.generated) usageError("");
+  if (std::strcmp(args.input, "-") == 0 && std::strcmp(args.generated, "-") == 0)
+    usageError("INPUT and GENERATED cannot both be standard input");
 
   zel::endRunOnOutOfMemory("zelcheck");
   runWithLargeStack(run, &args);

@@ -165,9 +165,62 @@ bool attribute(Bytes& in) {
 
 ScannedFile::ScannedFile(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (stat(path.c_str(), &info) != 0) {
+    error_ = errno;
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return;
+  }
   fd_ = ::open(path.c_str(), O_RDONLY);
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
+  scan();
+}
+
+ScannedFile::ScannedFile(std::FILE* stream) {
+  // A closed stream is refused before the copy could take its descriptor.
+  if (::fcntl(fileno(stream), F_GETFD) < 0) {
+    error_ = errno;
+    return;
+  }
+  std::FILE* copy = std::tmpfile();
+  if (!copy) {
+    error_ = errno;
+    return;
+  }
+  std::vector<char> chunk(READ_BYTES);
+  bool copied = true;
+  for (;;) {
+    size_t got = std::fread(chunk.data(), 1, chunk.size(), stream);
+    if (got > 0 && std::fwrite(chunk.data(), 1, got, copy) != got) copied = false;
+    if (got < chunk.size() || !copied) break;
+  }
+  if (std::ferror(stream)) {
+    error_ = errno;
+    copied = false;
+  }
+  if (copied && std::fflush(copy) != 0) copied = false;
+  if (copied) fd_ = ::dup(fileno(copy));
+  if (copied && fd_ < 0) error_ = errno;
+  std::fclose(copy);
   if (fd_ >= 0) scan();
+}
+
+std::FILE* ScannedFile::reopen() const {
+  if (fd_ < 0) return nullptr;
+  int fd = ::dup(fd_);
+  if (fd < 0) return nullptr;
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "r");
+  if (!file) ::close(fd);
+  return file;
 }
 
 ScannedFile::~ScannedFile() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,22 @@ class ScannedFile {
   // Opens and scans path; ok() is false when it cannot be read as a
   // regular file, clean() false when the reader would refuse its text.
   explicit ScannedFile(const std::string& path);
+  // Copies stream (standard input) to an unnamed temporary file and scans
+  // the copy, which the random reads need; ok() is false when the stream
+  // cannot be read to its end or the copy cannot be made.
+  explicit ScannedFile(std::FILE* stream);
   ~ScannedFile();
   ScannedFile(const ScannedFile&) = delete;
   ScannedFile& operator=(const ScannedFile&) = delete;
 
   bool ok() const { return fd_ >= 0; }
   bool clean() const { return clean_; }
+  // Why ok() is false, as an errno (0: not known).
+  int error() const { return error_; }
+  // The file from its start, read independently of the scan, for the
+  // reader to report where it refuses the text; null when it cannot be
+  // had. The caller closes it.
+  std::FILE* reopen() const;
   const std::vector<TreeSpan>& trees() const { return trees_; }
 
   // The tree at span, built by the library's reader; the caller owns it.
@@ -71,6 +82,7 @@ class ScannedFile {
   Part scanPart(uint64_t start, uint64_t stop) const;
 
   int fd_ = -1;
+  int error_ = 0;
   bool clean_ = false;
   std::vector<TreeSpan> trees_;
 };
