@@ -22,38 +22,16 @@
 #include <string>
 #include <thread>
 
+#include "child_run.h"
 #include "large_inputs.h"
 
 namespace {
 
 using large_inputs::Variant;
 
-struct Run {
-  double seconds;
-  long peakKb;
-  bool ok;
-};
+using bench::Run;
+using bench::runChild;
 
-// Runs argv with the environment variable set (when given) and standard
-// output and error sent to /dev/null; returns wall time and peak memory.
-Run runChild(const char* const* argv, const char* threads) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    if (threads) setenv("ADJOINT_THREADS", threads, 1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  wait4(child, &status, 0, &usage);
-  auto stop = std::chrono::steady_clock::now();
-  return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss,
-          WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
 
 enum class Shape { Many, Wide, Deep };
 

@@ -24,36 +24,14 @@
 #include <string>
 #include <thread>
 
+#include "child_run.h"
 #include "large_c_input.h"
 
 namespace {
 
-struct Run {
-  double seconds;
-  long peakKb;
-  bool ok;
-};
+using bench::Run;
+using bench::runChild;
 
-// Runs argv with ADJOINT_THREADS set to threads and standard output and
-// error sent to /dev/null.
-Run runChild(const char* const* argv, const std::string& threads) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    setenv("ADJOINT_THREADS", threads.c_str(), 1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  wait4(child, &status, 0, &usage);
-  auto stop = std::chrono::steady_clock::now();
-  return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss,
-          WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
 
 // state.range(0): the number of statements of the generated function;
 // state.range(1): the generator's threads (0 for the hardware threads).
@@ -75,8 +53,8 @@ void WholeChain(benchmark::State& state) {
   double front = 0, generator = 0, back = 0, whole = 0;
   long peakKb = 0;
   for (auto _ : state) {
-    Run first = runChild(c2zel, threads), second = runChild(adjoint, threads);
-    Run third = runChild(zel2c, threads), all = runChild(driver, threads);
+    Run first = runChild(c2zel, threads.c_str()), second = runChild(adjoint, threads.c_str());
+    Run third = runChild(zel2c, threads.c_str()), all = runChild(driver, threads.c_str());
     if (!first.ok || !second.ok || !third.ok || !all.ok) {
       state.SkipWithError("a stage of the chain failed");
       break;

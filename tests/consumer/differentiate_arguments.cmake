@@ -17,9 +17,9 @@ set(cases
   "SOURCE f.c OUTPUT f_d.c FUNCTIONS f g GRAD_MAX 3 INLINE MAX_ARITY 4 NO_OPTIMIZE|the target adjoint::adjoint-c is not defined")
 set(number 0)
 foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 arguments)
-  list(GET parts 1 expected)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 arguments)
+  list(GET fields 1 expected)
   math(EXPR number "${number} + 1")
   set(script "${WORK_DIR}/case_${number}.cmake")
   file(WRITE "${script}"
