@@ -27,16 +27,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/file_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testfiles::readFile;
 
 struct Example {
   enum Kind { FILE, RUN, CHECK, SCRIPT } kind;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/file_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,16 +34,8 @@ constexpr bool SANITIZED = false;
 
 constexpr size_t MB = size_t{1} << 20;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 struct RunResult {
   int status = -1;  // the exit status, or 128 + the signal that ended it

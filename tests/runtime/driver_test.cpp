@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/file_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,16 +46,8 @@ if [ -n "$parent" ]; then kill -s TERM $PPID; exec sleep 30; fi
 exit 0
 )";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 struct Outcome {
   int status = -1;  // the exit status, -1 when ended by a signal

@@ -17,18 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "file_text.h"
+
 namespace casefolder {
 
 namespace fs = std::filesystem;
 
-// The whole file; *exists tells whether it could be opened.
-inline std::string readFile(const fs::path& path, bool* exists = nullptr) {
-  std::ifstream in(path, std::ios::binary);
-  if (exists) *exists = static_cast<bool>(in);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testfiles::readFile;
 
 inline std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
