@@ -15,6 +15,7 @@
 
 #include "list.h"
 #include "node.h"
+#include "top_level_scan.h"
 #include "types.h"
 #include "var_list.h"
 
@@ -76,13 +77,7 @@ class Module {
   // Streaming, for inputs of any size: the input is read whole and every
   // tree checked once, then the trees are parsed, processed and written one
   // at a time, so that only the text and the trees in hand take memory.
-  struct TreeSpan {
-    // Left unset, so that a list of them can be made before it is filled.
-    TreeSpan() {}
-    TreeSpan(size_t treeBegin, size_t treeEnd) : begin(treeBegin), end(treeEnd) {}
-    size_t begin;  // just after the tree's opening word
-    size_t end;    // just after its closing word
-  };
+  using TreeSpan = zel::TreeSpan;
   // Reads and checks the whole input, with the reader's checks and errors;
   // takes the bindings of the last BIND_T tree as readTrees does, and
   // returns the places of the other complete trees in file order. With a
@@ -111,7 +106,7 @@ class Module {
   // Where the tree the input ends in starts (its opening "["), when the
   // input ends inside it: scanInput leaves that tree out. NO_CUT_OFF when
   // the last tree is whole.
-  static constexpr size_t NO_CUT_OFF = static_cast<size_t>(-1);
+  static constexpr size_t NO_CUT_OFF = zel::NO_CUT_OFF;
   size_t cutOffTreeAt() const { return cutOff_; }
   // Sets key to value in the bindings as if the input's bindings tree held
   // it; after scanInput, which takes that tree.

@@ -290,8 +290,8 @@ ZEL* text2ZEL(const char* begin, const char* end, const ZEL& prototype, const Re
   return readTree(chars, builder) ? builder.root() : nullptr;
 }
 
-bool checkTree(const char*& p, const char* end, int* rootType) {
-  MemoryChars chars(p, end);
+bool checkTree(const char*& p, const char* end, int* rootType, const ReaderLimits& limits) {
+  MemoryChars chars(p, end, limits.attributeBytes);
   TreeChecker checker;
   bool complete = readTree(chars, checker);
   p = chars.position();

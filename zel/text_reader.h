@@ -48,4 +48,4 @@ ZEL* text2ZEL(const char* begin, const char* end, const ZEL& prototype,
 // and its fatal errors, but builds nothing. Returns false at the end of the
 // input, also inside an unfinished tree; otherwise true, with the node type
 // of the tree's root in rootType.
-bool checkTree(const char*& p, const char* end, int* rootType);
+bool checkTree(const char*& p, const char* end, int* rootType, const ReaderLimits& limits = ReaderLimits());

@@ -29,6 +29,7 @@
 #include <zel/message_form.h>
 #include <zel/module.h>
 #include <zel/number_text.h>
+#include <zel/thread_team.h>
 #include <zel/tree_file.h>
 #include "block_evaluator.h"
 #include "dual_reference.h"
@@ -449,59 +450,28 @@ Outcome ProgramRun::merge(const std::vector<PointResult>& results) {
   return notChecked(divisions ? DIVISION_BY_ZERO : NOT_FINITE, "");
 }
 
-// Runs work(begin, end, worker) over [0, count) in batches, on up to
-// MAX_THREADS threads with large stacks (the checks recurse into trees as
-// deep as the reader admits); worker numbers the thread from 0.
-struct ParallelJob {
-  size_t count;
-  size_t batch;
-  std::atomic<size_t> next{0};
-  const std::function<void(size_t, size_t, unsigned)>* work;
-};
-
-struct WorkerStart {
-  ParallelJob* job;
-  unsigned worker;
-};
-
-void* runWorker(void* data) {
-  WorkerStart* start = static_cast<WorkerStart*>(data);
-  ParallelJob& job = *start->job;
-  for (size_t begin = job.next.fetch_add(job.batch); begin < job.count; begin = job.next.fetch_add(job.batch))
-    (*job.work)(begin, std::min(job.count, begin + job.batch), start->worker);
-  return nullptr;
-}
-
 unsigned threadCount(size_t count) {
   unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
   size_t batches = (count + BATCH - 1) / BATCH;
   return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>({hardware, MAX_THREADS, batches})));
 }
 
+// Runs work(begin, end, worker) over [0, count) in batches, on a team of up
+// to threads threads with large stacks (the checks recurse into trees as
+// deep as the reader admits); worker numbers the thread from 0, the caller
+// being 0. Threads that cannot be made leave their batches to the others.
 void parallelFor(size_t count, unsigned threads, const std::function<void(size_t, size_t, unsigned)>& work,
                  size_t batch = BATCH) {
-  ParallelJob job;
-  job.count = count;
-  job.batch = batch;
-  job.work = &work;
-  std::vector<WorkerStart> starts(threads);
-  std::vector<pthread_t> ids;
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, workStackBytes());
-  // Under an address-space limit there may be room for fewer stacks; the
-  // threads that are not made leave their batches to the others.
-  const size_t stacks = takeWorkStacks(threads - 1);
-  for (unsigned w = 1; w <= stacks; ++w) {
-    starts[w] = {&job, w};
-    pthread_t id;
-    if (pthread_create(&id, &attr, runWorker, &starts[w]) == 0) ids.push_back(id);
-  }
-  pthread_attr_destroy(&attr);
-  starts[0] = {&job, 0};
-  runWorker(&starts[0]);  // the calling thread has a large stack too
-  for (pthread_t id : ids) pthread_join(id, nullptr);
-  returnWorkStacks(stacks);
+  std::atomic<size_t> next{0};
+  std::atomic<unsigned> workers{1};
+  auto run = [&](unsigned worker) {
+    for (size_t begin = next.fetch_add(batch); begin < count; begin = next.fetch_add(batch))
+      work(begin, std::min(count, begin + batch), worker);
+  };
+  zel::ThreadTeam team(static_cast<int>(threads));
+  if (threads > 1) team.begin([&] { run(workers.fetch_add(1)); });
+  run(0);  // the calling thread has a large stack too
+  team.wait();
 }
 
 class Checker {

@@ -1,16 +1,15 @@
 // Finding the top-level trees of a file without building them, and
 // building any one of them later, on any thread.
 //
-// The scan walks the text once with the reader's own rules (blank-separated
-// words; an attribute's raw text up to the first " +]"; a node closed by a
-// word that begins with ']') and records where each complete top-level tree
-// lies, the line it starts on and its root's type. It stops at the first
-// place where the reader would stop the process (a word that cannot start
-// a node, an attribute without '=' or cut off, a tree nested too deep), so
-// that the caller can let the reader itself report that place. A tree cut
-// off by the end of the file ends the trees there, as the reader ends them.
-// Large files are scanned in parts on several threads (tree_scan.cpp). A
-// tree is built from its bytes with the library's reader.
+// The scan is the library's (zel/top_level_scan.h), with the reader's own
+// checks, and records where each complete top-level tree lies, the line it
+// starts on and its root's type. It stops at the first place where the
+// reader would stop the process (a word that cannot start a node, an
+// attribute without '=', a tree nested too deep), so that the caller can let
+// the reader itself report that place. A tree cut off by the end of the file
+// ends the trees there, as the reader ends them. Large files are scanned in
+// parts on several threads. A tree is built from its bytes with the
+// library's reader.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +22,7 @@
 namespace zelcheck {
 
 struct TreeSpan {
-  uint64_t begin = 0;  // the tree's opening word
+  uint64_t begin = 0;  // just after the tree's opening word
   uint64_t end = 0;    // just after its closing word
   long line = 0;       // of the opening word, from 1
   int type = 0;        // of the root node
@@ -65,21 +64,7 @@ class ScannedFile {
   ZEL* buildIn(const std::string& text, uint64_t base, const TreeSpan& span) const;
 
  private:
-  // What the scan of one stretch of the file found.
-  struct Part {
-    std::vector<TreeSpan> trees;  // lines counted from the stretch's start
-    uint64_t stop = 0;            // where it stopped, between trees
-    long newlines = 0;            // passed before stop
-    bool atEnd = false;           // it reached the end of the file
-    bool clean = true;            // false: it stopped where the reader refuses the text
-    Part& refused() {
-      clean = false;
-      return *this;
-    }
-  };
-
   void scan();
-  Part scanPart(uint64_t start, uint64_t stop) const;
 
   int fd_ = -1;
   int error_ = 0;
