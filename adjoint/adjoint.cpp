@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <memory>
 
-#include <zel/arena.h>
+#include <zel/support/arena.h>
 
 const double NOT_A_CONSTANT = DBL_MAX;
 

@@ -18,8 +18,8 @@
 #include "generator_options.h"
 #include "statement_source.h"
 #include "statement_state.h"
-#include <zel/module.h>
-#include <zel/tree_parser.h>
+#include <zel/module/module.h>
+#include <zel/walker/tree_parser.h>
 
 // The value expr2 gives an expression it does not know to be constant.
 extern const double NOT_A_CONSTANT;

@@ -11,8 +11,8 @@
 // moment it is superseded. If it is dead then, elim would remove it at the
 // end; the pass removes it at once instead (retire), so a statement list's
 // dead definitions do not pile up until its end, with the same result.
-#include <zel/check.h>
-#include <zel/fatal.h>
+#include <zel/support/check.h>
+#include <zel/support/fatal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

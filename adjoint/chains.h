@@ -15,11 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include <zel/arena.h>
+#include <zel/support/arena.h>
 #include "numbered_slots.h"
-#include <zel/name_key.h>
-#include <zel/name_table.h>
-#include <zel/node.h>
+#include <zel/object/name_key.h>
+#include <zel/object/name_table.h>
+#include <zel/tree/node.h>
 
 // Name of the variable a node reads or writes: a LOC_T node's own NAME_A, the
 // NAME_A of a VAL_T or DERIV_T node's first child; null for any other node.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <zel/message_form.h>
+#include <zel/support/message_form.h>
 
 // What a run does besides generating: see Adjoint::run.
 struct RunOptions {

@@ -1,8 +1,8 @@
 // The generator's driver: options from the bindings, the declarations the
 // generated code relies on, and one block per input statement.
-#include <zel/fatal.h>
-#include <zel/message_form.h>
-#include <zel/number_text.h>
+#include <zel/support/fatal.h>
+#include <zel/support/message_form.h>
+#include <zel/tree/number_text.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -7,8 +7,8 @@
 // (partialStmts), so the adjoint statements run in reverse evaluation order.
 // Every occurrence of an active variable adds one gradient term.
 #include "adjoint.h"
-#include <zel/check.h>
-#include <zel/rule.h>
+#include <zel/support/check.h>
+#include <zel/walker/rule.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "block_thresholds.h"
-#include <zel/object.h>
+#include <zel/object/object.h>
 
 struct GeneratorOptions {
   int noOptimize = 0;   // GRAD_NO_OPTIMIZE is 1: the blocks are not simplified

@@ -11,10 +11,10 @@
 
 #include "adjoint.h"
 #include "command_line.h"
-#include <zel/arena.h>
-#include <zel/fatal.h>
-#include <zel/large_stack.h>
-#include <zel/message_form.h>
+#include <zel/support/arena.h>
+#include <zel/support/fatal.h>
+#include <zel/support/large_stack.h>
+#include <zel/support/message_form.h>
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "temporary_names.h"
-#include <zel/arena.h>
+#include <zel/support/arena.h>
 
 template <class T>
 class NumberedSlots {

@@ -16,8 +16,8 @@
 #include "block_thresholds.h"
 #include "chains.h"
 #include "statement_source.h"
-#include <zel/arena.h>
-#include <zel/node.h>
+#include <zel/support/arena.h>
+#include <zel/tree/node.h>
 
 class SweepResults;
 

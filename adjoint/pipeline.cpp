@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "adjoint.h"
-#include <zel/arena.h>
-#include <zel/fatal.h>
-#include <zel/message_form.h>
-#include <zel/messages.h>
-#include <zel/thread_team.h>
+#include <zel/support/arena.h>
+#include <zel/support/fatal.h>
+#include <zel/support/message_form.h>
+#include <zel/support/messages.h>
+#include <zel/support/thread_team.h>
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "numbered_slots.h"
-#include <zel/arena.h>
-#include <zel/name_table.h>
-#include <zel/node.h>
+#include <zel/support/arena.h>
+#include <zel/object/name_table.h>
+#include <zel/tree/node.h>
 
 class Renaming {
  public:

@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "adjoint.h"
-#include <zel/message_form.h>
-#include <zel/rule.h>
+#include <zel/support/message_form.h>
+#include <zel/walker/rule.h>
 
 // reverse: #(ASSGN_T #(VAL_T .) #(VAL_T .))   copy form (by trial match)
 //        | #(ASSGN_T . expr)                   general form

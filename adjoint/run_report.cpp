@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "adjoint.h"
-#include <zel/fatal.h>
-#include <zel/message_form.h>
-#include <zel/messages.h>
+#include <zel/support/fatal.h>
+#include <zel/support/message_form.h>
+#include <zel/support/messages.h>
 
 // Located messages name the line and column of each statement's opening
 // "[", counted in one pass before any statement's text is given back.

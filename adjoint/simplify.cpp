@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "adjoint.h"
-#include <zel/message_form.h>
-#include <zel/messages.h>
-#include <zel/number_text.h>
-#include <zel/rule.h>
+#include <zel/support/message_form.h>
+#include <zel/support/messages.h>
+#include <zel/tree/number_text.h>
+#include <zel/walker/rule.h>
 
 namespace {
 

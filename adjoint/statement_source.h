@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 
 class PassState;
 class SweepResults;

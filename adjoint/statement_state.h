@@ -14,7 +14,7 @@
 #include "pass_state.h"
 #include "renaming.h"
 #include "sweep_results.h"
-#include <zel/var_list.h>
+#include <zel/module/var_list.h>
 
 class StatementState {
  public:

@@ -1,7 +1,7 @@
 // The sweep's results; see sweep_results.h.
 #include "sweep_results.h"
 
-#include <zel/check.h>
+#include <zel/support/check.h>
 
 SweepResults::~SweepResults() {
   for (const WithNodes& d : withNodes_) {

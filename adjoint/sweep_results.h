@@ -31,8 +31,8 @@
 
 #include "block_thresholds.h"
 #include "temporary_names.h"
-#include <zel/arena.h>
-#include <zel/node.h>
+#include <zel/support/arena.h>
+#include <zel/tree/node.h>
 
 enum class SweepForm {
   Whole,       // every statement made, for a block written as it is

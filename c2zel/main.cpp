@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include <zel/large_stack.h>
+#include <zel/support/large_stack.h>
 #include "cfront/chain_bindings.h"
 #include "cfront/make_plan.h"
 #include "options.h"

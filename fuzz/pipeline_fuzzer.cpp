@@ -31,7 +31,7 @@
 
 #include "adjoint.h"
 #include "block_recorder.h"
-#include <zel/fatal.h>
+#include <zel/support/fatal.h>
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include <zel/attributes.h>
-#include <zel/node_types.h>
+#include <zel/object/attributes.h>
+#include <zel/tree/node_types.h>
 #include "c_text.h"
 #include "cfront/chain_bindings.h"
 #include "zel2c_error.h"

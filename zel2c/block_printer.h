@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 #include "cfront/plan.h"
 #include "return_bindings.h"
 #include "temporary_table.h"

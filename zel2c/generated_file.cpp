@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include <zel/node_types.h>
-#include <zel/text_reader.h>
+#include <zel/tree/node_types.h>
+#include <zel/tree/text_reader.h>
 #include "file_bytes.h"
 
 namespace zel2c {

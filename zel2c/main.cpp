@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include <zel/fatal.h>
-#include <zel/large_stack.h>
+#include <zel/support/fatal.h>
+#include <zel/support/large_stack.h>
 #include "output_file.h"
 #include "translate.h"
 #include "zel2c_error.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include <zel/attributes.h>
+#include <zel/object/attributes.h>
 #include "cfront/chain_bindings.h"
 #include "zel2c_error.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 
 namespace zel2c {
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include <zel/arena.h>
-#include <zel/large_stack.h>
-#include <zel/thread_team.h>
+#include <zel/support/arena.h>
+#include <zel/support/large_stack.h>
+#include <zel/support/thread_team.h>
 
 #include "block_printer.h"
 #include "cfront/chain_bindings.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sstream>
 
-#include <zel/text_reader.h>
+#include <zel/tree/text_reader.h>
 
 namespace zelcheck {
 

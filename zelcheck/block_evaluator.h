@@ -19,7 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 #include "program_state.h"
 
 namespace zelcheck {

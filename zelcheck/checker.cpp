@@ -24,13 +24,13 @@
 #include <thread>
 #include <vector>
 
-#include <zel/arena.h>
-#include <zel/large_stack.h>
-#include <zel/message_form.h>
-#include <zel/module.h>
-#include <zel/number_text.h>
-#include <zel/thread_team.h>
-#include <zel/tree_file.h>
+#include <zel/support/arena.h>
+#include <zel/support/large_stack.h>
+#include <zel/support/message_form.h>
+#include <zel/module/module.h>
+#include <zel/tree/number_text.h>
+#include <zel/support/thread_team.h>
+#include <zel/tree/tree_file.h>
 #include "block_evaluator.h"
 #include "dual_reference.h"
 #include "pairing.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 #include "program_state.h"
 
 namespace zelcheck {

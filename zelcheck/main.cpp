@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-#include <zel/fatal.h>
-#include <zel/large_stack.h>
-#include <zel/message_form.h>
+#include <zel/support/fatal.h>
+#include <zel/support/large_stack.h>
+#include <zel/support/message_form.h>
 #include "checker.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 #include "dual_reference.h"
 
 namespace zelcheck {

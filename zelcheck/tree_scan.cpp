@@ -1,5 +1,5 @@
 // The scan of a file's top-level trees and building one of them; see
-// tree_scan.h. The scan is the library's (zel/top_level_scan.h), with no
+// tree_scan.h. The scan is the library's (zel/tree/top_level_scan.h), with no
 // limit on an attribute's length and a refusal ending the scan instead of
 // the process; each tree's line and root type are added here.
 #include "tree_scan.h"
@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <thread>
 
-#include <zel/module_files.h>
-#include <zel/text_reader.h>
-#include <zel/thread_team.h>
-#include <zel/top_level_scan.h>
+#include <zel/module/module_files.h>
+#include <zel/tree/text_reader.h>
+#include <zel/support/thread_team.h>
+#include <zel/tree/top_level_scan.h>
 
 namespace zelcheck {
 

@@ -1,7 +1,7 @@
 // Finding the top-level trees of a file without building them, and
 // building any one of them later, on any thread.
 //
-// The scan is the library's (zel/top_level_scan.h), with the reader's own
+// The scan is the library's (zel/tree/top_level_scan.h), with the reader's own
 // checks, and records where each complete top-level tree lies, the line it
 // starts on and its root's type. It stops at the first place where the
 // reader would stop the process (a word that cannot start a node, an
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 
 namespace zelcheck {
 

@@ -4,7 +4,7 @@
 // Reads FILE (- reads standard input) with the generator's reader, without
 // its limit on an attribute's length, so that every file the generator
 // writes can be read; text the reader refuses is reported with its message,
-// after the file and the line (in the form chosen, see zel/message_form.h),
+// after the file and the line (in the form chosen, see zel/support/message_form.h),
 // and exit status 1. Writes the C-like view, or with --tree the raw tree, on
 // standard output.
 // Every message goes to standard error. The file is only read. The work runs
@@ -18,11 +18,11 @@
 #include <iostream>
 #include <string>
 
-#include <zel/fatal.h>
-#include <zel/large_stack.h>
-#include <zel/message_form.h>
-#include <zel/module.h>
-#include <zel/tree_file.h>
+#include <zel/support/fatal.h>
+#include <zel/support/large_stack.h>
+#include <zel/support/message_form.h>
+#include <zel/module/module.h>
+#include <zel/tree/tree_file.h>
 #include "view.h"
 
 namespace {

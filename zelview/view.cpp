@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include <zel/attributes.h>
-#include <zel/node_types.h>
+#include <zel/object/attributes.h>
+#include <zel/tree/node_types.h>
 
 namespace zelview {
 namespace {

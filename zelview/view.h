@@ -15,7 +15,7 @@
 #include <ostream>
 #include <string>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 
 namespace zelview {
 

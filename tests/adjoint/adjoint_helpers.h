@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "adjoint.h"
-#include <zel/text_reader.h>
+#include <zel/tree/text_reader.h>
 
 namespace adjtest {
 

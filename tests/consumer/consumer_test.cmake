@@ -103,7 +103,7 @@ if(MODE STREQUAL "installed" OR MODE STREQUAL "shared")
   list(TRANSFORM docs PREPEND "${DOCDIR}/")
   foreach(installed
       ${BINDIR}/adjoint ${BINDIR}/zelview ${BINDIR}/zelcheck
-      ${library} ${INCLUDEDIR}/zel/module.h ${INCLUDEDIR}/zel/node.h ${LIBDIR}/pkgconfig/adjoint.pc
+      ${library} ${INCLUDEDIR}/zel/module/module.h ${INCLUDEDIR}/zel/tree/node.h ${LIBDIR}/pkgconfig/adjoint.pc
       ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1 ${MANDIR}/man1/zelcheck.1
       ${DOCDIR}/README.md ${DOCDIR}/messages.md ${docs}
       ${LIBDIR}/cmake/adjoint/adjointConfig.cmake ${LIBDIR}/cmake/adjoint/adjointConfigVersion.cmake

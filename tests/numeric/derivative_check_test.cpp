@@ -19,7 +19,7 @@
 #include "block_evaluator.h"
 #include "checker.h"
 #include "dual_reference.h"
-#include <zel/module.h>
+#include <zel/module/module.h>
 #include "hand_trees.h"
 #include "statement_generator.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "adjoint.h"
-#include <zel/arena.h>
+#include <zel/support/arena.h>
 #include "block_evaluator.h"
 #include "hand_trees.h"
 #include "statement_generator.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include <zel/arena.h>
-#include <zel/node.h>
+#include <zel/support/arena.h>
+#include <zel/tree/node.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <zel/module.h>
+#include <zel/module/module.h>
 #include "process_helpers.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include <zel/fatal.h>
-#include <zel/message_form.h>
+#include <zel/support/fatal.h>
+#include <zel/support/message_form.h>
 #include "process_helpers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include <zel/large_stack.h>
+#include <zel/support/large_stack.h>
 
 namespace {
 

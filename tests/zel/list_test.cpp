@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include <zel/attributes.h>
-#include <zel/list.h>
+#include <zel/object/attributes.h>
+#include <zel/object/list.h>
 
 namespace {
 

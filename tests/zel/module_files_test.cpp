@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include <zel/module_files.h>
+#include <zel/module/module_files.h>
 #include "process_helpers.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include <zel/module.h>
+#include <zel/module/module.h>
 #include "process_helpers.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <zel/name_table.h>
+#include <zel/object/name_table.h>
 
 namespace {
 

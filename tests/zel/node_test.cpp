@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 #include "tree_helpers.h"
 
 namespace {

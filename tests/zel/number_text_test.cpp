@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include <zel/node.h>
-#include <zel/number_text.h>
-#include <zel/object.h>
+#include <zel/tree/node.h>
+#include <zel/tree/number_text.h>
+#include <zel/object/object.h>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 
 namespace zeltest {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <zel/object.h>
+#include <zel/object/object.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include <zel/text_reader.h>
+#include <zel/tree/text_reader.h>
 #include "tree_helpers.h"
 
 namespace {

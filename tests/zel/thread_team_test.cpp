@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include <zel/large_stack.h>
-#include <zel/thread_team.h>
+#include <zel/support/large_stack.h>
+#include <zel/support/thread_team.h>
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include <zel/module_files.h>
-#include <zel/thread_team.h>
-#include <zel/top_level_scan.h>
+#include <zel/module/module_files.h>
+#include <zel/support/thread_team.h>
+#include <zel/tree/top_level_scan.h>
 
 namespace fs = std::filesystem;
 

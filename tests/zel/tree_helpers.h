@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <zel/node.h>
+#include <zel/tree/node.h>
 
 class NodePool {
  public:

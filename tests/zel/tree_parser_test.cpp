@@ -9,9 +9,9 @@
 #include <string>
 
 #include "process_helpers.h"
-#include <zel/rule.h>
+#include <zel/walker/rule.h>
 #include "tree_helpers.h"
-#include <zel/tree_parser.h>
+#include <zel/walker/tree_parser.h>
 
 namespace {
 

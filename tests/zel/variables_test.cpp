@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <zel/module.h>
+#include <zel/module/module.h>
 #include "process_helpers.h"
 
 namespace {

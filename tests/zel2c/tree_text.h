@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include <zel/node.h>
-#include <zel/text_reader.h>
+#include <zel/tree/node.h>
+#include <zel/tree/text_reader.h>
 
 namespace zel2ctest {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "block_evaluator.h"
-#include <zel/tree_file.h>
+#include <zel/tree/tree_file.h>
 #include "tree_scan.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <zel/attributes.h>
-#include <zel/node.h>
+#include <zel/object/attributes.h>
+#include <zel/tree/node.h>
 #include "view.h"
 
 namespace {

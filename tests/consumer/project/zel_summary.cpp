@@ -2,7 +2,7 @@
 // after the generator would, and prints the AD_HEADER binding and one line
 // per top-level tree: its node type, its number of children and, when it
 // has one, its VARS_A list.
-#include <zel/module.h>
+#include <zel/module/module.h>
 
 #include <fstream>
 #include <iostream>
