@@ -1,7 +1,8 @@
 // The scan of a file's top-level trees and building one of them; see
 // tree_scan.h. The scan is the library's (zel/tree/top_level_scan.h), with no
 // limit on an attribute's length and a refusal ending the scan instead of
-// the process; each tree's line and root type are added here.
+// the process, over the file a stretch at a time; each tree's line and root
+// type are added here.
 #include "tree_scan.h"
 
 #include <fcntl.h>
@@ -9,10 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <functional>
 #include <thread>
 
-#include <zel/module/module_files.h>
 #include <zel/tree/text_reader.h>
 #include <zel/support/thread_team.h>
 #include <zel/tree/top_level_scan.h>
@@ -29,7 +31,7 @@ constexpr ReaderLimits LIMITS = UNLIMITED_ATTRIBUTES;
 
 }  // namespace
 
-ScannedFile::ScannedFile(const std::string& path) {
+ScannedFile::ScannedFile(const std::string& path, size_t stretchBytes) : stretchBytes_(std::max<size_t>(1, stretchBytes)) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     error_ = errno;
@@ -47,7 +49,7 @@ ScannedFile::ScannedFile(const std::string& path) {
   scan();
 }
 
-ScannedFile::ScannedFile(std::FILE* stream) {
+ScannedFile::ScannedFile(std::FILE* stream, size_t stretchBytes) : stretchBytes_(std::max<size_t>(1, stretchBytes)) {
   // A closed stream is refused before the copy could take its descriptor.
   if (::fcntl(fileno(stream), F_GETFD) < 0) {
     error_ = errno;
@@ -93,31 +95,135 @@ ScannedFile::~ScannedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-// The file is read whole for the scan and let go after it; the trees are
-// read again, a stretch at a time, when they are built.
+// The file is scanned a stretch at a time, each ending just before a line
+// that opens a tree, so that no word is split. A stretch's scan is the
+// file's up to where it runs out of text: a tree cut off there is scanned
+// again at the start of the next stretch, and a refusal there may be only
+// an attribute cut off, so the stretch is read again twice as long (until
+// it reaches the end of the file, where a refusal is the file's).
 void ScannedFile::scan() {
-  zel::InputText text;
   zel::ThreadTeam team(static_cast<int>(std::min(MAX_SCAN_THREADS, std::max(1u, std::thread::hardware_concurrency()))));
   zel::TreeScanOptions options;
   options.limits = LIMITS;
   options.refusalEndsScan = true;
   options.bindingsInList = true;
-  zel::ScannedTrees scanned;
-  zel::scanTopLevelTrees(fd_, text, team, options, scanned);
-  const std::string_view all = text.text();
-  trees_.reserve(scanned.spans.size());
-  size_t counted = 0;  // the newlines before it are in line
-  long line = 1;
-  std::string word;
-  for (const zel::TreeSpan& found : scanned.spans) {
-    line += static_cast<long>(std::count(all.begin() + static_cast<std::ptrdiff_t>(counted),
-                                         all.begin() + static_cast<std::ptrdiff_t>(found.begin), '\n'));
-    counted = found.begin;
-    const char* p = all.data() + found.begin;
-    readWord(p, all.data() + found.end, word);
-    trees_.push_back({found.begin, found.end, line, name2Type(word.c_str())});
+  std::string stretch;
+  uint64_t at = 0;  // where the stretch starts in the file
+  long line = 1;    // of its first byte
+  size_t want = stretchBytes_;
+  for (;;) {
+    if (!readUpTo(at, want, team, stretch)) return;
+    const bool atEnd = stretch.size() < want;
+    size_t length = stretch.size();
+    if (!atEnd) {
+      size_t cut = stretch.rfind("\n[");
+      if (cut == std::string::npos) {
+        want *= 2;
+        continue;
+      }
+      length = cut + 1;
+    }
+    const std::string_view text(stretch.data(), length);
+    zel::ScannedTrees scanned;
+    zel::scanTopLevelTrees(text, team, options, scanned);
+    if (scanned.refused && !atEnd) {
+      want *= 2;
+      continue;
+    }
+    const size_t first = trees_.size();
+    trees_.resize(first + scanned.spans.size());
+    size_t counted = addTrees(text, at, scanned.spans, team, trees_.data() + first, line);
+    if (scanned.refused || atEnd) {  // a tree cut off by the end of the file ends the trees
+      clean_ = !scanned.refused;
+      return;
+    }
+    const size_t next = scanned.cutOff != zel::NO_CUT_OFF ? scanned.cutOff : length;
+    if (next == 0) {  // a tree longer than the stretch
+      want *= 2;
+      continue;
+    }
+    line += static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                         text.begin() + static_cast<std::ptrdiff_t>(next), '\n'));
+    at += next;
+    want = stretchBytes_;
   }
-  clean_ = !scanned.refused;
+}
+
+// Runs work(k) for each k below count on the team's threads.
+void onTeam(zel::ThreadTeam& team, size_t count, const std::function<void(size_t)>& work) {
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < count;) work(k);
+  };
+  if (team.size() > 1) team.begin(run);
+  run();
+  team.wait();
+}
+
+// Reads up to want bytes from at, in pieces side by side; fewer only at the
+// end of the file.
+bool ScannedFile::readUpTo(uint64_t at, size_t want, zel::ThreadTeam& team, std::string& text) const {
+  text.resize(want);
+  const size_t pieces = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(team.size()), want >> 20));
+  std::vector<size_t> got(pieces, 0);
+  std::atomic<bool> failed{false};
+  onTeam(team, pieces, [&](size_t k) {
+    const size_t begin = want / pieces * k, end = k + 1 == pieces ? want : want / pieces * (k + 1);
+    size_t done = begin;
+    while (done < end) {
+      ssize_t n = ::pread(fd_, &text[done], end - done, static_cast<off_t>(at + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failed = true;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    got[k] = done - begin;
+  });
+  if (failed) return false;
+  size_t length = 0;  // up to the first piece that fell short
+  for (size_t k = 0; k < pieces; ++k) {
+    const size_t begin = want / pieces * k, end = k + 1 == pieces ? want : want / pieces * (k + 1);
+    length = begin + got[k];
+    if (begin + got[k] < end) break;
+  }
+  text.resize(length);
+  return true;
+}
+
+// Puts the trees found in text, which starts at at in the file, into out
+// with their lines and root types, counting the lines side by side; line is
+// that of text's start. Returns where the lines are counted to.
+size_t ScannedFile::addTrees(std::string_view text, uint64_t at, const std::vector<zel::TreeSpan>& spans,
+                             zel::ThreadTeam& team, TreeSpan* out, long& line) const {
+  if (spans.empty()) return 0;
+  const size_t groups = std::min(spans.size(), static_cast<size_t>(team.size()) * 4);
+  std::vector<long> newlines(groups, 0);  // from a group's first tree to the next group's
+  onTeam(team, groups, [&](size_t g) {
+    const size_t from = spans.size() * g / groups, to = spans.size() * (g + 1) / groups;
+    size_t counted = g == 0 ? 0 : spans[from].begin;
+    long lines = 0;
+    std::string word;
+    for (size_t k = from; k < to; ++k) {
+      lines += static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(spans[k].begin), '\n'));
+      counted = spans[k].begin;
+      const char* p = text.data() + spans[k].begin;
+      readWord(p, text.data() + spans[k].end, word);
+      out[k] = {at + spans[k].begin, at + spans[k].end, lines, name2Type(word.c_str())};
+    }
+    if (to < spans.size())
+      lines += static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(spans[to].begin), '\n'));
+    newlines[g] = lines;
+  });
+  long base = line;
+  for (size_t g = 0; g < groups; ++g) {
+    const size_t from = spans.size() * g / groups, to = spans.size() * (g + 1) / groups;
+    for (size_t k = from; k < to; ++k) out[k].line += base;
+    base += newlines[g];
+  }
+  line = base;
+  return spans.back().begin;
 }
 
 bool ScannedFile::read(uint64_t begin, uint64_t end, std::string& text) const {

@@ -15,9 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <zel/support/thread_team.h>
 #include <zel/tree/node.h>
+#include <zel/tree/top_level_scan.h>
 
 namespace zelcheck {
 
@@ -32,11 +35,14 @@ class ScannedFile {
  public:
   // Opens and scans path; ok() is false when it cannot be read as a
   // regular file, clean() false when the reader would refuse its text.
-  explicit ScannedFile(const std::string& path);
+  // The file is scanned stretchBytes at a time (longer for a tree that
+  // does not fit), so that the scan holds little of it at once.
+  static constexpr size_t STRETCH_BYTES = size_t{32} << 20;
+  explicit ScannedFile(const std::string& path, size_t stretchBytes = STRETCH_BYTES);
   // Copies stream (standard input) to an unnamed temporary file and scans
   // the copy, which the random reads need; ok() is false when the stream
   // cannot be read to its end or the copy cannot be made.
-  explicit ScannedFile(std::FILE* stream);
+  explicit ScannedFile(std::FILE* stream, size_t stretchBytes = STRETCH_BYTES);
   ~ScannedFile();
   ScannedFile(const ScannedFile&) = delete;
   ScannedFile& operator=(const ScannedFile&) = delete;
@@ -65,7 +71,11 @@ class ScannedFile {
 
  private:
   void scan();
+  bool readUpTo(uint64_t at, size_t want, zel::ThreadTeam& team, std::string& text) const;
+  size_t addTrees(std::string_view text, uint64_t at, const std::vector<zel::TreeSpan>& spans,
+                  zel::ThreadTeam& team, TreeSpan* out, long& line) const;
 
+  size_t stretchBytes_;
   int fd_ = -1;
   int error_ = 0;
   bool clean_ = false;

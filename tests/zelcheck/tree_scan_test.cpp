@@ -43,12 +43,17 @@ std::vector<fs::path> readableFiles() {
   return files;
 }
 
+// The file is scanned a stretch at a time; stretches of a few bytes cut
+// trees, words and attributes anywhere, and must not change what is found.
+const size_t STRETCHES[] = {zelcheck::ScannedFile::STRETCH_BYTES, 1, 7, 64};
+
 TEST(TreeScan, FindsTheTreesTheReaderReads) {
   std::vector<fs::path> files = readableFiles();
   ASSERT_GT(files.size(), 50u);
+  for (size_t stretch : STRETCHES)
   for (const fs::path& path : files) {
-    SCOPED_TRACE(path.string());
-    zelcheck::ScannedFile scanned(path.string());
+    SCOPED_TRACE(path.string() + ", stretches of " + std::to_string(stretch));
+    zelcheck::ScannedFile scanned(path.string(), stretch);
     ASSERT_TRUE(scanned.ok());
     EXPECT_TRUE(scanned.clean());
     zel::TreeFile file(path.string());
@@ -83,10 +88,11 @@ TEST(TreeScan, CallsTextTheReaderRefusesUnclean) {
       "[ ASSGN_T ] [ VAL_T [+ x +] ]\n",             // the fault in a later tree
   };
   const fs::path path = fs::temp_directory_path() / ("zelcheck-scan-" + std::to_string(::getpid()) + ".zel");
+  for (size_t stretch : STRETCHES)
   for (const char* text : texts) {
-    SCOPED_TRACE(text);
+    SCOPED_TRACE(std::string(text) + ", stretches of " + std::to_string(stretch));
     { std::ofstream(path) << text; }
-    zelcheck::ScannedFile scanned(path.string());
+    zelcheck::ScannedFile scanned(path.string(), stretch);
     ASSERT_TRUE(scanned.ok());
     EXPECT_FALSE(scanned.clean());
   }
@@ -108,11 +114,13 @@ TEST(TreeScan, CallsTextTheReaderRefusesUnclean) {
 // length, around the generator's own input limit and far beyond it.
 TEST(TreeScan, TakesAttributesOfAnyLength) {
   const fs::path path = fs::temp_directory_path() / ("zelcheck-scan-long-" + std::to_string(::getpid()) + ".zel");
+  for (size_t stretch : STRETCHES)
   for (size_t length : {size_t{1993}, size_t{1994}, size_t{5000}, size_t{1} << 20}) {
-    SCOPED_TRACE("value of " + std::to_string(length) + " characters");
-    std::string value(length, 'v');
+    SCOPED_TRACE("value of " + std::to_string(length) + " characters, stretches of " + std::to_string(stretch));
+    // A line in the value that looks like a tree's start.
+    std::string value = std::string(length / 2, 'v') + "\n[ " + std::string(length - length / 2 - 3, 'v');
     { std::ofstream(path) << "[ VAR_T [+ N = " << value << " +] ]\n[ VAL_T ]\n"; }
-    zelcheck::ScannedFile scanned(path.string());
+    zelcheck::ScannedFile scanned(path.string(), stretch);
     EXPECT_TRUE(scanned.clean());
     ASSERT_EQ(scanned.trees().size(), 2u);
     std::string buffer;

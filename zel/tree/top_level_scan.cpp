@@ -146,9 +146,11 @@ constexpr size_t PARTS_PER_THREAD = 4;
 // left.
 class InputCheck {
  public:
-  InputCheck(InputText& input, size_t pieces, int threads, const TreeScanOptions& options,
+  // The text is input's, once read, or else text.
+  InputCheck(InputText* input, std::string_view text, size_t pieces, int threads, const TreeScanOptions& options,
              std::vector<ScannedPart>& parts)
       : input_(input),
+        text_(text),
         pieces_(pieces),
         threads_(static_cast<size_t>(threads)),
         options_(options),
@@ -156,9 +158,9 @@ class InputCheck {
         parts_(parts) {}
 
   void work() {
-    for (size_t i; (i = nextPiece_.fetch_add(1)) < pieces_;) input_.readPiece(i);
+    for (size_t i; (i = nextPiece_.fetch_add(1)) < pieces_;) input_->readPiece(i);
     meet();
-    const std::string_view text = input_.text();
+    const std::string_view text = this->text();
     for (size_t k; (k = nextPart_.fetch_add(1)) < parts_.size();) scanPartCollected(text, options_, parts_[k]);
   }
 
@@ -175,13 +177,16 @@ class InputCheck {
       met_.wait(lock, [&] { return ready_; });
       return;
     }
-    if (pieces_ > 0) input_.endPieces();
-    parts_ = makeParts(input_.text(), PARTS_PER_THREAD * threads_);
+    if (pieces_ > 0) input_->endPieces();
+    parts_ = makeParts(text(), PARTS_PER_THREAD * threads_);
     ready_ = true;
     met_.notify_all();
   }
 
-  InputText& input_;
+  std::string_view text() const { return input_ ? input_->text() : text_; }
+
+  InputText* const input_;
+  const std::string_view text_;
   const size_t pieces_;
   const size_t threads_;
   const TreeScanOptions& options_;
@@ -197,9 +202,9 @@ class InputCheck {
 
 // The team's threads read what pieces there are and check the parts; one
 // that cannot be made leaves its share to the others, this one among them.
-void checkSideBySide(InputText& input, size_t pieces, ThreadTeam& team, const TreeScanOptions& options,
-                     std::vector<ScannedPart>& parts) {
-  InputCheck check(input, pieces, team.size(), options, parts);
+void checkSideBySide(InputText* input, std::string_view text, size_t pieces, ThreadTeam& team,
+                     const TreeScanOptions& options, std::vector<ScannedPart>& parts) {
+  InputCheck check(input, text, pieces, team.size(), options, parts);
   for (int made = team.begin([&check] { check.work(); }); made < team.size() - 1; ++made) check.leave();
   check.work();
   team.wait();
@@ -228,23 +233,32 @@ void joinSpans(std::vector<ScannedPart>& parts, size_t count, ThreadTeam& team, 
   team.wait();
 }
 
-// Reads the whole input into text and cuts it into parts that are scanned.
-std::vector<ScannedPart> scanParts(int fd, InputText& text, ThreadTeam& team, const TreeScanOptions& options) {
+// Cuts text (input's, when given) into parts that are scanned.
+std::vector<ScannedPart> scanTextParts(InputText* input, std::string_view text, ThreadTeam& team,
+                                       const TreeScanOptions& options) {
   const int threads = team.size();
-  std::vector<ScannedPart> parts;
-  size_t pieces = text.beginPieces(fd);
-  if (threads > 1 && pieces > 0 && text.fileSize() >= PARALLEL_SCAN_BYTES) {
-    checkSideBySide(text, pieces, team, options, parts);
-  } else {
-    text.readInOrder();
-    parts = makeParts(text.text(), threads > 1 ? PARTS_PER_THREAD * static_cast<size_t>(threads) : 1);
-    if (parts.size() == 1)
-      scanPartHere(text.text(), options, parts[0]);
-    else
-      checkSideBySide(text, 0, team, options, parts);
-  }
+  std::vector<ScannedPart> parts = makeParts(text, threads > 1 ? PARTS_PER_THREAD * static_cast<size_t>(threads) : 1);
+  if (parts.size() == 1)
+    scanPartHere(text, options, parts[0]);
+  else
+    checkSideBySide(input, text, 0, team, options, parts);
   return parts;
 }
+
+// Reads the whole input into text and cuts it into parts that are scanned.
+std::vector<ScannedPart> scanParts(int fd, InputText& text, ThreadTeam& team, const TreeScanOptions& options) {
+  std::vector<ScannedPart> parts;
+  size_t pieces = text.beginPieces(fd);
+  if (team.size() > 1 && pieces > 0 && text.fileSize() >= PARALLEL_SCAN_BYTES) {
+    checkSideBySide(&text, std::string_view(), pieces, team, options, parts);
+    return parts;
+  }
+  text.readInOrder();
+  return scanTextParts(&text, text.text(), team, options);
+}
+
+void joinParts(std::vector<ScannedPart>& parts, std::string_view text, ThreadTeam& team,
+               const TreeScanOptions& options, ScannedTrees& result);
 
 }  // namespace
 
@@ -259,6 +273,19 @@ std::vector<ScannedPart> scanParts(int fd, InputText& text, ThreadTeam& team, co
 void scanTopLevelTrees(int fd, InputText& input, ThreadTeam& team, const TreeScanOptions& options,
                        ScannedTrees& result) {
   std::vector<ScannedPart> parts = scanParts(fd, input, team, options);
+  joinParts(parts, input.text(), team, options, result);
+}
+
+void scanTopLevelTrees(std::string_view text, ThreadTeam& team, const TreeScanOptions& options,
+                       ScannedTrees& result) {
+  std::vector<ScannedPart> parts = scanTextParts(nullptr, text, team, options);
+  joinParts(parts, text, team, options, result);
+}
+
+namespace {
+
+void joinParts(std::vector<ScannedPart>& parts, std::string_view text, ThreadTeam& team,
+               const TreeScanOptions& options, ScannedTrees& result) {
   // The parts that count, in file order: up to the first that failed, or
   // the first whose loop did not stop at the next one's start.
   size_t counted = 0;
@@ -282,7 +309,6 @@ void scanTopLevelTrees(int fd, InputText& input, ThreadTeam& team, const TreeSca
       result.bindings = parts[i].bindings;
       result.haveBindings = true;
     }
-  const std::string_view text = input.text();
   const ScannedPart& last = parts[counted - 1];
   result.cutOff = last.cutOff;
   if (!result.refused && !chained && last.stop < text.size()) {  // the rest is checked here
@@ -299,5 +325,7 @@ void scanTopLevelTrees(int fd, InputText& input, ThreadTeam& team, const TreeSca
     }
   }
 }
+
+}  // namespace
 
 }  // namespace zel

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include <zel/tree/text_reader.h>
@@ -54,6 +55,9 @@ struct ScannedTrees {
 // Reads the input of fd whole into text and scans it with the team's
 // threads (the caller's among them).
 void scanTopLevelTrees(int fd, InputText& text, ThreadTeam& team, const TreeScanOptions& options,
+                       ScannedTrees& result);
+// The same for text already in memory.
+void scanTopLevelTrees(std::string_view text, ThreadTeam& team, const TreeScanOptions& options,
                        ScannedTrees& result);
 
 }  // namespace zel
