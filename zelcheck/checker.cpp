@@ -53,14 +53,14 @@ constexpr unsigned MAX_THREADS = 16;
 constexpr size_t PROGRAM_WINDOW = 16 * BATCH;
 
 struct Statement {
-  const TreeSpan* span = nullptr;
+  const FileTree* span = nullptr;
   long index = 0;  // from 1, in file order
   StatementShape shape;
   long block = -1;  // the block paired with it, or -1
 };
 
 struct Block {
-  const TreeSpan* span = nullptr;
+  const FileTree* span = nullptr;
   BlockShape shape;
 };
 
@@ -203,7 +203,7 @@ ProgramState drawingState(int directions, uint64_t seed) {
 // all at once.
 class Built {
  public:
-  Built(const ScannedFile& file, const TreeSpan& span, std::string& buffer, bool inArena = false)
+  Built(const ScannedFile& file, const FileTree& span, std::string& buffer, bool inArena = false)
       : tree_(file.build(span, buffer)), inArena_(inArena) {}
   // From the text of a stretch of trees read from base on (ReadStretch).
   Built(ZEL* tree, bool inArena) : tree_(tree), inArena_(inArena) {}
@@ -522,7 +522,7 @@ class Checker {
 Checker::HeadBindings Checker::headBindings(const ScannedFile& file) const {
   HeadBindings head;
   std::string buffer;
-  for (const TreeSpan& span : file.trees()) {
+  for (const FileTree& span : file.trees()) {
     if (span.type != BIND_T) break;
     Built bind(file, span, buffer);
     if (!bind.get()) continue;
@@ -818,9 +818,9 @@ std::string Checker::prefix(const Statement& s) const {
 CheckResult Checker::run() {
   CheckResult result;
   takeBindings();
-  for (const TreeSpan& span : input_.trees())
+  for (const FileTree& span : input_.trees())
     if (span.type != BIND_T) statements_.push_back({&span, static_cast<long>(statements_.size()) + 1, {}, -1});
-  for (const TreeSpan& span : generated_.trees())
+  for (const FileTree& span : generated_.trees())
     if (span.type != BIND_T) blocks_.push_back({&span, {}});
   unsigned threads = threadCount(std::max(statements_.size(), blocks_.size()));
   learnShapes(threads);

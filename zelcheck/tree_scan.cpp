@@ -1,8 +1,9 @@
 // The scan of a file's top-level trees and building one of them; see
 // tree_scan.h. The scan is the library's (zel/tree/top_level_scan.h), with no
 // limit on an attribute's length and a refusal ending the scan instead of
-// the process, over the file a stretch at a time; each tree's line and root
-// type are added here.
+// the process. Each thread reads a piece of the file and scans it while it
+// is still in the thread's cache; the pieces are then chained in file order.
+// Each tree's line and root type are added here.
 #include "tree_scan.h"
 
 #include <fcntl.h>
@@ -12,11 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <functional>
+#include <string_view>
 #include <thread>
 
-#include <zel/tree/text_reader.h>
 #include <zel/support/thread_team.h>
+#include <zel/tree/text_reader.h>
 #include <zel/tree/top_level_scan.h>
 
 namespace zelcheck {
@@ -29,9 +30,130 @@ constexpr unsigned MAX_SCAN_THREADS = 16;
 // An attribute may be as long as the generator writes it.
 constexpr ReaderLimits LIMITS = UNLIMITED_ATTRIBUTES;
 
+// Read past a piece's end at first, to find where the next piece starts.
+constexpr size_t LOOK_AHEAD_BYTES = size_t{64} << 10;
+
+// Appends up to want bytes of fd from at to text, fewer only at the end of
+// the file; false on a read error.
+bool appendBytes(int fd, uint64_t at, size_t want, std::string& text) {
+  const size_t had = text.size();
+  text.resize(had + want);
+  size_t done = 0;
+  bool ok = true;
+  while (done < want) {
+    ssize_t got = ::pread(fd, &text[had + done], want - done, static_cast<off_t>(at + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  text.resize(had + done);
+  return ok;
+}
+
+// The first place at or after from in text where a line opens with '[':
+// where a top-level tree may start. npos when there is none.
+size_t lineOpening(std::string_view text, size_t from) {
+  size_t newline = text.find("\n[", from == 0 ? 0 : from - 1);
+  return newline == std::string_view::npos ? newline : newline + 1;
+}
+
+// Reads fd from from into text until text holds a line opening with '['
+// at or after target, or the end of the file; end is that opening's place,
+// or the text's length at the end of the file. false on a read error.
+bool readThrough(int fd, uint64_t from, size_t target, std::string& text, size_t& end, bool& atEnd) {
+  text.clear();
+  size_t want = target + LOOK_AHEAD_BYTES;
+  for (;;) {
+    const size_t had = text.size();
+    if (!appendBytes(fd, from + had, want - had, text)) return false;
+    end = lineOpening(text, std::max(target, had));
+    atEnd = end == std::string_view::npos && text.size() < want;
+    if (atEnd) end = text.size();
+    if (end != std::string_view::npos) return true;
+    want = target + 2 * (want - target);
+  }
+}
+
+// What the scan of a stretch of the file found: its complete trees, and
+// where the scan of the file goes on after it.
+struct Stretch {
+  bool empty = true;        // no tree can start in it
+  uint64_t begin = 0;       // in the file
+  std::vector<FileTree> trees;  // lines counted from 0 at begin
+  bool last = false;        // it ends at the end of the file, and so do the trees
+  bool refused = false;     // the reader refuses its text, maybe only where the stretch cuts it
+  uint64_t next = 0;        // where the file's scan goes on: the stretch's end, or where a tree it cut off or refused starts
+  long newlines = 0;        // from begin to next
+};
+
+Stretch scanStretch(std::string_view text, uint64_t at, bool last) {
+  zel::TreeScanOptions options;
+  options.limits = LIMITS;
+  options.refusalEndsScan = true;
+  options.bindingsInList = true;
+  zel::ScannedTrees scanned;
+  zel::scanTopLevelTrees(text, options, scanned);
+  Stretch stretch;
+  stretch.empty = false;
+  stretch.begin = at;
+  stretch.last = last;
+  stretch.refused = scanned.refused;
+  stretch.trees.reserve(scanned.spans.size());
+  auto newlines = [&](size_t from, size_t to) {
+    return static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                        text.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
+  };
+  size_t counted = 0;
+  long lines = 0;
+  std::string word;
+  for (const zel::TreeSpan& span : scanned.spans) {
+    lines += newlines(counted, span.begin);
+    counted = span.begin;
+    const char* p = text.data() + span.begin;
+    readWord(p, text.data() + span.end, word);
+    stretch.trees.push_back({at + span.begin, at + span.end, lines, name2Type(word.c_str())});
+  }
+  size_t next = text.size();
+  if (scanned.cutOff != zel::NO_CUT_OFF)
+    next = scanned.cutOff;
+  else if (scanned.refused)
+    next = scanned.spans.empty() ? 0 : scanned.spans.back().end;
+  stretch.newlines = lines + newlines(counted, next);
+  stretch.next = at + next;
+  return stretch;
+}
+
+// Piece k of a file cut every bytes: from the first line opening with '['
+// at or after k * bytes (the file's start for k = 0), up to the next
+// piece's start or the end of the file. The piece is empty when no line
+// opens with '[' before the next piece's cut.
+bool scanPiece(int fd, size_t k, size_t bytes, std::string& text, Stretch& piece) {
+  const uint64_t cut = uint64_t{k} * bytes;
+  const uint64_t from = k == 0 ? 0 : cut - 1;
+  size_t end = 0;
+  bool atEnd = false;
+  if (!readThrough(fd, from, static_cast<size_t>(cut + bytes - from), text, end, atEnd)) return false;
+  const size_t begin = k == 0 ? 0 : lineOpening(std::string_view(text).substr(0, end), 1);
+  if (begin != std::string_view::npos && begin < end)
+    piece = scanStretch(std::string_view(text).substr(begin, end - begin), from + begin, atEnd);
+  return true;
+}
+
+// The stretch of the file from at, a place between top-level trees, to the
+// first line opening with '[' at or after the cut strides pieces on.
+bool scanFrom(int fd, uint64_t at, size_t bytes, size_t strides, std::string& text, Stretch& stretch) {
+  const uint64_t target = (at / bytes + strides) * bytes;
+  size_t end = 0;
+  bool atEnd = false;
+  if (!readThrough(fd, at, static_cast<size_t>(target - at), text, end, atEnd)) return false;
+  stretch = scanStretch(std::string_view(text).substr(0, end), at, atEnd);
+  return true;
+}
+
 }  // namespace
 
-ScannedFile::ScannedFile(const std::string& path, size_t stretchBytes) : stretchBytes_(std::max<size_t>(1, stretchBytes)) {
+ScannedFile::ScannedFile(const std::string& path, size_t pieceBytes) : pieceBytes_(std::max<size_t>(1, pieceBytes)) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     error_ = errno;
@@ -49,7 +171,7 @@ ScannedFile::ScannedFile(const std::string& path, size_t stretchBytes) : stretch
   scan();
 }
 
-ScannedFile::ScannedFile(std::FILE* stream, size_t stretchBytes) : stretchBytes_(std::max<size_t>(1, stretchBytes)) {
+ScannedFile::ScannedFile(std::FILE* stream, size_t pieceBytes) : pieceBytes_(std::max<size_t>(1, pieceBytes)) {
   // A closed stream is refused before the copy could take its descriptor.
   if (::fcntl(fileno(stream), F_GETFD) < 0) {
     error_ = errno;
@@ -95,135 +217,61 @@ ScannedFile::~ScannedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-// The file is scanned a stretch at a time, each ending just before a line
-// that opens a tree, so that no word is split. A stretch's scan is the
-// file's up to where it runs out of text: a tree cut off there is scanned
-// again at the start of the next stretch, and a refusal there may be only
-// an attribute cut off, so the stretch is read again twice as long (until
-// it reaches the end of the file, where a refusal is the file's).
+// The pieces are scanned side by side. A piece counts when the scan of the
+// file reaches exactly its start, between trees; otherwise, where a piece
+// cuts a tree (or ends inside an attribute whose text opens a line with
+// '['), the file is scanned on from there, a stretch at a time, to the
+// start of a later piece, with stretches twice as long while a stretch
+// holds no whole tree.
 void ScannedFile::scan() {
-  zel::ThreadTeam team(static_cast<int>(std::min(MAX_SCAN_THREADS, std::max(1u, std::thread::hardware_concurrency()))));
-  zel::TreeScanOptions options;
-  options.limits = LIMITS;
-  options.refusalEndsScan = true;
-  options.bindingsInList = true;
-  std::string stretch;
-  uint64_t at = 0;  // where the stretch starts in the file
-  long line = 1;    // of its first byte
-  size_t want = stretchBytes_;
-  for (;;) {
-    if (!readUpTo(at, want, team, stretch)) return;
-    const bool atEnd = stretch.size() < want;
-    size_t length = stretch.size();
-    if (!atEnd) {
-      size_t cut = stretch.rfind("\n[");
-      if (cut == std::string::npos) {
-        want *= 2;
-        continue;
-      }
-      length = cut + 1;
-    }
-    const std::string_view text(stretch.data(), length);
-    zel::ScannedTrees scanned;
-    zel::scanTopLevelTrees(text, team, options, scanned);
-    if (scanned.refused && !atEnd) {
-      want *= 2;
+  struct stat info {};
+  const uint64_t size = ::fstat(fd_, &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  const size_t count = std::max<size_t>(1, static_cast<size_t>((size + pieceBytes_ - 1) / pieceBytes_));
+  std::vector<Stretch> pieces(count);
+  std::atomic<size_t> nextPiece{0};
+  std::atomic<bool> failed{false};
+  auto scanPieces = [&] {
+    std::string text;
+    for (size_t k; (k = nextPiece.fetch_add(1)) < count;)
+      if (!scanPiece(fd_, k, pieceBytes_, text, pieces[k])) failed = true;
+  };
+  const size_t threads = std::min<size_t>({MAX_SCAN_THREADS, std::max(1u, std::thread::hardware_concurrency()), count});
+  zel::ThreadTeam team(static_cast<int>(threads));
+  if (team.size() > 1) team.begin(scanPieces);
+  scanPieces();
+  team.wait();
+  if (failed) return;
+
+  size_t trees = 0;
+  for (const Stretch& piece : pieces) trees += piece.trees.size();
+  trees_.reserve(trees);
+  std::string text;
+  uint64_t at = 0;  // where the scan of the file has come to, between trees
+  long line = 1;    // of at
+  size_t strides = 1;
+  for (size_t k = 0;;) {
+    while (k < count && (pieces[k].empty || pieces[k].begin < at)) ++k;
+    Stretch stretch;
+    if (strides == 1 && k < count && pieces[k].begin == at)
+      stretch = std::move(pieces[k]);
+    else if (!scanFrom(fd_, at, pieceBytes_, strides, text, stretch))
+      return;
+    if (!stretch.last && stretch.next == at) {  // not one whole tree in it
+      strides *= 2;
       continue;
     }
-    const size_t first = trees_.size();
-    trees_.resize(first + scanned.spans.size());
-    size_t counted = addTrees(text, at, scanned.spans, team, trees_.data() + first, line);
-    if (scanned.refused || atEnd) {  // a tree cut off by the end of the file ends the trees
-      clean_ = !scanned.refused;
+    strides = 1;
+    for (FileTree tree : stretch.trees) {
+      tree.line += line;
+      trees_.push_back(tree);
+    }
+    if (stretch.last) {
+      clean_ = !stretch.refused;
       return;
     }
-    const size_t next = scanned.cutOff != zel::NO_CUT_OFF ? scanned.cutOff : length;
-    if (next == 0) {  // a tree longer than the stretch
-      want *= 2;
-      continue;
-    }
-    line += static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                                         text.begin() + static_cast<std::ptrdiff_t>(next), '\n'));
-    at += next;
-    want = stretchBytes_;
+    line += stretch.newlines;
+    at = stretch.next;
   }
-}
-
-// Runs work(k) for each k below count on the team's threads.
-void onTeam(zel::ThreadTeam& team, size_t count, const std::function<void(size_t)>& work) {
-  std::atomic<size_t> next{0};
-  auto run = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < count;) work(k);
-  };
-  if (team.size() > 1) team.begin(run);
-  run();
-  team.wait();
-}
-
-// Reads up to want bytes from at, in pieces side by side; fewer only at the
-// end of the file.
-bool ScannedFile::readUpTo(uint64_t at, size_t want, zel::ThreadTeam& team, std::string& text) const {
-  text.resize(want);
-  const size_t pieces = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(team.size()), want >> 20));
-  std::vector<size_t> got(pieces, 0);
-  std::atomic<bool> failed{false};
-  onTeam(team, pieces, [&](size_t k) {
-    const size_t begin = want / pieces * k, end = k + 1 == pieces ? want : want / pieces * (k + 1);
-    size_t done = begin;
-    while (done < end) {
-      ssize_t n = ::pread(fd_, &text[done], end - done, static_cast<off_t>(at + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) failed = true;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    got[k] = done - begin;
-  });
-  if (failed) return false;
-  size_t length = 0;  // up to the first piece that fell short
-  for (size_t k = 0; k < pieces; ++k) {
-    const size_t begin = want / pieces * k, end = k + 1 == pieces ? want : want / pieces * (k + 1);
-    length = begin + got[k];
-    if (begin + got[k] < end) break;
-  }
-  text.resize(length);
-  return true;
-}
-
-// Puts the trees found in text, which starts at at in the file, into out
-// with their lines and root types, counting the lines side by side; line is
-// that of text's start. Returns where the lines are counted to.
-size_t ScannedFile::addTrees(std::string_view text, uint64_t at, const std::vector<zel::TreeSpan>& spans,
-                             zel::ThreadTeam& team, TreeSpan* out, long& line) const {
-  if (spans.empty()) return 0;
-  const size_t groups = std::min(spans.size(), static_cast<size_t>(team.size()) * 4);
-  std::vector<long> newlines(groups, 0);  // from a group's first tree to the next group's
-  onTeam(team, groups, [&](size_t g) {
-    const size_t from = spans.size() * g / groups, to = spans.size() * (g + 1) / groups;
-    size_t counted = g == 0 ? 0 : spans[from].begin;
-    long lines = 0;
-    std::string word;
-    for (size_t k = from; k < to; ++k) {
-      lines += static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                                            text.begin() + static_cast<std::ptrdiff_t>(spans[k].begin), '\n'));
-      counted = spans[k].begin;
-      const char* p = text.data() + spans[k].begin;
-      readWord(p, text.data() + spans[k].end, word);
-      out[k] = {at + spans[k].begin, at + spans[k].end, lines, name2Type(word.c_str())};
-    }
-    if (to < spans.size())
-      lines += static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                                            text.begin() + static_cast<std::ptrdiff_t>(spans[to].begin), '\n'));
-    newlines[g] = lines;
-  });
-  long base = line;
-  for (size_t g = 0; g < groups; ++g) {
-    const size_t from = spans.size() * g / groups, to = spans.size() * (g + 1) / groups;
-    for (size_t k = from; k < to; ++k) out[k].line += base;
-    base += newlines[g];
-  }
-  line = base;
-  return spans.back().begin;
 }
 
 bool ScannedFile::read(uint64_t begin, uint64_t end, std::string& text) const {
@@ -238,11 +286,11 @@ bool ScannedFile::read(uint64_t begin, uint64_t end, std::string& text) const {
   return true;
 }
 
-ZEL* ScannedFile::build(const TreeSpan& span, std::string& buffer) const {
+ZEL* ScannedFile::build(const FileTree& span, std::string& buffer) const {
   return read(span.begin, span.end, buffer) ? buildIn(buffer, span.begin, span) : nullptr;
 }
 
-ZEL* ScannedFile::buildIn(const std::string& text, uint64_t base, const TreeSpan& span) const {
+ZEL* ScannedFile::buildIn(const std::string& text, uint64_t base, const FileTree& span) const {
   if (span.begin < base || span.end - base > text.size()) return nullptr;
   ZEL prototype(0);
   const char* p = text.data() + (span.begin - base);

@@ -43,17 +43,17 @@ std::vector<fs::path> readableFiles() {
   return files;
 }
 
-// The file is scanned a stretch at a time; stretches of a few bytes cut
-// trees, words and attributes anywhere, and must not change what is found.
-const size_t STRETCHES[] = {zelcheck::ScannedFile::STRETCH_BYTES, 1, 7, 64};
+// The file is read in pieces; pieces of a few bytes cut trees, words and
+// attributes anywhere, and must not change what is found.
+const size_t PIECES[] = {zelcheck::ScannedFile::PIECE_BYTES, 1, 7, 64};
 
 TEST(TreeScan, FindsTheTreesTheReaderReads) {
   std::vector<fs::path> files = readableFiles();
   ASSERT_GT(files.size(), 50u);
-  for (size_t stretch : STRETCHES)
+  for (size_t piece : PIECES)
   for (const fs::path& path : files) {
-    SCOPED_TRACE(path.string() + ", stretches of " + std::to_string(stretch));
-    zelcheck::ScannedFile scanned(path.string(), stretch);
+    SCOPED_TRACE(path.string() + ", pieces of " + std::to_string(piece));
+    zelcheck::ScannedFile scanned(path.string(), piece);
     ASSERT_TRUE(scanned.ok());
     EXPECT_TRUE(scanned.clean());
     zel::TreeFile file(path.string());
@@ -62,7 +62,7 @@ TEST(TreeScan, FindsTheTreesTheReaderReads) {
     long line = 0;
     while (ZEL* tree = file.next(line)) {
       ASSERT_LT(k, scanned.trees().size());
-      const zelcheck::TreeSpan& span = scanned.trees()[k++];
+      const zelcheck::FileTree& span = scanned.trees()[k++];
       EXPECT_EQ(span.line, line);
       EXPECT_EQ(span.type, tree->type());
       ZEL* built = scanned.build(span, buffer);
@@ -88,11 +88,11 @@ TEST(TreeScan, CallsTextTheReaderRefusesUnclean) {
       "[ ASSGN_T ] [ VAL_T [+ x +] ]\n",             // the fault in a later tree
   };
   const fs::path path = fs::temp_directory_path() / ("zelcheck-scan-" + std::to_string(::getpid()) + ".zel");
-  for (size_t stretch : STRETCHES)
+  for (size_t piece : PIECES)
   for (const char* text : texts) {
-    SCOPED_TRACE(std::string(text) + ", stretches of " + std::to_string(stretch));
+    SCOPED_TRACE(std::string(text) + ", pieces of " + std::to_string(piece));
     { std::ofstream(path) << text; }
-    zelcheck::ScannedFile scanned(path.string(), stretch);
+    zelcheck::ScannedFile scanned(path.string(), piece);
     ASSERT_TRUE(scanned.ok());
     EXPECT_FALSE(scanned.clean());
   }
@@ -114,13 +114,13 @@ TEST(TreeScan, CallsTextTheReaderRefusesUnclean) {
 // length, around the generator's own input limit and far beyond it.
 TEST(TreeScan, TakesAttributesOfAnyLength) {
   const fs::path path = fs::temp_directory_path() / ("zelcheck-scan-long-" + std::to_string(::getpid()) + ".zel");
-  for (size_t stretch : STRETCHES)
+  for (size_t piece : PIECES)
   for (size_t length : {size_t{1993}, size_t{1994}, size_t{5000}, size_t{1} << 20}) {
-    SCOPED_TRACE("value of " + std::to_string(length) + " characters, stretches of " + std::to_string(stretch));
+    SCOPED_TRACE("value of " + std::to_string(length) + " characters, pieces of " + std::to_string(piece));
     // A line in the value that looks like a tree's start.
     std::string value = std::string(length / 2, 'v') + "\n[ " + std::string(length - length / 2 - 3, 'v');
     { std::ofstream(path) << "[ VAR_T [+ N = " << value << " +] ]\n[ VAL_T ]\n"; }
-    zelcheck::ScannedFile scanned(path.string(), stretch);
+    zelcheck::ScannedFile scanned(path.string(), piece);
     EXPECT_TRUE(scanned.clean());
     ASSERT_EQ(scanned.trees().size(), 2u);
     std::string buffer;
@@ -173,7 +173,7 @@ TEST(TreeScan, LargeFilesScannedInPartsGiveTheReadersTrees) {
     long line = 0;
     while (ZEL* tree = file.next(line)) {
       ASSERT_LT(k, scanned.trees().size());
-      const zelcheck::TreeSpan& span = scanned.trees()[k];
+      const zelcheck::FileTree& span = scanned.trees()[k];
       ASSERT_EQ(span.line, line) << "tree " << k;
       ASSERT_EQ(span.type, tree->type());
       if (k % 997 == 0) {

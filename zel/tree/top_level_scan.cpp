@@ -276,8 +276,8 @@ void scanTopLevelTrees(int fd, InputText& input, ThreadTeam& team, const TreeSca
   joinParts(parts, input.text(), team, options, result);
 }
 
-void scanTopLevelTrees(std::string_view text, ThreadTeam& team, const TreeScanOptions& options,
-                       ScannedTrees& result) {
+void scanTopLevelTrees(std::string_view text, const TreeScanOptions& options, ScannedTrees& result) {
+  ThreadTeam team(1);
   std::vector<ScannedPart> parts = scanTextParts(nullptr, text, team, options);
   joinParts(parts, text, team, options, result);
 }

@@ -56,8 +56,7 @@ struct ScannedTrees {
 // threads (the caller's among them).
 void scanTopLevelTrees(int fd, InputText& text, ThreadTeam& team, const TreeScanOptions& options,
                        ScannedTrees& result);
-// The same for text already in memory.
-void scanTopLevelTrees(std::string_view text, ThreadTeam& team, const TreeScanOptions& options,
-                       ScannedTrees& result);
+// The same for text already in memory, on the calling thread alone.
+void scanTopLevelTrees(std::string_view text, const TreeScanOptions& options, ScannedTrees& result);
 
 }  // namespace zel
