@@ -6,6 +6,8 @@
 // Each tree's line and root type are added here.
 #include "tree_scan.h"
 
+#include "file_bytes.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,24 +35,6 @@ constexpr ReaderLimits LIMITS = UNLIMITED_ATTRIBUTES;
 // Read past a piece's end at first, to find where the next piece starts.
 constexpr size_t LOOK_AHEAD_BYTES = size_t{64} << 10;
 
-// Appends up to want bytes of fd from at to text, fewer only at the end of
-// the file; false on a read error.
-bool appendBytes(int fd, uint64_t at, size_t want, std::string& text) {
-  const size_t had = text.size();
-  text.resize(had + want);
-  size_t done = 0;
-  bool ok = true;
-  while (done < want) {
-    ssize_t got = ::pread(fd, &text[had + done], want - done, static_cast<off_t>(at + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
-  }
-  text.resize(had + done);
-  return ok;
-}
-
 // The first place at or after from in text where a line opens with '[':
 // where a top-level tree may start. npos when there is none.
 size_t lineOpening(std::string_view text, size_t from) {
@@ -58,19 +42,20 @@ size_t lineOpening(std::string_view text, size_t from) {
   return newline == std::string_view::npos ? newline : newline + 1;
 }
 
-// Reads fd from from into text until text holds a line opening with '['
-// at or after target, or the end of the file; end is that opening's place,
-// or the text's length at the end of the file. false on a read error.
-bool readThrough(int fd, uint64_t from, size_t target, std::string& text, size_t& end, bool& atEnd) {
-  text.clear();
-  size_t want = target + LOOK_AHEAD_BYTES;
+// Extends text, which holds fd's bytes from from on, until it holds a line
+// opening with '[' at or after target, or the end of the file; end is that
+// opening's place, or the text's length at the end of the file. false on a
+// read error.
+bool readThrough(int fd, uint64_t from, size_t target, FileBytes& text, size_t& end, bool& atEnd) {
+  size_t searched = target;  // no line opens with '[' from target to here
+  size_t want = std::max(text.size(), target + LOOK_AHEAD_BYTES);
   for (;;) {
-    const size_t had = text.size();
-    if (!appendBytes(fd, from + had, want - had, text)) return false;
-    end = lineOpening(text, std::max(target, had));
+    if (text.size() < want && !text.append(fd, from + text.size(), want - text.size())) return false;
+    end = lineOpening(text.view(), searched);
     atEnd = end == std::string_view::npos && text.size() < want;
     if (atEnd) end = text.size();
     if (end != std::string_view::npos) return true;
+    searched = std::max(searched, text.size());
     want = target + 2 * (want - target);
   }
 }
@@ -126,28 +111,35 @@ Stretch scanStretch(std::string_view text, uint64_t at, bool last) {
 
 // Piece k of a file cut every bytes: from the first line opening with '['
 // at or after k * bytes (the file's start for k = 0), up to the next
-// piece's start or the end of the file. The piece is empty when no line
-// opens with '[' before the next piece's cut.
-bool scanPiece(int fd, size_t k, size_t bytes, std::string& text, Stretch& piece) {
+// piece's start or the end of the file. The piece is empty, and read no
+// further than the next cut, when no line opens with '[' before that cut.
+bool scanPiece(int fd, size_t k, size_t bytes, FileBytes& text, Stretch& piece) {
   const uint64_t cut = uint64_t{k} * bytes;
   const uint64_t from = k == 0 ? 0 : cut - 1;
+  const size_t nextCut = static_cast<size_t>(cut + bytes - from);  // in text
+  text.clear();
+  if (!text.append(fd, from, nextCut + LOOK_AHEAD_BYTES)) return false;
+  size_t begin = 0;
+  if (k > 0) {
+    begin = lineOpening(text.view().substr(0, nextCut), 1);
+    if (begin == std::string_view::npos) return true;
+  }
   size_t end = 0;
   bool atEnd = false;
-  if (!readThrough(fd, from, static_cast<size_t>(cut + bytes - from), text, end, atEnd)) return false;
-  const size_t begin = k == 0 ? 0 : lineOpening(std::string_view(text).substr(0, end), 1);
-  if (begin != std::string_view::npos && begin < end)
-    piece = scanStretch(std::string_view(text).substr(begin, end - begin), from + begin, atEnd);
+  if (!readThrough(fd, from, nextCut, text, end, atEnd)) return false;
+  piece = scanStretch(text.view().substr(begin, end - begin), from + begin, atEnd);
   return true;
 }
 
 // The stretch of the file from at, a place between top-level trees, to the
 // first line opening with '[' at or after the cut strides pieces on.
-bool scanFrom(int fd, uint64_t at, size_t bytes, size_t strides, std::string& text, Stretch& stretch) {
+bool scanFrom(int fd, uint64_t at, size_t bytes, size_t strides, FileBytes& text, Stretch& stretch) {
   const uint64_t target = (at / bytes + strides) * bytes;
   size_t end = 0;
   bool atEnd = false;
+  text.clear();
   if (!readThrough(fd, at, static_cast<size_t>(target - at), text, end, atEnd)) return false;
-  stretch = scanStretch(std::string_view(text).substr(0, end), at, atEnd);
+  stretch = scanStretch(text.view().substr(0, end), at, atEnd);
   return true;
 }
 
@@ -231,7 +223,7 @@ void ScannedFile::scan() {
   std::atomic<size_t> nextPiece{0};
   std::atomic<bool> failed{false};
   auto scanPieces = [&] {
-    std::string text;
+    FileBytes text;
     for (size_t k; (k = nextPiece.fetch_add(1)) < count;)
       if (!scanPiece(fd_, k, pieceBytes_, text, pieces[k])) failed = true;
   };
@@ -245,7 +237,7 @@ void ScannedFile::scan() {
   size_t trees = 0;
   for (const Stretch& piece : pieces) trees += piece.trees.size();
   trees_.reserve(trees);
-  std::string text;
+  FileBytes text;
   uint64_t at = 0;  // where the scan of the file has come to, between trees
   long line = 1;    // of at
   size_t strides = 1;
