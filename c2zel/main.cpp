@@ -3,8 +3,9 @@
 // Reads SOURCE with Clang, makes the plan of its derivative functions and
 // writes STATEMENTS.zel: the bindings tree (the options and what zel2c
 // needs to make the same plan again), then one ZEL statement per line, for
-// the generator. On any error it writes nothing: the messages go to
-// standard error and the exit status is 1.
+// the generator. With --plan FILE it also writes the plan to FILE
+// (cfront/plan_file.h), for zel2c. On any error it writes no STATEMENTS.zel:
+// the messages go to standard error and the exit status is 1.
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <zel/support/large_stack.h>
 #include "cfront/chain_bindings.h"
 #include "cfront/make_plan.h"
+#include "cfront/plan_file.h"
 #include "options.h"
 #include "statements_file.h"
 
@@ -20,7 +22,7 @@ namespace {
 
 const char* const USAGE =
     "usage: c2zel SOURCE.c STATEMENTS.zel [--function NAME]... [--grad-max N] [--inline] [--max-arity M] "
-    "[--no-optimize] [-I DIR]... [-D NAME[=VALUE]]...";
+    "[--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--plan FILE]";
 
 const char* const HELP =
     "Takes a C file apart into the ZEL statements of its derivative functions.\n"
@@ -36,6 +38,8 @@ const char* const HELP =
     "  --max-arity M    largest term count with its own routine, 0 to 32 (GRAD_MAX_ARITY)\n"
     "  --no-optimize    leave out the generator's simplification (GRAD_NO_OPTIMIZE)\n"
     "  -I DIR, -D NAME[=VALUE]  passed to the C parser\n"
+    "  --plan FILE      also write the plan of SOURCE to FILE, for zel2c --plan FILE, which\n"
+    "                   then need not parse SOURCE again\n"
     "  --help           this text\n"
     "  --version        print the version and exit\n"
     "\n"
@@ -57,9 +61,17 @@ void* work(void* data) {
     return nullptr;
   }
   std::string problem;
-  if (!c2zel::writeStatements(run.options.output, c2zel::bindingsLine(run.options, cfront::sourceHash(plan.source)),
-                              plan.statements, problem)) {
+  const std::string hash = cfront::sourceHash(plan.source);
+  // The plan first: STATEMENTS.zel is written only when all went well.
+  if (!run.options.planFile.empty() &&
+      !cfront::writePlanFile(run.options.planFile, plan, cfront::PlanKey{hash, run.options.front}, problem)) {
     std::cerr << "c2zel: " << problem << "\n";
+    run.status = 1;
+    return nullptr;
+  }
+  if (!c2zel::writeStatements(run.options.output, c2zel::bindingsLine(run.options, hash), plan.statements, problem)) {
+    std::cerr << "c2zel: " << problem << "\n";
+    if (!run.options.planFile.empty()) std::remove(run.options.planFile.c_str());
     run.status = 1;
   }
   return nullptr;
