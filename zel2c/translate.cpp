@@ -18,6 +18,7 @@
 #include "block_printer.h"
 #include "cfront/chain_bindings.h"
 #include "cfront/make_plan.h"
+#include "cfront/plan_file.h"
 #include "file_bytes.h"
 #include "generated_file.h"
 #include "output_file.h"
@@ -171,6 +172,16 @@ bool makePlanBesideScan(const std::string& sourcePath, const cfront::Options& op
   return job.made;
 }
 
+// The plan from the plan file, when it is usable for this source and these
+// options; the warning says why not otherwise.
+bool takePlanFile(const Paths& paths, const cfront::PlanKey& key, cfront::Plan& plan, std::ostream& errors) {
+  std::string reason;
+  if (cfront::readPlanFile(paths.plan, key, plan, reason)) return true;
+  errors << "zel2c: warning: the plan file " << paths.plan << " is not used (" << reason << "): the plan is made from "
+         << paths.source << " again\n";
+  return false;
+}
+
 std::string baseName(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -193,12 +204,19 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
     throw Error(paths.source + " is not the file c2zel read for " + paths.generated + " (its hash is " + hash +
                 ", the bindings say " + bindings.sourceHash + "): run c2zel and adjoint on it again");
 
-  cfront::Options options;
-  options.functions = bindings.functions;
-  options.parserArgs = bindings.parserArgs;
+  cfront::PlanKey key;
+  key.sourceHash = hash;
+  key.options.functions = bindings.functions;
+  key.options.parserArgs = bindings.parserArgs;
   cfront::Plan plan;
-  if (!makePlanBesideScan(paths.source, options, plan, generated, errors)) return false;
-  if (plan.source != source) throw Error(paths.source + " changed while zel2c read it");
+  if (!paths.plan.empty() && takePlanFile(paths, key, plan, errors)) {
+    generated.scanBlocks();
+    plan.sourcePath = paths.source;
+    plan.source = source;
+  } else {
+    if (!makePlanBesideScan(paths.source, key.options, plan, generated, errors)) return false;
+    if (plan.source != source) throw Error(paths.source + " changed while zel2c read it");
+  }
   if (generated.blockCount() != plan.statements.size())
     throw Error(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +
                 std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +
