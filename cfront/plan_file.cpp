@@ -5,6 +5,7 @@
 // rather than turned into a wrong plan.
 #include "cfront/plan_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "cfront/chain_bindings.h"
 
@@ -23,13 +22,19 @@ namespace {
 
 constexpr std::size_t NUMBER_SIZE = 8;
 
+// FNV-1a taken a 64-bit little-endian word at a time (the last word padded
+// with zero bytes), then the byte count: as cheap as reading the bytes,
+// and any change of one word changes the result.
 std::uint64_t checksumOf(const char* bytes, std::size_t size) {
+  constexpr std::uint64_t PRIME = 1099511628211ull;
   std::uint64_t hash = 14695981039346656037ull;
-  for (std::size_t i = 0; i < size; ++i) {
-    hash ^= static_cast<unsigned char>(bytes[i]);
-    hash *= 1099511628211ull;
+  for (std::size_t at = 0; at < size; at += NUMBER_SIZE) {
+    std::uint64_t word = 0;
+    const std::size_t n = size - at < NUMBER_SIZE ? size - at : NUMBER_SIZE;
+    for (std::size_t i = 0; i < n; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    hash = (hash ^ word) * PRIME;
   }
-  return hash;
+  return (hash ^ size) * PRIME;
 }
 
 class Encoder {
@@ -201,14 +206,22 @@ void decodeBody(Decoder& d, const PlanKey& key, Plan& plan) {
   for (std::string& s : plan.statements) s = d.text();
 }
 
+// The whole file in one piece of the right size.
 bool readBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = ss.str();
-  return true;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok) bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = read(fd, &bytes[done], bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return ok;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // with (functions, parser arguments) and every field of the plan but the
 // source's bytes and path (the reader has the source), as little-endian
 // 64-bit numbers and length-prefixed byte strings, and ends with a 64-bit
-// FNV-1a checksum of everything before it. A file is used only when all of
+// checksum of everything before it (FNV-1a over 64-bit words, then the byte
+// count). A file is used only when all of
 // it reads back whole and it belongs to the same source and options; any
 // other file (damaged, cut off, another version, another source or other
 // options) is "not usable", with the reason, and never read past its end.

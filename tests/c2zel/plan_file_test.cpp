@@ -237,20 +237,25 @@ Small smallPlan() {
   return s;
 }
 
-std::uint64_t fnv1a(const std::string& bytes, std::size_t size) {
+// FNV-1a over the little-endian 64-bit words of the bytes (the last one
+// filled up with zero bytes), then over their count.
+std::uint64_t wordChecksum(const std::string& bytes, std::size_t size) {
+  std::string padded = bytes.substr(0, size);
+  padded.resize((size + 7) / 8 * 8, '\0');
   std::uint64_t hash = 14695981039346656037ull;
-  for (std::size_t i = 0; i < size; ++i) {
-    hash ^= static_cast<unsigned char>(bytes[i]);
-    hash *= 1099511628211ull;
+  for (std::size_t at = 0; at < padded.size(); at += 8) {
+    std::uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(padded[at + i]);
+    hash = (hash ^ word) * 1099511628211ull;
   }
-  return hash;
+  return (hash ^ size) * 1099511628211ull;
 }
 
 // The bytes with their last eight replaced by a checksum that matches the
 // rest, as a file damaged before its checksum was made would have.
 std::string resealed(std::string bytes) {
   if (bytes.size() < 8) return bytes;
-  std::uint64_t sum = fnv1a(bytes, bytes.size() - 8);
+  std::uint64_t sum = wordChecksum(bytes, bytes.size() - 8);
   for (std::size_t i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<char>((sum >> (8 * i)) & 0xff);
   return bytes;
 }
@@ -262,7 +267,7 @@ TEST(PlanFile, TheSmallPlanReadsBackAndStartsWithItsFormat) {
   std::string reason;
   ASSERT_TRUE(cfront::decodePlan(s.bytes, s.key, back, reason)) << reason;
   expectSamePlan(back, s.plan, "small");
-  EXPECT_EQ(resealed(s.bytes), s.bytes) << "the checksum is FNV-1a of the bytes before it";
+  EXPECT_EQ(resealed(s.bytes), s.bytes) << "the checksum is that of the bytes before it";
 }
 
 TEST(PlanFile, ACutOffFileIsRefusedAtEveryLength) {
