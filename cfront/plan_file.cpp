@@ -20,7 +20,7 @@
 namespace cfront {
 namespace {
 
-constexpr std::size_t NUMBER_SIZE = 8;
+constexpr std::size_t CHECKSUM_SIZE = 8;
 
 // FNV-1a taken a 64-bit little-endian word at a time (the last word padded
 // with zero bytes), then the byte count: as cheap as reading the bytes,
@@ -28,23 +28,35 @@ constexpr std::size_t NUMBER_SIZE = 8;
 std::uint64_t checksumOf(const char* bytes, std::size_t size) {
   constexpr std::uint64_t PRIME = 1099511628211ull;
   std::uint64_t hash = 14695981039346656037ull;
-  for (std::size_t at = 0; at < size; at += NUMBER_SIZE) {
+  for (std::size_t at = 0; at < size; at += 8) {
     std::uint64_t word = 0;
-    const std::size_t n = size - at < NUMBER_SIZE ? size - at : NUMBER_SIZE;
-    for (std::size_t i = 0; i < n; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    const std::size_t n = size - at < 8 ? size - at : 8;
+    for (std::size_t i = 0; i < n; ++i)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     hash = (hash ^ word) * PRIME;
   }
   return (hash ^ size) * PRIME;
 }
 
+std::string checksumBytes(std::uint64_t sum) {
+  std::string bytes(CHECKSUM_SIZE, '\0');
+  for (std::size_t i = 0; i < CHECKSUM_SIZE; ++i) bytes[i] = static_cast<char>((sum >> (8 * i)) & 0xff);
+  return bytes;
+}
+
+// Numbers are written in seven-bit groups, low group first, the high bit
+// of a byte set when another byte follows: offsets and counts take one to
+// four bytes where they are small, as most are.
 class Encoder {
  public:
   std::string out;
 
   void number(std::uint64_t n) {
-    char bytes[NUMBER_SIZE];
-    for (std::size_t i = 0; i < NUMBER_SIZE; ++i) bytes[i] = static_cast<char>((n >> (8 * i)) & 0xff);
-    out.append(bytes, NUMBER_SIZE);
+    while (n >= 0x80) {
+      out += static_cast<char>((n & 0x7f) | 0x80);
+      n >>= 7;
+    }
+    out += static_cast<char>(n);
   }
   void text(const std::string& s) {
     number(s.size());
@@ -94,17 +106,21 @@ class Decoder {
  public:
   Decoder(const char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
 
+  // At most ten bytes, and no bits beyond the 64th.
   std::uint64_t number() {
-    need(NUMBER_SIZE);
     std::uint64_t n = 0;
-    for (std::size_t i = 0; i < NUMBER_SIZE; ++i)
-      n |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
-    pos_ += NUMBER_SIZE;
-    return n;
+    for (unsigned shift = 0;; shift += 7) {
+      if (pos_ == size_) throw Unusable{"it is cut off"};
+      const unsigned char byte = static_cast<unsigned char>(bytes_[pos_++]);
+      if (shift == 63 && byte > 1) throw Unusable{"it holds a number too large"};
+      n |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+      if (!(byte & 0x80)) return n;
+      if (shift == 63) throw Unusable{"it holds a number too large"};
+    }
   }
   // A number that must be one of 0 .. limit.
   std::uint64_t numberUpTo(std::uint64_t limit, const char* what) {
-    std::uint64_t n = number();
+    const std::uint64_t n = number();
     if (n > limit) throw Unusable{std::string("it holds a wrong ") + what};
     return n;
   }
@@ -125,19 +141,20 @@ class Decoder {
     return s;
   }
   std::vector<std::string> list() {
-    std::vector<std::string> items(count(NUMBER_SIZE));
+    std::vector<std::string> items(count(1));
     for (std::string& item : items) item = text();
     return items;
   }
 
-  void function(Function& f, std::size_t statements) {
+  // blocks counts the Block pieces so far: each names the next statement.
+  void function(Function& f, std::size_t& blocks) {
     f.name = text();
     f.returnsDouble = numberUpTo(1, "flag") == 1;
     f.header = text();
     f.bodyBegin = static_cast<std::size_t>(number());
     f.bodyEnd = static_cast<std::size_t>(number());
     if (f.bodyBegin >= f.bodyEnd) throw Unusable{"it holds a body that is not a range"};
-    f.edits.resize(count(3 * NUMBER_SIZE));
+    f.edits.resize(count(3));
     std::size_t previousEnd = f.bodyBegin + 1;
     for (Edit& edit : f.edits) {
       edit.begin = static_cast<std::size_t>(number());
@@ -145,7 +162,7 @@ class Decoder {
       if (edit.begin < previousEnd || edit.end < edit.begin || edit.end >= f.bodyEnd)
         throw Unusable{"it holds edits out of order or outside their body"};
       previousEnd = edit.end;
-      edit.pieces.resize(count(2 * NUMBER_SIZE));
+      edit.pieces.resize(count(2));
       for (Piece& piece : edit.pieces) {
         if (numberUpTo(1, "piece kind") == 0) {
           piece.kind = Piece::Kind::Text;
@@ -153,11 +170,11 @@ class Decoder {
         } else {
           piece.kind = Piece::Kind::Block;
           piece.statement = static_cast<std::size_t>(number());
-          if (piece.statement >= statements) throw Unusable{"it names a statement it does not hold"};
+          if (piece.statement != blocks++) throw Unusable{"it names the statements out of order"};
         }
       }
     }
-    std::size_t names = count(3 * NUMBER_SIZE);
+    const std::size_t names = count(3);
     for (std::size_t i = 0; i < names; ++i) {
       std::string key = text();
       ActiveRef& ref = f.names[key];
@@ -170,27 +187,23 @@ class Decoder {
   std::size_t left() const { return size_ - pos_; }
 
  private:
-  void need(std::size_t n) const {
-    if (left() < n) throw Unusable{"it is cut off"};
-  }
-
   const char* bytes_;
   std::size_t size_;
   std::size_t pos_ = 0;
 };
 
-// The statements come last in the file but are counted first, so that the
-// functions' Block pieces can be checked against their number.
+// The statements' texts are in STATEMENTS.zel already and zel2c needs only
+// their number, which comes last: the functions' Block pieces must name
+// statements 0, 1, ... in order and as many as that.
 std::string encodeBody(const Plan& plan, const PlanKey& key) {
   Encoder e;
   e.text(key.sourceHash);
   e.list(key.options.functions);
   e.list(key.options.parserArgs);
-  e.number(plan.statements.size());
   e.text(plan.preamble);
   e.number(plan.functions.size());
   for (const Function& f : plan.functions) e.function(f);
-  for (const std::string& s : plan.statements) e.text(s);
+  e.number(plan.statements.size());
   return std::move(e.out);
 }
 
@@ -198,12 +211,12 @@ void decodeBody(Decoder& d, const PlanKey& key, Plan& plan) {
   if (d.text() != key.sourceHash) throw Unusable{"it was made from another source"};
   if (d.list() != key.options.functions || d.list() != key.options.parserArgs)
     throw Unusable{"it was made with other options"};
-  std::size_t statements = d.count(NUMBER_SIZE);
   plan.preamble = d.text();
-  plan.functions.resize(d.count(7 * NUMBER_SIZE));
-  for (Function& f : plan.functions) d.function(f, statements);
-  plan.statements.resize(statements);
-  for (std::string& s : plan.statements) s = d.text();
+  plan.functions.resize(d.count(7));
+  std::size_t blocks = 0;
+  for (Function& f : plan.functions) d.function(f, blocks);
+  if (d.number() != blocks) throw Unusable{"its statements are not those its functions name"};
+  plan.statements.resize(blocks);
 }
 
 // The whole file in one piece of the right size.
@@ -230,29 +243,29 @@ std::string encodePlan(const Plan& plan, const PlanKey& key) {
   std::string out = PLAN_FILE_FORMAT;
   out += '\n';
   out += encodeBody(plan, key);
-  Encoder sum;
-  sum.number(checksumOf(out.data(), out.size()));
-  out += sum.out;
+  out += checksumBytes(checksumOf(out.data(), out.size()));
   return out;
 }
 
 bool decodePlan(const std::string& bytes, const PlanKey& key, Plan& plan, std::string& reason) {
   plan = Plan();
   const std::string firstLine = std::string(PLAN_FILE_FORMAT) + '\n';
+  const std::string formatName = firstLine.substr(0, firstLine.find(' ') + 1);  // "cfront-plan "
   if (bytes.compare(0, firstLine.size(), firstLine) != 0) {
-    reason = bytes.compare(0, 12, firstLine, 0, 12) == 0 && bytes.size() > 12 ? "it is of another version"
-                                                                              : "it is not a plan file";
+    reason = bytes.size() > formatName.size() && bytes.compare(0, formatName.size(), formatName) == 0
+                 ? "it is of another version"
+                 : "it is not a plan file";
     return false;
   }
-  if (bytes.size() < firstLine.size() + NUMBER_SIZE) {
+  if (bytes.size() < firstLine.size() + CHECKSUM_SIZE) {
     reason = "it is cut off";
     return false;
   }
-  const std::size_t bodyEnd = bytes.size() - NUMBER_SIZE;
+  const std::size_t bodyEnd = bytes.size() - CHECKSUM_SIZE;
   try {
-    Decoder sum(bytes.data() + bodyEnd, NUMBER_SIZE);
     // The checksum first: a damaged file is not decoded at all.
-    if (sum.number() != checksumOf(bytes.data(), bodyEnd)) throw Unusable{"it is damaged or cut off"};
+    if (bytes.compare(bodyEnd, CHECKSUM_SIZE, checksumBytes(checksumOf(bytes.data(), bodyEnd))) != 0)
+      throw Unusable{"it is damaged or cut off"};
     Decoder d(bytes.data() + firstLine.size(), bodyEnd - firstLine.size());
     decodeBody(d, key, plan);
     if (d.left() != 0) throw Unusable{"it holds more than a plan"};

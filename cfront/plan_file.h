@@ -4,13 +4,14 @@
 // The file names its format on its first line, "cfront-plan 1", then holds
 // the hash of the source the plan was made from, the options it was made
 // with (functions, parser arguments) and every field of the plan but the
-// source's bytes and path (the reader has the source), as little-endian
-// 64-bit numbers and length-prefixed byte strings, and ends with a 64-bit
-// checksum of everything before it (FNV-1a over 64-bit words, then the byte
-// count). A file is used only when all of
-// it reads back whole and it belongs to the same source and options; any
-// other file (damaged, cut off, another version, another source or other
-// options) is "not usable", with the reason, and never read past its end.
+// source's bytes and path (the reader has the source) and the statements'
+// texts (they are in STATEMENTS.zel; zel2c needs only their number), as
+// numbers in seven-bit groups and length-prefixed byte strings, and ends
+// with a 64-bit checksum of everything before it (FNV-1a over 64-bit
+// words, then the byte count). A file is used only when all of it reads
+// back whole and it belongs to the same source and options; any other file
+// (damaged, cut off, another version, another source or other options) is
+// "not usable", with the reason, and never read past its end.
 #pragma once
 
 #include <string>
@@ -35,7 +36,8 @@ struct PlanKey {
 std::string encodePlan(const Plan& plan, const PlanKey& key);
 
 // Fills plan from bytes when they are a whole plan file made for key, all
-// but plan.source and plan.sourcePath (left empty, for the caller to set);
+// but plan.source and plan.sourcePath (left empty, for the caller to set)
+// and the statements' texts (plan.statements has as many empty strings);
 // otherwise leaves plan empty, says why in reason and returns false.
 bool decodePlan(const std::string& bytes, const PlanKey& key, Plan& plan, std::string& reason);
 

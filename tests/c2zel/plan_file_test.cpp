@@ -8,6 +8,7 @@
 // and other options are all refused with their reason; so are damaged
 // contents behind a checksum made to match (the reader's own checks, not
 // the checksum, must hold then), without a crash or a read past the end.
+// The statements' texts are not in the file (only their number is).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -42,7 +43,8 @@ void expectSamePlan(const cfront::Plan& a, const cfront::Plan& b, const std::str
   EXPECT_EQ(a.sourcePath, b.sourcePath);
   EXPECT_EQ(a.source, b.source);
   EXPECT_EQ(a.preamble, b.preamble);
-  EXPECT_EQ(a.statements, b.statements);
+  // The statements' texts are not kept, only their number.
+  EXPECT_EQ(a.statements.size(), b.statements.size());
   ASSERT_EQ(a.functions.size(), b.functions.size());
   for (std::size_t i = 0; i < a.functions.size(); ++i) {
     const cfront::Function& f = a.functions[i];
@@ -313,12 +315,18 @@ TEST(PlanFile, DamageBehindAMatchingChecksumNeverCrashes) {
       }
     }
   }
-  // A count or length near 2^64, where the first count is.
-  std::string huge = s.bytes;
-  for (std::size_t i = 0; i < 8; ++i) huge[14 + 8 + 16 + i] = static_cast<char>(0xff);
+  // The first count (of the functions given, after the hash's 1 + 16
+  // bytes) made 2^63, and then a number of more than 64 bits.
+  const std::size_t at = 14 + 17;
+  ASSERT_EQ(s.bytes[at], '\x01');
   cfront::Plan back;
   std::string reason;
+  const std::string huge = s.bytes.substr(0, at) + std::string(9, '\x80') + '\x01' + s.bytes.substr(at + 1);
   EXPECT_FALSE(cfront::decodePlan(resealed(huge), s.key, back, reason));
+  EXPECT_EQ(reason, "it holds a wrong count");
+  const std::string tooLarge = s.bytes.substr(0, at) + std::string(10, '\x80') + '\x01' + s.bytes.substr(at + 1);
+  EXPECT_FALSE(cfront::decodePlan(resealed(tooLarge), s.key, back, reason));
+  EXPECT_EQ(reason, "it holds a number too large");
 }
 
 TEST(PlanFile, ContentsThatCannotBeAPlanAreRefused) {
@@ -330,6 +338,9 @@ TEST(PlanFile, ContentsThatCannotBeAPlanAreRefused) {
   };
   const Case cases[] = {
       {"block of a missing statement", [](cfront::Plan& p) { p.functions[0].edits[1].pieces[2].statement = 2; }},
+      {"blocks out of order",
+       [](cfront::Plan& p) { std::swap(p.functions[0].edits[1].pieces[0], p.functions[0].edits[1].pieces[2]); }},
+      {"a statement no block names", [](cfront::Plan& p) { p.statements.push_back("[ STMTS_T ]"); }},
       {"edits out of order", [](cfront::Plan& p) { std::swap(p.functions[0].edits[0], p.functions[0].edits[1]); }},
       {"edit past the body", [](cfront::Plan& p) { p.functions[0].edits[1].end = 30; }},
       {"empty body", [](cfront::Plan& p) { p.functions[0].bodyEnd = p.functions[0].bodyBegin; }},

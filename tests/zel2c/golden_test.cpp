@@ -65,7 +65,8 @@ TEST_P(Golden, GivesTheSameOutputWithThePlanFile) {
   const fs::path source = fs::path(ZEL2C_CASES_DIR) / GetParam();
   if (!fs::exists(source / "output.c") || fs::exists(source / "args")) GTEST_SKIP() << "not a run that succeeds";
   const fs::path work = casefolder::freshCopy(source, "zel2c-golden-plan-", {"source.c", "generated.zel"});
-  zel2c::ReturnBindings bindings = zel2c::readReturnBindings(zel2c::GeneratedFile((work / "generated.zel").string()).bindings());
+  const zel2c::ReturnBindings bindings =
+      zel2c::readReturnBindings(zel2c::GeneratedFile((work / "generated.zel").string()).bindings());
   cfront::PlanKey key;
   key.sourceHash = cfront::sourceHash(readFile(work / "source.c"));
   key.options.functions = bindings.functions;
