@@ -98,6 +98,34 @@ TEST(Translate, AUsablePlanFileIsWhatTheOutputIsMadeFrom) {
   fs::remove(c.paths.plan);
 }
 
+TEST(Translate, WithAUsablePlanFileTheSourceIsNotParsed) {
+  // Bindings whose parser argument the C parser refuses: only a run that
+  // takes the plan from the file, without parsing, succeeds.
+  PlannedCase c = plannedStraightLine();
+  std::string generated = casefolder::readFile(c.paths.generated);
+  const std::string empty = "AD_C_PARSER_ARGS =  +]";
+  ASSERT_NE(generated.find(empty), std::string::npos);
+  generated.replace(generated.find(empty), empty.size(), "AD_C_PARSER_ARGS = --no-such-flag +]");
+  c.paths.generated = (fs::temp_directory_path() / "zel2c-translate-refused-argument.zel").string();
+  testfiles::writeFile(c.paths.generated, generated);
+  const std::string plan = c.paths.plan;
+  c.paths.plan.clear();
+  std::ostringstream parsing;
+  EXPECT_FALSE(zel2c::translate(c.paths, parsing, 1));
+  EXPECT_NE(parsing.str().find("no-such-flag"), std::string::npos) << parsing.str();
+
+  c.paths.plan = plan;
+  c.key.options.parserArgs = {"--no-such-flag"};
+  std::string problem;
+  ASSERT_TRUE(cfront::writePlanFile(c.paths.plan, c.plan, c.key, problem)) << problem;
+  std::ostringstream errors;
+  EXPECT_TRUE(zel2c::translate(c.paths, errors, 1));
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(casefolder::readFile(c.paths.output),
+            casefolder::readFile(fs::path(ZEL2C_CASES_DIR) / "straight_line" / "output.c"));
+  for (const std::string& file : {c.paths.generated, c.paths.output, c.paths.plan}) fs::remove(file);
+}
+
 TEST(Translate, AnUnusablePlanFileIsNamedAndTheOutputIsTheSame) {
   struct Case {
     const char* name;
