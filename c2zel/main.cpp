@@ -6,6 +6,8 @@
 // the generator. With --plan FILE it also writes the plan to FILE
 // (cfront/plan_file.h), for zel2c. On any error it writes no STATEMENTS.zel:
 // the messages go to standard error and the exit status is 1.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -77,6 +79,33 @@ void* work(void* data) {
   return nullptr;
 }
 
+// Two names of one file: the same path, or one file reached by both.
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// A file written that is another file of the run would be lost (SOURCE
+// overwritten, or the plan replaced by the statements); problem says which.
+bool filesClash(const c2zel::Options& o, std::string& problem) {
+  if (sameFile(o.output, o.source)) {
+    problem = "the output " + o.output + " is the input " + o.source + " itself";
+    return true;
+  }
+  if (o.planFile.empty()) return false;
+  if (sameFile(o.planFile, o.source)) {
+    problem = "the plan file " + o.planFile + " is the input " + o.source + " itself";
+    return true;
+  }
+  if (sameFile(o.planFile, o.output)) {
+    problem = "the plan file " + o.planFile + " is the output " + o.output + " itself";
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +125,10 @@ int main(int argc, char** argv) {
       return 1;
     case c2zel::Request::Run:
       break;
+  }
+  if (filesClash(run.options, problem)) {
+    std::fprintf(stderr, "c2zel: %s\n", problem.c_str());
+    return 1;
   }
   runWithLargeStack(work, &run);
   return run.status;

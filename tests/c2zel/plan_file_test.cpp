@@ -202,6 +202,20 @@ TEST(PlanFile, AFailedRunWritesNoPlan) {
   EXPECT_NE(access(folder.file("out.zel").c_str(), F_OK), 0);
 }
 
+TEST(PlanFile, NoFileOfTheRunIsWrittenOverAnother) {
+  Folder folder;
+  const std::string source = "double f(double x) { return x * x; }\n";
+  writeFile(folder.file("f.c"), source);
+  const std::string c2zel = std::string("'") + C2ZEL_BINARY + "' ";
+  // The source by another path, as the output.
+  EXPECT_EQ(run("cd '" + folder.file("") + "' && " + c2zel + "f.c ./f.c 2> stderr"), 1);
+  EXPECT_EQ(readFile(folder.file("stderr")), "c2zel: the output ./f.c is the input f.c itself\n");
+  EXPECT_EQ(run("cd '" + folder.file("") + "' && " + c2zel + "f.c out.zel --plan ./f.c 2> stderr"), 1);
+  EXPECT_EQ(readFile(folder.file("stderr")), "c2zel: the plan file ./f.c is the input f.c itself\n");
+  EXPECT_EQ(readFile(folder.file("f.c")), source);
+  EXPECT_NE(access(folder.file("out.zel").c_str(), F_OK), 0);
+}
+
 // A small plan with every kind of field.
 struct Small {
   cfront::Plan plan;
