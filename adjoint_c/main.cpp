@@ -34,13 +34,17 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
   const std::string statements = work.file(STATEMENTS_FILE);
   const std::string generated = work.file(GENERATED_FILE);
   const std::string finished = work.file(OUTPUT_FILE);
+  const std::string plan = work.file(PLAN_FILE);
 
+  // c2zel hands its plan of SOURCE to zel2c, which then need not parse
+  // SOURCE again.
   std::vector<std::string> c2zelArgs{options.source, statements};
   c2zelArgs.insert(c2zelArgs.end(), options.c2zelArgs.begin(), options.c2zelArgs.end());
+  c2zelArgs.insert(c2zelArgs.end(), {"--plan", plan});
   const std::pair<std::string, std::vector<std::string>> chain[] = {
       {stages.c2zel, c2zelArgs},
       {stages.adjoint, {statements, generated}},
-      {stages.zel2c, {options.source, generated, finished}},
+      {stages.zel2c, {options.source, generated, finished, "--plan", plan}},
   };
   for (const auto& stage : chain) {
     const StageResult result = runStage(stage.first, stage.second);

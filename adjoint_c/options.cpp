@@ -28,8 +28,9 @@ const char* const HELP =
     "  --no-optimize      leave out the generator's simplification of the blocks\n"
     "  -I DIR             an include folder for the C parser; may be repeated\n"
     "  -D NAME[=VALUE]    a macro for the C parser; may be repeated\n"
-    "  --keep DIR         write the intermediate files statements.zel and generated.zel\n"
-    "                     into DIR (made if missing) and keep them\n"
+    "  --keep DIR         write the intermediate files statements.zel, generated.zel and\n"
+    "                     plan.bin (c2zel's plan for zel2c) into DIR (made if missing)\n"
+    "                     and keep them\n"
     "  --help             print this help and exit\n"
     "  --version          print the version and exit\n";
 

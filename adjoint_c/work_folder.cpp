@@ -56,7 +56,7 @@ WorkFolder::WorkFolder(const std::string& keepDir) {
     return;
   }
   path_ = keepDir;
-  for (const char* name : {STATEMENTS_FILE, GENERATED_FILE, OUTPUT_FILE}) {
+  for (const char* name : {STATEMENTS_FILE, GENERATED_FILE, PLAN_FILE, OUTPUT_FILE}) {
     if (unlink(file(name).c_str()) != 0 && errno != ENOENT) {
       std::fprintf(stderr, "adjoint-c: cannot remove %s: %s\n", file(name).c_str(), std::strerror(errno));
       path_.clear();

@@ -34,6 +34,7 @@ class WorkFolder {
 // The names of the files in the folder.
 constexpr const char* STATEMENTS_FILE = "statements.zel";
 constexpr const char* GENERATED_FILE = "generated.zel";
+constexpr const char* PLAN_FILE = "plan.bin";  // c2zel's plan, for zel2c
 constexpr const char* OUTPUT_FILE = "output.c";
 
 }  // namespace adjoint_c

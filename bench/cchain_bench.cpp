@@ -2,9 +2,11 @@
 // measured against the generator's own time on the same statements.
 //
 // The input is written once. Each iteration runs, as child processes, the
-// three stages in turn (c2zel SOURCE STATEMENTS, adjoint STATEMENTS
-// GENERATED, zel2c SOURCE GENERATED OUTPUT) and then adjoint-c SOURCE OUTPUT
-// as a user runs it. The reported time is the three stages' sum; the
+// three stages in turn as adjoint-c runs them (c2zel SOURCE STATEMENTS
+// --plan PLAN, adjoint STATEMENTS GENERATED, zel2c SOURCE GENERATED OUTPUT
+// --plan PLAN), zel2c once more without the plan (it parses SOURCE again:
+// zel2c_parse_ms) and then adjoint-c SOURCE OUTPUT as a user runs it. The
+// reported time is the three stages' sum; the
 // counters give each stage's time, the generator's share, the chain's time
 // as a multiple of the generator's (x_generator: the target is at most 3)
 // and the same for the driver adjoint-c (x_generator_driver), the
@@ -41,21 +43,23 @@ void WholeChain(benchmark::State& state) {
   std::string threads = std::to_string(state.range(1) > 0 ? state.range(1) : (hardware ? hardware : 1));
   std::string base = "/tmp/cchain-bench-" + std::to_string(getpid()) + "-" + std::to_string(statements);
   std::string source = base + ".c", zel = base + ".zel", generated = base + ".out.zel";
-  std::string output = base + "_d.c", driverOutput = base + "_driver_d.c";
+  std::string output = base + "_d.c", driverOutput = base + "_driver_d.c", plan = base + ".plan";
   {
     std::ofstream out(source, std::ios::binary);
     large_c_input::largeFunction(out, statements);
   }
-  const char* c2zel[] = {C2ZEL_BINARY, source.c_str(), zel.c_str(), nullptr};
+  const char* c2zel[] = {C2ZEL_BINARY, source.c_str(), zel.c_str(), "--plan", plan.c_str(), nullptr};
   const char* adjoint[] = {ADJOINT_BINARY, zel.c_str(), generated.c_str(), nullptr};
-  const char* zel2c[] = {ZEL2C_BINARY, source.c_str(), generated.c_str(), output.c_str(), nullptr};
+  const char* zel2c[] = {ZEL2C_BINARY, source.c_str(), generated.c_str(), output.c_str(), "--plan", plan.c_str(), nullptr};
+  const char* zel2cParsing[] = {ZEL2C_BINARY, source.c_str(), generated.c_str(), output.c_str(), nullptr};
   const char* driver[] = {ADJOINT_C_BINARY, source.c_str(), driverOutput.c_str(), nullptr};
-  double front = 0, generator = 0, back = 0, whole = 0;
+  double front = 0, generator = 0, back = 0, backParsing = 0, whole = 0;
   long peakKb = 0;
   for (auto _ : state) {
     Run first = runChild(c2zel, threads.c_str()), second = runChild(adjoint, threads.c_str());
-    Run third = runChild(zel2c, threads.c_str()), all = runChild(driver, threads.c_str());
-    if (!first.ok || !second.ok || !third.ok || !all.ok) {
+    Run third = runChild(zel2c, threads.c_str()), parsing = runChild(zel2cParsing, threads.c_str());
+    Run all = runChild(driver, threads.c_str());
+    if (!first.ok || !second.ok || !third.ok || !parsing.ok || !all.ok) {
       state.SkipWithError("a stage of the chain failed");
       break;
     }
@@ -63,6 +67,7 @@ void WholeChain(benchmark::State& state) {
     front += first.seconds;
     generator += second.seconds;
     back += third.seconds;
+    backParsing += parsing.seconds;
     whole += all.seconds;
     peakKb = std::max({peakKb, first.peakKb, second.peakKb, third.peakKb});
   }
@@ -72,6 +77,7 @@ void WholeChain(benchmark::State& state) {
     state.counters["c2zel_ms"] = 1000.0 * front / n;
     state.counters["adjoint_ms"] = 1000.0 * generator / n;
     state.counters["zel2c_ms"] = 1000.0 * back / n;
+    state.counters["zel2c_parse_ms"] = 1000.0 * backParsing / n;
     state.counters["adjoint_c_ms"] = 1000.0 * whole / n;
     state.counters["x_generator"] = (front + generator + back) / generator;
     state.counters["x_generator_driver"] = whole / generator;
@@ -79,7 +85,7 @@ void WholeChain(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(statements) * n, benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024.0;
   }
-  for (const std::string& file : {source, zel, generated, output, driverOutput}) std::remove(file.c_str());
+  for (const std::string& file : {source, zel, generated, output, driverOutput, plan}) std::remove(file.c_str());
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ Request parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       }
       o.front.functions.push_back(next);
       ++i;
+    } else if (w == "--plan") {
+      if (!next || !*next) {
+        problem = "--plan needs a file name";
+        return Request::Error;
+      }
+      o.planFile = next;
+      ++i;
+    } else if (w.compare(0, 7, "--plan=") == 0) {
+      if (w.size() == 7) {
+        problem = "--plan needs a file name";
+        return Request::Error;
+      }
+      o.planFile = w.substr(7);
     } else if (w == "--grad-max") {
       if (!number(next, 1, MAX_GRAD_MAX, o.gradMax)) {
         problem = "--grad-max needs a whole number from 1 to " + std::to_string(MAX_GRAD_MAX) +

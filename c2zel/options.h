@@ -11,6 +11,7 @@ namespace c2zel {
 struct Options {
   std::string source;
   std::string output;
+  std::string planFile;  // --plan FILE; empty: not given
   cfront::Options front;
   long gradMax = 1;
   bool gradInline = false;

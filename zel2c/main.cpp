@@ -1,5 +1,5 @@
-// Entry point: zel2c SOURCE.c GENERATED.zel OUTPUT.c, or zel2c --help |
-// --version.
+// Entry point: zel2c SOURCE.c GENERATED.zel OUTPUT.c [--plan FILE], or
+// zel2c --help | --version.
 //
 // Every failure is one line on standard error (the C front end's
 // diagnostics as Clang formats them, the reader's messages for text that is
@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: zel2c SOURCE.c GENERATED.zel OUTPUT.c";
+const char* const USAGE = "usage: zel2c SOURCE.c GENERATED.zel OUTPUT.c [--plan FILE]";
 
 const char* const HELP =
     "Writes OUTPUT.c, the derivative functions F_d of the C file SOURCE.c, from\n"
@@ -34,8 +34,11 @@ const char* const HELP =
     "SOURCE.c must be the file c2zel read. OUTPUT.c compiles with the folder of\n"
     "the run-time library's header ad_adj.h as its include path.\n"
     "\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n";
+    "  --plan FILE  take the plan of SOURCE.c from FILE, written by c2zel --plan FILE,\n"
+    "               instead of parsing SOURCE.c again; a FILE not made from this\n"
+    "               SOURCE.c with these options is not used (a warning says why)\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version and exit\n";
 
 struct Run {
   zel2c::Paths paths;
@@ -86,6 +89,7 @@ void* work(void* data) {
 int main(int argc, char** argv) {
   const char* files[3] = {};
   int count = 0;
+  const char* plan = nullptr;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const char* word = argv[i];
@@ -97,6 +101,12 @@ int main(int argc, char** argv) {
     } else if (options && std::strcmp(word, "--version") == 0) {
       std::puts("zel2c " ADJOINT_VERSION);
       finishWriting();
+    } else if (options && std::strcmp(word, "--plan") == 0) {
+      if (i + 1 == argc || argv[i + 1][0] == '\0') usageError("a file name must follow", word);
+      plan = argv[++i];
+    } else if (options && std::strncmp(word, "--plan=", 7) == 0) {
+      if (word[7] == '\0') usageError("a file name must follow", "--plan");
+      plan = word + 7;
     } else if (options && word[0] == '-' && word[1] != '\0') {
       usageError("unknown option", word);
     } else if (count == 3) {
@@ -108,8 +118,8 @@ int main(int argc, char** argv) {
   if (count != 3) usageError(nullptr, nullptr);
 
   Run run;
-  run.paths = zel2c::Paths{files[0], files[1], files[2]};
-  for (const std::string& input : {run.paths.source, run.paths.generated})
+  run.paths = zel2c::Paths{files[0], files[1], files[2], plan ? plan : ""};
+  for (const std::string& input : {run.paths.source, run.paths.generated, run.paths.plan})
     if (zel2c::sameFile(input, run.paths.output))
       zel::fatalError(1, "zel2c: the output %s is the input %s itself\n", run.paths.output.c_str(), input.c_str());
   outputOnFailure = run.paths.output;

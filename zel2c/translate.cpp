@@ -18,6 +18,7 @@
 #include "block_printer.h"
 #include "cfront/chain_bindings.h"
 #include "cfront/make_plan.h"
+#include "cfront/plan_file.h"
 #include "file_bytes.h"
 #include "generated_file.h"
 #include "output_file.h"
@@ -125,22 +126,43 @@ class GeneratedBlocks : public BlockSource {
   std::string failure_;
 };
 
-// The plan, made on a thread of its own while this one checks GENERATED's
-// blocks: the two do not depend on each other until the blocks are paired
-// with the plan's statements. A fault of GENERATED is reported first, as
-// without the thread, and the front end's messages only when there is none.
+// The plan from the plan file, when it is usable for this source and these
+// options; the warning says why not otherwise.
+bool takePlanFile(const Paths& paths, const cfront::PlanKey& key, cfront::Plan& plan, std::ostream& errors) {
+  std::string reason;
+  if (cfront::readPlanFile(paths.plan, key, plan, reason)) return true;
+  errors << "zel2c: warning: the plan file " << paths.plan << " is not used (" << reason << "): the plan is made from "
+         << paths.source << " again\n";
+  return false;
+}
+
+// The plan, taken from the plan file or made from SOURCE, on a thread of
+// its own while this one checks GENERATED's blocks: the two do not depend on
+// each other until the blocks are paired with the plan's statements. A
+// fault of GENERATED is reported first, as without the thread, and the
+// front end's messages (and the plan file's warning) only when there is
+// none.
 struct PlanJob {
-  const std::string* sourcePath;
-  const cfront::Options* options;
+  const Paths* paths;
+  const cfront::PlanKey* key;
   cfront::Plan* plan;
   std::ostringstream errors;
   bool made = false;
+  bool fromFile = false;
   bool outOfMemory = false;
+
+  void work(std::ostream& out) {
+    if (!paths->plan.empty() && takePlanFile(*paths, *key, *plan, out)) {
+      made = fromFile = true;
+      return;
+    }
+    made = cfront::makePlan(paths->source, key->options, *plan, out);
+  }
 
   static void* run(void* data) {
     PlanJob* job = static_cast<PlanJob*>(data);
     try {
-      job->made = cfront::makePlan(*job->sourcePath, *job->options, *job->plan, job->errors);
+      job->work(job->errors);
     } catch (const std::bad_alloc&) {
       job->outOfMemory = true;
     }
@@ -148,16 +170,20 @@ struct PlanJob {
   }
 };
 
-bool makePlanBesideScan(const std::string& sourcePath, const cfront::Options& options, cfront::Plan& plan,
-                        GeneratedFile& generated, std::ostream& errors) {
+// Whether the plan is made; fromFile says whether it came from the plan
+// file (then without the source's bytes and path).
+bool planBesideScan(const Paths& paths, const cfront::PlanKey& key, cfront::Plan& plan, GeneratedFile& generated,
+                    std::ostream& errors, bool& fromFile) {
   PlanJob job;
-  job.sourcePath = &sourcePath;
-  job.options = &options;
+  job.paths = &paths;
+  job.key = &key;
   job.plan = &plan;
   pthread_t thread;
   if (!startWithLargeStack(PlanJob::run, &job, &thread)) {
     generated.scanBlocks();
-    return cfront::makePlan(sourcePath, options, plan, errors);
+    job.work(errors);
+    fromFile = job.fromFile;
+    return job.made;
   }
   try {
     generated.scanBlocks();
@@ -168,6 +194,7 @@ bool makePlanBesideScan(const std::string& sourcePath, const cfront::Options& op
   pthread_join(thread, nullptr);
   if (job.outOfMemory) throw std::bad_alloc();
   errors << job.errors.str();
+  fromFile = job.fromFile;
   return job.made;
 }
 
@@ -193,12 +220,19 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
     throw Error(paths.source + " is not the file c2zel read for " + paths.generated + " (its hash is " + hash +
                 ", the bindings say " + bindings.sourceHash + "): run c2zel and adjoint on it again");
 
-  cfront::Options options;
-  options.functions = bindings.functions;
-  options.parserArgs = bindings.parserArgs;
+  cfront::PlanKey key;
+  key.sourceHash = hash;
+  key.options.functions = bindings.functions;
+  key.options.parserArgs = bindings.parserArgs;
   cfront::Plan plan;
-  if (!makePlanBesideScan(paths.source, options, plan, generated, errors)) return false;
-  if (plan.source != source) throw Error(paths.source + " changed while zel2c read it");
+  bool fromFile = false;
+  if (!planBesideScan(paths, key, plan, generated, errors, fromFile)) return false;
+  if (fromFile) {
+    plan.sourcePath = paths.source;
+    plan.source = source;
+  } else if (plan.source != source) {
+    throw Error(paths.source + " changed while zel2c read it");
+  }
   if (generated.blockCount() != plan.statements.size())
     throw Error(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +
                 std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +

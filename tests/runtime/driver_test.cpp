@@ -4,7 +4,8 @@
 // The scripts log their arguments, write their output files from their
 // inputs (so the output shows the order of the chain), and fail or end by a
 // signal when the test asks (FAKE_FAIL_<stage>, FAKE_SIGNAL_<stage>), after
-// writing their output, as a stage that leaves a partial file would.
+// writing their output, as a stage that leaves a partial file would; c2zel
+// writes its plan file (its last argument) only when it succeeds.
 // Checked: the arguments each stage gets, that the chain stops at the first
 // failure with its status, that OUTPUT is never left behind then (not even
 // one from an earlier run), that the temporary folder goes and --keep
@@ -43,6 +44,7 @@ eval "signal=\${FAKE_SIGNAL_$name:-}"
 if [ -n "$signal" ]; then kill -s "$signal" $$; fi
 eval "parent=\${FAKE_TERM_PARENT_$name:-}"
 if [ -n "$parent" ]; then kill -s TERM $PPID; exec sleep 30; fi
+if [ "$name" = c2zel ]; then eval "plan=\${$#}"; printf 'plan of %s\n' "$1" > "$plan"; fi
 exit 0
 )";
 
@@ -125,9 +127,9 @@ TEST_F(Driver, RunsTheThreeStagesInOrderAndWritesOutput) {
   EXPECT_EQ(dir.rfind((root_ / "tmp" / "adjoint-c.").string(), 0), 0u) << dir;
   EXPECT_EQ(log(),
             "c2zel [f.c] [" + dir + "/statements.zel] [--function] [f] [--grad-max] [3] [--inline] [-I] [inc]"
-            " [-D] [N=2] [--max-arity] [4] [--no-optimize]\n"
+            " [-D] [N=2] [--max-arity] [4] [--no-optimize] [--plan] [" + dir + "/plan.bin]\n"
             "adjoint [" + dir + "/statements.zel] [" + dir + "/generated.zel]\n"
-            "zel2c [f.c] [" + dir + "/generated.zel] [" + dir + "/output.c]\n");
+            "zel2c [f.c] [" + dir + "/generated.zel] [" + dir + "/output.c] [--plan] [" + dir + "/plan.bin]\n");
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
@@ -137,7 +139,7 @@ TEST_F(Driver, JoinedOptionValuesAreHandedOnSeparately) {
   const std::string dir = stagesFolder();
   EXPECT_EQ(log().substr(0, log().find('\n')),
             "c2zel [f.c] [" + dir + "/statements.zel] [--grad-max] [2] [-I] [inc dir] [-D] [N] [--function] [f]"
-            " [-D] [M=a b]");
+            " [-D] [M=a b] [--plan] [" + dir + "/plan.bin]");
 }
 
 TEST_F(Driver, ASourceAfterTheEndOfTheOptionsReachesTheStagesAsAPath) {
@@ -213,6 +215,7 @@ TEST_F(Driver, KeepWritesTheIntermediateFilesIntoTheFolderAndKeepsThem) {
   EXPECT_EQ(stagesFolder(), "kept");
   EXPECT_EQ(readFile(work("kept") / "statements.zel"), "statements of f.c\n");
   EXPECT_EQ(readFile(work("kept") / "generated.zel"), "statements of f.c\ngenerated\n");
+  EXPECT_EQ(readFile(work("kept") / "plan.bin"), "plan of f.c\n");
   EXPECT_FALSE(fs::exists(work("kept") / "output.c"));
   EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
   EXPECT_FALSE(temporaryFoldersLeft());
@@ -221,12 +224,14 @@ TEST_F(Driver, KeepWritesTheIntermediateFilesIntoTheFolderAndKeepsThem) {
 TEST_F(Driver, KeepRemovesTheFilesOfAnEarlierRunFirst) {
   fs::create_directories(work("kept"));
   writeFile(work("kept") / "generated.zel", "stale\n");
+  writeFile(work("kept") / "plan.bin", "stale\n");
   writeFile(work("kept") / "notes.txt", "the user's\n");
   setenv("FAKE_FAIL_c2zel", "1", 1);
   const Outcome run = this->run({"f.c", "f_d.c", "--keep=kept"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(fs::exists(work("kept") / "statements.zel")) << "a failed stage's file is kept for inspection";
   EXPECT_FALSE(fs::exists(work("kept") / "generated.zel"));
+  EXPECT_FALSE(fs::exists(work("kept") / "plan.bin"));
   EXPECT_EQ(readFile(work("kept") / "notes.txt"), "the user's\n");
 }
 

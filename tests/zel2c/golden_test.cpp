@@ -5,14 +5,23 @@
 // compiled with the system C compiler, warnings as errors, given only the
 // run-time library's folder; with a check.c beside it, it is linked with
 // source.c and check.c, whose main compares F_d with derivatives worked out
-// by hand, and run. A failing run must leave no output.c behind.
+// by hand, and run. A failing run must leave no output.c behind. Each case
+// that succeeds runs once more with --plan and the plan c2zel makes of
+// source.c (with the options of generated.zel's bindings), for the same
+// output and streams byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "case_folder.h"
+#include "cfront/chain_bindings.h"
+#include "cfront/make_plan.h"
+#include "cfront/plan_file.h"
+#include "generated_file.h"
+#include "return_bindings.h"
 
 namespace {
 
@@ -50,6 +59,26 @@ TEST_P(Golden, MatchesTheCase) {
                   "' output.o source.o check.o -lm -o check"),
             0);
   EXPECT_EQ(shell(in + "./check"), 0) << "the derivatives differ from the ones worked out by hand";
+}
+
+TEST_P(Golden, GivesTheSameOutputWithThePlanFile) {
+  const fs::path source = fs::path(ZEL2C_CASES_DIR) / GetParam();
+  if (!fs::exists(source / "output.c") || fs::exists(source / "args")) GTEST_SKIP() << "not a run that succeeds";
+  const fs::path work = casefolder::freshCopy(source, "zel2c-golden-plan-", {"source.c", "generated.zel"});
+  const zel2c::ReturnBindings bindings =
+      zel2c::readReturnBindings(zel2c::GeneratedFile((work / "generated.zel").string()).bindings());
+  cfront::PlanKey key;
+  key.sourceHash = cfront::sourceHash(readFile(work / "source.c"));
+  key.options.functions = bindings.functions;
+  key.options.parserArgs = bindings.parserArgs;
+  cfront::Plan plan;
+  std::ostringstream errors;
+  ASSERT_TRUE(cfront::makePlan((work / "source.c").string(), key.options, plan, errors)) << errors.str();
+  std::string problem;
+  ASSERT_TRUE(cfront::writePlanFile((work / "plan.bin").string(), plan, key, problem)) << problem;
+  ASSERT_TRUE(casefolder::runAndCompareStreams(source, work, ZEL2C_BINARY,
+                                               "source.c generated.zel output.c --plan plan.bin"));
+  EXPECT_EQ(readFile(work / "output.c"), readFile(source / "output.c"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(casefolder::caseNames(ZEL2C_CASES_DIR)),

@@ -1,0 +1,330 @@
+// Writing and reading plan files (plan_file.h). The reader takes nothing on
+// trust: every length and count is checked against the bytes left before
+// anything is taken or reserved, every kind and offset against what it may
+// be, and the checksum against the bytes, so that a damaged file is refused
+// rather than turned into a wrong plan.
+#include "cfront/plan_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cfront/chain_bindings.h"
+
+namespace cfront {
+namespace {
+
+constexpr std::size_t CHECKSUM_SIZE = 8;
+
+// FNV-1a taken a 64-bit little-endian word at a time (the last word padded
+// with zero bytes), then the byte count: as cheap as reading the bytes,
+// and any change of one word changes the result.
+std::uint64_t checksumOf(const char* bytes, std::size_t size) {
+  constexpr std::uint64_t PRIME = 1099511628211ull;
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t at = 0; at < size; at += 8) {
+    std::uint64_t word = 0;
+    const std::size_t n = size - at < 8 ? size - at : 8;
+    for (std::size_t i = 0; i < n; ++i)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    hash = (hash ^ word) * PRIME;
+  }
+  return (hash ^ size) * PRIME;
+}
+
+std::string checksumBytes(std::uint64_t sum) {
+  std::string bytes(CHECKSUM_SIZE, '\0');
+  for (std::size_t i = 0; i < CHECKSUM_SIZE; ++i) bytes[i] = static_cast<char>((sum >> (8 * i)) & 0xff);
+  return bytes;
+}
+
+// Numbers are written in seven-bit groups, low group first, the high bit
+// of a byte set when another byte follows: offsets and counts take one to
+// four bytes where they are small, as most are.
+class Encoder {
+ public:
+  std::string out;
+
+  void number(std::uint64_t n) {
+    while (n >= 0x80) {
+      out += static_cast<char>((n & 0x7f) | 0x80);
+      n >>= 7;
+    }
+    out += static_cast<char>(n);
+  }
+  void text(const std::string& s) {
+    number(s.size());
+    out += s;
+  }
+  void list(const std::vector<std::string>& items) {
+    number(items.size());
+    for (const std::string& item : items) text(item);
+  }
+
+  void function(const Function& f) {
+    text(f.name);
+    number(f.returnsDouble ? 1 : 0);
+    text(f.header);
+    number(f.bodyBegin);
+    number(f.bodyEnd);
+    number(f.edits.size());
+    for (const Edit& edit : f.edits) {
+      number(edit.begin);
+      number(edit.end);
+      number(edit.pieces.size());
+      for (const Piece& piece : edit.pieces) {
+        if (piece.kind == Piece::Kind::Text) {
+          number(0);
+          text(piece.text);
+        } else {
+          number(1);
+          number(piece.statement);
+        }
+      }
+    }
+    number(f.names.size());
+    for (const auto& name : f.names) {
+      text(name.first);
+      text(name.second.value);
+      text(name.second.deriv);
+    }
+  }
+};
+
+// Why a file is refused; caught in decodePlan.
+struct Unusable {
+  std::string reason;
+};
+
+class Decoder {
+ public:
+  Decoder(const char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+  // At most ten bytes, and no bits beyond the 64th.
+  std::uint64_t number() {
+    std::uint64_t n = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      if (pos_ == size_) throw Unusable{"it is cut off"};
+      const unsigned char byte = static_cast<unsigned char>(bytes_[pos_++]);
+      if (shift == 63 && byte > 1) throw Unusable{"it holds a number too large"};
+      n |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+      if (!(byte & 0x80)) return n;
+      if (shift == 63) throw Unusable{"it holds a number too large"};
+    }
+  }
+  // A number that must be one of 0 .. limit.
+  std::uint64_t numberUpTo(std::uint64_t limit, const char* what) {
+    const std::uint64_t n = number();
+    if (n > limit) throw Unusable{std::string("it holds a wrong ") + what};
+    return n;
+  }
+  // A count of items of at least minSize bytes each, which must fit in
+  // what is left after the count itself.
+  std::size_t count(std::size_t minSize) {
+    const std::uint64_t n = number();
+    if (n > left() / minSize) throw Unusable{"it holds a wrong count"};
+    return static_cast<std::size_t>(n);
+  }
+  // A length that must fit in what is left after the length itself.
+  std::string text() {
+    const std::uint64_t length = number();
+    if (length > left()) throw Unusable{"it holds a wrong length"};
+    const std::size_t n = static_cast<std::size_t>(length);
+    std::string s(bytes_ + pos_, n);
+    pos_ += n;
+    return s;
+  }
+  std::vector<std::string> list() {
+    std::vector<std::string> items(count(1));
+    for (std::string& item : items) item = text();
+    return items;
+  }
+
+  // blocks counts the Block pieces so far: each names the next statement.
+  void function(Function& f, std::size_t& blocks) {
+    f.name = text();
+    f.returnsDouble = numberUpTo(1, "flag") == 1;
+    f.header = text();
+    f.bodyBegin = static_cast<std::size_t>(number());
+    f.bodyEnd = static_cast<std::size_t>(number());
+    if (f.bodyBegin >= f.bodyEnd) throw Unusable{"it holds a body that is not a range"};
+    f.edits.resize(count(3));
+    std::size_t previousEnd = f.bodyBegin + 1;
+    for (Edit& edit : f.edits) {
+      edit.begin = static_cast<std::size_t>(number());
+      edit.end = static_cast<std::size_t>(number());
+      if (edit.begin < previousEnd || edit.end < edit.begin || edit.end >= f.bodyEnd)
+        throw Unusable{"it holds edits out of order or outside their body"};
+      previousEnd = edit.end;
+      edit.pieces.resize(count(2));
+      for (Piece& piece : edit.pieces) {
+        if (numberUpTo(1, "piece kind") == 0) {
+          piece.kind = Piece::Kind::Text;
+          piece.text = text();
+        } else {
+          piece.kind = Piece::Kind::Block;
+          piece.statement = static_cast<std::size_t>(number());
+          if (piece.statement != blocks++) throw Unusable{"it names the statements out of order"};
+        }
+      }
+    }
+    const std::size_t names = count(3);
+    for (std::size_t i = 0; i < names; ++i) {
+      std::string key = text();
+      ActiveRef& ref = f.names[key];
+      ref.value = text();
+      ref.deriv = text();
+    }
+    if (f.names.size() != names) throw Unusable{"it names a value twice"};
+  }
+
+  std::size_t left() const { return size_ - pos_; }
+
+ private:
+  const char* bytes_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// The statements' texts are in STATEMENTS.zel already and zel2c needs only
+// their number, which comes last: the functions' Block pieces must name
+// statements 0, 1, ... in order and as many as that.
+std::string encodeBody(const Plan& plan, const PlanKey& key) {
+  Encoder e;
+  e.text(key.sourceHash);
+  e.list(key.options.functions);
+  e.list(key.options.parserArgs);
+  e.text(plan.preamble);
+  e.number(plan.functions.size());
+  for (const Function& f : plan.functions) e.function(f);
+  e.number(plan.statements.size());
+  return std::move(e.out);
+}
+
+void decodeBody(Decoder& d, const PlanKey& key, Plan& plan) {
+  if (d.text() != key.sourceHash) throw Unusable{"it was made from another source"};
+  if (d.list() != key.options.functions || d.list() != key.options.parserArgs)
+    throw Unusable{"it was made with other options"};
+  plan.preamble = d.text();
+  plan.functions.resize(d.count(7));
+  std::size_t blocks = 0;
+  for (Function& f : plan.functions) d.function(f, blocks);
+  if (d.number() != blocks) throw Unusable{"its statements are not those its functions name"};
+  plan.statements.resize(blocks);
+}
+
+// The whole file in one piece of the right size.
+bool readBytes(const std::string& path, std::string& bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok) bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = read(fd, &bytes[done], bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::string encodePlan(const Plan& plan, const PlanKey& key) {
+  std::string out = PLAN_FILE_FORMAT;
+  out += '\n';
+  out += encodeBody(plan, key);
+  out += checksumBytes(checksumOf(out.data(), out.size()));
+  return out;
+}
+
+bool decodePlan(const std::string& bytes, const PlanKey& key, Plan& plan, std::string& reason) {
+  plan = Plan();
+  const std::string firstLine = std::string(PLAN_FILE_FORMAT) + '\n';
+  const std::string formatName = firstLine.substr(0, firstLine.find(' ') + 1);  // "cfront-plan "
+  if (bytes.compare(0, firstLine.size(), firstLine) != 0) {
+    reason = bytes.size() > formatName.size() && bytes.compare(0, formatName.size(), formatName) == 0
+                 ? "it is of another version"
+                 : "it is not a plan file";
+    return false;
+  }
+  if (bytes.size() < firstLine.size() + CHECKSUM_SIZE) {
+    reason = "it is cut off";
+    return false;
+  }
+  const std::size_t bodyEnd = bytes.size() - CHECKSUM_SIZE;
+  try {
+    // The checksum first: a damaged file is not decoded at all.
+    if (bytes.compare(bodyEnd, CHECKSUM_SIZE, checksumBytes(checksumOf(bytes.data(), bodyEnd))) != 0)
+      throw Unusable{"it is damaged or cut off"};
+    Decoder d(bytes.data() + firstLine.size(), bodyEnd - firstLine.size());
+    decodeBody(d, key, plan);
+    if (d.left() != 0) throw Unusable{"it holds more than a plan"};
+  } catch (const Unusable& u) {
+    plan = Plan();
+    reason = u.reason;
+    return false;
+  }
+  return true;
+}
+
+bool writePlanFile(const std::string& path, const Plan& plan, const PlanKey& key, std::string& problem) {
+  const std::string bytes = encodePlan(plan, key);
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(&temp[0]);
+  if (fd < 0) {
+    problem = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    problem = "cannot write " + path + ": " + std::strerror(errno);
+    close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  int err = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  // mkstemp makes the file readable by its owner only; give it the usual
+  // rights of a new file.
+  mode_t mask = umask(0);
+  umask(mask);
+  if (ok && chmod(temp.c_str(), 0666 & ~mask) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    problem = "cannot write " + path + ": " + std::strerror(err);
+  }
+  return ok;
+}
+
+bool readPlanFile(const std::string& path, const PlanKey& key, Plan& plan, std::string& reason) {
+  std::string bytes;
+  if (!readBytes(path, bytes)) {
+    plan = Plan();
+    reason = "it cannot be read";
+    return false;
+  }
+  return decodePlan(bytes, key, plan, reason);
+}
+
+}  // namespace cfront
