@@ -5,6 +5,7 @@
 // from, an unusable one is named in a warning and the output is the same
 // as without it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -66,13 +67,19 @@ struct PlannedCase {
   zel2c::Paths paths;
 };
 
+// A file of this test's own in the temporary folder: the tests run side by
+// side, each in a process of its own.
+std::string ownTemporary(const std::string& suffix) {
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return (fs::temp_directory_path() / ("zel2c-translate-" + test + "-" + std::to_string(::getpid()) + suffix)).string();
+}
+
 PlannedCase plannedStraightLine() {
   const fs::path cases(ZEL2C_CASES_DIR);
   PlannedCase c;
   c.paths = zel2c::Paths{(cases / "straight_line" / "source.c").string(),
-                         (cases / "straight_line" / "generated.zel").string(),
-                         (fs::temp_directory_path() / "zel2c-translate-plan.c").string(),
-                         (fs::temp_directory_path() / "zel2c-translate-plan.bin").string()};
+                         (cases / "straight_line" / "generated.zel").string(), ownTemporary(".c"),
+                         ownTemporary(".plan")};
   c.key.sourceHash = cfront::sourceHash(casefolder::readFile(c.paths.source));
   std::ostringstream errors;
   EXPECT_TRUE(cfront::makePlan(c.paths.source, c.key.options, c.plan, errors)) << errors.str();
@@ -106,7 +113,7 @@ TEST(Translate, WithAUsablePlanFileTheSourceIsNotParsed) {
   const std::string empty = "AD_C_PARSER_ARGS =  +]";
   ASSERT_NE(generated.find(empty), std::string::npos);
   generated.replace(generated.find(empty), empty.size(), "AD_C_PARSER_ARGS = --no-such-flag +]");
-  c.paths.generated = (fs::temp_directory_path() / "zel2c-translate-refused-argument.zel").string();
+  c.paths.generated = ownTemporary(".zel");
   testfiles::writeFile(c.paths.generated, generated);
   const std::string plan = c.paths.plan;
   c.paths.plan.clear();
