@@ -1,57 +1,30 @@
 // Writing STATEMENTS.zel through a temporary file (statements_file.h).
 #include "statements_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "cfront/whole_file.h"
 
 namespace c2zel {
 
+namespace {
+
+bool writeLine(std::FILE* f, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fputc('\n', f) != EOF;
+}
+
+}  // namespace
+
 bool writeStatements(const std::string& path, const std::string& bindings, const std::vector<std::string>& statements,
                      std::string& problem) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    problem = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  FILE* f = fdopen(fd, "w");
-  if (!f) {
-    problem = "cannot write " + path + ": " + std::strerror(errno);
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(bindings.data(), 1, bindings.size(), f) == bindings.size() && std::fputc('\n', f) != EOF;
-  for (std::size_t i = 0; ok && i < statements.size(); ++i)
-    ok = std::fwrite(statements[i].data(), 1, statements[i].size(), f) == statements[i].size() &&
-         std::fputc('\n', f) != EOF;
-  int err = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  // mkstemp makes the file readable by its owner only; give it the usual
-  // rights of a new file.
-  mode_t mask = umask(0);
-  umask(mask);
-  if (ok && chmod(temp.c_str(), 0666 & ~mask) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    problem = "cannot write " + path + ": " + std::strerror(err);
-  }
-  return ok;
+  return cfront::writeWholeFile(
+      path,
+      [&](std::FILE* f) {
+        bool ok = writeLine(f, bindings);
+        for (std::size_t i = 0; ok && i < statements.size(); ++i) ok = writeLine(f, statements[i]);
+        return ok;
+      },
+      problem);
 }
 
 }  // namespace c2zel

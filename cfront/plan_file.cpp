@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "cfront/chain_bindings.h"
+#include "cfront/whole_file.h"
 
 namespace cfront {
 namespace {
@@ -279,42 +280,8 @@ bool decodePlan(const std::string& bytes, const PlanKey& key, Plan& plan, std::s
 
 bool writePlanFile(const std::string& path, const Plan& plan, const PlanKey& key, std::string& problem) {
   const std::string bytes = encodePlan(plan, key);
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    problem = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    problem = "cannot write " + path + ": " + std::strerror(errno);
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int err = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  // mkstemp makes the file readable by its owner only; give it the usual
-  // rights of a new file.
-  mode_t mask = umask(0);
-  umask(mask);
-  if (ok && chmod(temp.c_str(), 0666 & ~mask) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    problem = "cannot write " + path + ": " + std::strerror(err);
-  }
-  return ok;
+  return writeWholeFile(
+      path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); }, problem);
 }
 
 bool readPlanFile(const std::string& path, const PlanKey& key, Plan& plan, std::string& reason) {
