@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "cfront/clang_util.h"
+#include "cfront/refusal.h"
 
 namespace cfront {
 

@@ -1,0 +1,71 @@
+// The C text of the passive parts of an active statement, as the ZEL
+// leaves and the hoisted C code carry it: one line of the source, a name
+// or a number read from its first byte without asking for the extent.
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "cfront/refusal.h"
+#include "cfront/source_text.h"
+#include "cfront/walk/rules.h"
+#include "cfront/zel_text.h"
+
+namespace cfront {
+namespace {
+
+std::size_t identifierEnd(const std::string& src, std::size_t b) {
+  std::size_t e = b;
+  while (e < src.size() && (std::isalnum(static_cast<unsigned char>(src[e])) || src[e] == '_')) ++e;
+  return e;
+}
+
+// The end of a preprocessing number: digits, letters, '_', '.', and a sign
+// after an exponent letter.
+std::size_t numberEnd(const std::string& src, std::size_t b) {
+  std::size_t e = b;
+  if (e >= src.size() || !(std::isdigit(static_cast<unsigned char>(src[e])) || src[e] == '.')) return b;
+  while (e < src.size()) {
+    char c = src[e];
+    if ((c == '+' || c == '-') && e > b && std::strchr("eEpP", src[e - 1])) {
+      ++e;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') {
+      ++e;
+    } else {
+      break;
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+std::string textOf(FunctionWalk& w, const Node& c) {
+  const Node& inner = *stripImplicit(&c);
+  Kind k = inner.kind;
+  if (k == Kind::Name || k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) {
+    std::size_t b = plainBegin(inner);
+    if (b != NOT_PLAIN) {
+      std::size_t e = k == Kind::Name ? identifierEnd(w.source, b) : numberEnd(w.source, b);
+      if (e > b) return w.source.substr(b, e - b);
+    }
+  }
+  Range r = c.range();
+  return oneLine(w.source, r.begin, r.end);
+}
+
+// literal --> #(CONST_T literal)   name, (e) --> #(VAR_T text)   e --> #(VAR_T (e))
+std::string leafText(FunctionWalk& w, const Node& e) {
+  Kind k = stripImplicit(&e)->kind;
+  std::string text = textOf(w, e);
+  if (text.empty())
+    refuse(e.location(), "a part of this statement comes from a macro argument; write it without the macro");
+  checkAttribute(text, e.location());
+  bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) &&
+                 ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
+  if (literal) return zelConst(text);
+  bool parenthesised = k == Kind::Paren && text.front() == '(' && text.back() == ')';
+  if (isIdentifier(text) || parenthesised) return zelVar(text);
+  return zelVar("(" + text + ")");
+}
+
+}  // namespace cfront
