@@ -3,10 +3,12 @@
 
 #include <utility>
 
+#include <zel/object/attributes.h>
+
 #include "cfront/refusal.h"
 #include "cfront/source_text.h"
 #include "cfront/walk/file_plan.h"
-#include "cfront/zel_text.h"
+#include "cfront/walk/zel_trees.h"
 
 namespace cfront {
 namespace {
@@ -65,7 +67,8 @@ std::string ActiveVariables::valueName(ActiveVar& v) {
 std::string ActiveVariables::elementName(ActiveVar& v, const std::string& index, std::size_t at) {
   v.used = true;
   std::string name = v.name + "[" + index + "]";
-  checkAttribute(name, at);
+  checkAttributeText(name, at);
+  checkAttributeLength(NAME_A, name, at);
   auto it = fn_.names.find(name);
   if (it == fn_.names.end()) {
     std::string d = file_.deriv(v.name);

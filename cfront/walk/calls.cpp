@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <zel/tree/node_types.h>
+
 #include "cfront/intrinsics.h"
 #include "cfront/refusal.h"
 #include "cfront/source_text.h"
 #include "cfront/walk/rules.h"
-#include "cfront/zel_text.h"
 
 namespace cfront {
 namespace {
@@ -28,7 +29,7 @@ std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
   std::string name = w.file.fresh("t");
   w.fn.names[name] = ActiveRef{name, w.file.deriv(name)};
   s.out.decls += "double " + name + "; double " + w.file.deriv(name) + "[ad_GRAD_MAX]; ";
-  s.emit(w, s.trees.node("ASSGN_T", s.trees.leaf(zelVal(name)), treeOf(w, s, v)));
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(name), treeOf(w, s, v)));
   return name;
 }
 
@@ -46,21 +47,17 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
   s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
   std::string call = std::string(f.name) + "(" + texts[0] + (texts.size() > 1 ? ", " + texts[1] : "") + ")";
   std::string code = v + " = " + call + ";";
-  std::string list, partials;
-  int arity = 0;
+  std::vector<ZEL*> arguments, partials;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!args[i].active) continue;
-    ++arity;
     std::string p = w.file.fresh("p");
     s.out.decls += "double " + p + "; ";
     code += " " + p + " = " + partialText(f, static_cast<int>(i), texts[0], texts.size() > 1 ? texts[1] : "", v) + ";";
-    list += zelVal(names[i]) + " ";
-    partials += " " + zelVar(p);
+    arguments.push_back(s.trees.val(names[i]));
+    partials.push_back(s.trees.var(p));
   }
   s.out.text(code);
-  std::string tree = "[ INTRINSIC_T [+ ARITY_A = " + std::to_string(arity) + " +] [ NAME_T [+ NAME_A = " + f.name +
-                     " +] ] " + zelVal(v) + " [ LIST_T " + list + partials.substr(1) + " ] ]";
-  s.out.block(w.file.addStatement(tree));
+  s.emit(w, s.trees.intrinsic(f.name, s.trees.val(v), arguments, partials));
   return activeVal(s, v, e);
 }
 

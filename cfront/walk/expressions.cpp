@@ -6,10 +6,11 @@
 // stays linear in the size of the statement.
 #include <string>
 
+#include <zel/tree/node_types.h>
+
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/refusal.h"
 #include "cfront/walk/rules.h"
-#include "cfront/zel_text.h"
 
 namespace cfront {
 Value opaque(FunctionWalk& w, const Node& e) {
@@ -61,7 +62,7 @@ Value unary(FunctionWalk& w, StatementWork& s, const Node& e) {
   Value v = expression(w, s, *e.first);
   if (!v.active) return passiveOf(w, e, op, v);
   if (op == "+") return v;
-  return activeNode(s.trees.node("MINUS_T", v.tree), e);
+  return activeNode(s.trees.node(MINUS_T, v.tree), e);
 }
 
 // a + b --> #(ADD_T a b)   a - b --> #(SUB_T a b)
@@ -70,12 +71,12 @@ Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.childCount != 2) return opaque(w, e);
   std::string_view op = e.opText();
   if (isAssignment(op)) refuse(e.location(), "an assignment inside an assignment to a double is not supported");
-  const char* type = operatorNode(op);
+  int type = operatorNode(op);
   if (!type) return opaque(w, e);
   Value l = expression(w, s, *e.first);
   Value r = expression(w, s, *e.last);
   if (!l.active && !r.active) return passiveOf(w, e, op, l, &r);
-  int left = treeOf(w, s, l);
+  ZEL* left = treeOf(w, s, l);
   return activeNode(s.trees.node(type, left, treeOf(w, s, r)), e);
 }
 
@@ -133,10 +134,10 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
   }
 }
 
-int treeOf(FunctionWalk& w, StatementWork& s, const Value& v) {
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v) {
   if (v.active) return v.tree;
-  if (!v.cText.empty()) return s.trees.leaf(zelVar(v.cText));
-  return s.trees.leaf(leafText(w, *v.node));
+  if (!v.cText.empty()) return s.trees.var(v.cText);
+  return leaf(w, s, *v.node);
 }
 
 Value passive(const Node& e) {
@@ -148,13 +149,13 @@ Value passive(const Node& e) {
 Value activeVal(StatementWork& s, const std::string& name, const Node& e) {
   Value v;
   v.active = true;
-  v.tree = s.trees.leaf(zelVal(name));
+  v.tree = s.trees.val(name);
   v.activeName = name;
   v.node = &e;
   return v;
 }
 
-Value activeNode(int tree, const Node& e) {
+Value activeNode(ZEL* tree, const Node& e) {
   Value v;
   v.active = true;
   v.tree = tree;
@@ -238,12 +239,12 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
   return name;
 }
 
-const char* operatorNode(std::string_view op) {
-  if (op == "+") return "ADD_T";
-  if (op == "-") return "SUB_T";
-  if (op == "*") return "MUL_T";
-  if (op == "/") return "DIV_T";
-  return nullptr;
+int operatorNode(std::string_view op) {
+  if (op == "+") return ADD_T;
+  if (op == "-") return SUB_T;
+  if (op == "*") return MUL_T;
+  if (op == "/") return DIV_T;
+  return 0;
 }
 
 }  // namespace cfront

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include <zel/object/attributes.h>
+
 #include "cfront/refusal.h"
 #include "cfront/source_text.h"
 #include "cfront/walk/rules.h"
-#include "cfront/zel_text.h"
 
 namespace cfront {
 namespace {
@@ -54,18 +55,22 @@ std::string textOf(FunctionWalk& w, const Node& c) {
 }
 
 // literal --> #(CONST_T literal)   name, (e) --> #(VAR_T text)   e --> #(VAR_T (e))
-std::string leafText(FunctionWalk& w, const Node& e) {
+ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e) {
   Kind k = stripImplicit(&e)->kind;
   std::string text = textOf(w, e);
   if (text.empty())
     refuse(e.location(), "a part of this statement comes from a macro argument; write it without the macro");
-  checkAttribute(text, e.location());
+  checkAttributeText(text, e.location());
   bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) &&
                  ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
-  if (literal) return zelConst(text);
+  if (literal) {
+    checkAttributeLength(VALUE_A, text, e.location());
+    return s.trees.constant(text);
+  }
   bool parenthesised = k == Kind::Paren && text.front() == '(' && text.back() == ')';
-  if (isIdentifier(text) || parenthesised) return zelVar(text);
-  return zelVar("(" + text + ")");
+  if (!isIdentifier(text) && !parenthesised) text = "(" + text + ")";
+  checkAttributeLength(NAME_A, text, e.location());
+  return s.trees.var(text);
 }
 
 }  // namespace cfront

@@ -42,14 +42,14 @@ struct StatementWork {
 
   // Writes the tree as the statement's next ZEL statement, whose block
   // goes into the replacement here.
-  void emit(FunctionWalk& w, int tree) { out.block(w.file.addStatement(trees.text(tree))); }
+  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree))); }
 };
 
 // What an expression became: an active ZEL tree, or a passive part of the
 // source whose text is taken only when its parent turns out to be active.
 struct Value {
   bool active = false;
-  int tree = -1;           // the ZEL tree when active
+  ZEL* tree = nullptr;     // the ZEL tree when active
   std::string activeName;  // set when the tree is one VAL_T of that name
   std::string cText;       // a passive part's C text when it is not the
                            // source's (a call hoisted into ad_cN)
@@ -62,13 +62,13 @@ void statement(FunctionWalk& w, const Node& s);
 // ---- expressions (expressions.cpp) ----
 Value expression(FunctionWalk& w, StatementWork& s, const Node& e);
 // The ZEL tree of a value: the active tree, or a passive part as one leaf.
-int treeOf(FunctionWalk& w, StatementWork& s, const Value& v);
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v);
 Value passive(const Node& e);
 // A double expression of a form the rules do not take apart: passive when
 // no active value is in it, else refused.
 Value opaque(FunctionWalk& w, const Node& e);
 Value activeVal(StatementWork& s, const std::string& name, const Node& e);
-Value activeNode(int tree, const Node& e);
+Value activeNode(ZEL* tree, const Node& e);
 // The ZEL name of the active value an expression reads or writes, "" for
 // none; with s, an index that is a call is hoisted first.
 std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s);
@@ -91,9 +91,9 @@ bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
 // The C text of a part as one line.
 std::string textOf(FunctionWalk& w, const Node& e);
 // A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
-std::string leafText(FunctionWalk& w, const Node& e);
+ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e);
 
-// A ZEL operator node's type for an arithmetic operator, or nullptr.
-const char* operatorNode(std::string_view op);
+// The ZEL node type of an arithmetic operator, or 0.
+int operatorNode(std::string_view op);
 
 }  // namespace cfront

@@ -9,8 +9,9 @@
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/refusal.h"
 #include "cfront/source_text.h"
+#include <zel/tree/node_types.h>
+
 #include "cfront/walk/rules.h"
-#include "cfront/zel_text.h"
 
 namespace cfront {
 namespace {
@@ -46,14 +47,14 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
   std::string target = lvalue(w, s, lhs);
-  int right = -1;
+  ZEL* right = nullptr;
   if (op == "++" || op == "--") {
-    right = s.trees.node(op == "++" ? "ADD_T" : "SUB_T", s.trees.leaf(zelVal(target)), s.trees.leaf(zelConst("1.0")));
+    right = s.trees.node(op == "++" ? ADD_T : SUB_T, s.trees.val(target), s.trees.constant("1.0"));
   } else {
-    int r = treeOf(w, s, expression(w, s, *rhs));
-    right = op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.leaf(zelVal(target)), r);
+    ZEL* r = treeOf(w, s, expression(w, s, *rhs));
+    right = op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
   }
-  s.emit(w, s.trees.node("ASSGN_T", s.trees.leaf(zelVal(target)), right));
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), right));
   addEdit(w, begin, end, s.out);
 }
 
@@ -87,8 +88,8 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   w.fn.names[r] = ActiveRef{r, w.file.returnName()};
   w.returnUsed = true;
   s.out.decls += "double " + r + "; ";
-  int value = treeOf(w, s, expression(w, s, *c.first));
-  s.emit(w, s.trees.node("ASSGN_T", s.trees.leaf(zelVal(r)), value));
+  ZEL* value = treeOf(w, s, expression(w, s, *c.first));
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
   s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
@@ -186,8 +187,8 @@ void declaration(FunctionWalk& w, const Node& c) {
     ActiveVar& var = w.vars.add(d->decl, v, d->location());
     if (!array && init) {
       StatementWork s;
-      int value = treeOf(w, s, expression(w, s, *init));
-      s.emit(w, s.trees.node("ASSGN_T", s.trees.leaf(zelVal(w.vars.valueName(var))), value));
+      ZEL* value = treeOf(w, s, expression(w, s, *init));
+      s.emit(w, s.trees.node(ASSGN_T, s.trees.val(w.vars.valueName(var)), value));
       appendText(edit.pieces, " ");
       s.out.appendTo(edit.pieces);
     }

@@ -1,47 +1,68 @@
 // A statement's ZEL trees (zel_trees.h).
 #include "cfront/walk/zel_trees.h"
 
-#include <utility>
+#include <zel/object/attributes.h>
+#include <zel/tree/node_types.h>
+#include <zel/tree/text_reader.h>
+
+#include "cfront/refusal.h"
 
 namespace cfront {
 
-int ZelTrees::leaf(std::string text) {
-  ZelNode n;
-  n.text = std::move(text);
-  nodes_.push_back(std::move(n));
-  return static_cast<int>(nodes_.size()) - 1;
+ZEL* ZelTrees::var(const std::string& name) {
+  ZEL* n = new ZEL(VAR_T);
+  n->addAttr(NAME_A, name.c_str());
+  return n;
 }
 
-int ZelTrees::node(const char* type, int a, int b) {
-  ZelNode n;
-  n.type = type;
-  n.a = a;
-  n.b = b;
-  nodes_.push_back(std::move(n));
-  return static_cast<int>(nodes_.size()) - 1;
+ZEL* ZelTrees::val(const std::string& name) { return node(VAL_T, var(name)); }
+
+ZEL* ZelTrees::constant(const std::string& text) {
+  ZEL* n = new ZEL(CONST_T);
+  n->addAttr(VALUE_A, text.c_str());
+  return n;
 }
 
-std::string ZelTrees::text(int n) const {
+ZEL* ZelTrees::node(int type, ZEL* a, ZEL* b) {
+  ZEL* n = new ZEL(type);
+  n->setDown(a);
+  a->setRight(b);
+  return n;
+}
+
+ZEL* ZelTrees::intrinsic(const char* function, ZEL* value, const std::vector<ZEL*>& arguments,
+                         const std::vector<ZEL*>& partials) {
+  ZEL* n = new ZEL(INTRINSIC_T);
+  n->addAttr(ARITY_A, std::to_string(arguments.size()).c_str());
+  ZEL* name = new ZEL(NAME_T);
+  name->addAttr(NAME_A, function);
+  ZEL* list = new ZEL(LIST_T);
+  ZEL* head = nullptr;
+  ZEL* tail = nullptr;
+  for (ZEL* a : arguments) linkSiblings(head, tail, a, a);
+  for (ZEL* p : partials) linkSiblings(head, tail, p, p);
+  list->setDown(head);
+  n->setDown(name);
+  name->setRight(value);
+  value->setRight(list);
+  return n;
+}
+
+std::string ZelTrees::text(ZEL* tree) {
   std::string out;
-  write(n, out);
+  tree->appendLine(out);
   return out;
 }
 
-void ZelTrees::write(int n, std::string& out) const {
-  const ZelNode& z = nodes_[n];
-  if (!z.type) {
-    out += z.text;
-    return;
-  }
-  out += "[ ";
-  out += z.type;
-  out += ' ';
-  write(z.a, out);
-  if (z.b >= 0) {
-    out += ' ';
-    write(z.b, out);
-  }
-  out += " ]";
+void checkAttributeText(const std::string& text, std::size_t at) {
+  if (text.find("+]") != std::string::npos)
+    refuse(at, "the text '" + text + "' holds \"+]\", which a ZEL attribute cannot hold");
+}
+
+void checkAttributeLength(const char* name, const std::string& value, std::size_t at) {
+  std::size_t room = attributeValueRoom(name);
+  if (value.size() > room)
+    refuse(at, "a name or passive expression of more than " + std::to_string(room) + " characters");
 }
 
 }  // namespace cfront
