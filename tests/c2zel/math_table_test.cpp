@@ -2,14 +2,17 @@
 // partial for each of its arguments, or with a partial that names what the
 // function does not have, is refused where it is made (in the constant
 // table that stops the build, see incomplete_math_entry.cpp); a partial's
-// template is filled in with the call's texts; and docs/c-subset.md lists
-// exactly the table's functions with their arities.
+// template is filled in with the call's texts; docs/c-subset.md lists
+// exactly the table's functions with their arities; and the kernel table,
+// whose derivatives the chain's tests check against finite differences,
+// calls every one of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -98,6 +101,17 @@ TEST(MathTable, TheDocumentListsTheTable) {
   std::map<std::string, int> documented = documentedFunctions();
   ASSERT_FALSE(documented.empty()) << "no <math.h> table in " << C_SUBSET_DOC;
   EXPECT_EQ(documented, table);
+}
+
+TEST(MathTable, TheKernelsCallEveryFunction) {
+  std::ifstream in(CCHAIN_KERNELS);
+  std::stringstream kernels;
+  kernels << in.rdbuf();
+  const std::string text = kernels.str();
+  ASSERT_FALSE(text.empty()) << CCHAIN_KERNELS;
+  for (const Intrinsic& f : cfront::intrinsics())
+    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("\\b") + f.name + "\\(")))
+        << f.name << " is called by no kernel of " << CCHAIN_KERNELS;
 }
 
 }  // namespace
