@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cfront/make_plan.h"
+#include "cfront/plan_options.h"
 
 namespace c2zel {
 
