@@ -5,13 +5,21 @@
 
 #include <zel/object/attributes.h>
 #include <zel/tree/node_types.h>
-#include "c_text.h"
+#include "cfront/c_text.h"
 #include "cfront/chain_bindings.h"
 #include "zel2c_error.h"
 
 namespace zel2c {
 
 namespace {
+
+using cfront::ADDITIVE;
+using cfront::ASSIGNMENT_RHS;
+using cfront::bindingOf;
+using cfront::LOOSE;
+using cfront::MULTIPLICATIVE;
+using cfront::POSTFIX;
+using cfront::UNARY;
 
 // A declaration line is broken before it grows past this many columns.
 constexpr std::size_t DECLARATION_COLUMNS = 100;
@@ -389,7 +397,7 @@ bool BlockPrinter::isKnownDouble(ZEL* node) {
     case VAL_T:
       return true;
     case CONST_T:
-      return isDoubleLiteral(text(node, VALUE_A));
+      return cfront::isDoubleLiteral(text(node, VALUE_A));
     case ADD_T:
     case SUB_T:
     case MUL_T:
@@ -426,7 +434,7 @@ const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
 // A passive leaf's or a constant's C text, copied as it is.
 const char* BlockPrinter::leafText(ZEL* node, const char* attribute) {
   const char* value = text(node, attribute);
-  if (!isCopyableExpression(value))
+  if (!cfront::isCopyableExpression(value))
     throw Error("the " + typeName(node) + " text '" + value +
                 "' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)");
   return value;
