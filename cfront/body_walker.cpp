@@ -774,9 +774,7 @@ class Walker {
     bool literal = (k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral) &&
                    ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
     if (literal) return zelConst(text);
-    bool parenthesised = k == CXCursor_ParenExpr && text.front() == '(' && text.back() == ')';
-    if (isIdentifier(text) || parenthesised) return zelVar(text);
-    return zelVar("(" + text + ")");
+    return zelVar(text);
   }
 
   Tree passive(CXCursor e) {

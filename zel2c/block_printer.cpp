@@ -269,9 +269,13 @@ void BlockPrinter::target(ZEL* node) {
   throw Error("a " + typeName(node) + " as the left side of an assignment");
 }
 
-// The node, in parentheses when it binds less tightly than needed.
+// The node, in parentheses when it binds less tightly than needed. A
+// passive leaf is the user's C as c2zel copied it: unless it stands alone
+// it is put in parentheses in every place (a subscript's index and a lone
+// right side included), so that it reads as the one operand it was.
 void BlockPrinter::expression(ZEL* node, int needed) {
-  if (bindingOfNode(node) < needed) {
+  const bool leafInParentheses = node->type() == VAR_T && !cfront::standsAlone(text(node, NAME_A));
+  if (leafInParentheses || bindingOfNode(node) < needed) {
     *out_ += '(';
     bareExpression(node);
     *out_ += ')';
