@@ -49,7 +49,8 @@ std::size_t primaryEnd(std::string_view text, std::size_t at) {
   if (at >= text.size()) return std::string_view::npos;
   const char c = text[at];
   if (isIdentifierStart(c)) return identifierEnd(text, at);
-  if (numberEnd(text, at) != at) return numberEnd(text, at);
+  const std::size_t number = numberEnd(text, at);
+  if (number != at) return number;
   if (c == '"' || c == '\'') return quotedEnd(text, at);
   if (c == '(') return balancedEnd(text, at);
   return std::string_view::npos;
