@@ -1,9 +1,10 @@
-// Writing STATEMENTS.zel through a temporary file (statements_file.h).
+// Writing STATEMENTS.zel whole or not at all (statements_file.h).
 #include "statements_file.h"
 
 #include <cstdio>
+#include <cstring>
 
-#include "cfront/whole_file.h"
+#include <zel/support/whole_file.h>
 
 namespace c2zel {
 
@@ -17,14 +18,17 @@ bool writeLine(std::FILE* f, const std::string& text) {
 
 bool writeStatements(const std::string& path, const std::string& bindings, const std::vector<std::string>& statements,
                      std::string& problem) {
-  return cfront::writeWholeFile(
+  int error = 0;
+  bool written = zel::writeWholeFile(
       path,
       [&](std::FILE* f) {
         bool ok = writeLine(f, bindings);
         for (std::size_t i = 0; ok && i < statements.size(); ++i) ok = writeLine(f, statements[i]);
         return ok;
       },
-      problem);
+      error);
+  if (!written) problem = "cannot write " + path + ": " + std::strerror(error);
+  return written;
 }
 
 }  // namespace c2zel

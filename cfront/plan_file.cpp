@@ -5,18 +5,11 @@
 // rather than turned into a wrong plan.
 #include "cfront/plan_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include <zel/support/whole_file.h>
 #include "cfront/chain_bindings.h"
-#include "cfront/whole_file.h"
 
 namespace cfront {
 namespace {
@@ -220,24 +213,6 @@ void decodeBody(Decoder& d, const PlanKey& key, Plan& plan) {
   plan.statements.resize(blocks);
 }
 
-// The whole file in one piece of the right size.
-bool readBytes(const std::string& path, std::string& bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (ok) bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = read(fd, &bytes[done], bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  return ok;
-}
-
 }  // namespace
 
 std::string encodePlan(const Plan& plan, const PlanKey& key) {
@@ -279,14 +254,15 @@ bool decodePlan(const std::string& bytes, const PlanKey& key, Plan& plan, std::s
 }
 
 bool writePlanFile(const std::string& path, const Plan& plan, const PlanKey& key, std::string& problem) {
-  const std::string bytes = encodePlan(plan, key);
-  return writeWholeFile(
-      path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); }, problem);
+  int error = 0;
+  if (zel::writeWholeFile(path, encodePlan(plan, key), error)) return true;
+  problem = "cannot write " + path + ": " + std::strerror(error);
+  return false;
 }
 
 bool readPlanFile(const std::string& path, const PlanKey& key, Plan& plan, std::string& reason) {
-  std::string bytes;
-  if (!readBytes(path, bytes)) {
+  std::string bytes, problem;
+  if (!zel::readWholeFile(path, bytes, problem)) {
     plan = Plan();
     reason = "it cannot be read";
     return false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <sstream>
@@ -14,14 +15,13 @@
 #include <zel/support/arena.h>
 #include <zel/support/large_stack.h>
 #include <zel/support/thread_team.h>
+#include <zel/support/whole_file.h>
 
 #include "block_printer.h"
 #include "cfront/chain_bindings.h"
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
-#include "file_bytes.h"
 #include "generated_file.h"
-#include "output_file.h"
 #include "output_text.h"
 #include "return_bindings.h"
 #include "zel2c_error.h"
@@ -214,7 +214,8 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
     throw Error(paths.generated + ": " + error.what());
   }
 
-  const std::string source = readWholeFile(paths.source);
+  std::string source, problem;
+  if (!zel::readWholeFile(paths.source, source, problem)) throw Error("cannot read " + paths.source + ": " + problem);
   const std::string hash = cfront::sourceHash(source);
   if (hash != bindings.sourceHash)
     throw Error(paths.source + " is not the file c2zel read for " + paths.generated + " (its hash is " + hash +
@@ -248,7 +249,9 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
     if (message.compare(0, paths.generated.size(), paths.generated) == 0) throw;
     throw Error(paths.source + ": " + message);
   }
-  writeWholeFile(paths.output, text);
+  int error = 0;
+  if (!zel::writeWholeFile(paths.output, text, error))
+    throw Error("cannot write " + paths.output + ": " + std::strerror(error));
   return true;
 }
 
