@@ -3,7 +3,9 @@
 // One output at a time is guarded: the state below is the process's, since
 // the failure cleanup and the signal handlers that use it have no other way
 // to find it. The handlers only make calls that are safe in a signal
-// handler (dup, dup2, open, ftruncate, rename, nanosleep, raise).
+// handler (dup, dup2, open, ftruncate, rename, nanosleep, raise). The
+// temporary file beside the output and its rename into place are those of
+// zel/support/whole_file.h.
 #include <zel/module/output_guard.h>
 
 #include <errno.h>
