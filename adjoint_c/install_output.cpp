@@ -3,20 +3,13 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <zel/support/whole_file.h>
 
 namespace adjoint_c {
 
 namespace {
-
-bool fail(const char* what, const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "adjoint-c: cannot %s %s: %s\n", what, path.c_str(), reason.c_str());
-  return false;
-}
 
 // Whether a rename may take output's place: nothing is there, or a regular
 // file (not a link, nor a pipe or a device, which must stay what they are).
@@ -27,16 +20,15 @@ bool renameMayReplace(const std::string& output) {
 
 }  // namespace
 
+// When the rename fails (the work folder on another file system, or an
+// output that cannot be replaced), writing the bytes whole either succeeds
+// or finds out why and says so.
 bool installOutput(const std::string& finished, const std::string& output) {
-  if (renameMayReplace(output)) {
-    if (std::rename(finished.c_str(), output.c_str()) == 0) return true;
-    if (errno != EXDEV) return fail("write", output, std::strerror(errno));
-  }
+  if (renameMayReplace(output) && std::rename(finished.c_str(), output.c_str()) == 0) return true;
   std::string bytes, problem;
-  if (!zel::readWholeFile(finished, bytes, problem)) return fail("read", finished, problem);
-  int error = 0;
-  if (!zel::writeWholeFile(output, bytes, error)) return fail("write", output, std::strerror(error));
-  return true;
+  if (zel::readWholeFile(finished, bytes, problem) && zel::writeWholeFile(output, bytes, problem)) return true;
+  std::fprintf(stderr, "adjoint-c: %s\n", problem.c_str());
+  return false;
 }
 
 }  // namespace adjoint_c

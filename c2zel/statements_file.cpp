@@ -2,7 +2,6 @@
 #include "statements_file.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include <zel/support/whole_file.h>
 
@@ -18,17 +17,14 @@ bool writeLine(std::FILE* f, const std::string& text) {
 
 bool writeStatements(const std::string& path, const std::string& bindings, const std::vector<std::string>& statements,
                      std::string& problem) {
-  int error = 0;
-  bool written = zel::writeWholeFile(
+  return zel::writeWholeFile(
       path,
       [&](std::FILE* f) {
         bool ok = writeLine(f, bindings);
         for (std::size_t i = 0; ok && i < statements.size(); ++i) ok = writeLine(f, statements[i]);
         return ok;
       },
-      error);
-  if (!written) problem = "cannot write " + path + ": " + std::strerror(error);
-  return written;
+      problem);
 }
 
 }  // namespace c2zel

@@ -6,7 +6,6 @@
 #include "cfront/plan_file.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include <zel/support/whole_file.h>
 #include "cfront/chain_bindings.h"
@@ -254,10 +253,7 @@ bool decodePlan(const std::string& bytes, const PlanKey& key, Plan& plan, std::s
 }
 
 bool writePlanFile(const std::string& path, const Plan& plan, const PlanKey& key, std::string& problem) {
-  int error = 0;
-  if (zel::writeWholeFile(path, encodePlan(plan, key), error)) return true;
-  problem = "cannot write " + path + ": " + std::strerror(error);
-  return false;
+  return zel::writeWholeFile(path, encodePlan(plan, key), problem);
 }
 
 bool readPlanFile(const std::string& path, const PlanKey& key, Plan& plan, std::string& reason) {

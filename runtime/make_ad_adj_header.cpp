@@ -193,8 +193,8 @@ int main(int argc, char** argv) {
   }
   // Written whole or not at all, so that a failed run leaves no header that
   // looks up to date.
-  int error = 0;
-  if (!zel::writeWholeFile(argv[1], header(), error)) {
+  std::string problem;
+  if (!zel::writeWholeFile(argv[1], header(), problem)) {
     std::fprintf(stderr, "make_ad_adj_header: cannot write %s\n", argv[1]);
     return 1;
   }

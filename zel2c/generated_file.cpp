@@ -11,7 +11,7 @@ namespace zel2c {
 
 GeneratedFile::GeneratedFile(const std::string& path) : path_(path) {
   std::string problem;
-  if (!zel::readWholeFile(path, text_, problem)) throw Error("cannot read " + path + ": " + problem);
+  if (!zel::readWholeFile(path, text_, problem)) throw Error(problem);
   int rootType = 0;
   std::size_t opening = 0;
   Span span{};

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <sstream>
@@ -215,7 +214,7 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
   }
 
   std::string source, problem;
-  if (!zel::readWholeFile(paths.source, source, problem)) throw Error("cannot read " + paths.source + ": " + problem);
+  if (!zel::readWholeFile(paths.source, source, problem)) throw Error(problem);
   const std::string hash = cfront::sourceHash(source);
   if (hash != bindings.sourceHash)
     throw Error(paths.source + " is not the file c2zel read for " + paths.generated + " (its hash is " + hash +
@@ -249,9 +248,7 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
     if (message.compare(0, paths.generated.size(), paths.generated) == 0) throw;
     throw Error(paths.source + ": " + message);
   }
-  int error = 0;
-  if (!zel::writeWholeFile(paths.output, text, error))
-    throw Error("cannot write " + paths.output + ": " + std::strerror(error));
+  if (!zel::writeWholeFile(paths.output, text, problem)) throw Error(problem);
   return true;
 }
 

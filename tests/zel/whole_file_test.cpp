@@ -52,8 +52,8 @@ TEST_F(WholeFile, ARegularFileIsReplacedByANewOneWithItsPermissions) {
   // one was made apart and put in its place, not written over it.
   const int reader = ::open(path("out").c_str(), O_RDONLY);
   ASSERT_GE(reader, 0);
-  int error = 0;
-  ASSERT_TRUE(zel::writeWholeFile(path("out"), "the new text\n", error)) << error;
+  std::string problem;
+  ASSERT_TRUE(zel::writeWholeFile(path("out"), "the new text\n", problem)) << problem;
   EXPECT_EQ(readFile(path("out")), "the new text\n");
   EXPECT_EQ(statusOf(path("out")).st_mode & 07777, 0640u);
   char old[32] = {};
@@ -68,8 +68,8 @@ TEST_F(WholeFile, ANewFileHasThePermissionsOfANewFile) {
     SCOPED_TRACE(mask);
     fs::remove(path("out"));
     const mode_t previous = ::umask(mask);
-    int error = 0;
-    EXPECT_TRUE(zel::writeWholeFile(path("out"), "text\n", error));
+    std::string problem;
+    EXPECT_TRUE(zel::writeWholeFile(path("out"), "text\n", problem)) << problem;
     ::umask(previous);
     EXPECT_EQ(statusOf(path("out")).st_mode & 07777, 0666u & ~mask);
   }
@@ -77,7 +77,7 @@ TEST_F(WholeFile, ANewFileHasThePermissionsOfANewFile) {
 
 TEST_F(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   writeFile(path("out"), "the old text\n");
-  int error = 0;
+  std::string problem;
   EXPECT_FALSE(zel::writeWholeFile(
       path("out"),
       [](std::FILE* file) {
@@ -85,13 +85,13 @@ TEST_F(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         errno = ENOSPC;
         return false;
       },
-      error));
-  EXPECT_EQ(error, ENOSPC);
+      problem));
+  EXPECT_EQ(problem, "cannot write " + path("out") + ": No space left on device");
   EXPECT_EQ(readFile(path("out")), "the old text\n");
   EXPECT_EQ(entries(), std::vector<std::string>{"out"});
 
-  EXPECT_FALSE(zel::writeWholeFile(path("no folder/out"), "text\n", error));
-  EXPECT_EQ(error, ENOENT);
+  EXPECT_FALSE(zel::writeWholeFile(path("no folder/out"), "text\n", problem));
+  EXPECT_EQ(problem, "cannot write " + path("no folder/out") + ": No such file or directory");
   EXPECT_EQ(entries(), std::vector<std::string>{"out"});
 }
 
@@ -103,8 +103,8 @@ TEST_F(WholeFile, WhatIsNotARegularFileIsWrittenDirectly) {
   // replaced by a file would leave this one empty.
   const int pipe = ::open(path("pipe").c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(pipe, 0);
-  int error = 0;
-  EXPECT_TRUE(zel::writeWholeFile(path("pipe"), "through the pipe\n", error)) << error;
+  std::string problem;
+  EXPECT_TRUE(zel::writeWholeFile(path("pipe"), "through the pipe\n", problem)) << problem;
   char got[64] = {};
   EXPECT_EQ(::read(pipe, got, sizeof got), 17);
   EXPECT_EQ(std::string(got), "through the pipe\n");
@@ -113,7 +113,7 @@ TEST_F(WholeFile, WhatIsNotARegularFileIsWrittenDirectly) {
 
   writeFile(path("target"), "the old text, longer than the new\n");
   fs::create_symlink("target", path("link"));
-  EXPECT_TRUE(zel::writeWholeFile(path("link"), "new\n", error)) << error;
+  EXPECT_TRUE(zel::writeWholeFile(path("link"), "new\n", problem)) << problem;
   EXPECT_TRUE(S_ISLNK(statusOf(path("link")).st_mode));
   EXPECT_EQ(readFile(path("target")), "new\n");
 
@@ -126,11 +126,11 @@ TEST_F(WholeFile, ADeviceIsWrittenDirectlyAndItsFailureReported) {
   if (::mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
       ::mknod(path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
     GTEST_SKIP() << "no devices can be made here";
-  int error = 0;
-  EXPECT_TRUE(zel::writeWholeFile(path("null"), "nothing\n", error)) << error;
+  std::string problem;
+  EXPECT_TRUE(zel::writeWholeFile(path("null"), "nothing\n", problem)) << problem;
   EXPECT_TRUE(S_ISCHR(statusOf(path("null")).st_mode));
-  EXPECT_FALSE(zel::writeWholeFile(path("full"), "too much\n", error));
-  EXPECT_EQ(error, ENOSPC);
+  EXPECT_FALSE(zel::writeWholeFile(path("full"), "too much\n", problem));
+  EXPECT_EQ(problem, "cannot write " + path("full") + ": No space left on device");
   EXPECT_TRUE(S_ISCHR(statusOf(path("full")).st_mode)) << "a failure removes nothing";
   EXPECT_EQ(entries(), (std::vector<std::string>{"full", "null"}));
 }
@@ -156,7 +156,7 @@ TEST_F(WholeFile, ReadsARegularFileWholeAndSaysWhyOtherwise) {
   for (const auto& c : refused) {
     SCOPED_TRACE(c.path);
     EXPECT_FALSE(zel::readWholeFile(c.path, bytes, problem));
-    EXPECT_EQ(problem, c.problem);
+    EXPECT_EQ(problem, "cannot read " + c.path + ": " + c.problem);
   }
 }
 

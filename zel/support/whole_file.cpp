@@ -56,6 +56,30 @@ bool writeDirectly(const std::string& path, const std::function<bool(std::FILE*)
   return writeThrough(fd, write, error);
 }
 
+// writeWholeFile with the errno of the step that failed in error.
+bool writeWhole(const std::string& path, const std::function<bool(std::FILE*)>& write, int& error) {
+  struct stat old {};
+  bool there = ::lstat(path.c_str(), &old) == 0;
+  if (!there && errno != ENOENT) {
+    error = errno;
+    return false;
+  }
+  if (there && !S_ISREG(old.st_mode)) return writeDirectly(path, write, error);
+  std::string temporary;
+  int fd = makeTemporaryBeside(path, there ? &old : nullptr, temporary);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  bool ok = writeThrough(fd, write, error);
+  if (ok && !putInPlace(temporary, path)) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
 // Reads fd, a regular file of about size bytes, into bytes: the size it
 // had when looked at in one read into place, then whatever it grew by
 // meanwhile.
@@ -89,51 +113,34 @@ ssize_t readAt(int fd, uint64_t at, char* data, size_t want) {
 
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& problem) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    problem = "not a regular file";
-    return false;
-  }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  bool ok = readAll(fd, static_cast<size_t>(info.st_size), bytes);
-  ::close(fd);
-  if (!ok) problem = "a read error";
-  return ok;
+  const char* reason = nullptr;
+  int fd = -1;
+  if (::stat(path.c_str(), &info) != 0)
+    reason = std::strerror(errno);
+  else if (!S_ISREG(info.st_mode))
+    reason = "not a regular file";
+  else if ((fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0)
+    reason = std::strerror(errno);
+  else if (!readAll(fd, static_cast<size_t>(info.st_size), bytes))
+    reason = "a read error";
+  if (fd >= 0) ::close(fd);
+  if (reason) problem = "cannot read " + path + ": " + reason;
+  return !reason;
 }
 
-bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write, int& error) {
-  struct stat old {};
-  bool there = ::lstat(path.c_str(), &old) == 0;
-  if (!there && errno != ENOENT) {
-    error = errno;
+bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& problem) {
+  int error = 0;
+  if (!writeWhole(path, write, error)) {
+    problem = "cannot write " + path + ": " + std::strerror(error);
     return false;
   }
-  if (there && !S_ISREG(old.st_mode)) return writeDirectly(path, write, error);
-  std::string temporary;
-  int fd = makeTemporaryBeside(path, there ? &old : nullptr, temporary);
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  bool ok = writeThrough(fd, write, error);
-  if (ok && !putInPlace(temporary, path)) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  return true;
 }
 
-bool writeWholeFile(const std::string& path, std::string_view bytes, int& error) {
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& problem) {
   return writeWholeFile(
-      path, [&](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); }, error);
+      path, [&](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); },
+      problem);
 }
 
 void removeStaleOutput(const std::string& path) {

@@ -32,15 +32,17 @@ namespace zel {
 // end of the file; the count read, or -1 (errno says why).
 ssize_t readAt(int fd, uint64_t at, char* data, size_t want);
 
-// The bytes of path, a regular file. False when it cannot be read, with the
-// reason in problem: the system's, "not a regular file" or "a read error".
+// The bytes of path, a regular file. False when it cannot be read, with
+// "cannot read PATH: REASON" in problem, the reason being the system's,
+// "not a regular file" or "a read error".
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& problem);
 
 // Writes path whole (see above): write gets the file open for writing and
-// returns false when a write fails. False, with the errno of the step that
-// failed in error, when any step fails.
-bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write, int& error);
-bool writeWholeFile(const std::string& path, std::string_view bytes, int& error);
+// returns false when a write fails. False, with "cannot write PATH: REASON"
+// in problem (the system's reason for the step that failed), when any step
+// fails.
+bool writeWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& problem);
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& problem);
 
 // Removes path, an output an earlier run left, when it is a regular file;
 // a link, a pipe, a device or a folder is not the run's to remove.
