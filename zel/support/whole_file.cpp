@@ -45,6 +45,15 @@ bool writeThrough(int fd, const std::function<bool(std::FILE*)>& write, int& err
   return ok;
 }
 
+// The permissions a new file gets: 0666 less the umask, which can only be
+// read by setting it for a moment (the programs make their outputs while
+// no other thread of theirs makes files).
+mode_t newFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 // A pipe, a device or a link: written where it is. A link whose target is
 // gone gets one, as the shell's redirection makes it.
 bool writeDirectly(const std::string& path, const std::function<bool(std::FILE*)>& write, int& error) {
@@ -156,14 +165,6 @@ bool sameFile(const std::string& a, const std::string& b) {
 bool sameFile(const struct stat& known, const std::string& name) {
   struct stat other {};
   return ::stat(name.c_str(), &other) == 0 && known.st_dev == other.st_dev && known.st_ino == other.st_ino;
-}
-
-// The umask can only be read by setting it (no other thread runs yet when
-// an output is opened).
-mode_t newFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 int makeTemporaryBeside(const std::string& name, const struct stat* replaced, std::string& temporary) {

@@ -56,8 +56,6 @@ bool sameFile(const struct stat& known, const std::string& name);
 // The pieces the writer above is made of, for an output that is written as
 // it comes (zel/module/output_guard.h).
 
-// The permissions a new file gets: 0666 less the umask.
-mode_t newFileMode();
 // A temporary file beside name, open for writing, with the permissions
 // (and, where allowed, the owner) of replaced or those of a new file when
 // replaced is null; its name in temporary. -1 when none can be made there
