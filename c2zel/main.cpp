@@ -15,6 +15,7 @@
 #include <string>
 
 #include <zel/support/large_stack.h>
+#include <zel/support/whole_file.h>
 #include "cfront/chain_bindings.h"
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
@@ -74,23 +75,18 @@ void* work(void* data) {
   const std::string bindings = c2zel::bindingsLine(run.options, cfront::planKeyHash(key));
   if (!c2zel::writeStatements(run.options.output, bindings, plan.statements, problem)) {
     std::cerr << "c2zel: " << problem << "\n";
-    if (!run.options.planFile.empty()) std::remove(run.options.planFile.c_str());
+    if (!run.options.planFile.empty()) zel::removeStaleOutput(run.options.planFile);
     run.status = 1;
   }
   return nullptr;
 }
 
-// Two names of one file: the same path, or one file reached by both.
-bool sameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat first {}, second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
-}
-
 // A file written that is another file of the run would be lost (SOURCE
 // overwritten, or the plan replaced by the statements); problem says which.
+// Two names are one file when they are the same path (a file the run is yet
+// to make) or reach one existing file.
 bool filesClash(const c2zel::Options& o, std::string& problem) {
+  auto sameFile = [](const std::string& a, const std::string& b) { return a == b || zel::sameFile(a, b); };
   if (sameFile(o.output, o.source)) {
     problem = "the output " + o.output + " is the input " + o.source + " itself";
     return true;

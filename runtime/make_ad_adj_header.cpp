@@ -8,9 +8,9 @@
 // tricks. The build runs this program and puts the header in the build tree;
 // the install rules copy it from there.
 #include <cfront/chain_bindings.h>
+#include <zel/support/whole_file.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -191,15 +191,10 @@ int main(int argc, char** argv) {
     std::fputs("usage: make_ad_adj_header OUTPUT\n", stderr);
     return 1;
   }
-  // Written beside OUTPUT and renamed, so that a failed run leaves no
-  // header that looks up to date.
-  const std::string output = argv[1];
-  const std::string part = output + ".part";
-  std::ofstream out(part, std::ios::binary | std::ios::trunc);
-  out << header();
-  out.close();
-  if (!out || std::rename(part.c_str(), output.c_str()) != 0) {
-    std::remove(part.c_str());
+  // Written whole or not at all, so that a failed run leaves no header that
+  // looks up to date.
+  std::string problem;
+  if (!zel::writeWholeFile(argv[1], header(), problem)) {
     std::fprintf(stderr, "make_ad_adj_header: cannot write %s\n", argv[1]);
     return 1;
   }

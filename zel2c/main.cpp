@@ -13,7 +13,7 @@
 
 #include <zel/support/fatal.h>
 #include <zel/support/large_stack.h>
-#include "output_file.h"
+#include <zel/support/whole_file.h>
 #include "translate.h"
 #include "zel2c_error.h"
 
@@ -46,13 +46,13 @@ struct Run {
 // Where a failure inside the zel library (text that is not ZEL) leaves no
 // output file behind either.
 std::string outputOnFailure;
-void removeOutputOnFailure() { zel2c::removeStaleOutput(outputOnFailure); }
+void removeOutputOnFailure() { zel::removeStaleOutput(outputOnFailure); }
 
 void fail(const Run& run, const std::string& message) {
   std::fflush(stdout);
   std::cerr << "zel2c: " << message << '\n';
   std::cerr.flush();
-  zel2c::removeStaleOutput(run.paths.output);
+  zel::removeStaleOutput(run.paths.output);
 }
 
 void* work(void* data) {
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   Run run;
   run.paths = zel2c::Paths{files[0], files[1], files[2], plan};
   for (const std::string& input : {run.paths.source, run.paths.generated, run.paths.plan})
-    if (zel2c::sameFile(input, run.paths.output))
+    if (zel::sameFile(input, run.paths.output))
       zel::fatalError(1, "zel2c: the output %s is the input %s itself\n", run.paths.output.c_str(), input.c_str());
   outputOnFailure = run.paths.output;
   zel::setFailureCleanup(removeOutputOnFailure);
