@@ -15,9 +15,6 @@ constexpr const char* FUNCTIONS_BINDING = "AD_C_FUNCTIONS";
 constexpr const char* PARSER_ARGS_BINDING = "AD_C_PARSER_ARGS";
 constexpr const char* SOURCE_HASH_BINDING = "AD_C_SOURCE_HASH";
 
-// The largest K of ad_adj_axpy_K that runtime/ad_adj.h defines.
-constexpr int MAX_ARITY = 32;
-
 // A list as one binding value: items separated by one blank, each with '%',
 // blanks, '+', ']' and control characters written as %XX; and back.
 std::string joinItems(const std::vector<std::string>& items);

@@ -1,13 +1,15 @@
 // make_ad_adj_header OUTPUT: writes the run-time library's header ad_adj.h.
 //
-// The header holds ad_adj_axpy_0 ... ad_adj_axpy_K for every K up to
-// cfront::MAX_ARITY, the largest arity c2zel lets the generator name. Those
-// routines differ only in their number of terms, so they are written here by
-// one loop instead of by hand: a change to the routine's shape is made once,
-// and the header the compiler (and the user) reads is plain C without macro
-// tricks. The build runs this program and puts the header in the build tree;
-// the install rules copy it from there.
-#include <cfront/chain_bindings.h>
+// The header holds ad_adj_axpy_0 ... ad_adj_axpy_K for every K up to the
+// largest arity of the routines' contract (runtime/routine_contract.h),
+// besides ad_adj_axpy_copy and ad_adj_axpy_n. Those routines differ only in
+// their number of terms, so they are written here by one loop instead of by
+// hand, and every routine's name and parameters come from the contract's
+// layout: a change to the routines' shape is made once, and the header the
+// compiler (and the user) reads is plain C without macro tricks. The build
+// runs this program and puts the header in the build tree; the install
+// rules copy it from there.
+#include "runtime/routine_contract.h"
 
 #include <cstdio>
 #include <fstream>
@@ -45,7 +47,7 @@ const char* const PROLOGUE = R"(/* ad_adj.h: the run-time library of the derivat
 
 #include <stdarg.h>
 
-/* ad_adj_axpy_0 ... ad_adj_axpy_AD_ADJ_MAX_ARITY are defined. */
+/* @STEM@0 ... @STEM@AD_ADJ_MAX_ARITY are defined. */
 #define AD_ADJ_MAX_ARITY @MAX_ARITY@
 
 /* The components are summed in chunks of AD_ADJ_CHUNK, then the
@@ -63,7 +65,7 @@ static inline void ad_adj_store_chunk(double *ad_y, const double *ad_s, int ad_n
 }
 
 /* D(y) = D(x): the statement y = x. */
-static inline void ad_adj_axpy_copy(double *ad_y, const double *ad_x)
+@COPY@
 {
     int ad_i;
     if (ad_y == ad_x)
@@ -73,7 +75,7 @@ static inline void ad_adj_axpy_copy(double *ad_y, const double *ad_x)
 }
 
 /* D(y) = 0: a passive right side. */
-static inline void ad_adj_axpy_0(double *ad_y)
+@ZERO@
 {
     int ad_i;
     for (ad_i = 0; ad_i < ad_GRAD_MAX; ++ad_i)
@@ -83,7 +85,7 @@ static inline void ad_adj_axpy_0(double *ad_y)
 
 const char* const VARIADIC = R"(
 /* s[0 .. n-1] = the sum of the k terms that *terms holds, at components
- * b .. b+n-1 (0 for k = 0); for ad_adj_axpy_n. */
+ * b .. b+n-1 (0 for k = 0); for @STEM@n. */
 static inline void ad_adj_sum_terms(double *ad_s, int ad_n, int ad_b, int ad_k, va_list *ad_terms)
 {
     int ad_i, ad_j;
@@ -106,7 +108,7 @@ static inline void ad_adj_sum_terms(double *ad_s, int ad_n, int ad_b, int ad_k, 
  * The arguments after ad_y are k pairs: a partial, which must be a double
  * (write 1.0, not 1), and a derivative object (const double *). The terms
  * are read again for every chunk of components. */
-static inline void ad_adj_axpy_n(int ad_k, double *ad_y, ...)
+@COUNTED@
 {
     double ad_s[AD_ADJ_CHUNK];
     va_list ad_terms;
@@ -148,6 +150,35 @@ std::string sumStatement(int k, const char* indent) {
   return out.str();
 }
 
+// A parameter, named for what it holds (ad_a1 and ad_x1 for the first term).
+std::string parameter(const ad_adj::CallLayout& layout, std::size_t position) {
+  auto term = [&] { return std::to_string(layout.termAt(position) + 1); };
+  switch (layout.roleAt(position)) {
+    case ad_adj::Role::Count: return "int ad_k";
+    case ad_adj::Role::Result: return "double *ad_y";
+    case ad_adj::Role::Source: return "const double *ad_x";
+    case ad_adj::Role::Partial: return "double ad_a" + term();
+    case ad_adj::Role::Derivative: return "const double *ad_x" + term();
+  }
+  return "";
+}
+
+// static inline void ad_adj_axpy_K(double *ad_y,
+//     double ad_a1, const double *ad_x1, double ad_a2, const double *ad_x2, ...)
+// with the parameters the layout gives, two terms to a line, and "..." for
+// those ad_adj_axpy_n takes without a name.
+std::string signature(ad_adj::Routine routine) {
+  const ad_adj::CallLayout layout = ad_adj::layoutOf(routine);
+  std::string out = "static inline void " + ad_adj::nameOf(routine) + "(";
+  for (std::size_t i = 0; i < layout.firstUnnamed(); ++i) {
+    if (i > 0)
+      out += layout.roleAt(i) == ad_adj::Role::Partial && layout.termAt(i) % 2 == 0 ? ",\n    " : ", ";
+    out += parameter(layout, i);
+  }
+  if (routine.form == ad_adj::Form::Counted) out += ", ...";
+  return out + ")";
+}
+
 // ad_adj_axpy_K: the sum of K terms, K >= 1.
 std::string fixedArityRoutine(int k) {
   std::ostringstream out;
@@ -155,11 +186,8 @@ std::string fixedArityRoutine(int k) {
   if (k >= 3) out << " + ...";
   if (k >= 2) out << " + a_" << k << " D(x_" << k << ")";
   out << ". */\n";
-  out << "static inline void ad_adj_axpy_" << k << "(double *ad_y";
-  for (int j = 1; j <= k; ++j) {
-    out << (j % 2 == 1 ? ",\n    " : ", ") << "double ad_a" << j << ", const double *ad_x" << j;
-  }
-  out << ")\n{\n"
+  out << signature(ad_adj::fixed(k));
+  out << "\n{\n"
          "    double ad_s[AD_ADJ_CHUNK];\n"
          "    int ad_b, ad_i;\n"
          "    for (ad_b = 0; ad_b + AD_ADJ_CHUNK <= ad_GRAD_MAX; ad_b += AD_ADJ_CHUNK) {\n"
@@ -174,13 +202,25 @@ std::string fixedArityRoutine(int k) {
   return out.str();
 }
 
+// Every @MARK@ of text replaced by its value.
+std::string substituted(std::string text) {
+  const std::pair<std::string, std::string> marks[] = {
+      {"@MAX_ARITY@", std::to_string(ad_adj::LARGEST_ARITY)},
+      {"@STEM@", std::string(ad_adj::NAME_STEM)},
+      {"@COPY@", signature(ad_adj::COPY)},
+      {"@ZERO@", signature(ad_adj::fixed(0))},
+      {"@COUNTED@", signature(ad_adj::COUNTED)},
+  };
+  for (const auto& [mark, value] : marks)
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+      text.replace(at, mark.size(), value);
+  return text;
+}
+
 std::string header() {
-  std::string prologue = PROLOGUE;
-  const std::string mark = "@MAX_ARITY@";
-  prologue.replace(prologue.find(mark), mark.size(), std::to_string(cfront::MAX_ARITY));
-  std::string text = prologue;
-  for (int k = 1; k <= cfront::MAX_ARITY; ++k) text += fixedArityRoutine(k);
-  text += VARIADIC;
+  std::string text = substituted(PROLOGUE);
+  for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k);
+  text += substituted(VARIADIC);
   return text;
 }
 
