@@ -112,7 +112,7 @@ Request parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   return Request::Run;
 }
 
-std::string bindingsLine(const Options& o, const std::string& sourceHash) {
+std::string bindingsLine(const Options& o, const std::string& planKey) {
   std::string b = "[ BIND_T";
   auto bind = [&](const char* name, const std::string& value) {
     b += " [+ ";
@@ -125,9 +125,7 @@ std::string bindingsLine(const Options& o, const std::string& sourceHash) {
   if (o.gradInline) bind("GRAD_INLINE", "yes");
   if (o.maxArity >= 0) bind("GRAD_MAX_ARITY", std::to_string(o.maxArity));
   if (o.noOptimize) bind("GRAD_NO_OPTIMIZE", "1");
-  bind(cfront::FUNCTIONS_BINDING, cfront::joinItems(o.front.functions));
-  bind(cfront::PARSER_ARGS_BINDING, cfront::joinItems(o.front.parserArgs));
-  bind(cfront::SOURCE_HASH_BINDING, sourceHash);
+  bind(cfront::PLAN_KEY_BINDING, planKey);
   b += " ]";
   return b;
 }
