@@ -20,6 +20,7 @@
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
 #include "options.h"
+#include "runtime/routine_contract.h"
 #include "statements_file.h"
 
 namespace {
@@ -48,6 +49,7 @@ const char* const HELP =
     "  --version        print the version and exit\n"
     "\n"
     "Refused constructs are reported as FILE:LINE:COL: error: ... with exit status 1.\n";
+static_assert(ad_adj::LARGEST_ARITY == 32, "the help's --max-arity line names the largest arity");
 
 struct Run {
   c2zel::Options options;

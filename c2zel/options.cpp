@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cfront/chain_bindings.h"
+#include "runtime/routine_contract.h"
 
 namespace c2zel {
 namespace {
@@ -71,8 +72,8 @@ Request parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       ++i;
     } else if (w == "--max-arity") {
       long m = 0;
-      if (!number(next, 0, cfront::MAX_ARITY, m)) {
-        problem = "--max-arity needs a whole number from 0 to " + std::to_string(cfront::MAX_ARITY) +
+      if (!number(next, 0, ad_adj::LARGEST_ARITY, m)) {
+        problem = "--max-arity needs a whole number from 0 to " + std::to_string(ad_adj::LARGEST_ARITY) +
                   " (the largest arity of the run-time library)" + (next ? std::string(", not ") + next : std::string());
         return Request::Error;
       }
