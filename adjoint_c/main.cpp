@@ -6,13 +6,15 @@
 // The intermediate files live in a work folder (work_folder.h); the stages
 // are found by stage_paths.h and run without a shell (run_stage.h). The
 // first stage that fails ends the run with its status, and no OUTPUT.c is
-// left behind (output_file.h).
+// left behind (install_output.h): one from an earlier run is removed, if it
+// is a regular file.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <zel/support/whole_file.h>
+#include "install_output.h"
 #include "options.h"
-#include "output_file.h"
 #include "run_stage.h"
 #include "stage_paths.h"
 #include "work_folder.h"
@@ -36,8 +38,8 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
   const std::string finished = work.file(OUTPUT_FILE);
   const std::string plan = work.file(PLAN_FILE);
 
-  // c2zel hands its plan of SOURCE to zel2c, which then need not parse
-  // SOURCE again.
+  // c2zel hands its plan of SOURCE to zel2c, which has no C parser of its
+  // own, in the plan file.
   std::vector<std::string> c2zelArgs{options.source, statements};
   c2zelArgs.insert(c2zelArgs.end(), options.c2zelArgs.begin(), options.c2zelArgs.end());
   c2zelArgs.insert(c2zelArgs.end(), {"--plan", plan});
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     std::puts("adjoint-c " ADJOINT_VERSION);
     return finishWriting();
   }
-  if (sameFile(options.source, options.output)) {
+  if (zel::sameFile(options.source, options.output)) {
     std::fprintf(stderr, "adjoint-c: OUTPUT %s is the source file itself\n", options.output.c_str());
     return 1;
   }
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
   {
     WorkFolder work(options.keepDir);
     if (work.ok()) status = runChain(options, stages, work);
-    if (status != 0 || receivedSignal() != 0) removeOutput(options.output);
+    if (status != 0 || receivedSignal() != 0) zel::removeStaleOutput(options.output);
     work.remove();
   }
   if (receivedSignal() != 0) endBySignal(receivedSignal());

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "runtime/routine_contract.h"
+
 namespace adjoint_c {
 
 const char* const USAGE =
@@ -33,6 +35,7 @@ const char* const HELP =
     "                     and keep them\n"
     "  --help             print this help and exit\n"
     "  --version          print the version and exit\n";
+static_assert(ad_adj::LARGEST_ARITY == 32, "the help's --max-arity line names the largest arity");
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Entry point: c2zel SOURCE.c STATEMENTS.zel [options], or --help | --version.
 //
 // Reads SOURCE with Clang, makes the plan of its derivative functions and
-// writes STATEMENTS.zel: the bindings tree (the options and what zel2c
-// needs to make the same plan again), then one ZEL statement per line, for
-// the generator. With --plan FILE it also writes the plan to FILE
-// (cfront/plan_file.h), for zel2c. On any error it writes no STATEMENTS.zel:
-// the messages go to standard error and the exit status is 1.
+// writes STATEMENTS.zel: the bindings tree (the generator's options and the
+// key of the plan), then one ZEL statement per line, for the generator.
+// With --plan FILE it also writes the plan to FILE (cfront/plan_file.h),
+// which zel2c needs to put the generator's blocks into SOURCE. On any error
+// it writes no STATEMENTS.zel: the messages go to standard error and the
+// exit status is 1.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,10 +15,12 @@
 #include <string>
 
 #include <zel/support/large_stack.h>
+#include <zel/support/whole_file.h>
 #include "cfront/chain_bindings.h"
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
 #include "options.h"
+#include "runtime/routine_contract.h"
 #include "statements_file.h"
 
 namespace {
@@ -40,12 +43,13 @@ const char* const HELP =
     "  --max-arity M    largest term count with its own routine, 0 to 32 (GRAD_MAX_ARITY)\n"
     "  --no-optimize    leave out the generator's simplification (GRAD_NO_OPTIMIZE)\n"
     "  -I DIR, -D NAME[=VALUE]  passed to the C parser\n"
-    "  --plan FILE      also write the plan of SOURCE to FILE, for zel2c --plan FILE, which\n"
-    "                   then need not parse SOURCE again\n"
+    "  --plan FILE      also write the plan of SOURCE to FILE, which zel2c --plan FILE needs\n"
+    "                   to put the generator's blocks into SOURCE\n"
     "  --help           this text\n"
     "  --version        print the version and exit\n"
     "\n"
     "Refused constructs are reported as FILE:LINE:COL: error: ... with exit status 1.\n";
+static_assert(ad_adj::LARGEST_ARITY == 32, "the help's --max-arity line names the largest arity");
 
 struct Run {
   c2zel::Options options;
@@ -63,33 +67,28 @@ void* work(void* data) {
     return nullptr;
   }
   std::string problem;
-  const std::string hash = cfront::sourceHash(plan.source);
+  const cfront::PlanKey key{cfront::sourceHash(plan.source), run.options.front};
   // The plan first: STATEMENTS.zel is written only when all went well.
-  if (!run.options.planFile.empty() &&
-      !cfront::writePlanFile(run.options.planFile, plan, cfront::PlanKey{hash, run.options.front}, problem)) {
+  if (!run.options.planFile.empty() && !cfront::writePlanFile(run.options.planFile, plan, key, problem)) {
     std::cerr << "c2zel: " << problem << "\n";
     run.status = 1;
     return nullptr;
   }
-  if (!c2zel::writeStatements(run.options.output, c2zel::bindingsLine(run.options, hash), plan.statements, problem)) {
+  const std::string bindings = c2zel::bindingsLine(run.options, cfront::planKeyHash(key));
+  if (!c2zel::writeStatements(run.options.output, bindings, plan.statements, problem)) {
     std::cerr << "c2zel: " << problem << "\n";
-    if (!run.options.planFile.empty()) std::remove(run.options.planFile.c_str());
+    if (!run.options.planFile.empty()) zel::removeStaleOutput(run.options.planFile);
     run.status = 1;
   }
   return nullptr;
 }
 
-// Two names of one file: the same path, or one file reached by both.
-bool sameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat first {}, second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
-}
-
 // A file written that is another file of the run would be lost (SOURCE
 // overwritten, or the plan replaced by the statements); problem says which.
+// Two names are one file when they are the same path (a file the run is yet
+// to make) or reach one existing file.
 bool filesClash(const c2zel::Options& o, std::string& problem) {
+  auto sameFile = [](const std::string& a, const std::string& b) { return a == b || zel::sameFile(a, b); };
   if (sameFile(o.output, o.source)) {
     problem = "the output " + o.output + " is the input " + o.source + " itself";
     return true;

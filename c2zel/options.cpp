@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cfront/chain_bindings.h"
+#include "runtime/routine_contract.h"
 
 namespace c2zel {
 namespace {
@@ -71,8 +72,8 @@ Request parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       ++i;
     } else if (w == "--max-arity") {
       long m = 0;
-      if (!number(next, 0, cfront::MAX_ARITY, m)) {
-        problem = "--max-arity needs a whole number from 0 to " + std::to_string(cfront::MAX_ARITY) +
+      if (!number(next, 0, ad_adj::LARGEST_ARITY, m)) {
+        problem = "--max-arity needs a whole number from 0 to " + std::to_string(ad_adj::LARGEST_ARITY) +
                   " (the largest arity of the run-time library)" + (next ? std::string(", not ") + next : std::string());
         return Request::Error;
       }
@@ -111,7 +112,7 @@ Request parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   return Request::Run;
 }
 
-std::string bindingsLine(const Options& o, const std::string& sourceHash) {
+std::string bindingsLine(const Options& o, const std::string& planKey) {
   std::string b = "[ BIND_T";
   auto bind = [&](const char* name, const std::string& value) {
     b += " [+ ";
@@ -124,9 +125,7 @@ std::string bindingsLine(const Options& o, const std::string& sourceHash) {
   if (o.gradInline) bind("GRAD_INLINE", "yes");
   if (o.maxArity >= 0) bind("GRAD_MAX_ARITY", std::to_string(o.maxArity));
   if (o.noOptimize) bind("GRAD_NO_OPTIMIZE", "1");
-  bind(cfront::FUNCTIONS_BINDING, cfront::joinItems(o.front.functions));
-  bind(cfront::PARSER_ARGS_BINDING, cfront::joinItems(o.front.parserArgs));
-  bind(cfront::SOURCE_HASH_BINDING, sourceHash);
+  bind(cfront::PLAN_KEY_BINDING, planKey);
   b += " ]";
   return b;
 }

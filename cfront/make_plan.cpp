@@ -3,31 +3,20 @@
 // preamble. A refused construct stops the plan with one error line.
 #include "cfront/make_plan.h"
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
+#include <zel/support/whole_file.h>
 #include "cfront/c_ast/translation_unit.h"
+#include "cfront/c_text.h"
 #include "cfront/preamble.h"
 #include "cfront/signature.h"
-#include "cfront/source_text.h"
 #include "cfront/walk/file_plan.h"
 #include "cfront/walk/function_walk.h"
 
 namespace cfront {
 namespace {
-
-bool readFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = ss.str();
-  return true;
-}
 
 // The prefix of derivative names: d_, unless some identifier of the file
 // is d_ followed by another identifier of the file, by "return" or by a
@@ -70,7 +59,8 @@ void report(const std::string& path, const std::string& source, const Refusal& r
 bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan, std::ostream& errors) {
   plan = Plan();
   plan.sourcePath = sourcePath;
-  if (!readFile(sourcePath, plan.source)) {
+  std::string problem;
+  if (!zel::readWholeFile(sourcePath, plan.source, problem)) {
     errors << sourcePath << ": error: cannot read the file\n";
     return false;
   }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <unordered_set>
 
-#include "cfront/source_text.h"
+#include "cfront/c_text.h"
 
 namespace cfront {
 namespace {

@@ -2,7 +2,7 @@
 // (signature.h).
 #include "cfront/signature.h"
 
-#include "cfront/source_text.h"
+#include "cfront/c_text.h"
 
 namespace cfront {
 

@@ -1,11 +1,10 @@
-// Entry point: zel2c SOURCE.c GENERATED.zel OUTPUT.c [--plan FILE], or
+// Entry point: zel2c SOURCE.c GENERATED.zel OUTPUT.c --plan FILE, or
 // zel2c --help | --version.
 //
-// Every failure is one line on standard error (the C front end's
-// diagnostics as Clang formats them, the reader's messages for text that is
-// not ZEL, "zel2c: ..." for the rest) and exit status 1, and leaves no
-// OUTPUT.c behind. The work runs on a thread with a large stack, since the
-// printer recurses into trees as deep as the reader admits.
+// Every failure is one line on standard error (the reader's messages for
+// text that is not ZEL, "zel2c: ..." for the rest) and exit status 1, and
+// leaves no OUTPUT.c behind. The work runs on a thread with a large stack,
+// since the printer recurses into trees as deep as the reader admits.
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -14,29 +13,28 @@
 
 #include <zel/support/fatal.h>
 #include <zel/support/large_stack.h>
-#include "output_file.h"
+#include <zel/support/whole_file.h>
 #include "translate.h"
 #include "zel2c_error.h"
 
 namespace {
 
-const char* const USAGE = "usage: zel2c SOURCE.c GENERATED.zel OUTPUT.c [--plan FILE]";
+const char* const USAGE = "usage: zel2c SOURCE.c GENERATED.zel OUTPUT.c --plan FILE";
 
 const char* const HELP =
     "Writes OUTPUT.c, the derivative functions F_d of the C file SOURCE.c, from\n"
     "GENERATED.zel, the generator's blocks for the statements c2zel took from it:\n"
     "\n"
-    "  c2zel SOURCE.c STATEMENTS.zel [options]\n"
+    "  c2zel SOURCE.c STATEMENTS.zel [options] --plan PLAN\n"
     "  adjoint STATEMENTS.zel GENERATED.zel\n"
-    "  zel2c SOURCE.c GENERATED.zel OUTPUT.c\n"
+    "  zel2c SOURCE.c GENERATED.zel OUTPUT.c --plan PLAN\n"
     "\n"
-    "The functions and parser arguments c2zel used come from GENERATED's bindings;\n"
     "SOURCE.c must be the file c2zel read. OUTPUT.c compiles with the folder of\n"
     "the run-time library's header ad_adj.h as its include path.\n"
     "\n"
-    "  --plan FILE  take the plan of SOURCE.c from FILE, written by c2zel --plan FILE,\n"
-    "               instead of parsing SOURCE.c again; a FILE not made from this\n"
-    "               SOURCE.c with these options is not used (a warning says why)\n"
+    "  --plan FILE  the plan of SOURCE.c that c2zel --plan FILE wrote beside the\n"
+    "               statements GENERATED.zel was made from (needed); a FILE made\n"
+    "               from another SOURCE.c or for other statements is refused\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n";
 
@@ -48,23 +46,21 @@ struct Run {
 // Where a failure inside the zel library (text that is not ZEL) leaves no
 // output file behind either.
 std::string outputOnFailure;
-void removeOutputOnFailure() { zel2c::removeStaleOutput(outputOnFailure); }
+void removeOutputOnFailure() { zel::removeStaleOutput(outputOnFailure); }
 
 void fail(const Run& run, const std::string& message) {
   std::fflush(stdout);
-  if (!message.empty()) std::cerr << "zel2c: " << message << '\n';
+  std::cerr << "zel2c: " << message << '\n';
   std::cerr.flush();
-  zel2c::removeStaleOutput(run.paths.output);
+  zel::removeStaleOutput(run.paths.output);
 }
 
 void* work(void* data) {
   Run* run = static_cast<Run*>(data);
   try {
-    if (zel2c::translate(run->paths, std::cerr)) {
-      run->status = 0;
-      return nullptr;
-    }
-    fail(*run, "");
+    zel2c::translate(run->paths);
+    run->status = 0;
+    return nullptr;
   } catch (const zel2c::Error& error) {
     fail(*run, error.what());
   } catch (const std::bad_alloc&) {
@@ -116,11 +112,12 @@ int main(int argc, char** argv) {
     }
   }
   if (count != 3) usageError(nullptr, nullptr);
+  if (!plan) zel::fatalError(1, "zel2c: no plan file: run c2zel with --plan FILE and give zel2c the same --plan FILE\n");
 
   Run run;
-  run.paths = zel2c::Paths{files[0], files[1], files[2], plan ? plan : ""};
+  run.paths = zel2c::Paths{files[0], files[1], files[2], plan};
   for (const std::string& input : {run.paths.source, run.paths.generated, run.paths.plan})
-    if (zel2c::sameFile(input, run.paths.output))
+    if (zel::sameFile(input, run.paths.output))
       zel::fatalError(1, "zel2c: the output %s is the input %s itself\n", run.paths.output.c_str(), input.c_str());
   outputOnFailure = run.paths.output;
   zel::setFailureCleanup(removeOutputOnFailure);

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "cfront/source_text.h"
+#include "cfront/c_text.h"
 
 namespace cfront {
 namespace {

@@ -6,21 +6,12 @@
 #include <zel/object/attributes.h>
 
 #include "cfront/refusal.h"
-#include "cfront/source_text.h"
+#include "cfront/c_text.h"
 #include "cfront/walk/file_plan.h"
 #include "cfront/walk/zel_trees.h"
 
 namespace cfront {
 namespace {
-
-bool isNumber(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X' ||
-          (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == 'u' || c == 'U' || c == 'l' || c == 'L'))
-      return false;
-  return text[0] >= '0' && text[0] <= '9';
-}
 
 std::string parenthesised(const std::string& text) {
   if (isIdentifier(text) || isNumber(text)) return text;

@@ -10,7 +10,7 @@
 
 #include "cfront/intrinsics.h"
 #include "cfront/refusal.h"
-#include "cfront/source_text.h"
+#include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 
 namespace cfront {
@@ -131,13 +131,8 @@ Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call) {
 std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeName) {
   if (v.active) return w.fn.names[activeName].value;
   if (!v.cText.empty()) return v.cText;
-  Kind k = stripImplicit(v.node)->kind;
   std::string text = textOf(w, *v.node);
-  bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) && !text.empty() &&
-                 ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
-  bool parenthesised = k == Kind::Paren && !text.empty() && text.front() == '(' && text.back() == ')';
-  if (isIdentifier(text) || literal || parenthesised) return text;
-  return "(" + text + ")";
+  return standsAlone(text) ? text : "(" + text + ")";
 }
 
 // The arguments of a call of a derivative function, each active one

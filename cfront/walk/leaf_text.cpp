@@ -1,45 +1,16 @@
 // The C text of the passive parts of an active statement, as the ZEL
 // leaves and the hoisted C code carry it: one line of the source, a name
-// or a number read from its first byte without asking for the extent.
-#include <cctype>
-#include <cstring>
+// or a number read from its first byte without asking for the extent
+// (c_text.h lexes it).
 #include <string>
 
 #include <zel/object/attributes.h>
 
 #include "cfront/refusal.h"
-#include "cfront/source_text.h"
+#include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 
 namespace cfront {
-namespace {
-
-std::size_t identifierEnd(const std::string& src, std::size_t b) {
-  std::size_t e = b;
-  while (e < src.size() && (std::isalnum(static_cast<unsigned char>(src[e])) || src[e] == '_')) ++e;
-  return e;
-}
-
-// The end of a preprocessing number: digits, letters, '_', '.', and a sign
-// after an exponent letter.
-std::size_t numberEnd(const std::string& src, std::size_t b) {
-  std::size_t e = b;
-  if (e >= src.size() || !(std::isdigit(static_cast<unsigned char>(src[e])) || src[e] == '.')) return b;
-  while (e < src.size()) {
-    char c = src[e];
-    if ((c == '+' || c == '-') && e > b && std::strchr("eEpP", src[e - 1])) {
-      ++e;
-    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') {
-      ++e;
-    } else {
-      break;
-    }
-  }
-  return e;
-}
-
-}  // namespace
-
 std::string textOf(FunctionWalk& w, const Node& c) {
   const Node& inner = *stripImplicit(&c);
   Kind k = inner.kind;
@@ -54,7 +25,8 @@ std::string textOf(FunctionWalk& w, const Node& c) {
   return oneLine(w.source, r.begin, r.end);
 }
 
-// literal --> #(CONST_T literal)   name, (e) --> #(VAR_T text)   e --> #(VAR_T (e))
+// literal --> #(CONST_T literal)   other --> #(VAR_T text), as written:
+// zel2c decides where it needs parentheses
 ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e) {
   Kind k = stripImplicit(&e)->kind;
   std::string text = textOf(w, e);
@@ -67,8 +39,6 @@ ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e) {
     checkAttributeLength(VALUE_A, text, e.location());
     return s.trees.constant(text);
   }
-  bool parenthesised = k == Kind::Paren && text.front() == '(' && text.back() == ')';
-  if (!isIdentifier(text) && !parenthesised) text = "(" + text + ")";
   checkAttributeLength(NAME_A, text, e.location());
   return s.trees.var(text);
 }

@@ -8,7 +8,7 @@
 
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/refusal.h"
-#include "cfront/source_text.h"
+#include "cfront/c_text.h"
 #include <zel/tree/node_types.h>
 
 #include "cfront/walk/rules.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "block_printer.h"
+#include "runtime/routine_contract.h"
 #include "tree_text.h"
 #include "zel2c_error.h"
 
@@ -163,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
         // An intrinsic's block: only the update, the value is the C text's.
         Case{"Intrinsic", block("", {call("ad_adj_axpy_n", {C("2"), D("s"), P("ad_p0"), D("t"), P("ad_p1"), D("u")})}),
              "{\n    ad_adj_axpy_n(2, d_s, (double)ad_p0, (const double *)d_t, (double)ad_p1, (const double *)d_u);\n}"},
+        // c2zel copies a passive leaf as the user wrote it: one that does not
+        // stand alone is parenthesised in every place, one that does is not.
+        Case{"PassiveLeavesInEveryPlace",
+             block("", {call("ad_adj_axpy_n", {C("3"), D("s"), P("c[i]"), D("t"), P("(n / 2)"), D("t"), P("-k"),
+                                               D("t")}),
+                        call("ad_adj_axpy_2", {D("y"), P("n - 1"), D("x"), P("3"), D("y")}),
+                        assign({"[ DERIV_T [+ NAME_A = adj +] [ VAR_T [+ NAME_A = w +] ] [ LIST_T " + P("k + 1") +
+                                    " ] ]",
+                                op("MUL_T", P("(double) k"), op("MINUS_T", P("-k")))}),
+                        assign({V("w"), P("s.v")})}),
+             "{\n"
+             "    ad_adj_axpy_n(3, d_s, (double)(c[i]), (const double *)d_t, (double)(n / 2), (const double *)d_t, "
+             "(double)(-k), (const double *)d_t);\n"
+             "    ad_adj_axpy_2(d_y, (n - 1), d_x, 3, d_y);\n"
+             "    d_w[(k + 1)] = ((double) k) * -(-k);\n"
+             "    w = (s.v);\n"
+             "}"},
         Case{"InlineSum",
              block("!!loc_0,!!i_0,",
                    {assign({L("loc_0"), op("ADD_T", V("y"), C("2.0"))}),
@@ -256,11 +274,24 @@ INSTANTIATE_TEST_SUITE_P(
         Expression{"ParenthesisedPassive", op("DIV_T", P("(n / 2)"), V("x")), "(n / 2) / x"},
         Expression{"LoosePassive", op("DIV_T", P("n / 2"), V("x")), "(n / 2) / x"},
         Expression{"NotOneParenthesis", op("MUL_T", P("(n) + (m)"), V("x")), "((n) + (m)) * x"},
-        Expression{"PassiveCall", op("MUL_T", P("g(n, \")\")"), V("x")), "g(n, \")\") * x"},
+        Expression{"PassiveCall", op("MUL_T", P("g(n, \")\")"), V("x")), "(g(n, \")\")) * x"},
         Expression{"ArrayElement", op("SUB_T", V("x"), V("a[i + 1]")), "x - a[i + 1]"},
         Expression{"LooseValue", op("MUL_T", V("q"), V("x")), "(*q) * x"},
         Expression{"LonePassive", P("n - 1"), "(n - 1)"}),
     [](const ::testing::TestParamInfo<Expression>& info) { return std::string(info.param.name); });
+
+// Every routine of its own that the routines' contract names is one the
+// printer takes, with its terms in order; the next arity is refused.
+TEST(BlockRoutines, EveryArityOfTheLibraryPrints) {
+  for (int k = 0; k <= ad_adj::LARGEST_ARITY; ++k) {
+    const std::string name = ad_adj::nameOf(ad_adj::fixed(k));
+    const std::string tree = "[ STMTS_T [ CALL_T [ NAME_T [+ NAME_A = " + name + " +] ] [ LIST_T " + D("w") + " " +
+                             repeated(P("p") + " " + D("x") + " ", k) + "] ] ]";
+    EXPECT_EQ(printed(tree), "{\n    " + name + "(d_w" + repeated(", p, d_x", k) + ");\n}");
+  }
+  const std::string beyond = ad_adj::nameOf(ad_adj::fixed(ad_adj::LARGEST_ARITY + 1));
+  EXPECT_NE(refusal(block("", {call(beyond, {D("w")})})).find("does not define"), std::string::npos);
+}
 
 TEST(BlockLayout, IndentsEveryLineAfterTheBraceAndNestsTheLoop) {
   std::string tree = block("!!i_0,", {loop(assign({Di("w"), op("MUL_T", P("c"), Di("x"))}))});
@@ -357,6 +388,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OtherRoutine", block("", {call("printf", {C("1")})}),
                 "a call of printf, which the run-time library does not define (it has ad_adj_axpy_copy, "
                 "ad_adj_axpy_n and ad_adj_axpy_0 to ad_adj_axpy_32)"},
+        Refusal{"LeadingZeroInTheName", block("", {call("ad_adj_axpy_01", {D("w"), P("p"), D("x")})}),
+                "a call of ad_adj_axpy_01, which the run-time library does not define (it has ad_adj_axpy_copy, "
+                "ad_adj_axpy_n and ad_adj_axpy_0 to ad_adj_axpy_32)"},
+        Refusal{"CountWithALeadingZero", block("", {call("ad_adj_axpy_n", {C("01"), D("w"), P("p"), D("x")})}),
+                "the first argument of ad_adj_axpy_n is not a count of terms (a decimal constant)"},
         Refusal{"TermsMissing", block("", {call("ad_adj_axpy_n", {C("2"), D("w"), P("p"), D("x")})}),
                 "the call of ad_adj_axpy_n has 4 arguments, not 6"},
         Refusal{"CountNotConstant", block("", {call("ad_adj_axpy_n", {P("k"), D("w")})}),
