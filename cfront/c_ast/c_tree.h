@@ -44,7 +44,6 @@ struct Decl {
   std::string name;
   bool hasLinkage = false;    // a global (or extern) variable, a function
   bool fromMainFile = false;  // declared in the main file, not a header
-  std::size_t offset = 0;     // of its name, for messages
 };
 
 enum class Kind : unsigned char {

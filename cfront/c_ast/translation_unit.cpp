@@ -33,9 +33,7 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
   }
   d.name = take(clang_getCursorSpelling(canonical));
   d.hasLinkage = clang_getCursorLinkage(canonical) != CXLinkage_NoLinkage;
-  CXSourceLocation at = clang_getCursorLocation(canonical);
-  d.fromMainFile = clang_Location_isFromMainFile(at);
-  d.offset = expansionOffset(at);
+  d.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(canonical));
   decls.push_back(std::move(d));
   known = &decls.back();
   return known;

@@ -60,12 +60,11 @@ class HandTree {
   std::deque<Node> nodes_;
 };
 
-Decl parameter(const char* name, std::size_t offset) {
+Decl parameter(const char* name) {
   Decl d;
   d.kind = Decl::Kind::Parameter;
   d.name = name;
   d.fromMainFile = true;
-  d.offset = offset;
   return d;
 }
 
@@ -171,7 +170,7 @@ Walked walk(const HandTree& t, const Node& s, const Decl& x, const Decl& y) {
     p.name = d->name;
     p.kind = cfront::ParamKind::Scalar;
     p.decl = d;
-    p.offset = d->offset;
+    p.offset = t.source.find(d->name);
     sig.params.push_back(p);
   }
   sig.bodyBegin = t.source.find('{');
@@ -192,7 +191,7 @@ std::string val(const char* name) { return std::string("[ VAL_T [ VAR_T [+ NAME_
 
 TEST(StatementRules, AnAssignmentOfAProductBecomesOneStatementAndOneEdit) {
   HandTree t("void f(double x, double y) { x = x * 2.0 + y; }");
-  Decl x = parameter("x", t.source.find("x,")), y = parameter("y", t.source.find("y)"));
+  Decl x = parameter("x"), y = parameter("y");
   std::size_t body = t.source.find('{');
   Node& target = t.name(x, body);
   Node& x2 = t.name(x, body + 5);
@@ -213,9 +212,74 @@ TEST(StatementRules, AnAssignmentOfAProductBecomesOneStatementAndOneEdit) {
   EXPECT_EQ(out.fn.edits[0].pieces[0].kind, cfront::Piece::Kind::Block);
 }
 
+// A table of the expressions of y = e; each row builds e over the source
+// "void f(double x, double y) { y = e; }" and gives its ZEL tree.
+struct ExpressionCase {
+  const char* expression;
+  Node& (*build)(HandTree& t, const Decl& x, const Decl& y, const Decl& n, std::size_t at);
+  std::string zel;
+};
+
+Node& unaryOver(HandTree& t, const char* text, const char* op, Node& operand) {
+  Node& n = t.at(Kind::Unary, text);
+  std::string(op).copy(n.op, sizeof n.op - 1);
+  n.append(&operand);
+  return n;
+}
+
+const ExpressionCase kExpressions[] = {
+    {"-x", [](HandTree& t, const Decl& x, const Decl&, const Decl&, std::size_t at) -> Node& {
+       return unaryOver(t, "-x", "-", t.name(x, at));
+     },
+     "[ MINUS_T " + val("x") + " ]"},
+    {"+x", [](HandTree& t, const Decl& x, const Decl&, const Decl&, std::size_t at) -> Node& {
+       return unaryOver(t, "+x", "+", t.name(x, at));
+     },
+     val("x")},
+    {"x - y", [](HandTree& t, const Decl& x, const Decl& y, const Decl&, std::size_t at) -> Node& {
+       return t.binary("x - y", "-", t.name(x, at), t.name(y, at + 4));
+     },
+     "[ SUB_T " + val("x") + " " + val("y") + " ]"},
+    {"(x + y) / 2.0", [](HandTree& t, const Decl& x, const Decl& y, const Decl&, std::size_t at) -> Node& {
+       Node& paren = t.at(Kind::Paren, "(x + y)");
+       paren.append(&t.binary("x + y", "+", t.name(x, at), t.name(y, at + 4)));
+       return t.binary("(x + y) / 2.0", "/", paren, t.at(Kind::FloatingLiteral, "2.0"));
+     },
+     "[ DIV_T [ ADD_T " + val("x") + " " + val("y") + " ] [ CONST_T [+ VALUE_A = 2.0 +] ] ]"},
+    {"x * n", [](HandTree& t, const Decl& x, const Decl&, const Decl& n, std::size_t at) -> Node& {
+       Node& count = t.name(n, at);
+       count.type = TypeClass::Other;
+       Node& converted = t.at(Kind::Implicit, "n", at);
+       converted.append(&count);
+       return t.binary("x * n", "*", t.name(x, at), converted);
+     },
+     "[ MUL_T " + val("x") + " [ VAR_T [+ NAME_A = n +] ] ]"},
+    {"2.0 * 3.5", [](HandTree& t, const Decl&, const Decl&, const Decl&, std::size_t) -> Node& {
+       return t.binary("2.0 * 3.5", "*", t.at(Kind::FloatingLiteral, "2.0"), t.at(Kind::FloatingLiteral, "3.5"));
+     },
+     "[ VAR_T [+ NAME_A = 2.0 * 3.5 +] ]"},
+};
+
+class ExpressionRules : public testing::TestWithParam<ExpressionCase> {};
+
+TEST_P(ExpressionRules, GiveTheirZelTree) {
+  const ExpressionCase& c = GetParam();
+  HandTree t(std::string("void f(double x, double y, int n) { y = ") + c.expression + "; }");
+  Decl x = parameter("x"), y = parameter("y");
+  Decl n = parameter("n");
+  std::size_t at = t.source.find("= ") + 2;
+  Node& rhs = c.build(t, x, y, n, at);
+  Node& assign = t.binary(std::string("y = ") + c.expression, "=", t.name(y, at - 4), rhs);
+  Walked out = walk(t, assign, x, y);
+  ASSERT_EQ(out.statements.size(), 1u);
+  EXPECT_EQ(out.statements[0], "[ ASSGN_T " + val("y") + " " + c.zel + " ]") << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionRules, testing::ValuesIn(kExpressions));
+
 TEST(StatementRules, ACompoundAssignmentReadsItsTarget) {
   HandTree t("void f(double x, double y) { y /= x; }");
-  Decl x = parameter("x", t.source.find("x,")), y = parameter("y", t.source.find("y)"));
+  Decl x = parameter("x"), y = parameter("y");
   std::size_t body = t.source.find('{');
   Node& assign = t.binary("y /= x", "/=", t.name(y, body), t.name(x, body), Kind::CompoundAssign);
   Walked out = walk(t, assign, x, y);
@@ -225,7 +289,7 @@ TEST(StatementRules, ACompoundAssignmentReadsItsTarget) {
 
 TEST(StatementRules, AnOperatorTheTextDoesNotSayIsRefusedAtTheStatement) {
   HandTree t("void f(double x, double y) { x SET y; }");
-  Decl x = parameter("x", t.source.find("x,")), y = parameter("y", t.source.find("y)"));
+  Decl x = parameter("x"), y = parameter("y");
   std::size_t body = t.source.find('{');
   Node& assign = t.binary("x SET y", "", t.name(x, body), t.name(y, body));
   try {
@@ -239,7 +303,7 @@ TEST(StatementRules, AnOperatorTheTextDoesNotSayIsRefusedAtTheStatement) {
 
 TEST(StatementRules, WritingAGlobalDoubleIsRefusedAtItsName) {
   HandTree t("void f(double x, double y) { g = x; }");
-  Decl x = parameter("x", t.source.find("x,")), y = parameter("y", t.source.find("y)"));
+  Decl x = parameter("x"), y = parameter("y");
   Decl g;
   g.kind = Decl::Kind::Variable;
   g.name = "g";
