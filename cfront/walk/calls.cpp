@@ -22,8 +22,7 @@ const Intrinsic* mathFunction(const Decl* callee) {
 
 std::string nameOf(const Decl* callee) { return callee ? callee->name : ""; }
 
-// An active argument as a plain active value: itself, or a temporary its
-// own statement assigns.
+// an active argument e --> its name, or ad_tN with #(ASSGN_T #(VAL_T ad_tN) e)
 std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
   if (!v.activeName.empty()) return v.activeName;
   std::string name = w.file.fresh("t");
@@ -128,6 +127,8 @@ Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call) {
   return t;
 }
 
+// an argument's C text: the active value's C lvalue, or the passive text,
+// parenthesised unless it stands alone
 std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeName) {
   if (v.active) return w.fn.names[activeName].value;
   if (!v.cText.empty()) return v.cText;

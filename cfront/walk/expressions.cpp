@@ -206,6 +206,7 @@ std::string pointeeRead(FunctionWalk& w, const Node& e) {
 
 }  // namespace
 
+// x | a[i] | *p  --> "x" | "a[i]" | "p[0]"; anything else --> ""
 std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
   const Node& n = *stripParens(&e);
   switch (n.kind) {
@@ -223,7 +224,7 @@ std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
   }
 }
 
-// The left side of an assignment to a double.
+// lhs of lhs = e: an active scalar or element; members and globals refused
 std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
   const Node& n = *stripParens(&lhs);
   if (n.kind == Kind::Member)

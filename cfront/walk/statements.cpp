@@ -111,8 +111,8 @@ void expressionStatement(FunctionWalk& w, const Node& c) {
   scan(w, c, false, "an expression statement");
 }
 
-// The type's check of one declarator of a declaration; whether it declares
-// an active variable.
+// double x;  double a[N];  T v = init;  (one declarator)
+// The check of its type; whether it declares an active variable.
 bool checkDeclarator(FunctionWalk& w, const Node& d) {
   const std::string& name = d.decl->name;
   std::size_t at = d.location();
