@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -109,6 +110,12 @@ bool filesClash(const c2zel::Options& o, std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // libclang parses on a thread of its own with a stack of 8 MB, which a
+  // long expression (a sum of many thousand terms) overflows; this makes it
+  // parse on the thread that asks, whose stack the program chooses. The
+  // environment is set here, before any thread starts, since setenv is not
+  // safe beside threads that read it.
+  setenv("LIBCLANG_NOTHREADS", "1", 1);
   Run run;
   std::string problem;
   switch (c2zel::parseOptions(argc, argv, run.options, problem)) {

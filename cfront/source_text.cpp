@@ -83,20 +83,6 @@ std::size_t pastSemicolon(const std::string& s, std::size_t from) {
   return std::string::npos;
 }
 
-void lineColumn(const std::string& s, std::size_t offset, unsigned& line, unsigned& column) {
-  line = 1;
-  column = 1;
-  if (offset > s.size()) offset = s.size();
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (s[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-}
-
 std::unordered_set<std::string> identifiersOf(const std::string& s) {
   std::unordered_set<std::string> words;
   std::size_t i = 0;

@@ -1,8 +1,7 @@
 // Plain byte work on the source text: the C text of a range as one line
 // (comments dropped, runs of white space collapsed to one blank, string and
-// character literals kept as written), the end of a statement, line and
-// column of an offset, and the identifiers a file contains. All of it is
-// linear in the bytes it looks at.
+// character literals kept as written), the end of a statement and the
+// identifiers a file contains. All of it is linear in the bytes it looks at.
 #pragma once
 
 #include <cstddef>
@@ -17,9 +16,6 @@ std::string oneLine(const std::string& source, std::size_t begin, std::size_t en
 // The offset just past the ';' that ends a statement whose last expression
 // ends at from (only blanks and comments may stand between), or npos.
 std::size_t pastSemicolon(const std::string& source, std::size_t from);
-
-// 1-based line and byte column of an offset.
-void lineColumn(const std::string& source, std::size_t offset, unsigned& line, unsigned& column);
 
 // Every word of the file that looks like a C identifier (comments and
 // literals included: a name that is only mentioned there still counts).

@@ -7,7 +7,7 @@
 #include <zel/tree/node_types.h>
 #include "c_text.h"
 #include "cfront/chain_bindings.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
@@ -33,7 +33,7 @@ bool isDecimalCount(const std::string& text) {
 
 // The run-time routine's arguments: which positions hold derivative
 // objects and which hold partials that pass through "..." (only those of
-// ad_adj_axpy_n). Throws Error for a routine the library does not define or
+// ad_adj_axpy_n). Throws ChainFailure for a routine the library does not define or
 // a call with the wrong number of arguments.
 struct CallShape {
   std::vector<bool> derivative;
@@ -51,8 +51,8 @@ CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
   shape.variadicPartial.assign(count, false);
   shape.variadicTerm.assign(count, false);
   auto wrongCount = [&](std::size_t expected) {
-    return Error("the call of " + routine + " has " + std::to_string(count) + " arguments, not " +
-                 std::to_string(expected));
+    return cfront::ChainFailure("the call of " + routine + " has " + std::to_string(count) + " arguments, not " +
+                                std::to_string(expected));
   };
   if (routine == prefix + "copy") {
     if (count != 2) throw wrongCount(2);
@@ -63,7 +63,7 @@ CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
   if (suffix == "n") {
     const char* k = count > 0 && args[0]->type() == CONST_T ? args[0]->getAttr(VALUE_A) : nullptr;
     if (!k || !isDecimalCount(k))
-      throw Error("the first argument of ad_adj_axpy_n is not a count of terms (a decimal constant)");
+      throw cfront::ChainFailure("the first argument of ad_adj_axpy_n is not a count of terms (a decimal constant)");
     std::size_t terms = std::stoul(k);
     if (count != 2 * terms + 2) throw wrongCount(2 * terms + 2);
     for (std::size_t i = 1; i < count; ++i) {
@@ -74,8 +74,9 @@ CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
     return shape;
   }
   if (!isDecimalCount(suffix) || std::stoul(suffix) > static_cast<unsigned long>(cfront::MAX_ARITY))
-    throw Error("a call of " + routine + ", which the run-time library does not define (it has " + prefix +
-                "copy, " + prefix + "n and " + prefix + "0 to " + prefix + std::to_string(cfront::MAX_ARITY) + ")");
+    throw cfront::ChainFailure("a call of " + routine + ", which the run-time library does not define (it has " +
+                               prefix + "copy, " + prefix + "n and " + prefix + "0 to " + prefix +
+                               std::to_string(cfront::MAX_ARITY) + ")");
   std::size_t terms = std::stoul(suffix);
   if (count != 2 * terms + 1) throw wrongCount(2 * terms + 1);
   for (std::size_t i = 0; i < count; ++i) shape.derivative[i] = i % 2 == 0;
@@ -101,7 +102,7 @@ void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveR
   indexNames(names);
   out_ = &out;
   temporaries_.clear();
-  if (block->type() != STMTS_T) throw Error("a " + typeName(block) + " where a block (STMTS_T) belongs");
+  if (block->type() != STMTS_T) throw cfront::ChainFailure("a " + typeName(block) + " where a block (STMTS_T) belongs");
   if (const char* vars = block->getAttr(VARS_A)) temporaries_.declare(vars);
   const std::string inner = indent + unit_;
   out += "{\n";
@@ -155,7 +156,7 @@ void BlockPrinter::statement(ZEL* node, const std::string& indent) {
       loop(node, indent);
       return;
     default:
-      throw Error("a " + typeName(node) + " statement, which zel2c cannot write as C");
+      throw cfront::ChainFailure("a " + typeName(node) + " statement, which zel2c cannot write as C");
   }
 }
 
@@ -164,7 +165,7 @@ void BlockPrinter::statement(ZEL* node, const std::string& indent) {
 void BlockPrinter::assignment(ZEL* node) {
   ZEL* left = node->d();
   ZEL* first = left ? left->r() : nullptr;
-  if (!first) throw Error("an assignment (ASSGN_T) without a right side");
+  if (!first) throw cfront::ChainFailure("an assignment (ASSGN_T) without a right side");
   target(left);
   *out_ += " = ";
   if (!first->r()) {
@@ -183,7 +184,7 @@ void BlockPrinter::call(ZEL* node) {
   ZEL* name = node->d();
   ZEL* list = name ? name->r() : nullptr;
   if (!name || name->type() != NAME_T || !list || list->type() != LIST_T || list->r())
-    throw Error("a call (CALL_T) that is not (NAME_T, LIST_T)");
+    throw cfront::ChainFailure("a call (CALL_T) that is not (NAME_T, LIST_T)");
   std::string routine = text(name, NAME_A);
   std::vector<ZEL*>& args = args_;
   args.clear();
@@ -195,8 +196,8 @@ void BlockPrinter::call(ZEL* node) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) out += ", ";
     if (shape.derivative[i] && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
-      throw Error("argument " + std::to_string(i + 1) + " of " + routine + " is a " + typeName(args[i]) +
-                  ", not a derivative object");
+      throw cfront::ChainFailure("argument " + std::to_string(i + 1) + " of " + routine + " is a " + typeName(args[i]) +
+                                 ", not a derivative object");
     if (shape.variadicPartial[i] && !isKnownDouble(args[i])) {
       out += "(double)";
       expression(args[i], UNARY);
@@ -218,7 +219,7 @@ void BlockPrinter::loop(ZEL* node, const std::string& indent) {
   for (ZEL* part = node->d(); part; part = part->r())
     if (count++ < 5) parts[count - 1] = part;
   if (count != 5 || parts[0]->type() != LOC_T || parts[4]->type() != STMTS_T || parts[4]->getAttr(VARS_A))
-    throw Error("a loop (FOR_LOOP_T) that is not (index, start, bound, step, body)");
+    throw cfront::ChainFailure("a loop (FOR_LOOP_T) that is not (index, start, bound, step, body)");
   Temporary& index = temporary(parts[0]);
   index.read = true;
   const std::string name = index.cName;
@@ -258,7 +259,7 @@ void BlockPrinter::target(ZEL* node) {
     default:
       break;
   }
-  throw Error("a " + typeName(node) + " as the left side of an assignment");
+  throw cfront::ChainFailure("a " + typeName(node) + " as the left side of an assignment");
 }
 
 // The node, in parentheses when it binds less tightly than needed.
@@ -341,9 +342,9 @@ void BlockPrinter::bareExpression(ZEL* node) {
     case MUL_T:
     case DIV_T:
     case MINUS_T:
-      throw Error("a " + typeName(node) + " with " + std::to_string(count) + " operands");
+      throw cfront::ChainFailure("a " + typeName(node) + " with " + std::to_string(count) + " operands");
     default:
-      throw Error("a " + typeName(node) + " node in an expression, which zel2c cannot write as C");
+      throw cfront::ChainFailure("a " + typeName(node) + " node in an expression, which zel2c cannot write as C");
   }
 }
 
@@ -362,7 +363,8 @@ bool BlockPrinter::startsWithSign(ZEL* node) {
 void BlockPrinter::derivative(ZEL* node) {
   std::string object = text(node, NAME_A);
   if (!bindings_.derivativeObjects.count(object))
-    throw Error("the derivative object '" + object + "', which no AD_DERIV_" + object + " binding declares");
+    throw cfront::ChainFailure("the derivative object '" + object + "', which no AD_DERIV_" + object +
+                               " binding declares");
   const std::string& deriv = active(node).deriv;
   ZEL* index = node->d()->r();
   if (!index) {
@@ -370,7 +372,7 @@ void BlockPrinter::derivative(ZEL* node) {
     return;
   }
   if (index->type() != LIST_T || childCount(index) != 1 || index->r())
-    throw Error("a derivative object (DERIV_T) whose component is not one LIST_T(index)");
+    throw cfront::ChainFailure("a derivative object (DERIV_T) whose component is not one LIST_T(index)");
   if (bindingOf(deriv) < POSTFIX)
     *out_ += "(" + deriv + ")";
   else
@@ -406,7 +408,7 @@ bool BlockPrinter::isKnownDouble(ZEL* node) {
 BlockPrinter::Temporary& BlockPrinter::temporary(ZEL* loc) {
   const char* name = text(loc, NAME_A);
   Temporary* found = temporaries_.find(name);
-  if (!found) throw Error(std::string("the temporary '") + name + "' is not among the block's VARS_A");
+  if (!found) throw cfront::ChainFailure(std::string("the temporary '") + name + "' is not among the block's VARS_A");
   return *found;
 }
 
@@ -415,11 +417,12 @@ BlockPrinter::Temporary& BlockPrinter::temporary(ZEL* loc) {
 const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
   ZEL* var = node->d();
   if (!var || var->type() != VAR_T)
-    throw Error("a " + typeName(node) + " whose first child is not a variable (VAR_T)");
+    throw cfront::ChainFailure("a " + typeName(node) + " whose first child is not a variable (VAR_T)");
   const char* name = text(var, NAME_A);
   auto found = names_.find(std::string_view(name));
   if (found == names_.end())
-    throw Error(std::string("the variable '") + name + "' is not an active value of the function in the plan");
+    throw cfront::ChainFailure(std::string("the variable '") + name +
+                               "' is not an active value of the function in the plan");
   return *found->second;
 }
 
@@ -427,14 +430,14 @@ const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
 const char* BlockPrinter::leafText(ZEL* node, const char* attribute) {
   const char* value = text(node, attribute);
   if (!isCopyableExpression(value))
-    throw Error("the " + typeName(node) + " text '" + value +
-                "' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)");
+    throw cfront::ChainFailure("the " + typeName(node) + " text '" + value +
+                               "' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)");
   return value;
 }
 
 const char* BlockPrinter::text(ZEL* node, const char* attribute) {
   const char* value = node->getAttr(attribute);
-  if (!value || !*value) throw Error("a " + typeName(node) + " without " + attribute);
+  if (!value || !*value) throw cfront::ChainFailure("a " + typeName(node) + " without " + attribute);
   return value;
 }
 

@@ -7,16 +7,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
 std::string readWholeFile(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw Error("cannot read " + path + ": " + std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw Error("cannot read " + path + ": not a regular file");
+  if (::stat(path.c_str(), &info) != 0) throw cfront::ChainFailure("cannot read " + path + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw cfront::ChainFailure("cannot read " + path + ": not a regular file");
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw Error("cannot read " + path + ": " + std::strerror(errno));
+  if (!file) throw cfront::ChainFailure("cannot read " + path + ": " + std::strerror(errno));
   std::string text;
   char buffer[1 << 16];
   text.reserve(static_cast<std::size_t>(info.st_size));
@@ -24,7 +24,7 @@ std::string readWholeFile(const std::string& path) {
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) throw Error("cannot read " + path + ": a read error");
+  if (failed) throw cfront::ChainFailure("cannot read " + path + ": a read error");
   return text;
 }
 

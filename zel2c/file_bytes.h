@@ -6,7 +6,7 @@
 
 namespace zel2c {
 
-// The file's bytes; throws Error ("cannot read PATH: ...") when path is not
+// The file's bytes; throws ChainFailure ("cannot read PATH: ...") when path is not
 // a regular file that can be read.
 std::string readWholeFile(const std::string& path);
 

@@ -10,14 +10,14 @@
 #include <cstring>
 #include <vector>
 
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
 namespace {
 
 [[noreturn]] void cannotWrite(const std::string& path, int error) {
-  throw Error("cannot write " + path + ": " + std::strerror(error));
+  throw cfront::ChainFailure("cannot write " + path + ": " + std::strerror(error));
 }
 
 // The permissions a newly created file gets: 0666 less the umask.

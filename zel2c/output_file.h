@@ -11,7 +11,7 @@
 
 namespace zel2c {
 
-// Throws Error when the file cannot be written.
+// Throws ChainFailure when the file cannot be written.
 void writeWholeFile(const std::string& path, const std::string& text);
 
 // Removes path when it is a regular file (nothing else), ignoring failure.

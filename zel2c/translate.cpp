@@ -24,7 +24,7 @@
 #include "output_file.h"
 #include "output_text.h"
 #include "return_bindings.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
@@ -55,8 +55,9 @@ class GeneratedBlocks : public BlockSource {
       printRuns();
     }
     if (failedAt_ < places.size())
-      throw Error(file_.path() + ":" + std::to_string(file_.lineOfBlock(failedAt_)) + ": block " +
-                  std::to_string(failedAt_ + 1) + " (in " + places[failedAt_].function->name + "): " + failure_);
+      throw cfront::ChainFailure(file_.path() + ":" + std::to_string(file_.lineOfBlock(failedAt_)) + ": block " +
+                                 std::to_string(failedAt_ + 1) + " (in " + places[failedAt_].function->name +
+                                 "): " + failure_);
     // The text of GENERATED is the largest thing held; the output is put
     // together without it.
     file_.releaseText();
@@ -94,8 +95,8 @@ class GeneratedBlocks : public BlockSource {
       const BlockPlace& place = (*places_)[k];
       printer.print(block, place.function->names, place.indent, (*texts_)[k]);
       return true;
-    } catch (const Error& error) {
-      fail(k, error.what());
+    } catch (const cfront::ChainFailure& error) {
+      fail(k, error.text);
     } catch (const std::bad_alloc&) {
       fail(k, "out of memory");
     }
@@ -210,15 +211,16 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
   ReturnBindings bindings;
   try {
     bindings = readReturnBindings(generated.bindings());
-  } catch (const Error& error) {
-    throw Error(paths.generated + ": " + error.what());
+  } catch (const cfront::ChainFailure& error) {
+    throw cfront::ChainFailure(paths.generated + ": " + error.text);
   }
 
   const std::string source = readWholeFile(paths.source);
   const std::string hash = cfront::sourceHash(source);
   if (hash != bindings.sourceHash)
-    throw Error(paths.source + " is not the file c2zel read for " + paths.generated + " (its hash is " + hash +
-                ", the bindings say " + bindings.sourceHash + "): run c2zel and adjoint on it again");
+    throw cfront::ChainFailure(paths.source + " is not the file c2zel read for " + paths.generated + " (its hash is " +
+                               hash + ", the bindings say " + bindings.sourceHash +
+                               "): run c2zel and adjoint on it again");
 
   cfront::PlanKey key;
   key.sourceHash = hash;
@@ -231,22 +233,22 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
     plan.sourcePath = paths.source;
     plan.source = source;
   } else if (plan.source != source) {
-    throw Error(paths.source + " changed while zel2c read it");
+    throw cfront::ChainFailure(paths.source + " changed while zel2c read it");
   }
   if (generated.blockCount() != plan.statements.size())
-    throw Error(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +
-                std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +
-                " (the generator leaves out a statement it rejects: see its messages)");
+    throw cfront::ChainFailure(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +
+                               std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +
+                               " (the generator leaves out a statement it rejects: see its messages)");
 
   GeneratedBlocks blocks(generated, bindings, threads);
   OutputHead head{baseName(paths.source), bindings.gradMax, bindings.header};
   std::string text;
   try {
     writeOutputText(plan, head, blocks, text);
-  } catch (const Error& error) {
-    std::string message = error.what();
+  } catch (const cfront::ChainFailure& error) {
+    std::string message = error.text;
     if (message.compare(0, paths.generated.size(), paths.generated) == 0) throw;
-    throw Error(paths.source + ": " + message);
+    throw cfront::ChainFailure(paths.source + ": " + message);
   }
   writeWholeFile(paths.output, text);
   return true;

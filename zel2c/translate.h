@@ -27,7 +27,7 @@ struct Paths {
 // errors, and the plan is made from SOURCE as without it: the output is the
 // same either way.
 //
-// Throws Error for every fault zel2c finds itself. Returns false when the C
+// Throws ChainFailure for every fault zel2c finds itself. Returns false when the C
 // front end refused SOURCE, after it wrote its messages to errors. The
 // blocks are printed by up to threads threads side by side (0: as many as
 // the machine and the number of blocks make worth it, at most 8); the

@@ -16,7 +16,7 @@
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
 #include "translate.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ TEST(Translate, AFaultIsReportedForTheFirstFaultyBlock) {
     try {
       zel2c::translate(paths, errors, threads);
       ADD_FAILURE() << "no fault reported";
-    } catch (const zel2c::Error& error) {
-      EXPECT_EQ(std::string(error.what()),
+    } catch (const cfront::ChainFailure& error) {
+      EXPECT_EQ(error.text,
                 paths.generated + ":3: block 2 (in poly): the variable 'yy' is not an active value of the function "
                                   "in the plan");
     }
