@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cfront/chain_failure.h"
 #include "options.h"
 #include "output_file.h"
 #include "run_stage.h"
@@ -54,33 +55,37 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
   return installOutput(finished, options.output) ? 0 : 1;
 }
 
+// The one place a failure of adjoint-c's own is printed.
+int failed(const cfront::ChainFailure& failure) {
+  std::fprintf(stderr, "%s\n", cfront::failureLine("adjoint-c", failure).c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  std::string error;
   if (argc < 2) {
-    std::fputs(USAGE, stderr);
+    std::fputs(USAGE.c_str(), stderr);
     return 1;
   }
-  if (!parseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "adjoint-c: %s\n", error.c_str());
-    return 1;
+  try {
+    parseOptions(argc, argv, options);
+  } catch (const cfront::ChainFailure& failure) {
+    return failed(failure);
   }
   if (options.action == Options::Action::Help) {
-    std::fputs(USAGE, stdout);
+    std::fputs(USAGE.c_str(), stdout);
     std::fputs("\n", stdout);
-    std::fputs(HELP, stdout);
+    std::fputs(HELP.c_str(), stdout);
     return finishWriting();
   }
   if (options.action == Options::Action::Version) {
     std::puts("adjoint-c " ADJOINT_VERSION);
     return finishWriting();
   }
-  if (sameFile(options.source, options.output)) {
-    std::fprintf(stderr, "adjoint-c: OUTPUT %s is the source file itself\n", options.output.c_str());
-    return 1;
-  }
+  if (sameFile(options.source, options.output))
+    return failed(cfront::ChainFailure("OUTPUT " + options.output + " is the source file itself"));
 
   holdEndingSignals();
   const StagePaths stages = findStages(argv[0]);
