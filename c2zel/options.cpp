@@ -83,7 +83,8 @@ class Parser {
     }
     for (const std::string& a : o_.front.parserArgs)
       if (a.compare(0, 2, "-D") == 0 && (a.size() == 2 || a[2] == '=')) throw usageError(a + " names no macro");
-    if (files.size() != 2) throw usageError(files.size() < 2 ? "SOURCE and STATEMENTS are needed" : "too many file names");
+    if (files.size() != 2)
+      throw usageError(files.size() < 2 ? "SOURCE and STATEMENTS are needed" : "too many file names");
     o_.source = files[0];
     o_.output = files[1];
     return Request::Run;
