@@ -30,8 +30,8 @@ struct Run {
   cfront::ChainFailure failure;  // when status is 1 and its text is not empty
 };
 
-// The plan, then the files: the front end's messages go to standard error
-// as it writes them; a file that cannot be written throws.
+// The plan, then the files: the front end's messages go to standard error;
+// a file that cannot be written throws.
 void makeFiles(Run& run) {
   cfront::Plan plan;
   std::ostringstream errors;

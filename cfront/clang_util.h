@@ -1,8 +1,9 @@
 // Small helpers over Clang's C interface (clang-c/Index.h): owned strings,
 // the children of a cursor, byte offsets in the main file, the kinds of
-// types the front end tells apart. A construct it refuses is thrown by
-// refuse (cfront/chain_failure.h). Everything here is a thin, allocation-light wrapper, since
-// the walks call it once or twice per node of large generated functions.
+// types the front end tells apart (a construct it refuses is thrown by
+// refuse, cfront/chain_failure.h). Everything here is a thin,
+// allocation-light wrapper, since the walks call it once or twice per node
+// of large generated functions.
 #pragma once
 
 #include <clang-c/Index.h>

@@ -109,6 +109,8 @@ void checkReservedTop(CXCursor c) {
                         "generated names");
 }
 
+// A refusal as the line Clang's own diagnostics have: placed in the file,
+// it names no program.
 void report(const std::string& path, const std::string& source, const ChainFailure& failure, std::ostream& errors) {
   errors << failureLine("", placedIn(failure, path, source)) << "\n";
 }
