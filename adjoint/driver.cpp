@@ -2,7 +2,7 @@
 // generated code relies on, and one block per input statement.
 #include <zel/support/fatal.h>
 #include <zel/support/message_form.h>
-#include <zel/tree/number_text.h>
+#include <zel/support/number_text.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "adjoint.h"
 #include <zel/support/message_form.h>
 #include <zel/support/messages.h>
-#include <zel/tree/number_text.h>
+#include <zel/support/number_text.h>
 #include <zel/walker/rule.h>
 
 namespace {

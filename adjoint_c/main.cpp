@@ -37,8 +37,8 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
   const std::string finished = work.file(OUTPUT_FILE);
   const std::string plan = work.file(PLAN_FILE);
 
-  // c2zel hands its plan of SOURCE to zel2c, which then need not parse
-  // SOURCE again.
+  // c2zel hands its plan of SOURCE to zel2c, which has no C parser of its
+  // own, in the plan file.
   std::vector<std::string> c2zelArgs{options.source, statements};
   c2zelArgs.insert(c2zelArgs.end(), options.c2zelArgs.begin(), options.c2zelArgs.end());
   c2zelArgs.insert(c2zelArgs.end(), {"--plan", plan});

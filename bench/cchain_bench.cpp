@@ -4,14 +4,12 @@
 // The input is written once. Each iteration runs, as child processes, the
 // three stages in turn as adjoint-c runs them (c2zel SOURCE STATEMENTS
 // --plan PLAN, adjoint STATEMENTS GENERATED, zel2c SOURCE GENERATED OUTPUT
-// --plan PLAN), zel2c once more without the plan (it parses SOURCE again:
-// zel2c_parse_ms) and then adjoint-c SOURCE OUTPUT as a user runs it. The
-// reported time is the three stages' sum; the
-// counters give each stage's time, the generator's share, the chain's time
-// as a multiple of the generator's (x_generator: the target is at most 3)
-// and the same for the driver adjoint-c (x_generator_driver), the
-// statements per second and the largest peak memory among the stages. The
-// generator runs on one thread and on the hardware threads
+// --plan PLAN) and then adjoint-c SOURCE OUTPUT as a user runs it. The
+// reported time is the three stages' sum; the counters give each stage's
+// time, the generator's share, the chain's time as a multiple of the
+// generator's (x_generator: the target is at most 3) and the same for the
+// driver adjoint-c (x_generator_driver), the statements per second and the
+// largest peak memory among the stages. The generator runs on one thread and on the hardware threads
 // (ADJOINT_THREADS); the other stages have one thread either way.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -51,15 +49,13 @@ void WholeChain(benchmark::State& state) {
   const char* c2zel[] = {C2ZEL_BINARY, source.c_str(), zel.c_str(), "--plan", plan.c_str(), nullptr};
   const char* adjoint[] = {ADJOINT_BINARY, zel.c_str(), generated.c_str(), nullptr};
   const char* zel2c[] = {ZEL2C_BINARY, source.c_str(), generated.c_str(), output.c_str(), "--plan", plan.c_str(), nullptr};
-  const char* zel2cParsing[] = {ZEL2C_BINARY, source.c_str(), generated.c_str(), output.c_str(), nullptr};
   const char* driver[] = {ADJOINT_C_BINARY, source.c_str(), driverOutput.c_str(), nullptr};
-  double front = 0, generator = 0, back = 0, backParsing = 0, whole = 0;
+  double front = 0, generator = 0, back = 0, whole = 0;
   long peakKb = 0;
   for (auto _ : state) {
     Run first = runChild(c2zel, threads.c_str()), second = runChild(adjoint, threads.c_str());
-    Run third = runChild(zel2c, threads.c_str()), parsing = runChild(zel2cParsing, threads.c_str());
-    Run all = runChild(driver, threads.c_str());
-    if (!first.ok || !second.ok || !third.ok || !parsing.ok || !all.ok) {
+    Run third = runChild(zel2c, threads.c_str()), all = runChild(driver, threads.c_str());
+    if (!first.ok || !second.ok || !third.ok || !all.ok) {
       state.SkipWithError("a stage of the chain failed");
       break;
     }
@@ -67,7 +63,6 @@ void WholeChain(benchmark::State& state) {
     front += first.seconds;
     generator += second.seconds;
     back += third.seconds;
-    backParsing += parsing.seconds;
     whole += all.seconds;
     peakKb = std::max({peakKb, first.peakKb, second.peakKb, third.peakKb});
   }
@@ -77,7 +72,6 @@ void WholeChain(benchmark::State& state) {
     state.counters["c2zel_ms"] = 1000.0 * front / n;
     state.counters["adjoint_ms"] = 1000.0 * generator / n;
     state.counters["zel2c_ms"] = 1000.0 * back / n;
-    state.counters["zel2c_parse_ms"] = 1000.0 * backParsing / n;
     state.counters["adjoint_c_ms"] = 1000.0 * whole / n;
     state.counters["x_generator"] = (front + generator + back) / generator;
     state.counters["x_generator_driver"] = whole / generator;

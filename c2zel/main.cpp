@@ -1,11 +1,12 @@
 // Entry point: c2zel SOURCE.c STATEMENTS.zel [options], or --help | --version.
 //
 // Reads SOURCE with Clang, makes the plan of its derivative functions and
-// writes STATEMENTS.zel: the bindings tree (the options and what zel2c
-// needs to make the same plan again), then one ZEL statement per line, for
-// the generator. With --plan FILE it also writes the plan to FILE
-// (cfront/plan_file.h), for zel2c. On any error it writes no STATEMENTS.zel:
-// the messages go to standard error and the exit status is 1.
+// writes STATEMENTS.zel: the bindings tree (the generator's options and the
+// key of the plan), then one ZEL statement per line, for the generator.
+// With --plan FILE it also writes the plan to FILE (cfront/plan_file.h),
+// which zel2c needs to put the generator's blocks into SOURCE. On any error
+// it writes no STATEMENTS.zel: the messages go to standard error and the
+// exit status is 1.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -42,12 +43,12 @@ void makeFiles(Run& run) {
     return;
   }
   std::string problem;
-  const std::string hash = cfront::sourceHash(plan.source);
+  const cfront::PlanKey key{cfront::sourceHash(plan.source), run.options.front};
   // The plan first: STATEMENTS.zel is written only when all went well.
-  if (!run.options.planFile.empty() &&
-      !cfront::writePlanFile(run.options.planFile, plan, cfront::PlanKey{hash, run.options.front}, problem))
+  if (!run.options.planFile.empty() && !cfront::writePlanFile(run.options.planFile, plan, key, problem))
     throw cfront::ChainFailure(problem);
-  if (!c2zel::writeStatements(run.options.output, c2zel::bindingsLine(run.options, hash), plan.statements, problem)) {
+  const std::string bindings = c2zel::bindingsLine(run.options, cfront::planKeyHash(key));
+  if (!c2zel::writeStatements(run.options.output, bindings, plan.statements, problem)) {
     if (!run.options.planFile.empty()) std::remove(run.options.planFile.c_str());
     throw cfront::ChainFailure(problem);
   }

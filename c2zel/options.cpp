@@ -38,8 +38,8 @@ std::string makeHelp() {
          cfront::helpRow("STATEMENTS.zel", "the statements for the generator (adjoint), written whole or\nnot at all") +
          "\n" + cfront::chainOptionsHelp() +
          cfront::helpRow("--plan FILE",
-                         "also write the plan of SOURCE to FILE, for zel2c --plan FILE,\n"
-                         "which then need not parse SOURCE again") +
+                         "also write the plan of SOURCE to FILE, which zel2c --plan FILE\n"
+                         "needs to put the generator's blocks into SOURCE") +
          cfront::helpRow("--help", "print this help and exit") +
          cfront::helpRow("--version", "print the version and exit") + "\n" + bindingRows() + "\n" +
          "Refused constructs are reported as FILE:LINE:COL: error: ... with exit status 1.\n";
@@ -164,7 +164,7 @@ const std::string HELP = makeHelp();
 
 Request parseOptions(int argc, char** argv, Options& options) { return Parser(argc, argv, options).parse(); }
 
-std::string bindingsLine(const Options& o, const std::string& sourceHash) {
+std::string bindingsLine(const Options& o, const std::string& planKey) {
   std::string b = "[ BIND_T";
   auto bind = [&](const std::string& name, const std::string& value) {
     b += " [+ ";
@@ -179,9 +179,7 @@ std::string bindingsLine(const Options& o, const std::string& sourceHash) {
     const std::string& value = o.bindings[i].empty() ? table[i].byDefault : o.bindings[i];
     if (!value.empty()) bind(table[i].binding, value);
   }
-  bind(cfront::FUNCTIONS_BINDING, cfront::joinItems(o.front.functions));
-  bind(cfront::PARSER_ARGS_BINDING, cfront::joinItems(o.front.parserArgs));
-  bind(cfront::SOURCE_HASH_BINDING, sourceHash);
+  bind(cfront::PLAN_KEY_BINDING, planKey);
   b += " ]";
   return b;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cfront/make_plan.h"
+#include "cfront/plan_options.h"
 
 namespace c2zel {
 
@@ -29,7 +29,8 @@ enum class Request { Run, Help, Version };
 
 Request parseOptions(int argc, char** argv, Options& options);
 
-// The bindings tree, first line of STATEMENTS.zel.
-std::string bindingsLine(const Options& options, const std::string& sourceHash);
+// The bindings tree, first line of STATEMENTS.zel: the generator's options
+// and planKey, the hash of the plan's key (cfront::planKeyHash).
+std::string bindingsLine(const Options& options, const std::string& planKey);
 
 }  // namespace c2zel

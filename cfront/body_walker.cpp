@@ -8,13 +8,12 @@
 // be active, so the work stays linear in the size of the statement.
 #include "cfront/body_walker.h"
 
-#include <cctype>
 #include <cstring>
 #include <utility>
 
+#include "cfront/c_text.h"
 #include "cfront/clang_util.h"
 #include "cfront/intrinsics.h"
-#include "cfront/source_text.h"
 #include "cfront/zel_text.h"
 
 namespace cfront {
@@ -612,15 +611,6 @@ class Walker {
     return "(" + text + ")";
   }
 
-  static bool isNumber(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text)
-      if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X' ||
-            (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == 'u' || c == 'U' || c == 'l' || c == 'L'))
-        return false;
-    return text[0] >= '0' && text[0] <= '9';
-  }
-
   // The ZEL name of the active value an expression reads or writes, or ""
   // when it is not one (a global, an integer, ...).
   // With em, an index that is one call of a passive function is taken
@@ -760,36 +750,12 @@ class Walker {
     if (k == CXCursor_DeclRefExpr || k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral) {
       std::size_t b = plainBegin(inner);
       if (b != NONE) {
-        std::size_t e = k == CXCursor_DeclRefExpr ? identifierEnd(b) : numberEnd(b);
+        std::size_t e = k == CXCursor_DeclRefExpr ? identifierEnd(src_, b) : numberEnd(src_, b);
         if (e > b) return src_.substr(b, e - b);
       }
     }
     Span s = span(c);
     return oneLine(src_, s.begin, s.end);
-  }
-
-  std::size_t identifierEnd(std::size_t b) const {
-    std::size_t e = b;
-    while (e < src_.size() && (std::isalnum(static_cast<unsigned char>(src_[e])) || src_[e] == '_')) ++e;
-    return e;
-  }
-
-  // The end of a preprocessing number: digits, letters, '_', '.', and a
-  // sign after an exponent letter.
-  std::size_t numberEnd(std::size_t b) const {
-    std::size_t e = b;
-    if (e >= src_.size() || !(std::isdigit(static_cast<unsigned char>(src_[e])) || src_[e] == '.')) return b;
-    while (e < src_.size()) {
-      char c = src_[e];
-      if ((c == '+' || c == '-') && e > b && std::strchr("eEpP", src_[e - 1])) {
-        ++e;
-      } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') {
-        ++e;
-      } else {
-        break;
-      }
-    }
-    return e;
   }
 
   int zel(const Tree& t) {
@@ -808,9 +774,7 @@ class Walker {
     bool literal = (k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral) &&
                    ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
     if (literal) return zelConst(text);
-    bool parenthesised = k == CXCursor_ParenExpr && text.front() == '(' && text.back() == ')';
-    if (isIdentifier(text) || parenthesised) return zelVar(text);
-    return zelVar("(" + text + ")");
+    return zelVar(text);
   }
 
   Tree passive(CXCursor e) {
@@ -1022,14 +986,8 @@ class Walker {
   std::string cValue(const Tree& t, const std::string& plainName) {
     if (t.active) return fn_.names[plainName].value;
     if (!t.text.empty()) return t.text;
-    CXCursor inner = stripImplicit(t.cursor);
     std::string text = textOf(t.cursor);
-    CXCursorKind k = clang_getCursorKind(inner);
-    bool literal = (k == CXCursor_IntegerLiteral || k == CXCursor_FloatingLiteral) && !text.empty() &&
-                   ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
-    bool parenthesised = k == CXCursor_ParenExpr && !text.empty() && text.front() == '(' && text.back() == ')';
-    if (isIdentifier(text) || literal || parenthesised) return text;
-    return "(" + text + ")";
+    return standsAlone(text) ? text : "(" + text + ")";
   }
 
   Tree intrinsic(CXCursor e, const Intrinsic& f, const std::vector<Tree>& args, Emission& em) {

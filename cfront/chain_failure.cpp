@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "cfront/c_text.h"
+
 namespace cfront {
 
 void refuse(std::size_t offset, std::string text) {
@@ -14,18 +16,7 @@ void refuse(std::size_t offset, std::string text) {
 
 ChainFailure placedIn(ChainFailure failure, const std::string& file, const std::string& fileText) {
   failure.file = file;
-  if (failure.offset == ChainFailure::NO_OFFSET) return failure;
-  const std::size_t end = failure.offset < fileText.size() ? failure.offset : fileText.size();
-  failure.line = 1;
-  failure.column = 1;
-  for (std::size_t i = 0; i < end; ++i) {
-    if (fileText[i] == '\n') {
-      ++failure.line;
-      failure.column = 1;
-    } else {
-      ++failure.column;
-    }
-  }
+  if (failure.offset != ChainFailure::NO_OFFSET) lineColumn(fileText, failure.offset, failure.line, failure.column);
   return failure;
 }
 

@@ -3,16 +3,67 @@
 // argument is taken out of its expression: C code computes the value into
 // a temporary and the partials into others, and an intrinsic statement
 // lets the generator combine the partials with the arguments' derivatives.
+//
+// Each function is one entry of one table: its name, its arity and a
+// partial for each argument, together. An entry without a partial for every
+// argument is refused where it is made, so that the table does not build
+// with one and no function is differentiated as if its derivative were 0.
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 
 namespace cfront {
 
+// A partial is a C text template: {x} stands for the first argument's text,
+// {y} for the second's and {v} for the computed value; every other
+// character is copied as it is.
 struct Intrinsic {
+  // Throws std::logic_error for an entry that is not complete (see
+  // isComplete); in the constant table that throw stops the build.
+  constexpr Intrinsic(const char* name, int arguments, const char* dx, const char* dy = nullptr)
+      : name(name), arguments(arguments), partials{dx, dy} {
+    if (!isComplete()) throw std::logic_error(std::string("the math function '") + name + "' is not complete");
+  }
+
+  // A name, 1 or 2 arguments, a partial for each argument and none beyond,
+  // each naming only {x}, {y} (with two arguments) and {v}.
+  constexpr bool isComplete() const {
+    if (!name || !*name || arguments < 1 || arguments > 2) return false;
+    for (int i = 0; i < 2; ++i)
+      if ((partials[i] != nullptr) != (i < arguments) || (partials[i] && !namesOnlyArguments(partials[i])))
+        return false;
+    return true;
+  }
+
   const char* name;
-  int arguments;  // 1 or 2
+  int arguments;
+  const char* partials[2];  // with respect to the first and the second argument
+
+ private:
+  // Whether every brace of the template opens one of the placeholders an
+  // entry of this arity has.
+  constexpr bool namesOnlyArguments(const char* text) const {
+    for (; *text; ++text) {
+      if (*text == '}') return false;
+      if (*text != '{') continue;
+      bool known = text[1] == 'x' || text[1] == 'v' || (text[1] == 'y' && arguments == 2);
+      if (!known || text[2] != '}') return false;
+      text += 2;
+    }
+    return true;
+  }
 };
+
+// The table's entries, in its order, for a range-for.
+struct IntrinsicTable {
+  const Intrinsic* first;
+  std::size_t count;
+  const Intrinsic* begin() const { return first; }
+  const Intrinsic* end() const { return first + count; }
+};
+IntrinsicTable intrinsics();
 
 // The intrinsic of that name, or nullptr.
 const Intrinsic* findIntrinsic(const std::string& name);

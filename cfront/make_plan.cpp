@@ -16,11 +16,11 @@
 #include <unordered_set>
 
 #include "cfront/body_walker.h"
+#include "cfront/c_text.h"
 #include "cfront/chain_failure.h"
 #include "cfront/clang_util.h"
 #include "cfront/preamble.h"
 #include "cfront/signature.h"
-#include "cfront/source_text.h"
 
 namespace cfront {
 namespace {

@@ -2,25 +2,16 @@
 //
 // makePlan parses SOURCE with Clang (preprocessor, types, exact locations),
 // picks the functions to differentiate and walks their bodies. The same
-// file with the same options always gives the same plan, which is what lets
-// zel2c pair the generator's blocks with the places c2zel took them from.
+// file with the same options always gives the same plan.
 #pragma once
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "cfront/plan.h"
+#include "cfront/plan_options.h"
 
 namespace cfront {
-
-struct Options {
-  // --function NAME...; empty: every function defined in SOURCE itself.
-  // Those and every function of SOURCE they call are differentiated.
-  std::vector<std::string> functions;
-  // Arguments for the C parser, in order: "-Idir", "-DNAME=VALUE".
-  std::vector<std::string> parserArgs;
-};
 
 // Fills plan, or writes "FILE:LINE:COL: error: ..." lines to errors (the
 // parser's own diagnostics or the construct refused) and returns false.

@@ -4,9 +4,9 @@
 // derivative version F_d and the edits that turn F's body into F_d's body:
 // source ranges replaced by literal C text and by the blocks the generator
 // makes for ZEL statements. c2zel writes those statements (Plan::statements)
-// in order; zel2c makes the same plan again from the same file and options
-// (read back from the bindings, see below) and fills each Block piece with
-// the block of the same index in the generator's output. Every other byte of
+// in order and the plan itself to a plan file (cfront/plan_file.h); zel2c
+// reads the plan back from that file and fills each Block piece with the
+// block of the same index in the generator's output. Every other byte of
 // the body is the user's own text, so the output reads like the input.
 #pragma once
 

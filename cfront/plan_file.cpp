@@ -67,6 +67,11 @@ class Encoder {
     number(items.size());
     for (const std::string& item : items) text(item);
   }
+  void key(const PlanKey& k) {
+    text(k.sourceHash);
+    list(k.options.functions);
+    list(k.options.parserArgs);
+  }
 
   void function(const Function& f) {
     text(f.name);
@@ -146,6 +151,11 @@ class Decoder {
     for (std::string& item : items) item = text();
     return items;
   }
+  void key(PlanKey& k) {
+    k.sourceHash = text();
+    k.options.functions = list();
+    k.options.parserArgs = list();
+  }
 
   // blocks counts the Block pieces so far: each names the next statement.
   void function(Function& f, std::size_t& blocks) {
@@ -198,9 +208,7 @@ class Decoder {
 // statements 0, 1, ... in order and as many as that.
 std::string encodeBody(const Plan& plan, const PlanKey& key) {
   Encoder e;
-  e.text(key.sourceHash);
-  e.list(key.options.functions);
-  e.list(key.options.parserArgs);
+  e.key(key);
   e.text(plan.preamble);
   e.number(plan.functions.size());
   for (const Function& f : plan.functions) e.function(f);
@@ -208,10 +216,8 @@ std::string encodeBody(const Plan& plan, const PlanKey& key) {
   return std::move(e.out);
 }
 
-void decodeBody(Decoder& d, const PlanKey& key, Plan& plan) {
-  if (d.text() != key.sourceHash) throw Unusable{"it was made from another source"};
-  if (d.list() != key.options.functions || d.list() != key.options.parserArgs)
-    throw Unusable{"it was made with other options"};
+void decodeBody(Decoder& d, Plan& plan, PlanKey& key) {
+  d.key(key);
   plan.preamble = d.text();
   plan.functions.resize(d.count(7));
   std::size_t blocks = 0;
@@ -240,6 +246,12 @@ bool readBytes(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
+std::string planKeyHash(const PlanKey& key) {
+  Encoder e;
+  e.key(key);
+  return sourceHash(e.out);  // the source's hash is a hash of any bytes
+}
+
 std::string encodePlan(const Plan& plan, const PlanKey& key) {
   std::string out = PLAN_FILE_FORMAT;
   out += '\n';
@@ -248,8 +260,9 @@ std::string encodePlan(const Plan& plan, const PlanKey& key) {
   return out;
 }
 
-bool decodePlan(const std::string& bytes, const PlanKey& key, Plan& plan, std::string& reason) {
+bool decodePlan(const std::string& bytes, Plan& plan, PlanKey& key, std::string& reason) {
   plan = Plan();
+  key = PlanKey();
   const std::string firstLine = std::string(PLAN_FILE_FORMAT) + '\n';
   const std::string formatName = firstLine.substr(0, firstLine.find(' ') + 1);  // "cfront-plan "
   if (bytes.compare(0, firstLine.size(), firstLine) != 0) {
@@ -268,10 +281,11 @@ bool decodePlan(const std::string& bytes, const PlanKey& key, Plan& plan, std::s
     if (bytes.compare(bodyEnd, CHECKSUM_SIZE, checksumBytes(checksumOf(bytes.data(), bodyEnd))) != 0)
       throw Unusable{"it is damaged or cut off"};
     Decoder d(bytes.data() + firstLine.size(), bodyEnd - firstLine.size());
-    decodeBody(d, key, plan);
+    decodeBody(d, plan, key);
     if (d.left() != 0) throw Unusable{"it holds more than a plan"};
   } catch (const Unusable& u) {
     plan = Plan();
+    key = PlanKey();
     reason = u.reason;
     return false;
   }
@@ -284,14 +298,15 @@ bool writePlanFile(const std::string& path, const Plan& plan, const PlanKey& key
       path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); }, problem);
 }
 
-bool readPlanFile(const std::string& path, const PlanKey& key, Plan& plan, std::string& reason) {
+bool readPlanFile(const std::string& path, Plan& plan, PlanKey& key, std::string& reason) {
   std::string bytes;
   if (!readBytes(path, bytes)) {
     plan = Plan();
+    key = PlanKey();
     reason = "it cannot be read";
     return false;
   }
-  return decodePlan(bytes, key, plan, reason);
+  return decodePlan(bytes, plan, key, reason);
 }
 
 }  // namespace cfront

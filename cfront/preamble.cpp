@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "cfront/c_text.h"
 #include "cfront/clang_util.h"
-#include "cfront/source_text.h"
 
 namespace cfront {
 namespace {

@@ -2,8 +2,8 @@
 // (signature.h).
 #include "cfront/signature.h"
 
+#include "cfront/c_text.h"
 #include "cfront/clang_util.h"
-#include "cfront/source_text.h"
 
 namespace cfront {
 

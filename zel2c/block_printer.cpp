@@ -5,13 +5,21 @@
 
 #include <zel/object/attributes.h>
 #include <zel/tree/node_types.h>
-#include "c_text.h"
+#include "cfront/c_text.h"
 #include "cfront/chain_bindings.h"
 #include "cfront/chain_failure.h"
 
 namespace zel2c {
 
 namespace {
+
+using cfront::ADDITIVE;
+using cfront::ASSIGNMENT_RHS;
+using cfront::bindingOf;
+using cfront::LOOSE;
+using cfront::MULTIPLICATIVE;
+using cfront::POSTFIX;
+using cfront::UNARY;
 
 // A declaration line is broken before it grows past this many columns.
 constexpr std::size_t DECLARATION_COLUMNS = 100;
@@ -262,9 +270,13 @@ void BlockPrinter::target(ZEL* node) {
   throw cfront::ChainFailure("a " + typeName(node) + " as the left side of an assignment");
 }
 
-// The node, in parentheses when it binds less tightly than needed.
+// The node, in parentheses when it binds less tightly than needed. A
+// passive leaf is the user's C as c2zel copied it: unless it stands alone
+// it is put in parentheses in every place (a subscript's index and a lone
+// right side included), so that it reads as the one operand it was.
 void BlockPrinter::expression(ZEL* node, int needed) {
-  if (bindingOfNode(node) < needed) {
+  const bool leafInParentheses = node->type() == VAR_T && !cfront::standsAlone(text(node, NAME_A));
+  if (leafInParentheses || bindingOfNode(node) < needed) {
     *out_ += '(';
     bareExpression(node);
     *out_ += ')';
@@ -391,7 +403,7 @@ bool BlockPrinter::isKnownDouble(ZEL* node) {
     case VAL_T:
       return true;
     case CONST_T:
-      return isDoubleLiteral(text(node, VALUE_A));
+      return cfront::isDoubleLiteral(text(node, VALUE_A));
     case ADD_T:
     case SUB_T:
     case MUL_T:
@@ -429,7 +441,7 @@ const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
 // A passive leaf's or a constant's C text, copied as it is.
 const char* BlockPrinter::leafText(ZEL* node, const char* attribute) {
   const char* value = text(node, attribute);
-  if (!isCopyableExpression(value))
+  if (!cfront::isCopyableExpression(value))
     throw cfront::ChainFailure("the " + typeName(node) + " text '" + value +
                                "' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)");
   return value;

@@ -8,9 +8,12 @@
 // for its ZEL name, a derivative object (DERIV_T) as the plan's pointer,
 // indexed for one component; a passive leaf or a constant as its text.
 // Operators get the parentheses C's precedence needs to keep the tree's
-// order of evaluation, and no others. The partials passed through the
-// variadic ad_adj_axpy_n are cast to double unless they are doubles already
-// (temporaries, active values, double literals). A temporary that the block
+// order of evaluation, and no others; a passive leaf that does not stand
+// alone (a name, a number, a parenthesised expression) is put in
+// parentheses wherever it stands, so that the user's C reads as one
+// operand. The partials passed through the variadic ad_adj_axpy_n are cast
+// to double unless they are doubles already (temporaries, active values,
+// double literals). A temporary that the block
 // sets but never reads is used once with (void), so the result compiles
 // without warnings.
 #pragma once

@@ -1,13 +1,11 @@
-// Entry point: zel2c SOURCE.c GENERATED.zel OUTPUT.c [--plan FILE], or
+// Entry point: zel2c SOURCE.c GENERATED.zel OUTPUT.c --plan FILE, or
 // zel2c --help | --version.
 //
-// Every failure is one line on standard error (the C front end's
-// diagnostics as Clang formats them, the reader's messages for text that is
-// not ZEL, "zel2c: ..." for the rest) and exit status 1, and leaves no
-// OUTPUT.c behind. The work runs on a thread with a large stack, since the
-// printer recurses into trees as deep as the reader admits.
+// Every failure is one line on standard error (the reader's messages for
+// text that is not ZEL, "zel2c: ..." for the rest) and exit status 1, and
+// leaves no OUTPUT.c behind. The work runs on a thread with a large stack,
+// since the printer recurses into trees as deep as the reader admits.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -21,30 +19,29 @@
 
 namespace {
 
-const char* const USAGE = "usage: zel2c SOURCE.c GENERATED.zel OUTPUT.c [--plan FILE]";
+const char* const USAGE = "usage: zel2c SOURCE.c GENERATED.zel OUTPUT.c --plan FILE";
 
 const char* const HELP =
     "Writes OUTPUT.c, the derivative functions F_d of the C file SOURCE.c, from\n"
     "GENERATED.zel, the generator's blocks for the statements c2zel took from it:\n"
     "\n"
-    "  c2zel SOURCE.c STATEMENTS.zel [options]\n"
+    "  c2zel SOURCE.c STATEMENTS.zel [options] --plan PLAN\n"
     "  adjoint STATEMENTS.zel GENERATED.zel\n"
-    "  zel2c SOURCE.c GENERATED.zel OUTPUT.c\n"
+    "  zel2c SOURCE.c GENERATED.zel OUTPUT.c --plan PLAN\n"
     "\n"
-    "The functions and parser arguments c2zel used come from GENERATED's bindings;\n"
     "SOURCE.c must be the file c2zel read. OUTPUT.c compiles with the folder of\n"
     "the run-time library's header ad_adj.h as its include path.\n"
     "\n"
-    "  --plan FILE  take the plan of SOURCE.c from FILE, written by c2zel --plan FILE,\n"
-    "               instead of parsing SOURCE.c again; a FILE not made from this\n"
-    "               SOURCE.c with these options is not used (a warning says why)\n"
+    "  --plan FILE  the plan of SOURCE.c that c2zel --plan FILE wrote beside the\n"
+    "               statements GENERATED.zel was made from (needed); a FILE made\n"
+    "               from another SOURCE.c or for other statements is refused\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n";
 
 struct Run {
   zel2c::Paths paths;
   int status = 1;
-  cfront::ChainFailure failure;  // when status is 1 and its text is not empty
+  cfront::ChainFailure failure;  // when status is 1
 };
 
 // Where a failure inside the zel library (text that is not ZEL) leaves no
@@ -56,7 +53,8 @@ void removeOutputOnFailure() { zel2c::removeStaleOutput(outputOnFailure); }
 void* work(void* data) {
   Run* run = static_cast<Run*>(data);
   try {
-    if (zel2c::translate(run->paths, std::cerr)) run->status = 0;
+    zel2c::translate(run->paths);
+    run->status = 0;
   } catch (const cfront::ChainFailure& failure) {
     run->failure = failure;
   } catch (const std::bad_alloc&) {
@@ -80,7 +78,7 @@ cfront::ChainFailure usageError(const char* problem, const char* word) {
 bool readCommandLine(int argc, char** argv, zel2c::Paths& paths) {
   const char* files[3] = {};
   int count = 0;
-  const char* plan = "";
+  const char* plan = nullptr;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const char* word = argv[i];
@@ -107,6 +105,7 @@ bool readCommandLine(int argc, char** argv, zel2c::Paths& paths) {
     }
   }
   if (count != 3) return false;
+  if (!plan) throw cfront::ChainFailure("no plan file: run c2zel with --plan FILE and give zel2c the same --plan FILE");
   paths = zel2c::Paths{files[0], files[1], files[2], plan};
   return true;
 }
@@ -121,7 +120,7 @@ void checkOutputIsNoInput(const zel2c::Paths& paths) {
 // The one place a failure of zel2c is printed; no OUTPUT.c is left then.
 int failed(const cfront::ChainFailure& failure, const std::string& output) {
   std::fflush(stdout);
-  if (!failure.text.empty()) std::cerr << cfront::failureLine("zel2c", failure) << '\n';
+  std::cerr << cfront::failureLine("zel2c", failure) << '\n';
   std::cerr.flush();
   if (!output.empty()) zel2c::removeStaleOutput(output);
   return 1;
@@ -130,12 +129,6 @@ int failed(const cfront::ChainFailure& failure, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // libclang parses on a thread of its own with a stack of 8 MB, which a
-  // long expression (a sum of many thousand terms) overflows; this makes it
-  // parse on the thread that asks, whose stack the program chooses. The
-  // environment is set here, before any thread starts, since setenv is not
-  // safe beside threads that read it.
-  setenv("LIBCLANG_NOTHREADS", "1", 1);
   Run run;
   try {
     if (!readCommandLine(argc, argv, run.paths)) {

@@ -56,11 +56,6 @@ std::string required(const ZEL& bindings, const char* key, const char* meaning) 
   return value;
 }
 
-std::vector<std::string> optionalList(const ZEL& bindings, const char* key) {
-  const char* value = bindings.getAttr(key);
-  return value ? cfront::splitItems(value) : std::vector<std::string>();
-}
-
 void readTemporaryType(ReturnBindings& result, const std::string& type, const std::string& declaration) {
   if (declarationItem(declaration, "scope") != "local" || declarationItem(declaration, "shape") != "scalar") return;
   std::string kind = declarationItem(declaration, "type");
@@ -77,9 +72,7 @@ void readTemporaryType(ReturnBindings& result, const std::string& type, const st
 
 ReturnBindings readReturnBindings(const ZEL& bindings) {
   ReturnBindings result;
-  result.sourceHash = required(bindings, cfront::SOURCE_HASH_BINDING, "the hash of the source c2zel read");
-  result.functions = optionalList(bindings, cfront::FUNCTIONS_BINDING);
-  result.parserArgs = optionalList(bindings, cfront::PARSER_ARGS_BINDING);
+  result.planKey = required(bindings, cfront::PLAN_KEY_BINDING, "the key of c2zel's plan");
 
   std::string constant = required(bindings, GRAD_MAX_CONSTANT, "the length of a gradient");
   result.gradMax = declarationItem(constant, "default");

@@ -1,8 +1,7 @@
 // What zel2c takes from the generator's return bindings.
 //
-// The return bindings of GENERATED carry c2zel's pass-through bindings (the
-// functions and parser arguments it used, the hash of the source it read),
-// the length of a gradient (the default of the constant ad_GRAD_MAX), the C
+// The return bindings of GENERATED carry c2zel's pass-through binding (the
+// key of the plan whose statements the generator read), the length of a gradient (the default of the constant ad_GRAD_MAX), the C
 // types of the temporaries that blocks declare (AD_TYPE_<t>), the names of
 // the derivative objects (AD_DERIV_<name>) and the run-time library's header.
 // Reading them here, once, keeps every later part free of binding texts.
@@ -11,18 +10,15 @@
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include <zel/tree/node.h>
 
 namespace zel2c {
 
 struct ReturnBindings {
-  std::vector<std::string> functions;   // AD_C_FUNCTIONS, split
-  std::vector<std::string> parserArgs;  // AD_C_PARSER_ARGS, split
-  std::string sourceHash;               // AD_C_SOURCE_HASH
-  std::string gradMax;                  // decimal digits, a positive number
-  std::string header;                   // AD_HEADER (default "ad_adj")
+  std::string planKey;  // AD_C_PLAN_KEY (cfront::planKeyHash)
+  std::string gradMax;  // decimal digits, a positive number
+  std::string header;   // AD_HEADER (default "ad_adj")
   // A temporary's type (the part of "!!loc_0" between "!!" and '_') ->
   // its C type, "double" (type=float) or "int" (type=integer); only the
   // local scalar types are here.

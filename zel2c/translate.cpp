@@ -7,7 +7,6 @@
 #include <atomic>
 #include <mutex>
 #include <new>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -17,7 +16,6 @@
 
 #include "block_printer.h"
 #include "cfront/chain_bindings.h"
-#include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
 #include "file_bytes.h"
 #include "generated_file.h"
@@ -127,43 +125,25 @@ class GeneratedBlocks : public BlockSource {
   std::string failure_;
 };
 
-// The plan from the plan file, when it is usable for this source and these
-// options; the warning says why not otherwise.
-bool takePlanFile(const Paths& paths, const cfront::PlanKey& key, cfront::Plan& plan, std::ostream& errors) {
-  std::string reason;
-  if (cfront::readPlanFile(paths.plan, key, plan, reason)) return true;
-  errors << "zel2c: warning: the plan file " << paths.plan << " is not used (" << reason << "): the plan is made from "
-         << paths.source << " again\n";
-  return false;
-}
-
-// The plan, taken from the plan file or made from SOURCE, on a thread of
-// its own while this one checks GENERATED's blocks: the two do not depend on
-// each other until the blocks are paired with the plan's statements. A
-// fault of GENERATED is reported first, as without the thread, and the
-// front end's messages (and the plan file's warning) only when there is
+// The plan from the plan file, read on a thread of its own while this one
+// checks GENERATED's blocks: the two do not depend on each other until the
+// blocks are paired with the plan's statements. A fault of GENERATED is
+// reported first, and a plan file that is not usable only when there is
 // none.
 struct PlanJob {
-  const Paths* paths;
-  const cfront::PlanKey* key;
+  const std::string* path;
   cfront::Plan* plan;
-  std::ostringstream errors;
-  bool made = false;
-  bool fromFile = false;
+  cfront::PlanKey* key;
+  bool usable = false;
+  std::string reason;  // why not, when it is not usable
   bool outOfMemory = false;
 
-  void work(std::ostream& out) {
-    if (!paths->plan.empty() && takePlanFile(*paths, *key, *plan, out)) {
-      made = fromFile = true;
-      return;
-    }
-    made = cfront::makePlan(paths->source, key->options, *plan, out);
-  }
+  void work() { usable = cfront::readPlanFile(*path, *plan, *key, reason); }
 
   static void* run(void* data) {
     PlanJob* job = static_cast<PlanJob*>(data);
     try {
-      job->work(job->errors);
+      job->work();
     } catch (const std::bad_alloc&) {
       job->outOfMemory = true;
     }
@@ -171,32 +151,46 @@ struct PlanJob {
   }
 };
 
-// Whether the plan is made; fromFile says whether it came from the plan
-// file (then without the source's bytes and path).
-bool planBesideScan(const Paths& paths, const cfront::PlanKey& key, cfront::Plan& plan, GeneratedFile& generated,
-                    std::ostream& errors, bool& fromFile) {
+// Fills plan and key from the plan file, which is read beside the scan of
+// GENERATED's blocks; throws ChainFailure when the file is not usable.
+void readPlanBesideScan(const Paths& paths, cfront::Plan& plan, cfront::PlanKey& key, GeneratedFile& generated) {
   PlanJob job;
-  job.paths = &paths;
-  job.key = &key;
+  job.path = &paths.plan;
   job.plan = &plan;
+  job.key = &key;
   pthread_t thread;
   if (!startWithLargeStack(PlanJob::run, &job, &thread)) {
     generated.scanBlocks();
-    job.work(errors);
-    fromFile = job.fromFile;
-    return job.made;
-  }
-  try {
-    generated.scanBlocks();
-  } catch (...) {
+    job.work();
+  } else {
+    try {
+      generated.scanBlocks();
+    } catch (...) {
+      pthread_join(thread, nullptr);
+      throw;
+    }
     pthread_join(thread, nullptr);
-    throw;
+    if (job.outOfMemory) throw std::bad_alloc();
   }
-  pthread_join(thread, nullptr);
-  if (job.outOfMemory) throw std::bad_alloc();
-  errors << job.errors.str();
-  fromFile = job.fromFile;
-  return job.made;
+  if (!job.usable)
+    throw cfront::ChainFailure(paths.plan + ": not a usable plan file (" + job.reason + "): run c2zel on " +
+                               paths.source + " with --plan " + paths.plan + " again");
+}
+
+// A plan file that is not the one c2zel wrote beside the statements
+// GENERATED was made from is refused: its blocks would go into the places
+// of other statements.
+void checkPlanBelongs(const Paths& paths, const std::string& sourceHash, const cfront::PlanKey& key,
+                      const ReturnBindings& bindings) {
+  if (key.sourceHash != sourceHash)
+    throw cfront::ChainFailure(paths.source + " is not the file c2zel read for " + paths.plan + " (its hash is " +
+                               sourceHash + ", the plan's is " + key.sourceHash +
+                               "): run c2zel and adjoint on it again");
+  const std::string planKey = cfront::planKeyHash(key);
+  if (planKey != bindings.planKey)
+    throw cfront::ChainFailure(paths.generated + " is not made from the statements of " + paths.plan + " (its " +
+                               cfront::PLAN_KEY_BINDING + " is " + bindings.planKey + ", the plan's key is " + planKey +
+                               "): give zel2c the plan file of the c2zel run that wrote them");
 }
 
 std::string baseName(const std::string& path) {
@@ -206,7 +200,7 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-bool translate(const Paths& paths, std::ostream& errors, int threads) {
+void translate(const Paths& paths, int threads) {
   GeneratedFile generated(paths.generated);
   ReturnBindings bindings;
   try {
@@ -215,26 +209,13 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
     throw cfront::ChainFailure(paths.generated + ": " + error.text);
   }
 
-  const std::string source = readWholeFile(paths.source);
-  const std::string hash = cfront::sourceHash(source);
-  if (hash != bindings.sourceHash)
-    throw cfront::ChainFailure(paths.source + " is not the file c2zel read for " + paths.generated + " (its hash is " +
-                               hash + ", the bindings say " + bindings.sourceHash +
-                               "): run c2zel and adjoint on it again");
-
-  cfront::PlanKey key;
-  key.sourceHash = hash;
-  key.options.functions = bindings.functions;
-  key.options.parserArgs = bindings.parserArgs;
+  std::string source = readWholeFile(paths.source);
   cfront::Plan plan;
-  bool fromFile = false;
-  if (!planBesideScan(paths, key, plan, generated, errors, fromFile)) return false;
-  if (fromFile) {
-    plan.sourcePath = paths.source;
-    plan.source = source;
-  } else if (plan.source != source) {
-    throw cfront::ChainFailure(paths.source + " changed while zel2c read it");
-  }
+  cfront::PlanKey key;
+  readPlanBesideScan(paths, plan, key, generated);
+  checkPlanBelongs(paths, cfront::sourceHash(source), key, bindings);
+  plan.sourcePath = paths.source;
+  plan.source = std::move(source);
   if (generated.blockCount() != plan.statements.size())
     throw cfront::ChainFailure(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +
                                std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +
@@ -251,7 +232,6 @@ bool translate(const Paths& paths, std::ostream& errors, int threads) {
     throw cfront::ChainFailure(paths.source + ": " + message);
   }
   writeWholeFile(paths.output, text);
-  return true;
 }
 
 }  // namespace zel2c

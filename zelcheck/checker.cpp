@@ -28,7 +28,7 @@
 #include <zel/support/large_stack.h>
 #include <zel/support/message_form.h>
 #include <zel/module/module.h>
-#include <zel/tree/number_text.h>
+#include <zel/support/number_text.h>
 #include <zel/support/thread_team.h>
 #include <zel/tree/tree_file.h>
 #include "block_evaluator.h"

@@ -3,11 +3,12 @@
 // Round trip: the plan of every golden case of c2zel that succeeds (with its
 // options) and of the C chain's kernels reads back equal, field by field, to
 // the plan made, and c2zel --plan writes exactly those bytes without
-// changing STATEMENTS.zel. Refusal: a small plan's file cut at every
-// length, each byte of it changed, another version, another source's hash
-// and other options are all refused with their reason; so are damaged
-// contents behind a checksum made to match (the reader's own checks, not
-// the checksum, must hold then), without a crash or a read past the end.
+// changing STATEMENTS.zel, whose bindings carry the plan's key. Refusal: a small
+// plan's file cut at every length, each byte of it changed and another
+// version are all refused with their reason; so are damaged contents behind
+// a checksum made to match (the reader's own checks, not the checksum, must
+// hold then), without a crash or a read past the end. The key reads back as
+// it was written, and its hash tells another source or other options apart.
 // The statements' texts are not in the file (only their number is).
 #include <gtest/gtest.h>
 
@@ -76,10 +77,15 @@ void expectSamePlan(const cfront::Plan& a, const cfront::Plan& b, const std::str
   }
 }
 
-// Decodes bytes for key and, when usable, gives the plan the source back.
+// Decodes bytes, checks that they were made for key and, when usable, gives
+// the plan the source back.
 bool decoded(const std::string& bytes, const cfront::PlanKey& key, const cfront::Plan& made, cfront::Plan& plan,
              std::string& reason) {
-  if (!cfront::decodePlan(bytes, key, plan, reason)) return false;
+  cfront::PlanKey back;
+  if (!cfront::decodePlan(bytes, plan, back, reason)) return false;
+  EXPECT_EQ(back.sourceHash, key.sourceHash);
+  EXPECT_EQ(back.options.functions, key.options.functions);
+  EXPECT_EQ(back.options.parserArgs, key.options.parserArgs);
   plan.sourcePath = made.sourcePath;
   plan.source = made.source;
   return true;
@@ -176,9 +182,14 @@ TEST(PlanFile, C2zelWritesThePlanAndTheSameStatements) {
     ASSERT_TRUE(cfront::makePlan(s.path, options.front, made, errors)) << errors.str();
     const cfront::PlanKey key{cfront::sourceHash(made.source), options.front};
     EXPECT_EQ(readFile(folder.file("plan")), cfront::encodePlan(made, key)) << s.name;
+    const std::string binding =
+        std::string("[+ ") + cfront::PLAN_KEY_BINDING + " = " + cfront::planKeyHash(key) + " +]";
+    EXPECT_NE(readFile(folder.file("with.zel")).find(binding), std::string::npos) << s.name;
     cfront::Plan back;
+    cfront::PlanKey backKey;
     std::string reason;
-    ASSERT_TRUE(cfront::readPlanFile(folder.file("plan"), key, back, reason)) << reason;
+    ASSERT_TRUE(cfront::readPlanFile(folder.file("plan"), back, backKey, reason)) << reason;
+    EXPECT_EQ(cfront::planKeyHash(backKey), cfront::planKeyHash(key)) << s.name;
   }
 }
 
@@ -278,8 +289,9 @@ TEST(PlanFile, TheSmallPlanReadsBackAndStartsWithItsFormat) {
   Small s = smallPlan();
   EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 1\n"), 0);
   cfront::Plan back;
+  cfront::PlanKey key;
   std::string reason;
-  ASSERT_TRUE(cfront::decodePlan(s.bytes, s.key, back, reason)) << reason;
+  ASSERT_TRUE(cfront::decodePlan(s.bytes, back, key, reason)) << reason;
   expectSamePlan(back, s.plan, "small");
   EXPECT_EQ(resealed(s.bytes), s.bytes) << "the checksum is that of the bytes before it";
 }
@@ -288,14 +300,15 @@ TEST(PlanFile, ACutOffFileIsRefusedAtEveryLength) {
   Small s = smallPlan();
   for (std::size_t n = 0; n < s.bytes.size(); ++n) {
     cfront::Plan back;
+    cfront::PlanKey key;
     std::string reason;
-    EXPECT_FALSE(cfront::decodePlan(s.bytes.substr(0, n), s.key, back, reason)) << n;
+    EXPECT_FALSE(cfront::decodePlan(s.bytes.substr(0, n), back, key, reason)) << n;
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(back.functions.empty() && back.statements.empty() && back.preamble.empty());
     // Cut inside, with a checksum that matches what is left (at size - 8
     // that is the whole file again).
     if (n >= 14 && n + 8 != s.bytes.size()) {
-      EXPECT_FALSE(cfront::decodePlan(resealed(s.bytes.substr(0, n) + "12345678"), s.key, back, reason)) << n;
+      EXPECT_FALSE(cfront::decodePlan(resealed(s.bytes.substr(0, n) + "12345678"), back, key, reason)) << n;
     }
   }
 }
@@ -306,12 +319,14 @@ TEST(PlanFile, EveryChangedByteIsRefused) {
     std::string bytes = s.bytes;
     bytes[i] = static_cast<char>(bytes[i] ^ 0x41);
     cfront::Plan back;
+    cfront::PlanKey key;
     std::string reason;
-    EXPECT_FALSE(cfront::decodePlan(bytes, s.key, back, reason)) << i;
+    EXPECT_FALSE(cfront::decodePlan(bytes, back, key, reason)) << i;
   }
   cfront::Plan back;
+  cfront::PlanKey key;
   std::string reason;
-  EXPECT_FALSE(cfront::decodePlan(s.bytes + "x", s.key, back, reason));
+  EXPECT_FALSE(cfront::decodePlan(s.bytes + "x", back, key, reason));
 }
 
 TEST(PlanFile, DamageBehindAMatchingChecksumNeverCrashes) {
@@ -321,8 +336,9 @@ TEST(PlanFile, DamageBehindAMatchingChecksumNeverCrashes) {
       std::string bytes = s.bytes;
       bytes[i] = static_cast<char>(value);
       cfront::Plan back;
+      cfront::PlanKey key;
       std::string reason;
-      if (!cfront::decodePlan(resealed(bytes), s.key, back, reason)) {
+      if (!cfront::decodePlan(resealed(bytes), back, key, reason)) {
         EXPECT_FALSE(reason.empty());
       }
     }
@@ -332,12 +348,13 @@ TEST(PlanFile, DamageBehindAMatchingChecksumNeverCrashes) {
   const std::size_t at = 14 + 17;
   ASSERT_EQ(s.bytes[at], '\x01');
   cfront::Plan back;
+  cfront::PlanKey key;
   std::string reason;
   const std::string huge = s.bytes.substr(0, at) + std::string(9, '\x80') + '\x01' + s.bytes.substr(at + 1);
-  EXPECT_FALSE(cfront::decodePlan(resealed(huge), s.key, back, reason));
+  EXPECT_FALSE(cfront::decodePlan(resealed(huge), back, key, reason));
   EXPECT_EQ(reason, "it holds a wrong count");
   const std::string tooLarge = s.bytes.substr(0, at) + std::string(10, '\x80') + '\x01' + s.bytes.substr(at + 1);
-  EXPECT_FALSE(cfront::decodePlan(resealed(tooLarge), s.key, back, reason));
+  EXPECT_FALSE(cfront::decodePlan(resealed(tooLarge), back, key, reason));
   EXPECT_EQ(reason, "it holds a number too large");
 }
 
@@ -361,55 +378,70 @@ TEST(PlanFile, ContentsThatCannotBeAPlanAreRefused) {
     Small s = smallPlan();
     c.spoil(s.plan);
     cfront::Plan back;
+    cfront::PlanKey key;
     std::string reason;
-    EXPECT_FALSE(cfront::decodePlan(cfront::encodePlan(s.plan, s.key), s.key, back, reason)) << c.name;
+    EXPECT_FALSE(cfront::decodePlan(cfront::encodePlan(s.plan, s.key), back, key, reason)) << c.name;
   }
 }
 
-TEST(PlanFile, AnotherVersionSourceOrOptionsIsRefused) {
+TEST(PlanFile, AnotherVersionIsRefused) {
   Small s = smallPlan();
   cfront::Plan back;
+  cfront::PlanKey key;
   std::string reason;
-
   std::string version = s.bytes;
   version[12] = '2';
-  EXPECT_FALSE(cfront::decodePlan(resealed(version), s.key, back, reason));
+  EXPECT_FALSE(cfront::decodePlan(resealed(version), back, key, reason));
   EXPECT_EQ(reason, "it is of another version");
-  EXPECT_FALSE(cfront::decodePlan("[ BIND_T ]\n", s.key, back, reason));
+  EXPECT_FALSE(cfront::decodePlan("[ BIND_T ]\n", back, key, reason));
   EXPECT_EQ(reason, "it is not a plan file");
+}
+
+TEST(PlanFile, TheKeyReadsBackAndItsHashTellsAnotherSourceOrOptionsApart) {
+  Small s = smallPlan();
+  cfront::Plan back;
+  cfront::PlanKey key;
+  std::string reason;
+  ASSERT_TRUE(cfront::decodePlan(s.bytes, back, key, reason)) << reason;
+  EXPECT_EQ(key.sourceHash, s.key.sourceHash);
+  EXPECT_EQ(key.options.functions, s.key.options.functions);
+  EXPECT_EQ(key.options.parserArgs, s.key.options.parserArgs);
+  EXPECT_EQ(cfront::planKeyHash(key), cfront::planKeyHash(s.key));
 
   cfront::PlanKey other = s.key;
   other.sourceHash = cfront::sourceHash("double f(double x) { return 2 * x; }\n");
-  EXPECT_FALSE(cfront::decodePlan(s.bytes, other, back, reason));
-  EXPECT_EQ(reason, "it was made from another source");
-
+  EXPECT_NE(cfront::planKeyHash(other), cfront::planKeyHash(s.key));
   const std::vector<cfront::Options> options = {
       {{}, {"-Iinc", "-DN=2"}},          // every function
       {{"f", "g"}, {"-Iinc", "-DN=2"}},  // one more
       {{"f"}, {"-DN=2", "-Iinc"}},       // the same arguments in another order
       {{"f"}, {"-Iinc", "-DN=3"}},
       {{"f"}, {"-Iinc"}},
+      {{"f", "-Iinc"}, {"-DN=2"}},       // the same items, split otherwise
   };
   for (const cfront::Options& o : options) {
     other = s.key;
     other.options = o;
-    EXPECT_FALSE(cfront::decodePlan(s.bytes, other, back, reason));
-    EXPECT_EQ(reason, "it was made with other options");
+    EXPECT_NE(cfront::planKeyHash(other), cfront::planKeyHash(s.key));
   }
-  EXPECT_TRUE(cfront::decodePlan(s.bytes, s.key, back, reason));
+  // The hash of the key as the file holds it: the source's hash as a
+  // string of 16 bytes, then two empty lists.
+  const cfront::PlanKey plain{"a9e60b66382aafd9", {}};
+  EXPECT_EQ(cfront::planKeyHash(plain), cfront::sourceHash("\x10" "a9e60b66382aafd9" + std::string(2, '\0')));
 }
 
 TEST(PlanFile, AFileThatCannotBeReadIsNotUsable) {
   Small s = smallPlan();
   cfront::Plan back;
+  cfront::PlanKey key;
   std::string reason;
-  EXPECT_FALSE(cfront::readPlanFile("/nonexistent/plan", s.key, back, reason));
+  EXPECT_FALSE(cfront::readPlanFile("/nonexistent/plan", back, key, reason));
   EXPECT_EQ(reason, "it cannot be read");
   Folder folder;
   std::string problem;
   ASSERT_TRUE(cfront::writePlanFile(folder.file("plan"), s.plan, s.key, problem)) << problem;
   EXPECT_EQ(readFile(folder.file("plan")), s.bytes);
-  EXPECT_TRUE(cfront::readPlanFile(folder.file("plan"), s.key, back, reason)) << reason;
+  EXPECT_TRUE(cfront::readPlanFile(folder.file("plan"), back, key, reason)) << reason;
 }
 
 }  // namespace

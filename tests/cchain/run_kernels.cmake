@@ -43,19 +43,9 @@ set(output "${WORK_DIR}/kernels_d.c")
 run_step("adjoint-c" "${ADJOINT_C}" "${SOURCE_DIR}/kernels.c" "${output}" --grad-max ${GRAD}
   ${OPTIONS} --keep "${WORK_DIR}/keep")
 
-# adjoint-c hands c2zel's plan to zel2c; zel2c parsing the source itself
-# must write the same bytes.
+# adjoint-c hands c2zel's plan to zel2c in a plan file, which it keeps.
 if(NOT EXISTS "${WORK_DIR}/keep/plan.bin")
   message(FATAL_ERROR "adjoint-c kept no plan file")
-endif()
-if(ZEL2C)
-  run_step("zel2c without the plan file" "${ZEL2C}" "${SOURCE_DIR}/kernels.c" "${WORK_DIR}/keep/generated.zel"
-    "${WORK_DIR}/kernels_d_parsed.c")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${output}" "${WORK_DIR}/kernels_d_parsed.c"
-    RESULT_VARIABLE differ)
-  if(NOT differ EQUAL 0)
-    message(FATAL_ERROR "zel2c wrote other bytes without the plan file than with it")
-  endif()
 endif()
 
 file(READ "${output}" text)

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include <zel/tree/node.h>
-#include <zel/tree/number_text.h>
+#include <zel/support/number_text.h>
 #include <zel/object/object.h>
 
 namespace {

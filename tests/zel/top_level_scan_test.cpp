@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include <zel/module/module_files.h>
+#include <zel/support/descriptor_io.h>
 #include <zel/support/thread_team.h>
 #include <zel/tree/top_level_scan.h>
 

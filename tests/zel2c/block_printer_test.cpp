@@ -163,6 +163,23 @@ INSTANTIATE_TEST_SUITE_P(
         // An intrinsic's block: only the update, the value is the C text's.
         Case{"Intrinsic", block("", {call("ad_adj_axpy_n", {C("2"), D("s"), P("ad_p0"), D("t"), P("ad_p1"), D("u")})}),
              "{\n    ad_adj_axpy_n(2, d_s, (double)ad_p0, (const double *)d_t, (double)ad_p1, (const double *)d_u);\n}"},
+        // c2zel copies a passive leaf as the user wrote it: one that does not
+        // stand alone is parenthesised in every place, one that does is not.
+        Case{"PassiveLeavesInEveryPlace",
+             block("", {call("ad_adj_axpy_n", {C("3"), D("s"), P("c[i]"), D("t"), P("(n / 2)"), D("t"), P("-k"),
+                                               D("t")}),
+                        call("ad_adj_axpy_2", {D("y"), P("n - 1"), D("x"), P("3"), D("y")}),
+                        assign({"[ DERIV_T [+ NAME_A = adj +] [ VAR_T [+ NAME_A = w +] ] [ LIST_T " + P("k + 1") +
+                                    " ] ]",
+                                op("MUL_T", P("(double) k"), op("MINUS_T", P("-k")))}),
+                        assign({V("w"), P("s.v")})}),
+             "{\n"
+             "    ad_adj_axpy_n(3, d_s, (double)(c[i]), (const double *)d_t, (double)(n / 2), (const double *)d_t, "
+             "(double)(-k), (const double *)d_t);\n"
+             "    ad_adj_axpy_2(d_y, (n - 1), d_x, 3, d_y);\n"
+             "    d_w[(k + 1)] = ((double) k) * -(-k);\n"
+             "    w = (s.v);\n"
+             "}"},
         Case{"InlineSum",
              block("!!loc_0,!!i_0,",
                    {assign({L("loc_0"), op("ADD_T", V("y"), C("2.0"))}),
@@ -256,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expression{"ParenthesisedPassive", op("DIV_T", P("(n / 2)"), V("x")), "(n / 2) / x"},
         Expression{"LoosePassive", op("DIV_T", P("n / 2"), V("x")), "(n / 2) / x"},
         Expression{"NotOneParenthesis", op("MUL_T", P("(n) + (m)"), V("x")), "((n) + (m)) * x"},
-        Expression{"PassiveCall", op("MUL_T", P("g(n, \")\")"), V("x")), "g(n, \")\") * x"},
+        Expression{"PassiveCall", op("MUL_T", P("g(n, \")\")"), V("x")), "(g(n, \")\")) * x"},
         Expression{"ArrayElement", op("SUB_T", V("x"), V("a[i + 1]")), "x - a[i + 1]"},
         Expression{"LooseValue", op("MUL_T", V("q"), V("x")), "(*q) * x"},
         Expression{"LonePassive", P("n - 1"), "(n - 1)"}),

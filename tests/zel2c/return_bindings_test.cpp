@@ -13,8 +13,7 @@ using zel2ctest::treeOf;
 
 // The return bindings the generator writes for c2zel's statements, with
 // the items given in place of the defaults.
-std::string bindingsText(const std::string& chain = "[+ AD_C_FUNCTIONS = f g%2B +] [+ AD_C_PARSER_ARGS = -I%20a -DN=3 +] "
-                                                    "[+ AD_C_SOURCE_HASH = 0123456789abcdef +]",
+std::string bindingsText(const std::string& chain = "[+ AD_C_PLAN_KEY = 0123456789abcdef +]",
                          const std::string& gradMax = "[+ AD_CONST_ad_GRAD_MAX = typename=0type default=3 +]",
                          const std::string& more = "") {
   return "[ BIND_T [+ GRAD_MAX = 3 +] " + chain +
@@ -38,9 +37,7 @@ std::string refusal(const std::string& text) {
 
 TEST(ReturnBindings, ReadsWhatTheChainAndTheGeneratorPassOn) {
   zel2c::ReturnBindings b = zel2c::readReturnBindings(*treeOf(bindingsText()));
-  EXPECT_EQ(b.functions, (std::vector<std::string>{"f", "g+"}));
-  EXPECT_EQ(b.parserArgs, (std::vector<std::string>{"-I a", "-DN=3"}));
-  EXPECT_EQ(b.sourceHash, "0123456789abcdef");
+  EXPECT_EQ(b.planKey, "0123456789abcdef");
   EXPECT_EQ(b.gradMax, "3");
   EXPECT_EQ(b.header, "ad_adj");
   // Only the local scalar types: the global ones are not temporaries.
@@ -49,31 +46,29 @@ TEST(ReturnBindings, ReadsWhatTheChainAndTheGeneratorPassOn) {
   EXPECT_EQ(b.derivativeObjects, (std::set<std::string>{"adj"}));
 }
 
-TEST(ReturnBindings, EmptyListsAndNoHeaderBinding) {
-  std::string text = bindingsText("[+ AD_C_FUNCTIONS =  +] [+ AD_C_SOURCE_HASH = 00 +]");
+TEST(ReturnBindings, NoHeaderBinding) {
+  std::string text = bindingsText();
   text.replace(text.find("[+ AD_HEADER = ad_adj +]"), 24, "");
   zel2c::ReturnBindings b = zel2c::readReturnBindings(*treeOf(text));
-  EXPECT_TRUE(b.functions.empty());
-  EXPECT_TRUE(b.parserArgs.empty());
   EXPECT_EQ(b.header, "ad_adj");
 }
 
 TEST(ReturnBindings, RefusesWhatItCannotUse) {
-  EXPECT_EQ(refusal(bindingsText("[+ AD_C_FUNCTIONS = f +]")),
-            "no AD_C_SOURCE_HASH binding (the hash of the source c2zel read): GENERATED must be the generator's "
+  EXPECT_EQ(refusal(bindingsText("[+ GRAD_INLINE = yes +]")),
+            "no AD_C_PLAN_KEY binding (the key of c2zel's plan): GENERATED must be the generator's "
             "output for the statements c2zel wrote");
-  EXPECT_EQ(refusal(bindingsText("[+ AD_C_SOURCE_HASH = 00 +]", "")),
+  EXPECT_EQ(refusal(bindingsText("[+ AD_C_PLAN_KEY = 00 +]", "")),
             "no AD_CONST_ad_GRAD_MAX binding (the length of a gradient): GENERATED must be the generator's output "
             "for the statements c2zel wrote");
   for (const char* value : {"typename=0type", "typename=0type default=0", "typename=0type default=-2",
                             "typename=0type default=3x", "typename=0type default=1234567890"})
-    EXPECT_EQ(refusal(bindingsText("[+ AD_C_SOURCE_HASH = 00 +]", std::string("[+ AD_CONST_ad_GRAD_MAX = ") + value + " +]")),
+    EXPECT_EQ(refusal(bindingsText("[+ AD_C_PLAN_KEY = 00 +]", std::string("[+ AD_CONST_ad_GRAD_MAX = ") + value + " +]")),
               std::string("AD_CONST_ad_GRAD_MAX = '") + value +
                   "' gives ad_GRAD_MAX no positive integer default (the binding GRAD_MAX)");
-  EXPECT_EQ(refusal(bindingsText("[+ AD_C_SOURCE_HASH = 00 +]", "[+ AD_CONST_ad_GRAD_MAX = typename=0type default=1 +]",
+  EXPECT_EQ(refusal(bindingsText("[+ AD_C_PLAN_KEY = 00 +]", "[+ AD_CONST_ad_GRAD_MAX = typename=0type default=1 +]",
                                  "[+ AD_TYPE_cplx = scope=local  type=complex  shape=scalar +]")),
             "AD_TYPE_cplx declares the type 'complex', which zel2c cannot give a C type (float or integer)");
-  EXPECT_EQ(refusal(bindingsText("[+ AD_C_SOURCE_HASH = 00 +]", "[+ AD_CONST_ad_GRAD_MAX = typename=0type default=1 +]",
+  EXPECT_EQ(refusal(bindingsText("[+ AD_C_PLAN_KEY = 00 +]", "[+ AD_CONST_ad_GRAD_MAX = typename=0type default=1 +]",
                                  "[+ AD_HEADER = ad\"adj +]")),
             "AD_HEADER = 'ad\"adj' is not a plain header name");
 }

@@ -17,8 +17,8 @@
 #include <zel/support/fatal.h>
 #include <zel/support/message_form.h>
 #include <zel/support/messages.h>
-#include <zel/module/module_files.h>
-#include <zel/tree/number_text.h>
+#include <zel/support/descriptor_io.h>
+#include <zel/support/number_text.h>
 #include <zel/module/output_guard.h>
 #include <zel/tree/text_reader.h>
 #include <zel/support/thread_team.h>

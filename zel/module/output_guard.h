@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include <zel/module/module_files.h>
+#include <zel/support/descriptor_io.h>
 
 namespace zel {
 

@@ -12,7 +12,7 @@
 
 #include <zel/support/check.h>
 #include <zel/support/fatal.h>
-#include <zel/tree/number_text.h>
+#include <zel/support/number_text.h>
 #include <zel/module/module.h>
 
 ZELString& Module::getNextLocalCount() { return *new ZELString(localCount_++); }

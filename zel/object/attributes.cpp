@@ -1,7 +1,7 @@
 // Attribute records and the per-node attribute list; see attributes.h.
 #include <zel/object/attributes.h>
 
-#include <zel/tree/number_text.h>
+#include <zel/support/number_text.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -10,7 +10,7 @@
 
 #include <zel/support/arena.h>
 
-#include <zel/tree/number_text.h>
+#include <zel/support/number_text.h>
 
 class Object {
  public:

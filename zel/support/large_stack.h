@@ -13,7 +13,10 @@
 
 #include <cstddef>
 
-#include <zel/tree/text_reader.h>
+// Trees nested deeper than this are refused by the readers: every later walk
+// recurses into children, and this bound keeps those walks far inside the
+// work stack, which is sized for it.
+constexpr int MAX_TREE_DEPTH = 100000;
 
 // Stack per level of nesting, for the deepest walk. Measured on trees 20,000
 // and 80,000 levels deep (chains of MINUS_T, MUL_T, DIV_T, ADD_T, passive

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstring>
 
-#include <zel/module/module_files.h>
+#include <zel/support/descriptor_io.h>
 
 namespace zel {
 

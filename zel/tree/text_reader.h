@@ -13,10 +13,6 @@
 
 #include <zel/tree/node.h>
 
-// Trees nested deeper than this are refused: every later walk recurses into
-// children, and this bound keeps those walks far inside the stack.
-constexpr int MAX_TREE_DEPTH = 100000;
-
 // Room for an attribute's text with its terminator in the text form as the
 // generator reads its input: name, " = ", value and the closing " +]".
 constexpr size_t DEFAULT_ATTRIBUTE_BYTES = 2000;

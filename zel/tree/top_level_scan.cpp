@@ -10,7 +10,7 @@
 
 #include <zel/support/fatal.h>
 #include <zel/support/messages.h>
-#include <zel/module/module_files.h>
+#include <zel/support/descriptor_io.h>
 #include <zel/tree/node_types.h>
 #include <zel/support/thread_team.h>
 

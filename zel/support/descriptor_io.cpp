@@ -1,9 +1,9 @@
-// The files of a module; see module_files.h.
+// Files read and written through their descriptors; see descriptor_io.h.
 //
 // The input's memory is mapped directly, aligned to and asked for in large
 // pages where the system offers them: reading 50 MB into small fresh pages
 // costs more in page faults than the copy itself.
-#include <zel/module/module_files.h>
+#include <zel/support/descriptor_io.h>
 
 #include <zel/support/fatal.h>
 

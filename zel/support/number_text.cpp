@@ -6,7 +6,7 @@
 // sscanf keep their exact semantics, quirks included. The constant test takes
 // a fast path for plain decimal numbers, where sscanf and strtod are known to
 // read the same characters and the same value.
-#include <zel/tree/number_text.h>
+#include <zel/support/number_text.h>
 
 #include <charconv>
 #include <clocale>

@@ -1,4 +1,4 @@
-// The module's files: a whole input read in pieces in any order, or in
+// Files through their descriptors: a whole input read in pieces in any order, or in
 // order, from a file that keeps its length, shrinks or grows while it is
 // read, or from a pipe; and the output cut to what was written.
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include <zel/module/module_files.h>
+#include <zel/support/descriptor_io.h>
 #include "process_helpers.h"
 
 namespace {

@@ -1,4 +1,6 @@
-// The files of a module, read and written through their descriptors.
+// Files read and written through their descriptors: the module reads its
+// input and writes its output with these, and a message finds its line in
+// the input text they hold.
 //
 // InputText holds a whole input in memory: a regular file is read in a few
 // pieces side by side, straight into memory that is not cleared first, since

@@ -1,0 +1,271 @@
+// The C-text questions of c_text.h. The four token functions at the top are
+// the only code that knows how an identifier, a number, a literal or a
+// comment is spelt; every question below walks the text with them, so a
+// quote inside a comment or a "//" inside a string is read the same way by
+// all of them.
+#include "cfront/c_text.h"
+
+namespace cfront {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isIdentifierStart(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isIdentifierChar(char c) { return isIdentifierStart(c) || isDigit(c); }
+bool isExponentLetter(char c) { return c == 'e' || c == 'E' || c == 'p' || c == 'P'; }
+
+std::size_t blanksEnd(std::string_view text, std::size_t at) {
+  while (at < text.size() && isBlank(text[at])) ++at;
+  return at;
+}
+
+// Past the bracket that closes the one at `at` (literals inside skipped), or
+// npos when it does not close or closes with the wrong kind.
+std::size_t balancedEnd(std::string_view text, std::size_t at) {
+  std::string closers;  // the brackets still open, as the ones that close them
+  for (std::size_t i = at; i < text.size();) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      i = quotedEnd(text, i);
+      if (i == std::string_view::npos) return i;
+      continue;
+    }
+    ++i;
+    if (c == '(') closers += ')';
+    if (c == '[') closers += ']';
+    if (c == '{') closers += '}';
+    if (c == ')' || c == ']' || c == '}') {
+      if (closers.empty() || closers.back() != c) return std::string_view::npos;
+      closers.pop_back();
+      if (closers.empty()) return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// primary = identifier | pp-number | string | character | "(" balanced ")"
+std::size_t primaryEnd(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return std::string_view::npos;
+  const char c = text[at];
+  if (isIdentifierStart(c)) return identifierEnd(text, at);
+  const std::size_t number = numberEnd(text, at);
+  if (number != at) return number;
+  if (c == '"' || c == '\'') return quotedEnd(text, at);
+  if (c == '(') return balancedEnd(text, at);
+  return std::string_view::npos;
+}
+
+// postfix = primary ("[" balanced "]" | "(" balanced ")" | ("." | "->") identifier)*
+std::size_t postfixEnd(std::string_view text, std::size_t at) {
+  std::size_t i = primaryEnd(text, at);
+  while (i != std::string_view::npos) {
+    const std::size_t next = blanksEnd(text, i);
+    const char c = next < text.size() ? text[next] : '\0';
+    std::size_t member = std::string_view::npos;
+    if (c == '[' || c == '(') {
+      i = balancedEnd(text, next);
+      continue;
+    }
+    if (c == '.' && !(next + 1 < text.size() && isDigit(text[next + 1]))) member = next + 1;
+    if (c == '-' && next + 1 < text.size() && text[next + 1] == '>') member = next + 2;
+    if (member == std::string_view::npos) return i;
+    member = blanksEnd(text, member);
+    i = identifierEnd(text, member);
+    if (i == member) return std::string_view::npos;
+  }
+  return i;
+}
+
+bool isPostfix(std::string_view text) {
+  const std::size_t end = postfixEnd(text, blanksEnd(text, 0));
+  return end != std::string_view::npos && blanksEnd(text, end) == text.size();
+}
+
+}  // namespace
+
+std::size_t identifierEnd(std::string_view text, std::size_t at) {
+  if (at >= text.size() || !isIdentifierStart(text[at])) return at;
+  while (at < text.size() && isIdentifierChar(text[at])) ++at;
+  return at;
+}
+
+std::size_t numberEnd(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return at;
+  const bool starts = isDigit(text[at]) || (text[at] == '.' && at + 1 < text.size() && isDigit(text[at + 1]));
+  if (!starts) return at;
+  std::size_t i = at + 1;
+  while (i < text.size()) {
+    const char c = text[i];
+    const bool sign = (c == '+' || c == '-') && isExponentLetter(text[i - 1]);
+    if (!sign && !isIdentifierChar(c) && c != '.') break;
+    ++i;
+  }
+  return i;
+}
+
+std::size_t quotedEnd(std::string_view text, std::size_t at) {
+  const char quote = text[at];
+  for (std::size_t i = at + 1; i < text.size(); i += text[i] == '\\' ? 2 : 1) {
+    if (text[i] == quote) return i + 1;
+    if (text[i] == '\n') break;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t commentEnd(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size() || text[at] != '/') return at;
+  if (text[at + 1] == '/') {
+    const std::size_t newline = text.find('\n', at + 2);
+    return newline == std::string_view::npos ? text.size() : newline;
+  }
+  if (text[at + 1] == '*') {
+    const std::size_t close = text.find("*/", at + 2);
+    return close == std::string_view::npos ? text.size() : close + 2;
+  }
+  return at;
+}
+
+std::string oneLine(std::string_view source, std::size_t begin, std::size_t end) {
+  const std::string_view s = source.substr(0, end);
+  std::string out;
+  out.reserve(s.size() > begin ? s.size() - begin : 0);
+  bool pendingBlank = false;
+  std::size_t i = begin;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '\\' && i + 1 < s.size() && s[i + 1] == '\n') {
+      i += 2;
+      continue;
+    }
+    const std::size_t past = isBlank(c) ? i + 1 : commentEnd(s, i);
+    if (past != i) {
+      pendingBlank = true;
+      i = past;
+      continue;
+    }
+    if (pendingBlank && !out.empty()) out += ' ';
+    pendingBlank = false;
+    std::size_t token = i + 1;
+    if (c == '"' || c == '\'') {
+      token = quotedEnd(s, i);
+      if (token == std::string_view::npos) token = s.size();  // not C: copied as it is
+    }
+    out.append(s, i, token - i);
+    i = token;
+  }
+  return out;
+}
+
+std::size_t pastSemicolon(std::string_view s, std::size_t from) {
+  std::size_t i = from;
+  while (i < s.size()) {
+    const std::size_t past = isBlank(s[i]) ? i + 1 : commentEnd(s, i);
+    if (past == i) return s[i] == ';' ? i + 1 : std::string_view::npos;
+    i = past;
+  }
+  return std::string_view::npos;
+}
+
+void lineColumn(std::string_view s, std::size_t offset, unsigned& line, unsigned& column) {
+  line = 1;
+  column = 1;
+  if (offset > s.size()) offset = s.size();
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (s[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+}
+
+std::unordered_set<std::string> identifiersOf(std::string_view s) {
+  std::unordered_set<std::string> words;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t end = i == 0 || !isIdentifierChar(s[i - 1]) ? identifierEnd(s, i) : i;
+    if (end > i) words.emplace(s.substr(i, end - i));
+    i = end > i ? end : i + 1;
+  }
+  return words;
+}
+
+std::size_t lineStart(std::string_view s, std::size_t offset) {
+  if (offset > s.size()) offset = s.size();
+  while (offset > 0 && s[offset - 1] != '\n') --offset;
+  return offset;
+}
+
+std::size_t logicalLineEnd(std::string_view s, std::size_t offset) {
+  for (std::size_t i = offset; i < s.size(); ++i)
+    if (s[i] == '\n' && !(i > 0 && s[i - 1] == '\\')) return i + 1;
+  return s.size();
+}
+
+bool isIdentifier(std::string_view text) { return !text.empty() && identifierEnd(text, 0) == text.size(); }
+
+bool isNumber(std::string_view text) { return !text.empty() && numberEnd(text, 0) == text.size(); }
+
+Binding bindingOf(std::string_view text) {
+  if (isPostfix(text)) return POSTFIX;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+') && isPostfix(text.substr(1))) return UNARY;
+  return LOOSE;
+}
+
+bool standsAlone(std::string_view text) {
+  if (isIdentifier(text) || isNumber(text)) return true;
+  return !text.empty() && text[0] == '(' && balancedEnd(text, 0) == text.size();
+}
+
+// double-literal = "-"? (digits "." digits? | "." digits | digits) exponent?
+// with a period or an exponent, and nothing after.
+bool isDoubleLiteral(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  bool period = i < text.size() && text[i] == '.';
+  if (period) {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  bool exponent = i < text.size() && (text[i] == 'e' || text[i] == 'E');
+  if (exponent) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponentDigits = 0;
+    while (i < text.size() && isDigit(text[i])) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  return (period || exponent) && i == text.size();
+}
+
+bool isCopyableExpression(std::string_view text) {
+  std::string closers;  // the brackets still open, as the ones that close them
+  bool blank = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t end = quotedEnd(text, i);
+      if (end == std::string_view::npos) return false;
+      i = end - 1;
+      blank = false;
+      continue;
+    }
+    if (c == ';' || c == '{' || c == '}' || c == '#' || c == '\n' || c == '\r') return false;
+    if (commentEnd(text, i) != i) return false;
+    if (c == '(') closers += ')';
+    if (c == '[') closers += ']';
+    if (c == ')' || c == ']') {
+      if (closers.empty() || closers.back() != c) return false;
+      closers.pop_back();
+    }
+    if (!isBlank(c)) blank = false;
+  }
+  return closers.empty() && !blank;
+}
+
+}  // namespace cfront

@@ -1,0 +1,105 @@
+// Every question the C chain asks about C text, answered by one scanner.
+//
+// The front end copies the user's C into statements and edits: it needs a
+// range as one line, where a statement ends, the line and column of an
+// offset, the words of a file, and where an identifier or a number that
+// Clang points at ends. The block printer copies C texts (names, passive
+// leaves) beside operators: it needs how tightly a text binds, whether a
+// literal is a double and whether a text is one expression at all. All of
+// them read identifiers, numbers, string and character literals and
+// comments with the same few functions below, so C is lexed in one place.
+// Nothing here knows libclang: both c2zel's front end and zel2c link it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace cfront {
+
+// The tokens the other questions are built on. Each takes the offset where
+// the token would start and returns the offset just past it.
+
+// Past the identifier at `at`, or `at` when none starts there.
+std::size_t identifierEnd(std::string_view text, std::size_t at);
+
+// Past the preprocessing number at `at` (a digit, or '.' and a digit, then
+// digits, letters, '_', '.' and a sign right after an exponent letter:
+// 1e+5, 0x1p-3, 2.0f), or `at` when none starts there.
+std::size_t numberEnd(std::string_view text, std::size_t at);
+
+// Past the string or character literal whose quote is at `at` (escapes and
+// backslash-newlines included), or npos when it is not closed on its line.
+std::size_t quotedEnd(std::string_view text, std::size_t at);
+
+// Past the comment ("//" to the end of the line, or "/* */") at `at`, or
+// `at` when none starts there; an unclosed "/*" runs to the end.
+std::size_t commentEnd(std::string_view text, std::size_t at);
+
+// Questions about the source of a file.
+
+// The text of [begin, end) as one line: comments dropped, runs of white
+// space and backslash-newlines collapsed to one blank, string and character
+// literals kept as written; end is clamped.
+std::string oneLine(std::string_view source, std::size_t begin, std::size_t end);
+
+// The offset just past the ';' that ends a statement whose last expression
+// ends at from (only blanks and comments may stand between), or npos.
+std::size_t pastSemicolon(std::string_view source, std::size_t from);
+
+// 1-based line and byte column of an offset.
+void lineColumn(std::string_view source, std::size_t offset, unsigned& line, unsigned& column);
+
+// Every word of the file that looks like a C identifier (comments and
+// literals included: a name that is only mentioned there still counts).
+std::unordered_set<std::string> identifiersOf(std::string_view source);
+
+// Start of the line that holds offset; end of the logical line there (its
+// '\n' included, backslash continuations followed).
+std::size_t lineStart(std::string_view source, std::size_t offset);
+std::size_t logicalLineEnd(std::string_view source, std::size_t offset);
+
+// Questions about one piece of C text.
+
+// Whether text is one C identifier.
+bool isIdentifier(std::string_view text);
+
+// Whether text is one preprocessing number: "2", "0x1Fu", "1.5e-3".
+bool isNumber(std::string_view text);
+
+// How tightly C text binds, as the printer compares it with what an operator
+// needs of its operand: higher binds tighter.
+enum Binding : int {
+  LOOSE = 0,           // anything else: parenthesised wherever it is put
+  ASSIGNMENT_RHS = 2,  // what may stand right of '=' or as an argument
+  ADDITIVE = 12,       // a + b, a - b
+  MULTIPLICATIVE = 13, // a * b, a / b
+  UNARY = 15,          // -a, +a, (double)a
+  POSTFIX = 16,        // a, 1.5, a[i], f(x), (a + b)
+};
+
+// POSTFIX for a whole primary or postfix expression (an identifier, a
+// number, a string or character literal or a parenthesised expression, then
+// any subscripts, calls and member selections); UNARY for '-' or '+' before
+// one; LOOSE for anything else, the empty text included.
+Binding bindingOf(std::string_view text);
+
+// Whether text reads as one operand wherever it is put, a cast or a
+// subscript around it included: a lone identifier or number, or one
+// parenthesised expression; not "a[i]", "-x", "(a) + (b)" or "'c'".
+bool standsAlone(std::string_view text);
+
+// Whether text is a decimal floating constant of type double, optionally
+// negated: "2.0", "-1.000000000000000e+00", ".5", "1e3"; not "2", "2.0f",
+// "2.0L" or "x".
+bool isDoubleLiteral(std::string_view text);
+
+// Whether text can be copied into C as one expression without changing what
+// surrounds it: not empty, brackets balanced, string and character literals
+// closed on their line, and outside them no ';', '{', '}', '#', comment or
+// line break. A leaf of a block is written by c2zel from the user's C; this
+// keeps a damaged or hand-made GENERATED from breaking the code around it.
+bool isCopyableExpression(std::string_view text);
+
+}  // namespace cfront

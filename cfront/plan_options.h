@@ -1,0 +1,19 @@
+// The options a plan is made with: which functions to differentiate and
+// what the C parser is told. makePlan reads them; a plan file records
+// them, so that its key names the source and the options together.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cfront {
+
+struct Options {
+  // --function NAME...; empty: every function defined in SOURCE itself.
+  // Those and every function of SOURCE they call are differentiated.
+  std::vector<std::string> functions;
+  // Arguments for the C parser, in order: "-Idir", "-DNAME=VALUE".
+  std::vector<std::string> parserArgs;
+};
+
+}  // namespace cfront

@@ -1,4 +1,0 @@
-double f(double x)
-{
-    return x +;
-}
