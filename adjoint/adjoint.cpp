@@ -42,18 +42,9 @@ ZEL* Adjoint::allocAdjoint(double value) {
   return var;
 }
 
-// ad_adj_axpy_copy (-2), ad_adj_axpy_n (-1) or ad_adj_axpy_K (K terms).
-ZEL* Adjoint::getAssembleFuncName(int arity) {
+ZEL* Adjoint::getAssembleFuncName(ad_adj::Routine routine) {
   ZEL* name = new ZEL(NAME_T);
-  name->addAttr(NAME_A, "ad_adj_axpy");
-  char suffix[100];
-  if (arity == -2)
-    std::snprintf(suffix, sizeof suffix, "_copy");
-  else if (arity == -1)
-    std::snprintf(suffix, sizeof suffix, "_n");
-  else
-    std::snprintf(suffix, sizeof suffix, "_%d", arity);
-  name->appendAttr(NAME_A, suffix, '\0');
+  name->addAttr(NAME_A, ad_adj::RoutineName(routine).c_str());
   return name;
 }
 

@@ -18,6 +18,7 @@
 #include "generator_options.h"
 #include "statement_source.h"
 #include "statement_state.h"
+#include "runtime/routine_contract.h"
 #include <zel/module/module.h>
 #include <zel/walker/tree_parser.h>
 
@@ -85,7 +86,8 @@ class Adjoint : public Module, public STreeParser {
   void rename(ZEL* node);
 
   ZEL* allocAdjoint(double value);
-  ZEL* getAssembleFuncName(int arity);
+  // NAME_T{NAME_A=the routine's name}, for a call of the routine.
+  ZEL* getAssembleFuncName(ad_adj::Routine routine);
 
   // The working state of the statement being reversed; the rules keep
   // everything that belongs to one statement there.

@@ -65,7 +65,7 @@ ZEL* Adjoint::copyForm(ZEL* stmt) {
   ZEL* r = deep(stmt->d()->r());
   SweepResults& w = work().sweep;
   w.assembleArgs = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(l), derivativeOf(r), nullptr));
-  ZEL* name = getAssembleFuncName(-2);
+  ZEL* name = getAssembleFuncName(ad_adj::COPY);
   ZEL* call = newCallNode(name, w.assembleArgs);
   delete name;
   call->addAttr(NO_SIDE_EFFECT_A, 1);
@@ -181,7 +181,8 @@ ZEL* Adjoint::intrinsicForm(ZEL* stmt) {
 }
 
 // Call form: ad_adj_axpy_K(D(y), terms...) for K terms up to maxArity, else
-// ad_adj_axpy_n(K, D(y), terms...). Inline form: a loop over the components.
+// ad_adj_axpy_n(K, D(y), terms...), as runtime/routine_contract.h lays them
+// out. Inline form: a loop over the components.
 ZEL* Adjoint::assembleStatement(ZEL* y) {
   const SweepResults& w = work().sweep;
   if (options.inlineGrad) {
@@ -191,10 +192,10 @@ ZEL* Adjoint::assembleStatement(ZEL* y) {
     ZEL* body = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(ASSGN_T), dy, terms, nullptr));
     return inlineLoop(body);
   }
-  bool counted = w.numTerms > options.maxArity;
-  ZEL* name = getAssembleFuncName(counted ? -1 : w.numTerms);
+  const ad_adj::Routine routine = ad_adj::routineFor(w.numTerms, options.maxArity);
+  ZEL* name = getAssembleFuncName(routine);
   ZEL* list = static_cast<ZEL*>(PCCTS_AST::make(new ZEL(LIST_T), derivativeOf(y), w.assembleArgs, nullptr));
-  if (counted) list->insertFirstChild(getConst(w.numTerms));
+  if (routine.form == ad_adj::Form::Counted) list->insertFirstChild(getConst(w.numTerms));
   ZEL* call = newCallNode(name, list);
   delete name;
   call->addAttr(NO_SIDE_EFFECT_A, 1);

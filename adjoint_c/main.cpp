@@ -6,14 +6,16 @@
 // The intermediate files live in a work folder (work_folder.h); the stages
 // are found by stage_paths.h and run without a shell (run_stage.h). The
 // first stage that fails ends the run with its status, and no OUTPUT.c is
-// left behind (output_file.h).
+// left behind (install_output.h): one from an earlier run is removed, if it
+// is a regular file.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <zel/support/whole_file.h>
 #include "cfront/chain_failure.h"
+#include "install_output.h"
 #include "options.h"
-#include "output_file.h"
 #include "run_stage.h"
 #include "stage_paths.h"
 #include "work_folder.h"
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
     std::puts("adjoint-c " ADJOINT_VERSION);
     return finishWriting();
   }
-  if (sameFile(options.source, options.output))
+  if (zel::sameFile(options.source, options.output))
     return failed(cfront::ChainFailure("OUTPUT " + options.output + " is the source file itself"));
 
   holdEndingSignals();
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
   {
     WorkFolder work(options.keepDir);
     if (work.ok()) status = runChain(options, stages, work);
-    if (status != 0 || receivedSignal() != 0) removeOutput(options.output);
+    if (status != 0 || receivedSignal() != 0) zel::removeStaleOutput(options.output);
     work.remove();
   }
   if (receivedSignal() != 0) endBySignal(receivedSignal());

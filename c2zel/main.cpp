@@ -7,8 +7,6 @@
 // which zel2c needs to put the generator's blocks into SOURCE. On any error
 // it writes no STATEMENTS.zel: the messages go to standard error and the
 // exit status is 1.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +14,7 @@
 #include <string>
 
 #include <zel/support/large_stack.h>
+#include <zel/support/whole_file.h>
 #include "cfront/chain_bindings.h"
 #include "cfront/chain_failure.h"
 #include "cfront/make_plan.h"
@@ -49,7 +48,7 @@ void makeFiles(Run& run) {
     throw cfront::ChainFailure(problem);
   const std::string bindings = c2zel::bindingsLine(run.options, cfront::planKeyHash(key));
   if (!c2zel::writeStatements(run.options.output, bindings, plan.statements, problem)) {
-    if (!run.options.planFile.empty()) std::remove(run.options.planFile.c_str());
+    if (!run.options.planFile.empty()) zel::removeStaleOutput(run.options.planFile);
     throw cfront::ChainFailure(problem);
   }
 }
@@ -65,17 +64,12 @@ void* work(void* data) {
   return nullptr;
 }
 
-// Two names of one file: the same path, or one file reached by both.
-bool sameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat first {}, second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
-}
-
 // Throws when a file written is another file of the run, which would be
-// lost (SOURCE overwritten, or the plan replaced by the statements).
+// lost (SOURCE overwritten, or the plan replaced by the statements). Two
+// names are one file when they are the same path (a file the run is yet to
+// make) or reach one existing file.
 void checkFilesApart(const c2zel::Options& o) {
+  auto sameFile = [](const std::string& a, const std::string& b) { return a == b || zel::sameFile(a, b); };
   if (sameFile(o.output, o.source))
     throw cfront::ChainFailure("the output " + o.output + " is the input " + o.source + " itself");
   if (o.planFile.empty()) return;

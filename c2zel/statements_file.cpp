@@ -1,9 +1,9 @@
-// Writing STATEMENTS.zel through a temporary file (statements_file.h).
+// Writing STATEMENTS.zel whole or not at all (statements_file.h).
 #include "statements_file.h"
 
 #include <cstdio>
 
-#include "cfront/whole_file.h"
+#include <zel/support/whole_file.h>
 
 namespace c2zel {
 
@@ -17,7 +17,7 @@ bool writeLine(std::FILE* f, const std::string& text) {
 
 bool writeStatements(const std::string& path, const std::string& bindings, const std::vector<std::string>& statements,
                      std::string& problem) {
-  return cfront::writeWholeFile(
+  return zel::writeWholeFile(
       path,
       [&](std::FILE* f) {
         bool ok = writeLine(f, bindings);

@@ -1,6 +1,5 @@
-// Writing STATEMENTS.zel whole or not at all: the text goes to a temporary
-// file beside the output, which is renamed over it only once every byte is
-// written, so a failed run never leaves a file that looks complete.
+// Writing STATEMENTS.zel whole or not at all (zel/support/whole_file.h), so
+// a failed run never leaves a file that looks complete.
 #pragma once
 
 #include <string>

@@ -13,9 +13,6 @@ namespace cfront {
 
 constexpr const char* PLAN_KEY_BINDING = "AD_C_PLAN_KEY";
 
-// The largest K of ad_adj_axpy_K that runtime/ad_adj.h defines.
-constexpr int MAX_ARITY = 32;
-
 // 16 lower-case hex digits: the 64-bit FNV-1a hash of the bytes.
 std::string sourceHash(const std::string& bytes);
 

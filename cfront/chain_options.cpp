@@ -2,7 +2,7 @@
 // those of adjoint-c, the values' checks and messages those of c2zel.
 #include "cfront/chain_options.h"
 
-#include "cfront/chain_bindings.h"
+#include "runtime/routine_contract.h"
 
 namespace cfront {
 namespace {
@@ -15,7 +15,7 @@ constexpr long ANY_TEXT_LOW = 1, ANY_TEXT_HIGH = 0;
 constexpr long MAX_GRAD_MAX = 1000000;
 
 std::vector<ChainOption> makeTable() {
-  const std::string arity = std::to_string(MAX_ARITY);
+  const std::string arity = std::to_string(ad_adj::LARGEST_ARITY);
   return {
       {"--function", "NAME", true, OptionTarget::Function, "", "", "", "a function name", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "differentiate NAME (and what it calls); may be repeated"},
@@ -25,7 +25,8 @@ std::vector<ChainOption> makeTable() {
       {"--inline", "", false, OptionTarget::Binding, "GRAD_INLINE", "yes", "", "", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "update the derivatives by inline loops, not library calls"},
       {"--max-arity", "M", false, OptionTarget::Binding, "GRAD_MAX_ARITY", "", "",
-       "a whole number from 0 to " + arity + " (the largest arity of the run-time library)", 0, MAX_ARITY,
+       "a whole number from 0 to " + arity + " (the largest arity of the run-time library)", 0,
+       ad_adj::LARGEST_ARITY,
        "call ad_adj_axpy_K for sums of K <= M terms (M <= " + arity +
            "),\nad_adj_axpy_n for longer ones (default: always ad_adj_axpy_n)"},
       {"--no-optimize", "", false, OptionTarget::Binding, "GRAD_NO_OPTIMIZE", "1", "", "", ANY_TEXT_LOW,

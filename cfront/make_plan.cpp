@@ -9,12 +9,11 @@
 
 #include <clang-c/Index.h>
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
+#include <zel/support/whole_file.h>
 #include "cfront/body_walker.h"
 #include "cfront/c_text.h"
 #include "cfront/chain_failure.h"
@@ -24,16 +23,6 @@
 
 namespace cfront {
 namespace {
-
-bool readFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = ss.str();
-  return true;
-}
 
 // Owns the index and the translation unit.
 struct Parsed {
@@ -120,7 +109,8 @@ void report(const std::string& path, const std::string& source, const ChainFailu
 bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan, std::ostream& errors) {
   plan = Plan();
   plan.sourcePath = sourcePath;
-  if (!readFile(sourcePath, plan.source)) {
+  std::string problem;
+  if (!zel::readWholeFile(sourcePath, plan.source, problem)) {
     errors << sourcePath << ": error: cannot read the file\n";
     return false;
   }

@@ -5,18 +5,10 @@
 // rather than turned into a wrong plan.
 #include "cfront/plan_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include <zel/support/whole_file.h>
 #include "cfront/chain_bindings.h"
-#include "cfront/whole_file.h"
 
 namespace cfront {
 namespace {
@@ -226,24 +218,6 @@ void decodeBody(Decoder& d, Plan& plan, PlanKey& key) {
   plan.statements.resize(blocks);
 }
 
-// The whole file in one piece of the right size.
-bool readBytes(const std::string& path, std::string& bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (ok) bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = read(fd, &bytes[done], bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  return ok;
-}
-
 }  // namespace
 
 std::string planKeyHash(const PlanKey& key) {
@@ -293,14 +267,12 @@ bool decodePlan(const std::string& bytes, Plan& plan, PlanKey& key, std::string&
 }
 
 bool writePlanFile(const std::string& path, const Plan& plan, const PlanKey& key, std::string& problem) {
-  const std::string bytes = encodePlan(plan, key);
-  return writeWholeFile(
-      path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); }, problem);
+  return zel::writeWholeFile(path, encodePlan(plan, key), problem);
 }
 
 bool readPlanFile(const std::string& path, Plan& plan, PlanKey& key, std::string& reason) {
-  std::string bytes;
-  if (!readBytes(path, bytes)) {
+  std::string bytes, problem;
+  if (!zel::readWholeFile(path, bytes, problem)) {
     plan = Plan();
     key = PlanKey();
     reason = "it cannot be read";

@@ -49,9 +49,8 @@ std::string encodePlan(const Plan& plan, const PlanKey& key);
 // returns false.
 bool decodePlan(const std::string& bytes, Plan& plan, PlanKey& key, std::string& reason);
 
-// Writes the plan file through a temporary file beside path, renamed once
-// complete, so that path is written whole or not at all. On failure says
-// why in problem ("cannot write PATH: ...") and returns false.
+// Writes the plan file whole or not at all (zel/support/whole_file.h). On
+// failure says why in problem ("cannot write PATH: ...") and returns false.
 bool writePlanFile(const std::string& path, const Plan& plan, const PlanKey& key, std::string& problem);
 
 // decodePlan of the file's bytes; a file that cannot be read is not usable.

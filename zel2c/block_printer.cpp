@@ -2,12 +2,13 @@
 #include "block_printer.h"
 
 #include <cstring>
+#include <optional>
 
 #include <zel/object/attributes.h>
 #include <zel/tree/node_types.h>
 #include "cfront/c_text.h"
-#include "cfront/chain_bindings.h"
 #include "cfront/chain_failure.h"
+#include "runtime/routine_contract.h"
 
 namespace zel2c {
 
@@ -32,63 +33,42 @@ std::size_t childCount(ZEL* node) {
 
 std::string typeName(ZEL* node) { return type2Name(node->type()); }
 
+// A count of terms as C reads it: decimal, so no leading zero (010 is
+// eight in C).
 bool isDecimalCount(const std::string& text) {
-  if (text.empty() || text.size() > 6) return false;
+  if (text.empty() || text.size() > 6 || (text.size() > 1 && text[0] == '0')) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
 }
 
-// The run-time routine's arguments: which positions hold derivative
-// objects and which hold partials that pass through "..." (only those of
-// ad_adj_axpy_n). Throws ChainFailure for a routine the library does not define or
-// a call with the wrong number of arguments.
-struct CallShape {
-  std::vector<bool> derivative;
-  std::vector<bool> variadicPartial;
-  // A term's derivative object passed through ad_adj_axpy_n's "...": the
-  // routine reads it as const double *, and va_arg needs exactly that type.
-  std::vector<bool> variadicTerm;
-};
-
-CallShape shapeOf(const std::string& routine, const std::vector<ZEL*>& args) {
-  const std::string prefix = "ad_adj_axpy_";
-  const std::size_t count = args.size();
-  CallShape shape;
-  shape.derivative.assign(count, false);
-  shape.variadicPartial.assign(count, false);
-  shape.variadicTerm.assign(count, false);
-  auto wrongCount = [&](std::size_t expected) {
-    return cfront::ChainFailure("the call of " + routine + " has " + std::to_string(count) + " arguments, not " +
-                                std::to_string(expected));
-  };
-  if (routine == prefix + "copy") {
-    if (count != 2) throw wrongCount(2);
-    shape.derivative = {true, true};
-    return shape;
-  }
-  std::string suffix = routine.compare(0, prefix.size(), prefix) == 0 ? routine.substr(prefix.size()) : "";
-  if (suffix == "n") {
-    const char* k = count > 0 && args[0]->type() == CONST_T ? args[0]->getAttr(VALUE_A) : nullptr;
-    if (!k || !isDecimalCount(k))
-      throw cfront::ChainFailure("the first argument of ad_adj_axpy_n is not a count of terms (a decimal constant)");
-    std::size_t terms = std::stoul(k);
-    if (count != 2 * terms + 2) throw wrongCount(2 * terms + 2);
-    for (std::size_t i = 1; i < count; ++i) {
-      shape.derivative[i] = i % 2 == 1;
-      shape.variadicPartial[i] = i % 2 == 0;
-      shape.variadicTerm[i] = i >= 3 && i % 2 == 1;
-    }
-    return shape;
-  }
-  if (!isDecimalCount(suffix) || std::stoul(suffix) > static_cast<unsigned long>(cfront::MAX_ARITY))
+// Where the arguments of a call of the routine stand
+// (runtime/routine_contract.h). Throws ChainFailure for a routine the library does
+// not define or a call with the wrong number of arguments.
+ad_adj::CallLayout layoutOf(const std::string& routine, const std::vector<ZEL*>& args) {
+  std::optional<ad_adj::Routine> named = ad_adj::routineNamed(routine);
+  if (!named || !ad_adj::inLibrary(*named, ad_adj::LARGEST_ARITY))
     throw cfront::ChainFailure("a call of " + routine + ", which the run-time library does not define (it has " +
-                               prefix + "copy, " + prefix + "n and " + prefix + "0 to " + prefix +
-                               std::to_string(cfront::MAX_ARITY) + ")");
-  std::size_t terms = std::stoul(suffix);
-  if (count != 2 * terms + 1) throw wrongCount(2 * terms + 1);
-  for (std::size_t i = 0; i < count; ++i) shape.derivative[i] = i % 2 == 0;
-  return shape;
+                               ad_adj::nameOf(ad_adj::COPY) + ", " + ad_adj::nameOf(ad_adj::COUNTED) + " and " +
+                               ad_adj::nameOf(ad_adj::fixed(0)) + " to " +
+                               ad_adj::nameOf(ad_adj::fixed(ad_adj::LARGEST_ARITY)) + ")");
+  ad_adj::CallLayout layout = ad_adj::layoutOf(*named);
+  if (named->form == ad_adj::Form::Counted) {
+    ZEL* count = args.empty() ? nullptr : args[ad_adj::CallLayout::COUNT];
+    const char* k = count && count->type() == CONST_T ? count->getAttr(VALUE_A) : nullptr;
+    if (!k || !isDecimalCount(k))
+      throw cfront::ChainFailure("the first argument of " + routine + " is not a count of terms (a decimal constant)");
+    layout = ad_adj::layoutOf(*named, std::stoul(k));
+  }
+  if (args.size() != layout.size())
+    throw cfront::ChainFailure("the call of " + routine + " has " + std::to_string(args.size()) + " arguments, not " +
+                               std::to_string(layout.size()));
+  return layout;
+}
+
+// Whether the argument at a position of the call is a derivative object.
+bool holdsDerivative(ad_adj::Role role) {
+  return role == ad_adj::Role::Result || role == ad_adj::Role::Source || role == ad_adj::Role::Derivative;
 }
 
 }  // namespace
@@ -197,19 +177,23 @@ void BlockPrinter::call(ZEL* node) {
   std::vector<ZEL*>& args = args_;
   args.clear();
   for (ZEL* arg = list->d(); arg; arg = arg->r()) args.push_back(arg);
-  CallShape shape = shapeOf(routine, args);
+  const ad_adj::CallLayout layout = layoutOf(routine, args);
   std::string& out = *out_;
   out += routine;
   out += '(';
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) out += ", ";
-    if (shape.derivative[i] && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
+    const ad_adj::Role role = layout.roleAt(i);
+    if (holdsDerivative(role) && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
       throw cfront::ChainFailure("argument " + std::to_string(i + 1) + " of " + routine + " is a " + typeName(args[i]) +
                                  ", not a derivative object");
-    if (shape.variadicPartial[i] && !isKnownDouble(args[i])) {
+    // What passes through "..." must have the very type the routine reads
+    // there: double for a partial, const double * for a derivative object.
+    const bool unnamed = i >= layout.firstUnnamed();
+    if (unnamed && role == ad_adj::Role::Partial && !isKnownDouble(args[i])) {
       out += "(double)";
       expression(args[i], UNARY);
-    } else if (shape.variadicTerm[i]) {
+    } else if (unnamed && role == ad_adj::Role::Derivative) {
       out += "(const double *)";
       expression(args[i], UNARY);
     } else {

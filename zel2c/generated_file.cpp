@@ -5,11 +5,13 @@
 
 #include <zel/tree/node_types.h>
 #include <zel/tree/text_reader.h>
-#include "file_bytes.h"
+#include <zel/support/whole_file.h>
 
 namespace zel2c {
 
-GeneratedFile::GeneratedFile(const std::string& path) : path_(path), text_(readWholeFile(path)) {
+GeneratedFile::GeneratedFile(const std::string& path) : path_(path) {
+  std::string problem;
+  if (!zel::readWholeFile(path, text_, problem)) throw cfront::ChainFailure(problem);
   int rootType = 0;
   std::size_t opening = 0;
   Span span{};

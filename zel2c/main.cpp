@@ -13,8 +13,8 @@
 
 #include <zel/support/fatal.h>
 #include <zel/support/large_stack.h>
+#include <zel/support/whole_file.h>
 #include "cfront/chain_failure.h"
-#include "output_file.h"
 #include "translate.h"
 
 namespace {
@@ -48,7 +48,7 @@ struct Run {
 // output file behind either: the library prints its message and ends the
 // process itself, as it does in the generator.
 std::string outputOnFailure;
-void removeOutputOnFailure() { zel2c::removeStaleOutput(outputOnFailure); }
+void removeOutputOnFailure() { zel::removeStaleOutput(outputOnFailure); }
 
 void* work(void* data) {
   Run* run = static_cast<Run*>(data);
@@ -113,7 +113,7 @@ bool readCommandLine(int argc, char** argv, zel2c::Paths& paths) {
 // Throws when OUTPUT would overwrite one of the inputs.
 void checkOutputIsNoInput(const zel2c::Paths& paths) {
   for (const std::string& input : {paths.source, paths.generated, paths.plan})
-    if (zel2c::sameFile(input, paths.output))
+    if (zel::sameFile(input, paths.output))
       throw cfront::ChainFailure("the output " + paths.output + " is the input " + input + " itself");
 }
 
@@ -122,7 +122,7 @@ int failed(const cfront::ChainFailure& failure, const std::string& output) {
   std::fflush(stdout);
   std::cerr << cfront::failureLine("zel2c", failure) << '\n';
   std::cerr.flush();
-  if (!output.empty()) zel2c::removeStaleOutput(output);
+  if (!output.empty()) zel::removeStaleOutput(output);
   return 1;
 }
 

@@ -13,13 +13,12 @@
 #include <zel/support/arena.h>
 #include <zel/support/large_stack.h>
 #include <zel/support/thread_team.h>
+#include <zel/support/whole_file.h>
 
 #include "block_printer.h"
 #include "cfront/chain_bindings.h"
 #include "cfront/plan_file.h"
-#include "file_bytes.h"
 #include "generated_file.h"
-#include "output_file.h"
 #include "output_text.h"
 #include "return_bindings.h"
 #include "cfront/chain_failure.h"
@@ -209,7 +208,8 @@ void translate(const Paths& paths, int threads) {
     throw cfront::ChainFailure(paths.generated + ": " + error.text);
   }
 
-  std::string source = readWholeFile(paths.source);
+  std::string source, problem;
+  if (!zel::readWholeFile(paths.source, source, problem)) throw cfront::ChainFailure(problem);
   cfront::Plan plan;
   cfront::PlanKey key;
   readPlanBesideScan(paths, plan, key, generated);
@@ -231,7 +231,7 @@ void translate(const Paths& paths, int threads) {
     if (message.compare(0, paths.generated.size(), paths.generated) == 0) throw;
     throw cfront::ChainFailure(paths.source + ": " + message);
   }
-  writeWholeFile(paths.output, text);
+  if (!zel::writeWholeFile(paths.output, text, problem)) throw cfront::ChainFailure(problem);
 }
 
 }  // namespace zel2c

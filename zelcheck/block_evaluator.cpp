@@ -158,57 +158,55 @@ void BlockEvaluator::assignment(ZEL* stmt) {
 }
 
 // ad_adj_axpy_copy(D(y), D(x)); ad_adj_axpy_n(k, D(y), a1, D(x1), ...);
-// ad_adj_axpy_K(D(y), a1, D(x1), ...). Every operand is read before D(y) is
-// written, so D(y) may also stand among the D(xj).
+// ad_adj_axpy_K(D(y), a1, D(x1), ...), their arguments where
+// runtime/routine_contract.h lays them out. Every operand is read before
+// D(y) is written, so D(y) may also stand among the D(xj).
 void BlockEvaluator::assemblyCall(ZEL* stmt) {
   if (childCount(stmt) != 2) throw EvaluationError("call should have a name and an argument list: " + briefText(stmt));
   expectType(stmt->d(), NAME_T, "the routine");
   expectType(stmt->d()->r(), LIST_T, "the argument list");
-  std::string routine = nameOf(stmt->d());
+  std::string name = nameOf(stmt->d());
   std::vector<ZEL*> args = childrenOf(stmt->d()->r());
-  if (routine == "ad_adj_axpy_copy") {
-    if (args.size() != 2) throw EvaluationError("ad_adj_axpy_copy needs 2 arguments, has " + std::to_string(args.size()));
-    sum_ = wholeDerivative(args[1], false);
-    wholeDerivative(args[0], true) = sum_;
+  const ad_adj::Routine routine = routineOf(name);
+  ad_adj::CallLayout layout = ad_adj::layoutOf(routine);
+  if (routine.form == ad_adj::Form::Copy) {
+    if (args.size() != layout.size())
+      throw EvaluationError(name + " needs " + std::to_string(layout.size()) + " arguments, has " +
+                            std::to_string(args.size()));
+    sum_ = wholeDerivative(args[ad_adj::CallLayout::SOURCE], false);
+    wholeDerivative(args[layout.result()], true) = sum_;
     return;
   }
-  int terms = termCountOf(routine);
-  size_t first = 0;
-  if (terms < 0) {
-    double count = value(args.empty() ? nullptr : args[0]);
+  if (routine.form == ad_adj::Form::Counted) {
+    double count = value(args.empty() ? nullptr : args[ad_adj::CallLayout::COUNT]);
     if (count != std::floor(count) || count < 0 || count > static_cast<double>(args.size()))
       throw EvaluationError("bad term count: " + briefText(stmt));
-    terms = static_cast<int>(count);
-    first = 1;
+    layout = ad_adj::layoutOf(routine, static_cast<size_t>(count));
   }
-  if (args.size() != first + 1 + 2 * static_cast<size_t>(terms))
-    throw EvaluationError(routine + " with " + std::to_string(terms) + " terms has " + std::to_string(args.size()) +
-                          " arguments");
+  if (args.size() != layout.size())
+    throw EvaluationError(name + " with " + std::to_string(layout.terms) + " terms has " +
+                          std::to_string(args.size()) + " arguments");
   sum_.assign(state_.gradientSize, 0.0);
-  for (int j = 0; j < terms; ++j) {
-    double a = value(args[first + 1 + 2 * j]);
-    const std::vector<double>& d = wholeDerivative(args[first + 2 + 2 * j], false);
+  for (size_t j = 0; j < layout.terms; ++j) {
+    double a = value(args[layout.partial(j)]);
+    const std::vector<double>& d = wholeDerivative(args[layout.derivative(j)], false);
     for (int i = 0; i < state_.gradientSize; ++i) sum_[i] += a * d[i];
   }
-  wholeDerivative(args[first], true) = sum_;
+  wholeDerivative(args[layout.result()], true) = sum_;
 }
 
-int BlockEvaluator::termCountOf(const std::string& routine) {
-  const std::string prefix = "ad_adj_axpy_";
-  if (routine.compare(0, prefix.size(), prefix) != 0) throw EvaluationError("unknown routine " + routine);
-  std::string suffix = routine.substr(prefix.size());
-  if (suffix == "n") return -1;
-  // K in decimal, as the library spells it: no sign, no leading zero.
-  if (suffix.empty() || suffix.size() > 6 || suffix.find_first_not_of("0123456789") != std::string::npos ||
-      (suffix.size() > 1 && suffix[0] == '0'))
-    throw EvaluationError("unknown routine " + routine);
-  int terms = std::atoi(suffix.c_str());
-  if (terms > maxArity_)
-    throw EvaluationError("routine " + routine + " is not in the run-time library with " + arityText_ +
-                          (maxArity_ < 0 ? " (only ad_adj_axpy_n and ad_adj_axpy_copy)"
-                                         : " (ad_adj_axpy_0 to ad_adj_axpy_" + std::to_string(maxArity_) +
-                                               ", ad_adj_axpy_n and ad_adj_axpy_copy)"));
-  return terms;
+ad_adj::Routine BlockEvaluator::routineOf(const std::string& name) {
+  std::optional<ad_adj::Routine> routine = ad_adj::routineNamed(name);
+  if (!routine) throw EvaluationError("unknown routine " + name);
+  if (!ad_adj::inLibrary(*routine, maxArity_))
+    throw EvaluationError("routine " + name + " is not in the run-time library with " + arityText_ +
+                          (maxArity_ < 0 ? " (only " + ad_adj::nameOf(ad_adj::COUNTED) + " and " +
+                                               ad_adj::nameOf(ad_adj::COPY) + ")"
+                                         : " (" + ad_adj::nameOf(ad_adj::fixed(0)) + " to " +
+                                               ad_adj::nameOf(ad_adj::fixed(maxArity_)) + ", " +
+                                               ad_adj::nameOf(ad_adj::COUNTED) + " and " +
+                                               ad_adj::nameOf(ad_adj::COPY) + ")"));
+  return *routine;
 }
 
 // FOR_LOOP_T(i, start, bound, step, STMTS_T body): for (i = start; i < bound; i += step).

@@ -21,6 +21,7 @@
 
 #include <zel/tree/node.h>
 #include "program_state.h"
+#include "runtime/routine_contract.h"
 
 namespace zelcheck {
 
@@ -67,8 +68,8 @@ class BlockEvaluator {
   double functionCall(ZEL* call);
   double element(ZEL* array);
 
-  // The routine's term count from its name, or -1 for ad_adj_axpy_n.
-  int termCountOf(const std::string& routine);
+  // The routine a name spells, if the library has it for maxArity.
+  ad_adj::Routine routineOf(const std::string& name);
 
   // Temporaries, by name, checked against VARS_A.
   const std::string& temporaryName(ZEL* loc);

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <new>
+
+#include <zel/support/whole_file.h>
 
 namespace zelcheck {
 
@@ -32,14 +33,9 @@ void FileBytes::reserve(size_t bytes) {
 
 bool FileBytes::append(int fd, uint64_t at, size_t want) {
   reserve(size_ + want);
-  for (size_t done = 0; done < want;) {
-    ssize_t got = ::pread(fd, data_ + size_, want - done, static_cast<off_t>(at + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    size_ += static_cast<size_t>(got);
-    done += static_cast<size_t>(got);
-  }
+  ssize_t got = zel::readAt(fd, at, data_ + size_, want);
+  if (got < 0) return false;
+  size_ += static_cast<size_t>(got);
   return true;
 }
 

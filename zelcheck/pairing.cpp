@@ -2,9 +2,11 @@
 #include "pairing.h"
 
 #include "block_evaluator.h"
+#include "runtime/routine_contract.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <unordered_map>
 
 namespace zelcheck {
@@ -30,11 +32,12 @@ std::string derivativeWritten(ZEL* s) {
     case CALL_T: {
       ZEL* name = s->d();
       ZEL* list = name ? name->r() : nullptr;
-      const char* routine = name ? attrText(name, NAME_A) : nullptr;
-      if (!routine || !list || std::string(routine).compare(0, 11, "ad_adj_axpy") != 0) return "";
-      ZEL* first = list->d();
-      if (first && std::string(routine) == "ad_adj_axpy_n") first = first->r();
-      return derivativeName(first);
+      const char* text = name ? attrText(name, NAME_A) : nullptr;
+      std::optional<ad_adj::Routine> routine = text ? ad_adj::routineNamed(text) : std::nullopt;
+      if (!routine || !list) return "";
+      ZEL* result = list->d();
+      for (size_t i = 0; result && i < ad_adj::layoutOf(*routine).result(); ++i) result = result->r();
+      return derivativeName(result);
     }
     case ASSGN_T: return derivativeName(s->d());
     case FOR_LOOP_T:

@@ -38,13 +38,17 @@ TEST_F(Builders, AllocAdjointNumbersAfreshAfterAReset) {
 }
 
 TEST_F(Builders, AssembleFunctionNames) {
-  const std::pair<int, const char*> cases[] = {
-      {-2, "ad_adj_axpy_copy"}, {-1, "ad_adj_axpy_n"}, {0, "ad_adj_axpy_0"}, {3, "ad_adj_axpy_3"}};
-  for (const auto& [arity, name] : cases) {
-    ZEL* n = a.getAssembleFuncName(arity);
-    EXPECT_EQ(n->type(), NAME_T) << arity;
-    EXPECT_EQ(attrsOf(n), (std::vector<std::pair<std::string, std::string>>{{NAME_A, name}})) << arity;
-    EXPECT_EQ(n->down(), nullptr) << arity;
+  const std::pair<ad_adj::Routine, const char*> cases[] = {{ad_adj::COPY, "ad_adj_axpy_copy"},
+                                                            {ad_adj::COUNTED, "ad_adj_axpy_n"},
+                                                            {ad_adj::fixed(0), "ad_adj_axpy_0"},
+                                                            {ad_adj::fixed(3), "ad_adj_axpy_3"},
+                                                            {ad_adj::fixed(40), "ad_adj_axpy_40"},
+                                                            {ad_adj::fixed(105060), "ad_adj_axpy_105060"}};
+  for (const auto& [routine, name] : cases) {
+    ZEL* n = a.getAssembleFuncName(routine);
+    EXPECT_EQ(n->type(), NAME_T) << name;
+    EXPECT_EQ(attrsOf(n), (std::vector<std::pair<std::string, std::string>>{{NAME_A, name}})) << name;
+    EXPECT_EQ(n->down(), nullptr) << name;
   }
 }
 
@@ -72,7 +76,7 @@ TEST(CallNodes, NewCallNodeKeepsTheGivenList) {
 }
 
 TEST_F(Builders, NewCallNodeNamesTheRoutineOfAnAssemblyName) {
-  ZEL* name = a.getAssembleFuncName(-2);
+  ZEL* name = a.getAssembleFuncName(ad_adj::COPY);
   EXPECT_EQ(show(newCallNode(name, nullptr)), "ad_adj_axpy_copy()");
   EXPECT_EQ(show(newCallNode(name, read(node("LIST_T", val("y"))))), "ad_adj_axpy_copy(y)");
   EXPECT_EQ(attrText(name, NAME_A), "ad_adj_axpy_copy") << "the name node is left to the caller";

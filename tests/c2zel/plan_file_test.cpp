@@ -12,8 +12,11 @@
 // The statements' texts are not in the file (only their number is).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -223,6 +226,35 @@ TEST(PlanFile, NoFileOfTheRunIsWrittenOverAnother) {
   EXPECT_EQ(readFile(folder.file("stderr")), "c2zel: the plan file ./f.c is the input f.c itself\n");
   EXPECT_EQ(readFile(folder.file("f.c")), source);
   EXPECT_NE(access(folder.file("out.zel").c_str(), F_OK), 0);
+}
+
+// An output or a plan file that is a pipe gets the bytes through it and
+// stays a pipe, even when the run fails after writing it.
+TEST(PlanFile, APipeIsWrittenThroughAndNeverRemoved) {
+  Folder folder;
+  writeFile(folder.file("good.c"), "double f(double x) { return x * x; }\n");
+  ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
+  // Both ends held here, so that c2zel's open does not wait; a pipe
+  // replaced by a file would leave this one empty.
+  const int pipe = open(folder.file("pipe").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(pipe, 0);
+  const std::string c2zel = std::string("'") + C2ZEL_BINARY + "' '" + folder.file("good.c") + "' ";
+  EXPECT_EQ(run(c2zel + "'" + folder.file("out.zel") + "' --plan '" + folder.file("plan") + "'"), 0);
+  EXPECT_EQ(run(c2zel + "'" + folder.file("pipe") + "'"), 0);
+  std::string got(1 << 16, '\0');
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(read(pipe, &got[0], got.size()), 0)));
+  EXPECT_EQ(got, readFile(folder.file("out.zel")));
+  // The plan goes into the pipe, then STATEMENTS.zel cannot be written.
+  EXPECT_EQ(run(c2zel + "'" + folder.file("no/such/folder/out.zel") + "' --plan '" + folder.file("pipe") +
+                "' 2> /dev/null"),
+            1);
+  got.assign(1 << 16, '\0');
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(read(pipe, &got[0], got.size()), 0)));
+  EXPECT_EQ(got, readFile(folder.file("plan")));
+  close(pipe);
+  struct stat info {};
+  ASSERT_EQ(lstat(folder.file("pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 // A small plan with every kind of field.

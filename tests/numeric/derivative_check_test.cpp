@@ -4,11 +4,13 @@
 // combination; every block it writes is run by the BlockEvaluator on the
 // statement's start state and compared with the forward-mode reference.
 // The first tests pin down the evaluator and the comparison themselves, so
-// that a fault in the generated code cannot pass unnoticed through them.
+// that a fault in the generated code cannot pass unnoticed through them; one
+// runs the call of every arity of the routines' contract through both.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "dual_reference.h"
 #include <zel/module/module.h>
 #include "hand_trees.h"
+#include "runtime/routine_contract.h"
 #include "statement_generator.h"
 
 namespace numeric {
@@ -339,6 +342,82 @@ TEST_P(GeneratedCode, ZelcheckFindsNothingInWholeFiles) {
     }
   }
   fs::remove_all(dir);
+}
+
+// ---- The routines' contract across the generator and the evaluator ---------
+
+// y = 1.5 * x1 + 2.5 * x2 + ... + (k + 0.5) * xk, or y = 2.0 for k = 0, with
+// a state holding x1 ... xk.
+std::string sumOfTerms(int k, ProgramState& state) {
+  std::string sum;
+  for (int j = 1; j <= k; ++j) {
+    const std::string x = "x" + std::to_string(j);
+    std::string term = op("MUL_T", cst(std::to_string(j) + ".5"), val(x));
+    sum = j == 1 ? term : op("ADD_T", sum, term);
+    state.values[x] = 0.25 * j;
+    state.derivatives[x] = {1.0 / j, -0.5 * j, 0.125};
+  }
+  return assign(val("y"), k == 0 ? cst("2.0") : sum);
+}
+
+std::string derivativeName(ZEL* d) {
+  return d && d->type() == DERIV_T && d->d() && d->d()->type() == VAR_T ? d->d()->getAttr(NAME_A) : "";
+}
+
+// The block's call of a routine, decoded by the contract: the routine, D(y)'s
+// variable and the terms' variables, or why it does not decode.
+std::string decodeCall(ZEL* block, ad_adj::Routine& routine, std::string& result, std::vector<std::string>& terms) {
+  ZEL* call = block->d();
+  while (call && call->type() != CALL_T) call = call->r();
+  if (!call) return "the block has no call";
+  std::optional<ad_adj::Routine> named = ad_adj::routineNamed(call->d()->getAttr(NAME_A));
+  if (!named) return std::string("the contract does not name ") + call->d()->getAttr(NAME_A);
+  std::vector<ZEL*> args;
+  for (ZEL* a = call->d()->r()->d(); a; a = a->r()) args.push_back(a);
+  ad_adj::CallLayout layout = ad_adj::layoutOf(*named);
+  if (named->form == ad_adj::Form::Counted) {
+    const char* count = args.empty() ? nullptr : args[ad_adj::CallLayout::COUNT]->getAttr(VALUE_A);
+    if (!count) return "the counted call has no count";
+    layout = ad_adj::layoutOf(*named, std::stoul(count));
+  }
+  if (args.size() != layout.size()) return "the call has " + std::to_string(args.size()) + " arguments";
+  routine = *named;
+  result = derivativeName(args[layout.result()]);
+  for (std::size_t j = 0; j < layout.terms; ++j) terms.push_back(derivativeName(args[layout.derivative(j)]));
+  std::sort(terms.begin(), terms.end());
+  return "";
+}
+
+// For every arity the contract names, and one past the largest: the call the
+// generator writes decodes to the routine the contract picks, writing D(y)
+// from every term, and the evaluator, reading it by the same contract,
+// agrees with the reference.
+TEST(RoutineContract, EveryArityRoundTripsThroughTheGeneratorAndTheEvaluator) {
+  for (int maxArity : {ad_adj::LARGEST_ARITY, -1}) {
+    const std::string arity = std::to_string(maxArity);
+    std::vector<std::string> statements;
+    std::vector<ProgramState> starts;
+    for (int k = 0; k <= ad_adj::LARGEST_ARITY + 1; ++k) {
+      starts.push_back(fixedState());
+      statements.push_back(sumOfTerms(k, starts.back()));
+    }
+    std::vector<ZEL*> blocks = generate(Options{"", false, arity.c_str(), true}, statements);
+    ASSERT_EQ(blocks.size(), statements.size());
+    for (int k = 0; k <= ad_adj::LARGEST_ARITY + 1; ++k) {
+      SCOPED_TRACE("GRAD_MAX_ARITY " + arity + ", " + std::to_string(k) + " terms");
+      ad_adj::Routine routine{};
+      std::string result;
+      std::vector<std::string> terms, expected;
+      for (int j = 1; j <= k; ++j) expected.push_back("x" + std::to_string(j));
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(decodeCall(blocks[k], routine, result, terms), "") << treeText(blocks[k]);
+      EXPECT_EQ(routine, ad_adj::routineFor(k, maxArity));
+      EXPECT_EQ(result, "y");
+      EXPECT_EQ(terms, expected);
+      EXPECT_EQ(check(statements[k], starts[k], blocks[k]), "");
+      blocks[k]->tfree();
+    }
+  }
 }
 
 const Options ALL_OPTIONS[] = {

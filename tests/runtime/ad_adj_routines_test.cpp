@@ -10,14 +10,14 @@
 // also shows that the header compiles as C++.
 #include "ad_adj.h"
 
-#include <cfront/chain_bindings.h>
+#include <runtime/routine_contract.h>
 
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-static_assert(AD_ADJ_MAX_ARITY == cfront::MAX_ARITY,
-              "the header must define the arities c2zel lets the generator name");
+static_assert(AD_ADJ_MAX_ARITY == ad_adj::LARGEST_ARITY,
+              "the header must define the arities of the routines' contract");
 
 namespace {
 

@@ -8,13 +8,16 @@
 // writes its plan file (its last argument) only when it succeeds.
 // Checked: the arguments each stage gets, that the chain stops at the first
 // failure with its status, that OUTPUT is never left behind then (not even
-// one from an earlier run), that the temporary folder goes and --keep
-// keeps, the usage errors, --help and --version.
+// one from an earlier run, unless it is not a regular file), that the
+// temporary folder goes and --keep keeps, the usage errors, --help and
+// --version.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -252,6 +255,36 @@ TEST_F(Driver, AnOutputFolderOnAnotherFileSystemGetsACompleteFile) {
       << "only f.c and f_d.c";
   EXPECT_TRUE(fs::is_empty(pattern));
   fs::remove_all(pattern);
+}
+
+// An OUTPUT that is not a regular file stays what it is: a pipe gets the
+// output through it, a symbolic link keeps pointing at the file that gets
+// it, and a failed run removes neither.
+TEST_F(Driver, AnOutputThatIsAPipeOrALinkIsWrittenThroughAndNeverRemoved) {
+  ASSERT_EQ(mkfifo(work("pipe.c").c_str(), 0600), 0);
+  // Both ends held here, so that adjoint-c's open does not wait; a pipe
+  // replaced by a file would leave this one empty.
+  const int pipe = open(work("pipe.c").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(pipe, 0);
+  EXPECT_EQ(this->run({"f.c", "pipe.c"}).status, 0);
+  char got[256] = {};
+  EXPECT_EQ(std::string(got, std::max<ssize_t>(read(pipe, got, sizeof got), 0)),
+            "statements of f.c\ngenerated\nC of f.c\n");
+  close(pipe);
+
+  writeFile(work("target.c"), "the user's\n");
+  fs::create_symlink("target.c", work("link.c"));
+  EXPECT_EQ(this->run({"f.c", "link.c"}).status, 0);
+  EXPECT_EQ(readFile(work("target.c")), "statements of f.c\ngenerated\nC of f.c\n");
+
+  setenv("FAKE_FAIL_adjoint", "3", 1);
+  for (const char* output : {"pipe.c", "link.c"}) {
+    SCOPED_TRACE(output);
+    EXPECT_EQ(this->run({"f.c", output}).status, 3);
+    EXPECT_TRUE(fs::is_fifo(work("pipe.c")));
+    EXPECT_TRUE(fs::is_symlink(work("link.c")));
+  }
+  EXPECT_FALSE(temporaryFoldersLeft());
 }
 
 TEST_F(Driver, OutputThatIsTheSourceIsRefusedBeforeAnyStage) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "block_printer.h"
+#include "runtime/routine_contract.h"
 #include "tree_text.h"
 #include "cfront/chain_failure.h"
 
@@ -279,6 +280,19 @@ INSTANTIATE_TEST_SUITE_P(
         Expression{"LonePassive", P("n - 1"), "(n - 1)"}),
     [](const ::testing::TestParamInfo<Expression>& info) { return std::string(info.param.name); });
 
+// Every routine of its own that the routines' contract names is one the
+// printer takes, with its terms in order; the next arity is refused.
+TEST(BlockRoutines, EveryArityOfTheLibraryPrints) {
+  for (int k = 0; k <= ad_adj::LARGEST_ARITY; ++k) {
+    const std::string name = ad_adj::nameOf(ad_adj::fixed(k));
+    const std::string tree = "[ STMTS_T [ CALL_T [ NAME_T [+ NAME_A = " + name + " +] ] [ LIST_T " + D("w") + " " +
+                             repeated(P("p") + " " + D("x") + " ", k) + "] ] ]";
+    EXPECT_EQ(printed(tree), "{\n    " + name + "(d_w" + repeated(", p, d_x", k) + ");\n}");
+  }
+  const std::string beyond = ad_adj::nameOf(ad_adj::fixed(ad_adj::LARGEST_ARITY + 1));
+  EXPECT_NE(refusal(block("", {call(beyond, {D("w")})})).find("does not define"), std::string::npos);
+}
+
 TEST(BlockLayout, IndentsEveryLineAfterTheBraceAndNestsTheLoop) {
   std::string tree = block("!!i_0,", {loop(assign({Di("w"), op("MUL_T", P("c"), Di("x"))}))});
   EXPECT_EQ(printed(tree, "\t  "),
@@ -374,6 +388,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OtherRoutine", block("", {call("printf", {C("1")})}),
                 "a call of printf, which the run-time library does not define (it has ad_adj_axpy_copy, "
                 "ad_adj_axpy_n and ad_adj_axpy_0 to ad_adj_axpy_32)"},
+        Refusal{"LeadingZeroInTheName", block("", {call("ad_adj_axpy_01", {D("w"), P("p"), D("x")})}),
+                "a call of ad_adj_axpy_01, which the run-time library does not define (it has ad_adj_axpy_copy, "
+                "ad_adj_axpy_n and ad_adj_axpy_0 to ad_adj_axpy_32)"},
+        Refusal{"CountWithALeadingZero", block("", {call("ad_adj_axpy_n", {C("01"), D("w"), P("p"), D("x")})}),
+                "the first argument of ad_adj_axpy_n is not a count of terms (a decimal constant)"},
         Refusal{"TermsMissing", block("", {call("ad_adj_axpy_n", {C("2"), D("w"), P("p"), D("x")})}),
                 "the call of ad_adj_axpy_n has 4 arguments, not 6"},
         Refusal{"CountNotConstant", block("", {call("ad_adj_axpy_n", {P("k"), D("w")})}),

@@ -22,6 +22,7 @@
 #include <zel/module/output_guard.h>
 #include <zel/tree/text_reader.h>
 #include <zel/support/thread_team.h>
+#include <zel/support/whole_file.h>
 #include <zel/tree/top_level_scan.h>
 
 const char* const AD_ZEL_VERSION = "AD_ZEL_VERSION";
@@ -85,15 +86,6 @@ class ChunkedOutput : public std::streambuf, public TextSpill {
   std::string text_;
 };
 
-namespace {
-
-bool sameFile(const struct stat& a, const char* name) {
-  struct stat b;
-  return ::stat(name, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-}  // namespace
-
 // The input is opened before the output, so an unreadable input never
 // touches the output; an output that names the input file is refused
 // before it is opened, since opening it would empty the input.
@@ -124,7 +116,7 @@ Module::Module(const char* inputName, const char* outputName, ZEL* prototype, Ou
     target_ = zel::GuardedOutput::direct(fd, outputName);
     output_ = &target_->file();
   } else if (outputName) {
-    if (inputName && sameFile(inputStat, outputName))
+    if (inputName && zel::sameFile(inputStat, outputName))
       zel::fileError("Module error: cannot write %s: it is the input file\n", outputName,
                      "cannot write: it is the input file", 0);
     target_ = zel::GuardedOutput::open(outputName, outputMode == OutputMode::Replace);

@@ -3,7 +3,9 @@
 // One output at a time is guarded: the state below is the process's, since
 // the failure cleanup and the signal handlers that use it have no other way
 // to find it. The handlers only make calls that are safe in a signal
-// handler (dup, dup2, open, ftruncate, rename, nanosleep, raise).
+// handler (dup, dup2, open, ftruncate, rename, nanosleep, raise). The
+// temporary file beside the output and its rename into place are those of
+// zel/support/whole_file.h.
 #include <zel/module/output_guard.h>
 
 #include <errno.h>
@@ -11,15 +13,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <vector>
 
 #include <zel/support/fatal.h>
+#include <zel/support/whole_file.h>
 
 namespace zel {
 
@@ -109,54 +110,6 @@ void releaseSignals() {
   fileError("Module error: cannot open %s for writing", name, "cannot open for writing", error);
 }
 
-std::string folderOf(const std::string& name) {
-  size_t slash = name.rfind('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-// The permissions a new file gets: 0666 less the umask, which can only be
-// read by setting it (no other thread runs yet when an output is opened).
-mode_t newFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// A temporary file beside name with the permissions (and, where allowed,
-// the owner) of the file it replaces; -1 when none can be made there.
-int makeTemporary(const std::string& name, const struct stat* replaced, std::string& temporary) {
-  size_t slash = name.rfind('/');
-  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  std::string pattern = folderOf(name) + "." + base + ".XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  int fd = ::mkstemp(buffer.data());
-  if (fd < 0) return -1;
-  temporary = buffer.data();
-  if (replaced) {
-    (void)::fchown(fd, replaced->st_uid, replaced->st_gid);
-    (void)::fchmod(fd, replaced->st_mode & 07777);
-  } else {
-    (void)::fchmod(fd, newFileMode());
-  }
-  return fd;
-}
-
-// Renames temporary to name. An old file there is swapped with it first
-// (one atomic step, as a rename is) and then removed: renaming over it
-// would have the file system write all of the new file out before the
-// rename returns (ext4 does, for a file that replaces another), about a
-// second per gigabyte.
-bool putInPlace(const std::string& temporary, const std::string& name) {
-  struct stat old {};
-  bool regular = ::lstat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  if (regular && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0) {
-    (void)::unlink(temporary.c_str());
-    return true;
-  }
-  return ::rename(temporary.c_str(), name.c_str()) == 0;
-}
-
 }  // namespace
 
 GuardedOutput::GuardedOutput(Way way, int fd, std::string name, std::string temporary)
@@ -175,7 +128,7 @@ std::unique_ptr<GuardedOutput> GuardedOutput::open(const char* name, bool replac
   // A new name, or a regular file of its own: beside it.
   if (!there || (S_ISREG(link.st_mode) && link.st_nlink == 1)) {
     std::string temporary;
-    int fd = makeTemporary(name, there ? &link : nullptr, temporary);
+    int fd = makeTemporaryBeside(name, there ? &link : nullptr, temporary);
     if (fd >= 0) {
       std::unique_ptr<GuardedOutput> output(new GuardedOutput(Way::Beside, fd, name, temporary));
       output->signals_ = true;

@@ -6,6 +6,7 @@
 #include <zel/support/descriptor_io.h>
 
 #include <zel/support/fatal.h>
+#include <zel/support/whole_file.h>
 
 #include <errno.h>
 #include <sys/mman.h>
@@ -45,16 +46,10 @@ char* mapMemory(std::size_t capacity) {
 }
 
 // Reads into [at, at + size) from offset on; returns the bytes read, fewer
-// when the file ends or a read fails.
-std::size_t readAt(int fd, char* at, std::size_t size, long long offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pread(fd, at + done, size - done, static_cast<off_t>(offset + static_cast<long long>(done)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+// when the file ends, none when a read fails.
+std::size_t readFrom(int fd, char* at, std::size_t size, long long offset) {
+  ssize_t got = readAt(fd, static_cast<uint64_t>(offset), at, size);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
 }  // namespace
@@ -112,7 +107,7 @@ std::size_t InputText::beginPieces(int fd) {
 void InputText::readPiece(std::size_t i) {
   std::size_t begin = i * share_;
   std::size_t end = begin + share_ < fileSize_ ? begin + share_ : fileSize_;
-  got_[i] = readAt(fd_, data_ + begin, end - begin, static_cast<long long>(begin));
+  got_[i] = readFrom(fd_, data_ + begin, end - begin, static_cast<long long>(begin));
 }
 
 // Where a piece came up short the file has shrunk, and the text ends there;
@@ -136,7 +131,7 @@ void InputText::readRest(long long offset) {
     std::size_t room = capacity_ - size_;
     std::size_t n;
     if (offset >= 0) {
-      n = readAt(fd_, data_ + size_, room, offset);
+      n = readFrom(fd_, data_ + size_, room, offset);
       offset += static_cast<long long>(n);
     } else {
       ssize_t r = ::read(fd_, data_ + size_, room);

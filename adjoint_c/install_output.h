@@ -1,0 +1,18 @@
+// Puts the finished output in place.
+//
+// zel2c writes the output into the work folder; only when every stage has
+// succeeded does it become OUTPUT. A free OUTPUT or a regular file there
+// is replaced by a rename; otherwise (the work folder on another file
+// system, or an OUTPUT that is a pipe, a device or a link) the bytes are
+// written to OUTPUT whole (zel/support/whole_file.h). Either way OUTPUT is
+// never a half-written file in place of a regular one.
+#pragma once
+
+#include <string>
+
+namespace adjoint_c {
+
+// Moves finished to output. On failure prints the message and returns false.
+bool installOutput(const std::string& finished, const std::string& output);
+
+}  // namespace adjoint_c

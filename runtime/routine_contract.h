@@ -1,0 +1,157 @@
+// The contract of the run-time routines that assemble a derivative object
+// from its gradient terms: their names, the largest arity that has a
+// routine of its own, and what each argument of a call holds.
+//
+// The generator names the routines and lays out their arguments by it,
+// make_ad_adj_header defines them in ad_adj.h by it, and zel2c and zelcheck
+// read the generated calls back with it, so the four cannot drift apart.
+// The routines are
+//
+//     ad_adj_axpy_copy(D(y), D(x))                         D(y) = D(x)
+//     ad_adj_axpy_K(D(y), a_1, D(x_1), ..., a_K, D(x_K))   K from 0 on
+//     ad_adj_axpy_n(k, D(y), a_1, D(x_1), ..., a_k, D(x_k))
+//
+// where D(y) is the object written and each a_j, D(x_j) a term of the sum.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ad_adj {
+
+// The largest K for which ad_adj.h defines ad_adj_axpy_K; a sum of more
+// terms in C calls ad_adj_axpy_n.
+constexpr int LARGEST_ARITY = 32;
+
+// Every routine's name is this stem followed by "copy", "n" or K.
+constexpr std::string_view NAME_STEM = "ad_adj_axpy_";
+
+enum class Form {
+  Copy,     // ad_adj_axpy_copy: the statement y = x
+  Fixed,    // ad_adj_axpy_K: a sum of K terms, K in the name
+  Counted,  // ad_adj_axpy_n: a sum of k terms, k the first argument
+};
+
+struct Routine {
+  Form form;
+  int arity = 0;  // K, for Fixed only
+
+  bool operator==(const Routine& other) const { return form == other.form && arity == other.arity; }
+};
+
+constexpr Routine COPY{Form::Copy};
+constexpr Routine COUNTED{Form::Counted};
+constexpr Routine fixed(int arity) { return Routine{Form::Fixed, arity}; }
+
+// The routine the generator calls for a sum of `terms` terms when the
+// routines of their own go up to maxArity (GRAD_MAX_ARITY).
+constexpr Routine routineFor(int terms, int maxArity) { return terms <= maxArity ? fixed(terms) : COUNTED; }
+
+// Whether a library whose routines of their own go up to largestArity has
+// the routine: the copy and ad_adj_axpy_n it always has.
+constexpr bool inLibrary(Routine routine, int largestArity) {
+  return routine.form != Form::Fixed || (routine.arity >= 0 && routine.arity <= largestArity);
+}
+
+// A routine's name, held in place: the generator names one per statement,
+// so naming one allocates nothing.
+class RoutineName {
+ public:
+  explicit RoutineName(Routine routine) {
+    std::size_t end = NAME_STEM.copy(text_, NAME_STEM.size());
+    if (routine.form == Form::Copy) {
+      end += std::string_view("copy").copy(text_ + end, 4);
+    } else if (routine.form == Form::Counted) {
+      text_[end++] = 'n';
+    } else {
+      end += decimal(static_cast<unsigned>(routine.arity), text_ + end);
+    }
+    text_[end] = '\0';
+  }
+  const char* c_str() const { return text_; }
+  std::string str() const { return text_; }
+
+ private:
+  // K in decimal at out, without sign or leading zero; its length.
+  static std::size_t decimal(unsigned k, char* out) {
+    char digits[10];
+    std::size_t n = 0;
+    do digits[n++] = static_cast<char>('0' + k % 10);
+    while ((k /= 10) != 0);
+    for (std::size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+    return n;
+  }
+
+  char text_[NAME_STEM.size() + 10 + 1];
+};
+
+inline std::string nameOf(Routine routine) { return RoutineName(routine).str(); }
+
+// The routine a name spells as the library spells it: K in decimal with no
+// sign and no leading zero, at most six digits (more terms than that no
+// statement has); whether the library has that K is inLibrary's question.
+inline std::optional<Routine> routineNamed(std::string_view name) {
+  if (name.substr(0, NAME_STEM.size()) != NAME_STEM) return std::nullopt;
+  std::string_view suffix = name.substr(NAME_STEM.size());
+  if (suffix == "copy") return COPY;
+  if (suffix == "n") return COUNTED;
+  if (suffix.empty() || suffix.size() > 6 || (suffix.size() > 1 && suffix[0] == '0')) return std::nullopt;
+  int arity = 0;
+  for (char c : suffix) {
+    if (c < '0' || c > '9') return std::nullopt;
+    arity = 10 * arity + (c - '0');
+  }
+  return fixed(arity);
+}
+
+// What one argument of a call holds.
+enum class Role {
+  Count,       // k, the number of terms of ad_adj_axpy_n
+  Result,      // D(y), the derivative object written
+  Source,      // D(x) of the copy
+  Partial,     // a_j, a double
+  Derivative,  // D(x_j), read
+};
+
+// Where each argument of one call stands: [k,] D(y), then the terms'
+// pairs a_j, D(x_j); for the copy D(y), D(x). Terms count from 0 here.
+struct CallLayout {
+  Form form;
+  std::size_t terms = 0;
+
+  static constexpr std::size_t COUNT = 0;
+  static constexpr std::size_t SOURCE = 1;
+  constexpr std::size_t result() const { return form == Form::Counted ? 1 : 0; }
+  constexpr std::size_t partial(std::size_t term) const { return result() + 1 + 2 * term; }
+  constexpr std::size_t derivative(std::size_t term) const { return partial(term) + 1; }
+  // The number of arguments of the call.
+  constexpr std::size_t size() const { return form == Form::Copy ? 2 : partial(terms); }
+  // The arguments from here on pass through ad_adj_axpy_n's "...", which
+  // reads them as double and const double *; the others are named
+  // parameters.
+  constexpr std::size_t firstUnnamed() const { return form == Form::Counted ? result() + 1 : size(); }
+
+  constexpr Role roleAt(std::size_t position) const {
+    if (form == Form::Counted && position == COUNT) return Role::Count;
+    if (position == result()) return Role::Result;
+    if (form == Form::Copy) return Role::Source;
+    return (position - result()) % 2 == 1 ? Role::Partial : Role::Derivative;
+  }
+  // The term (from 0) of a Partial or Derivative position.
+  constexpr std::size_t termAt(std::size_t position) const { return (position - result() - 1) / 2; }
+};
+
+// The layout of a call of the routine; `counted` is the count that a call
+// of ad_adj_axpy_n starts with (the others say their terms themselves).
+constexpr CallLayout layoutOf(Routine routine, std::size_t counted = 0) {
+  switch (routine.form) {
+    case Form::Copy: return CallLayout{Form::Copy, 0};
+    case Form::Fixed: return CallLayout{Form::Fixed, static_cast<std::size_t>(routine.arity)};
+    case Form::Counted: break;
+  }
+  return CallLayout{Form::Counted, counted};
+}
+
+}  // namespace ad_adj
