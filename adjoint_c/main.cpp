@@ -8,6 +8,9 @@
 // first stage that fails ends the run with its status, and no OUTPUT.c is
 // left behind (install_output.h): one from an earlier run is removed, if it
 // is a regular file.
+// adjoint-c's own failures (its command line, the work folder, installing
+// OUTPUT) are a cfront::ChainFailure each, printed in one place here; a
+// stage's messages are the stage's own.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,7 +57,8 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
     if (receivedSignal() != 0) return 128 + receivedSignal();
     if (result.status != 0) return result.status;
   }
-  return installOutput(finished, options.output) ? 0 : 1;
+  installOutput(finished, options.output);
+  return 0;
 }
 
 // The one place a failure of adjoint-c's own is printed.
@@ -92,12 +96,13 @@ int main(int argc, char** argv) {
   holdEndingSignals();
   const StagePaths stages = findStages(argv[0]);
   int status = 1;
-  {
+  try {
     WorkFolder work(options.keepDir);
-    if (work.ok()) status = runChain(options, stages, work);
-    if (status != 0 || receivedSignal() != 0) zel::removeStaleOutput(options.output);
-    work.remove();
+    status = runChain(options, stages, work);
+  } catch (const cfront::ChainFailure& failure) {
+    status = failed(failure);
   }
+  if (status != 0 || receivedSignal() != 0) zel::removeStaleOutput(options.output);
   if (receivedSignal() != 0) endBySignal(receivedSignal());
   return status;
 }
