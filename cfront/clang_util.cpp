@@ -1,11 +1,7 @@
 // Thin wrappers over libclang (clang_util.h).
 #include "cfront/clang_util.h"
 
-#include <utility>
-
 namespace cfront {
-
-void refuse(std::size_t offset, std::string text) { throw Refusal{offset, std::move(text)}; }
 
 std::string take(CXString s) {
   const char* c = clang_getCString(s);

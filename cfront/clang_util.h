@@ -1,8 +1,9 @@
 // Small helpers over Clang's C interface (clang-c/Index.h): owned strings,
 // the children of a cursor, byte offsets in the main file, the kinds of
-// types the front end tells apart, and the error it throws for a construct
-// it refuses. Everything here is a thin, allocation-light wrapper, since
-// the walks call it once or twice per node of large generated functions.
+// types the front end tells apart (a construct it refuses is thrown by
+// refuse, cfront/chain_failure.h). Everything here is a thin,
+// allocation-light wrapper, since the walks call it once or twice per node
+// of large generated functions.
 #pragma once
 
 #include <clang-c/Index.h>
@@ -11,16 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "cfront/chain_failure.h"
+
 namespace cfront {
-
-// A construct the front end refuses: where (a byte offset in the main
-// file) and what, as the text after "error: ".
-struct Refusal {
-  std::size_t offset;
-  std::string text;
-};
-
-[[noreturn]] void refuse(std::size_t offset, std::string text);
 
 // Takes ownership of a CXString.
 std::string take(CXString s);

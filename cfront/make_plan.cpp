@@ -9,7 +9,6 @@
 
 #include <clang-c/Index.h>
 
-#include <cstdlib>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +16,7 @@
 #include <zel/support/whole_file.h>
 #include "cfront/body_walker.h"
 #include "cfront/c_text.h"
+#include "cfront/chain_failure.h"
 #include "cfront/clang_util.h"
 #include "cfront/preamble.h"
 #include "cfront/signature.h"
@@ -35,10 +35,6 @@ struct Parsed {
 };
 
 bool parse(const std::string& path, const Options& options, Parsed& parsed, std::ostream& errors) {
-  // libclang parses on a thread of its own with a stack of 8 MB, which a
-  // long expression (a sum of many thousand terms) overflows; this makes it
-  // parse on the calling thread, whose stack the caller chooses.
-  setenv("LIBCLANG_NOTHREADS", "1", 1);
   std::vector<const char*> args = {"-x", "c"};
   for (const std::string& a : options.parserArgs) args.push_back(a.c_str());
   parsed.index = clang_createIndex(0, 0);
@@ -102,10 +98,10 @@ void checkReservedTop(CXCursor c) {
                         "generated names");
 }
 
-void report(const std::string& path, const std::string& source, const Refusal& r, std::ostream& errors) {
-  unsigned line = 0, column = 0;
-  lineColumn(source, r.offset, line, column);
-  errors << path << ":" << line << ":" << column << ": error: " << r.text << "\n";
+// A refusal as the line Clang's own diagnostics have: placed in the file,
+// it names no program.
+void report(const std::string& path, const std::string& source, const ChainFailure& failure, std::ostream& errors) {
+  errors << failureLine("", placedIn(failure, path, source)) << "\n";
 }
 
 }  // namespace
@@ -200,8 +196,8 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
       walkFunction(file, sig, plan.functions.back());
     }
     plan.preamble = makePreamble(parsed.tu, file, options.parserArgs, plan.functions);
-  } catch (const Refusal& r) {
-    report(sourcePath, plan.source, r, errors);
+  } catch (const ChainFailure& failure) {
+    report(sourcePath, plan.source, failure, errors);
     plan = Plan();
     return false;
   }

@@ -68,7 +68,8 @@ Signature readSignature(CXCursor function, const std::string& source) {
   auto problem = [&](std::string text) {
     if (sig.hasProblem) return;
     sig.hasProblem = true;
-    sig.problem = Refusal{at, std::move(text)};
+    sig.problem.offset = at;
+    sig.problem.text = std::move(text);
   };
   if (clang_isFunctionTypeVariadic(type)) problem("variadic functions are not supported ('" + sig.name + "')");
   CXType result = clang_getResultType(type);
@@ -93,7 +94,7 @@ Signature readSignature(CXCursor function, const std::string& source) {
     CXCursor decl = clang_Cursor_getArgument(function, i);
     try {
       sig.params.push_back(readParam(decl, source, sig.name));
-    } catch (const Refusal& r) {
+    } catch (const ChainFailure& r) {
       Param p;
       p.decl = decl;
       p.name = take(clang_getCursorSpelling(decl));

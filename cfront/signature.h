@@ -37,7 +37,7 @@ struct Signature {
   // A part of the signature the chain cannot take (a float parameter, a
   // pointer to pointer, ...): refused when the function is differentiated.
   bool hasProblem = false;
-  Refusal problem;
+  ChainFailure problem;
   bool hasDoubles() const;
 };
 
