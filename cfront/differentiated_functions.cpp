@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "cfront/c_text.h"
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 
 namespace cfront {
 namespace {

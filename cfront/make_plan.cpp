@@ -6,6 +6,7 @@
 #include <zel/support/whole_file.h>
 #include "cfront/c_ast/translation_unit.h"
 #include "cfront/c_text.h"
+#include "cfront/chain_failure.h"
 #include "cfront/differentiated_functions.h"
 #include "cfront/preamble.h"
 #include "cfront/walk/file_plan.h"
@@ -14,10 +15,10 @@
 namespace cfront {
 namespace {
 
-void report(const std::string& path, const std::string& source, const Refusal& r, std::ostream& errors) {
-  unsigned line = 0, column = 0;
-  lineColumn(source, r.offset, line, column);
-  errors << path << ":" << line << ":" << column << ": error: " << r.text << "\n";
+// A refusal as the line Clang's own diagnostics have: placed in the file,
+// it names no program.
+void report(const std::string& path, const std::string& source, const ChainFailure& failure, std::ostream& errors) {
+  errors << failureLine("", placedIn(failure, path, source)) << "\n";
 }
 
 }  // namespace
@@ -41,8 +42,8 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
       walkFunction(file, sig, unit.body(*sig.definition), plan.functions.back());
     }
     plan.preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
-  } catch (const Refusal& r) {
-    report(sourcePath, plan.source, r, errors);
+  } catch (const ChainFailure& failure) {
+    report(sourcePath, plan.source, failure, errors);
     plan = Plan();
     return false;
   }

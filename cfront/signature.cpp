@@ -65,7 +65,8 @@ Signature readSignature(const TopItem& function, const std::string& source) {
   auto problem = [&](std::string text) {
     if (sig.hasProblem) return;
     sig.hasProblem = true;
-    sig.problem = Refusal{at, std::move(text)};
+    sig.problem.offset = at;
+    sig.problem.text = std::move(text);
   };
   if (function.variadic) problem("variadic functions are not supported ('" + sig.name + "')");
   switch (function.resultType) {
@@ -87,7 +88,7 @@ Signature readSignature(const TopItem& function, const std::string& source) {
   for (const Parameter& decl : function.params) {
     try {
       sig.params.push_back(readParam(decl, source, sig.name));
-    } catch (const Refusal& r) {
+    } catch (const ChainFailure& r) {
       Param p;
       p.decl = decl.decl;
       p.name = decl.name;

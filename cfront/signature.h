@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cfront/c_ast/translation_unit.h"
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 
 namespace cfront {
 
@@ -37,7 +37,7 @@ struct Signature {
   // A part of the signature the chain cannot take (a float parameter, a
   // pointer to pointer, ...): refused when the function is differentiated.
   bool hasProblem = false;
-  Refusal problem;
+  ChainFailure problem;
   bool hasDoubles() const;
 };
 

@@ -1,7 +1,6 @@
 // Thin wrappers over libclang (clang_cursor.h).
 #include "cfront/c_ast/clang_cursor.h"
 
-
 namespace cfront {
 
 std::string take(CXString s) {

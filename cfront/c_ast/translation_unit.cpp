@@ -5,8 +5,6 @@
 // arguments in the order given.
 #include "cfront/c_ast/translation_unit.h"
 
-#include <cstdlib>
-
 #include "cfront/c_ast/clang_cursor.h"
 #include "cfront/c_ast/parsed.h"
 
@@ -143,10 +141,6 @@ TopItem readItem(CXCursor c, TranslationUnit::Parsed& parsed) {
 
 bool TranslationUnit::parse(const std::string& path, const std::vector<std::string>& parserArgs,
                             const std::string& source, std::ostream& errors) {
-  // libclang parses on a thread of its own with a stack of 8 MB, which a
-  // long expression (a sum of many thousand terms) overflows; this makes it
-  // parse on the calling thread, whose stack the caller chooses.
-  setenv("LIBCLANG_NOTHREADS", "1", 1);
   Parsed& p = *parsed_;
   p.source = &source;
   std::vector<const char*> args = {"-x", "c"};

@@ -63,8 +63,9 @@ class TranslationUnit {
 
   // Parses the file with "-x c" and the parser arguments in order. On
   // failure writes the parser's errors, one "FILE:LINE:COL: error: ..."
-  // line each, and returns false. (It sets LIBCLANG_NOTHREADS=1 in the
-  // environment, so that libclang parses on the calling thread.)
+  // line each, and returns false. libclang parses on the calling thread
+  // when LIBCLANG_NOTHREADS=1 is in the environment, as each program's
+  // main sets it (make_plan.h).
   bool parse(const std::string& path, const std::vector<std::string>& parserArgs, const std::string& source,
              std::ostream& errors);
 

@@ -5,7 +5,7 @@
 
 #include <zel/object/attributes.h>
 
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 #include "cfront/c_text.h"
 #include "cfront/walk/file_plan.h"
 #include "cfront/walk/zel_trees.h"

@@ -9,7 +9,7 @@
 #include <zel/tree/node_types.h>
 
 #include "cfront/intrinsics.h"
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 #include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 
 namespace cfront {
 namespace {

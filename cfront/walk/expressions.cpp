@@ -9,7 +9,7 @@
 #include <zel/tree/node_types.h>
 
 #include "cfront/c_ast/operator_text.h"
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 #include "cfront/walk/rules.h"
 
 namespace cfront {

@@ -6,7 +6,7 @@
 
 #include <zel/object/attributes.h>
 
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 #include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "cfront/c_ast/operator_text.h"
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 #include "cfront/c_text.h"
 #include <zel/tree/node_types.h>
 

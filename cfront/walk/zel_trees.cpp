@@ -5,7 +5,7 @@
 #include <zel/tree/node_types.h>
 #include <zel/tree/text_reader.h>
 
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 
 namespace cfront {
 

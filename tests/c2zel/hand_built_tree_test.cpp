@@ -12,7 +12,7 @@
 
 #include "cfront/c_ast/c_tree.h"
 #include "cfront/c_ast/operator_text.h"
-#include "cfront/refusal.h"
+#include "cfront/chain_failure.h"
 #include "cfront/walk/edit_list.h"
 #include "cfront/walk/rules.h"
 
@@ -126,7 +126,7 @@ TEST_P(EditOverlap, IsRefusedWhenTheEditIsAdded) {
   list.add(edit(25, 25));
   const EditCase& c = GetParam();
   if (c.refused) {
-    EXPECT_THROW(list.add(edit(c.begin, c.end)), cfront::Refusal) << c.begin << " " << c.end;
+    EXPECT_THROW(list.add(edit(c.begin, c.end)), cfront::ChainFailure) << c.begin << " " << c.end;
     EXPECT_EQ(edits.size(), 3u);
   } else {
     EXPECT_NO_THROW(list.add(edit(c.begin, c.end))) << c.begin << " " << c.end;
@@ -295,7 +295,7 @@ TEST(StatementRules, AnOperatorTheTextDoesNotSayIsRefusedAtTheStatement) {
   try {
     walk(t, assign, x, y);
     FAIL() << "not refused";
-  } catch (const cfront::Refusal& r) {
+  } catch (const cfront::ChainFailure& r) {
     EXPECT_EQ(r.offset, t.source.find("x SET"));
     EXPECT_EQ(r.text, "an operator on doubles written through a macro is not supported");
   }
@@ -313,7 +313,7 @@ TEST(StatementRules, WritingAGlobalDoubleIsRefusedAtItsName) {
   try {
     walk(t, assign, x, y);
     FAIL() << "not refused";
-  } catch (const cfront::Refusal& r) {
+  } catch (const cfront::ChainFailure& r) {
     EXPECT_EQ(r.offset, t.source.find("g ="));
     EXPECT_EQ(r.text, "writing the global variable 'g' is not supported");
   }
