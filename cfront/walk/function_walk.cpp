@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cfront/walk/rules.h"
+#include "runtime/routine_contract.h"
 
 namespace cfront {
 namespace {
@@ -38,7 +39,7 @@ void finish(FunctionWalk& w) {
     ActiveVar& v = *w.vars.ofDecl(p.decl);
     if (p.kind == ParamKind::Scalar && v.written) {
       seeds.back() = FilePlan::seedName(p.name);
-      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX]; ad_adj_axpy_copy(" + w.file.deriv(p.name) + ", " +
+      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
              FilePlan::seedName(p.name) + ");";
     } else if (!v.used) {
       top += " (void) " + w.file.deriv(p.name) + ";";
