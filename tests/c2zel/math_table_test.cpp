@@ -63,6 +63,11 @@ TEST(MathTable, APartialIsItsTemplateWithTheCallsTexts) {
       {"hypot", 1, "x", "y", "(ad_c0 != 0.0 ? y / ad_c0 : 0.0)"},
       {"pow", 1, "x", "y", "(x > 0.0 ? ad_c0 * log(x) : 0.0)"},
       {"fmod", 0, "x", "y", "1.0"},
+      // At equal arguments the whole derivative goes to the first one.
+      {"fmin", 0, "x", "y", "(x <= y ? 1.0 : 0.0)"},
+      {"fmin", 1, "x", "y", "(x <= y ? 0.0 : 1.0)"},
+      {"fmax", 0, "x", "y", "(x >= y ? 1.0 : 0.0)"},
+      {"fmax", 1, "x", "y", "(x >= y ? 0.0 : 1.0)"},
       // The texts put in are not read again, braces and all.
       {"sin", 0, "(double){y}", "", "cos((double){y})"},
   };

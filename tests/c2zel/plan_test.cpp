@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cfront/make_plan.h"
 
@@ -131,6 +132,28 @@ TEST(Plan, PrefixAvoidsNamesOfTheFile) {
   EXPECT_EQ(p.plan.functions[0].names.at("d_x").deriv, "dd_d_x");
 }
 
+// A name that is the prefix before a generated name (d_ad_c1 is the
+// derivative of the temporary ad_c1 under "d_") or before "return" moves
+// the prefix on, though no such name is declared in the file.
+TEST(Plan, PrefixAvoidsTheDerivativesOfGeneratedNames) {
+  const struct {
+    const char* source;
+    const char* header;
+  } cases[] = {
+      {"double f(double x)\n{\n    double d_ad_c1 = x;\n    return d_ad_c1 * x;\n}\n",
+       "double f_d(double x, const double *dd_x, double *dd_return)"},
+      {"double f(double x)\n{\n    double d_return = x;\n    return d_return * x;\n}\n",
+       "double f_d(double x, const double *dd_x, double *dd_return)"},
+      {"double f(double x)\n{\n    double dad_c1 = x;\n    return dad_c1 * x;\n}\n",
+       "double f_d(double x, const double *d_x, double *d_return)"},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << c.source << p.errors;
+    EXPECT_EQ(p.plan.functions[0].header, c.header) << c.source;
+  }
+}
+
 TEST(Plan, CallsOfOtherFunctionsAndTheirClosure) {
   cfront::Options only;
   only.functions = {"outer"};
@@ -157,6 +180,23 @@ TEST(Plan, CallsOfOtherFunctionsAndTheirClosure) {
             "double outer_d(double *v, double *d_v, double x, const double *d_x, double *d_return);\n");
 }
 
+// The closure goes on through the callees' callees: with --function f,
+// h (called by g, called by f) is differentiated too, and unrelated is not.
+TEST(Plan, TheClosureOfCallsReachesEveryLevel) {
+  cfront::Options only;
+  only.functions = {"f"};
+  Planned p = planOf(
+      "double unrelated(double z) { return z; }\n"
+      "double h(double u) { return u * u; }\n"
+      "double g(double u) { return h(u) * 2.0; }\n"
+      "double f(double x) { return g(x) + 1.0; }\n",
+      only);
+  ASSERT_TRUE(p.ok) << p.errors;
+  std::vector<std::string> names;
+  for (const cfront::Function& f : p.plan.functions) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"h", "g", "f"}));
+}
+
 TEST(Plan, PreambleHoldsWhatTheBodiesNeed) {
   cfront::Options options;
   options.parserArgs = {"-DK=3", "-DFLAG"};
@@ -173,6 +213,18 @@ TEST(Plan, PreambleHoldsWhatTheBodiesNeed) {
             "struct unused { int a; };\nextern double offset;\nstatic const double table[2] = {1.0, 2.0};\n"
             "static int twice(int i) { return 2 * i; }\nint helper(int i);\n"
             "double f_d(double x, const double *d_x, index_t i, double *d_return);\n");
+}
+
+// A global array F reads is declared with its type and dimension, as the
+// file defines it, so that an index into it compiles.
+TEST(Plan, AGlobalArrayIsDeclaredWithItsDimension) {
+  Planned p = planOf(
+      "double coef[3] = {1.0, 2.0, 3.0};\nconst int sizes[2] = {1, 2};\n"
+      "double f(double x)\n{\n    return coef[sizes[1]] * x;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(p.plan.preamble,
+            "extern double coef[3];\nextern const int sizes[2];\n"
+            "double f_d(double x, const double *d_x, double *d_return);\n");
 }
 
 TEST(Plan, TheSameFileGivesTheSamePlan) {
@@ -312,6 +364,9 @@ TEST(Plan, Refusals) {
        "2:8: error: the name of the derivative function, 'f_d', is already declared"},
       {"#define g_d 1\ndouble g(double x) { return x; }", "2:8: error: the name of the derivative function, 'g_d'"},
       {"/* g_d is g's derivative */\ndouble g(double x) { return x; }", nullptr},
+      {"void g(double *v) { v[0] = v[0] * 2.0; }\nvoid f(const double *a, double *b) { g(a); b[0] = a[0]; }",
+       "2:40: error: a const array passed to the non-const parameter 'v' of 'g'"},
+      {"void g(const double *v, double *w) { w[0] = v[0]; }\nvoid f(double *a, double *b) { g(a, b); }", nullptr},
   };
   for (const auto& c : cases) {
     Planned p = planOf(c.source);
