@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     std::puts("adjoint-c " ADJOINT_VERSION);
     return finishWriting();
   }
-  if (options.source != "-" && zel::sameFile(options.source, options.output))
+  const bool streams = options.source == "-" || options.output == "-";
+  if (!streams && zel::sameFile(options.source, options.output))
     return failed(cfront::ChainFailure("OUTPUT " + options.output + " is the source file itself"));
 
   holdEndingSignals();

@@ -387,9 +387,12 @@ TEST_F(Driver, AnOutputFolderOnAnotherFileSystemGetsACompleteFile) {
   char pattern[] = "/dev/shm/adjoint-c-test.XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   setenv("TMPDIR", pattern, 1);
+  writeFile(work("f_d.c"), "from an earlier run\n");
+  fs::permissions(work("f_d.c"), fs::perms(0640));
   const Outcome run = this->run({"f.c", "f_d.c"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+  EXPECT_EQ(fs::status(work("f_d.c")).permissions(), fs::perms(0640));
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 2)
       << "only f.c and f_d.c";
   EXPECT_TRUE(fs::is_empty(pattern));
@@ -454,7 +457,7 @@ TEST_F(Driver, AnExistingOutputKeepsItsPermissions) {
 }
 
 // "-" is standard input as SOURCE and standard output as OUTPUT, also when
-// a file of that name is there; the stages get standard input as a file of
+// a file of that name is there (which "./-" names); the stages get standard input as a file of
 // the work folder, kept with --keep.
 TEST_F(Driver, ADashIsStandardInputAndStandardOutput) {
   writeFile(work("-"), "the user's\n");
@@ -469,6 +472,10 @@ TEST_F(Driver, ADashIsStandardInputAndStandardOutput) {
   EXPECT_EQ(source.status, 0) << source.err;
   EXPECT_EQ(source.out, "statements of f.c\ngenerated\nC of f.c\n");
   EXPECT_EQ(readFile(work("-")), "the user's\n");
+
+  const Outcome named = this->run({"./-", "-"});
+  EXPECT_EQ(named.status, 0) << "the file named - is not standard output: " << named.err;
+  EXPECT_EQ(named.out, "statements of ./-\ngenerated\nC of ./-\n");
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
