@@ -130,7 +130,8 @@ LockedFolder takeKeptFolder(const std::string& keepDir) {
   }
   const int lock = lockFolder(keepDir);
   if (lock >= 0) return LockedFolder{keepDir, lock};
-  if (errno != EWOULDBLOCK) throw cfront::ChainFailure("cannot open the folder " + keepDir + ": " + std::strerror(errno));
+  if (errno != EWOULDBLOCK)
+    throw cfront::ChainFailure("cannot open the folder " + keepDir + ": " + std::strerror(errno));
   LockedFolder own = makeRunFolder(keepDir, KEPT_PREFIX);
   std::fprintf(stderr, "adjoint-c: %s is in use by another run; this run keeps its files in %s\n",
                keepDir.c_str(), own.path.c_str());

@@ -496,6 +496,15 @@ TEST_F(Driver, AKeepFolderThatIsAFileIsOneLineAndRunsNoStage) {
   EXPECT_EQ(readFile(work("kept")), "the user's\n");
 }
 
+TEST_F(Driver, ATemporaryParentThatIsMissingIsOneLineAndRunsNoStage) {
+  setenv("TMPDIR", (root_ / "missing").c_str(), 1);
+  const Outcome run = this->run({"f.c", "f_d.c"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "adjoint-c: cannot make a folder in " + (root_ / "missing").string() + ": No such file or directory\n");
+  EXPECT_EQ(log(), "");
+}
+
 TEST_F(Driver, AnOutputThatCannotBeWrittenIsOneLineAndLeavesNoFolder) {
   const Outcome run = this->run({"f.c", "missing/f_d.c"});
   EXPECT_EQ(run.status, 1);
