@@ -429,6 +429,16 @@ TEST_F(Driver, AnOutputThatIsAPipeOrALinkIsWrittenThroughAndNeverRemoved) {
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
+// What /dev/stdout is, made in the test's folder: a link to the process's
+// standard output.
+TEST_F(Driver, AnOutputThatLinksToTheStandardOutputWritesIt) {
+  fs::create_symlink("/proc/self/fd/1", work("stdout.c"));
+  const Outcome run = this->run({"f.c", "stdout.c"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "statements of f.c\ngenerated\nC of f.c\n");
+  EXPECT_TRUE(fs::is_symlink(work("stdout.c")));
+}
+
 TEST_F(Driver, AnOutputThatIsADeviceIsWrittenThroughAndNeverRemoved) {
   // A device node of the test's own, in its folder: the null device.
   const fs::path device = work("null.c");
