@@ -250,6 +250,38 @@ TEST(Plan, TheSameFileGivesTheSamePlan) {
   }
 }
 
+// A source held in memory is planned as the same bytes in a file are; the
+// parser takes the text given as the file's, whatever the disk holds at
+// that path, or whether it holds anything.
+TEST(Plan, ASourceInMemoryIsPlannedAsItsFileIs) {
+  const std::string text = "double f(double x, double y)\n{\n    return x * y;\n}\n";
+  Planned fromFile = planOf(text);
+  ASSERT_TRUE(fromFile.ok) << fromFile.errors;
+  char path[] = "/tmp/c2zel_plan_XXXXXX.c";
+  int fd = mkstemps(path, 2);
+  ASSERT_GE(fd, 0);
+  const std::string other = "int g(int n) { return n; }\n";
+  ASSERT_EQ(write(fd, other.data(), other.size()), static_cast<ssize_t>(other.size()));
+  close(fd);
+  for (const std::string& name : {std::string(path), std::string(path) + ".not-there.c"}) {
+    cfront::Plan plan;
+    std::ostringstream errors;
+    ASSERT_TRUE(cfront::makePlanOfText(name, text, {}, plan, errors)) << name << errors.str();
+    EXPECT_EQ(plan.source, text);
+    EXPECT_EQ(plan.sourcePath, name);
+    EXPECT_EQ(plan.statements, fromFile.plan.statements) << name;
+    ASSERT_EQ(plan.functions.size(), 1u) << name;
+    EXPECT_EQ(plan.functions[0].header, fromFile.plan.functions[0].header);
+    EXPECT_EQ(body(plan, plan.functions[0]), body(fromFile.plan, fromFile.plan.functions[0]));
+  }
+  unlink(path);
+  // The parser's errors are placed in the text given.
+  cfront::Plan plan;
+  std::ostringstream errors;
+  EXPECT_FALSE(cfront::makePlanOfText("in-memory.c", "double f(double x) { return x +; }\n", {}, plan, errors));
+  EXPECT_EQ(errors.str().compare(0, 20, "in-memory.c:1:32: er"), 0) << errors.str();
+}
+
 TEST(Plan, IntrinsicsComputeValueAndPartialsBeforeTheirBlock) {
   Planned p = planOf("#include <math.h>\ndouble f(double x, double y)\n{\n    return atan2(y, 2.0) * sqrt(x + y);\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
