@@ -9,8 +9,10 @@
 // and zel2c lays out its output text from it over a fixed source (every
 // block an empty one) or refuses the plan's edits with a ChainFailure. For
 // GENERATED, the rest is the file's text: its return bindings are read,
-// its blocks scanned, and each block parsed and printed with no active
-// names, which either prints or throws a ChainFailure. Malformed trees end
+// its blocks scanned, and each block parsed and printed with every variable
+// its VAL_T and DERIV_T nodes name taken for an active value (NAME as
+// itself, its derivative as d_NAME), which either prints or throws a
+// ChainFailure. Malformed trees end
 // in the library's reader, whose exit is thrown by the exit handler, as in
 // pipeline_fuzzer.cpp. A crash, a sanitizer report, a broken round trip or
 // an unexpected exit status is a finding.
@@ -24,6 +26,8 @@
 
 #include <zel/support/arena.h>
 #include <zel/support/fatal.h>
+#include <zel/object/attributes.h>
+#include <zel/tree/node_types.h>
 #include "block_printer.h"
 #include "address_layout.h"
 #include "block_recorder.h"
@@ -82,17 +86,33 @@ void readPlanFile(const std::string& body) {
   }
 }
 
+// Every variable that a VAL_T or DERIV_T of tree (and its siblings) names.
+void noteActiveNames(ZEL* tree, std::map<std::string, cfront::ActiveRef>& names) {
+  for (ZEL* node = tree; node; node = node->r()) {
+    ZEL* first = node->d();
+    if ((node->type() == VAL_T || node->type() == DERIV_T) && first && first->type() == VAR_T) {
+      const char* name = first->getAttr(NAME_A);
+      if (name && *name) names[name] = cfront::ActiveRef{name, std::string("d_") + name};
+    }
+    noteActiveNames(first, names);
+  }
+}
+
 void readGenerated(const std::string& text) {
   zel2c::GeneratedFile file("fuzz.generated.zel", text);
   const zel2c::ReturnBindings bindings = zel2c::readReturnBindings(file.bindings());
   file.scanBlocks();
-  zel2c::BlockPrinter printer(bindings);
-  const std::map<std::string, cfront::ActiveRef> noNames;
   for (std::size_t k = 0; k < file.blockCount(); ++k) {
     zel::StatementArena arena;
+    ZEL* block = file.parseBlock(k);
+    std::map<std::string, cfront::ActiveRef> names;
+    noteActiveNames(block, names);
+    // A printer of its own: a printer keeps the index of the names it was
+    // given (block_printer.h), and each block has a map of its own here.
+    zel2c::BlockPrinter printer(bindings);
     std::string out;
     try {
-      printer.print(file.parseBlock(k), noNames, "    ", out);
+      printer.print(block, names, "    ", out);
     } catch (const cfront::ChainFailure&) {
     }
   }
