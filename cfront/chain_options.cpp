@@ -35,6 +35,10 @@ std::vector<ChainOption> makeTable() {
        "an include folder for the C parser; may be repeated"},
       {"-D", "NAME[=VALUE]", true, OptionTarget::ParserArgument, "", "", "", "NAME or NAME=VALUE", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "a macro for the C parser; may be repeated"},
+      {"--depfile", "FILE", false, OptionTarget::Depfile, "", "", "", "a file name", ANY_TEXT_LOW, ANY_TEXT_HIGH,
+       "also write FILE: SOURCE and every header it reads, as make and\nNinja read a compiler's -MD file"},
+      {"--depfile-target", "NAME", false, OptionTarget::DepfileTarget, "", "", "", "a file name", ANY_TEXT_LOW,
+       ANY_TEXT_HIGH, "the target FILE names (default: the output file)"},
   };
 }
 
