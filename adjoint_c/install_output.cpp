@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <zel/support/whole_file.h>
+#include "cfront/chain_failure.h"
 
 namespace adjoint_c {
 
@@ -23,12 +24,11 @@ bool renameMayReplace(const std::string& output) {
 // When the rename fails (the work folder on another file system, or an
 // output that cannot be replaced), writing the bytes whole either succeeds
 // or finds out why and says so.
-bool installOutput(const std::string& finished, const std::string& output) {
-  if (renameMayReplace(output) && std::rename(finished.c_str(), output.c_str()) == 0) return true;
+void installOutput(const std::string& finished, const std::string& output) {
+  if (renameMayReplace(output) && std::rename(finished.c_str(), output.c_str()) == 0) return;
   std::string bytes, problem;
-  if (zel::readWholeFile(finished, bytes, problem) && zel::writeWholeFile(output, bytes, problem)) return true;
-  std::fprintf(stderr, "adjoint-c: %s\n", problem.c_str());
-  return false;
+  if (zel::readWholeFile(finished, bytes, problem) && zel::writeWholeFile(output, bytes, problem)) return;
+  throw cfront::ChainFailure(problem);
 }
 
 }  // namespace adjoint_c

@@ -12,7 +12,7 @@
 
 namespace adjoint_c {
 
-// Moves finished to output. On failure prints the message and returns false.
-bool installOutput(const std::string& finished, const std::string& output);
+// Moves finished to output; throws a cfront::ChainFailure that says why not.
+void installOutput(const std::string& finished, const std::string& output);
 
 }  // namespace adjoint_c

@@ -8,11 +8,15 @@
 // first stage that fails ends the run with its status, and no OUTPUT.c is
 // left behind (install_output.h): one from an earlier run is removed, if it
 // is a regular file.
+// adjoint-c's own failures (its command line, the work folder, installing
+// OUTPUT) are a cfront::ChainFailure each, printed in one place here; a
+// stage's messages are the stage's own.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <zel/support/whole_file.h>
+#include "cfront/chain_failure.h"
 #include "install_output.h"
 #include "options.h"
 #include "run_stage.h"
@@ -53,46 +57,52 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
     if (receivedSignal() != 0) return 128 + receivedSignal();
     if (result.status != 0) return result.status;
   }
-  return installOutput(finished, options.output) ? 0 : 1;
+  installOutput(finished, options.output);
+  return 0;
+}
+
+// The one place a failure of adjoint-c's own is printed.
+int failed(const cfront::ChainFailure& failure) {
+  std::fprintf(stderr, "%s\n", cfront::failureLine("adjoint-c", failure).c_str());
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  std::string error;
   if (argc < 2) {
-    std::fputs(USAGE, stderr);
+    std::fputs(USAGE.c_str(), stderr);
     return 1;
   }
-  if (!parseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "adjoint-c: %s\n", error.c_str());
-    return 1;
+  try {
+    parseOptions(argc, argv, options);
+  } catch (const cfront::ChainFailure& failure) {
+    return failed(failure);
   }
   if (options.action == Options::Action::Help) {
-    std::fputs(USAGE, stdout);
+    std::fputs(USAGE.c_str(), stdout);
     std::fputs("\n", stdout);
-    std::fputs(HELP, stdout);
+    std::fputs(HELP.c_str(), stdout);
     return finishWriting();
   }
   if (options.action == Options::Action::Version) {
     std::puts("adjoint-c " ADJOINT_VERSION);
     return finishWriting();
   }
-  if (zel::sameFile(options.source, options.output)) {
-    std::fprintf(stderr, "adjoint-c: OUTPUT %s is the source file itself\n", options.output.c_str());
-    return 1;
-  }
+  if (zel::sameFile(options.source, options.output))
+    return failed(cfront::ChainFailure("OUTPUT " + options.output + " is the source file itself"));
 
   holdEndingSignals();
   const StagePaths stages = findStages(argv[0]);
   int status = 1;
-  {
+  try {
     WorkFolder work(options.keepDir);
-    if (work.ok()) status = runChain(options, stages, work);
-    if (status != 0 || receivedSignal() != 0) zel::removeStaleOutput(options.output);
-    work.remove();
+    status = runChain(options, stages, work);
+  } catch (const cfront::ChainFailure& failure) {
+    status = failed(failure);
   }
+  if (status != 0 || receivedSignal() != 0) zel::removeStaleOutput(options.output);
   if (receivedSignal() != 0) endBySignal(receivedSignal());
   return status;
 }

@@ -1,65 +1,71 @@
 // The command line of adjoint-c (see options.h).
 #include "options.h"
 
-#include <cstring>
-
-#include "runtime/routine_contract.h"
+#include "cfront/chain_failure.h"
+#include "cfront/chain_options.h"
 
 namespace adjoint_c {
 
-const char* const USAGE =
-    "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--inline]\n"
-    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--keep DIR]\n";
-
-const char* const HELP =
-    "Writes to OUTPUT.c, for every function F of SOURCE.c named by --function (without\n"
-    "it, every function defined in SOURCE.c with a double in its signature) and every\n"
-    "such function of SOURCE.c those call, a function F_d that computes F's values and\n"
-    "their derivatives in ad_GRAD_MAX directions. OUTPUT.c includes \"ad_adj.h\", the\n"
-    "run-time library's header.\n"
-    "\n"
-    "It runs c2zel (C to ZEL statements), adjoint (the generator) and zel2c (blocks to\n"
-    "C), installed beside adjoint-c, in turn and stops at the first that fails, with\n"
-    "that stage's exit status; no OUTPUT.c is left behind then.\n"
-    "\n"
-    "  --function NAME    differentiate NAME (and what it calls); may be repeated\n"
-    "  --grad-max N       the number of directions, ad_GRAD_MAX (default 1)\n"
-    "  --inline           update the derivatives by inline loops, not library calls\n"
-    "  --max-arity M      call ad_adj_axpy_K for sums of K <= M terms (M <= 32),\n"
-    "                     ad_adj_axpy_n for longer ones (default: always ad_adj_axpy_n)\n"
-    "  --no-optimize      leave out the generator's simplification of the blocks\n"
-    "  -I DIR             an include folder for the C parser; may be repeated\n"
-    "  -D NAME[=VALUE]    a macro for the C parser; may be repeated\n"
-    "  --keep DIR         write the intermediate files statements.zel, generated.zel and\n"
-    "                     plan.bin (c2zel's plan for zel2c) into DIR (made if missing)\n"
-    "                     and keep them\n"
-    "  --help             print this help and exit\n"
-    "  --version          print the version and exit\n";
-static_assert(ad_adj::LARGEST_ARITY == 32, "the help's --max-arity line names the largest arity");
-
 namespace {
 
-// The options that c2zel takes with a value, and those without one.
-const char* const VALUE_OPTIONS[] = {"--function", "--grad-max", "--max-arity"};
-const char* const FLAG_OPTIONS[] = {"--inline", "--no-optimize"};
+// The usage wraps before an option that would pass this column.
+constexpr std::size_t USAGE_WIDTH = 96;
+
+std::string makeUsage() {
+  std::vector<std::string> items = cfront::chainSynopsis();
+  items.push_back("[--keep DIR]");
+  std::string usage = "usage: adjoint-c SOURCE.c OUTPUT.c";
+  const std::size_t indent = std::string("usage: adjoint-c ").size();
+  std::size_t lineStart = 0;
+  for (const std::string& item : items) {
+    if (usage.size() - lineStart + 1 + item.size() > USAGE_WIDTH) {
+      usage += "\n";
+      lineStart = usage.size();
+      usage += std::string(indent - 1, ' ');
+    }
+    usage += " " + item;
+  }
+  return usage + "\n";
+}
+
+std::string makeHelp() {
+  return "Writes to OUTPUT.c, for every function F of SOURCE.c named by --function (without\n"
+         "it, every function defined in SOURCE.c with a double in its signature) and every\n"
+         "such function of SOURCE.c those call, a function F_d that computes F's values and\n"
+         "their derivatives in ad_GRAD_MAX directions. OUTPUT.c includes \"ad_adj.h\", the\n"
+         "run-time library's header.\n"
+         "\n"
+         "It runs c2zel (C to ZEL statements), adjoint (the generator) and zel2c (blocks to\n"
+         "C), installed beside adjoint-c, in turn and stops at the first that fails, with\n"
+         "that stage's exit status; no OUTPUT.c is left behind then.\n"
+         "\n" +
+         cfront::chainOptionsHelp() +
+         cfront::helpRow("--keep DIR",
+                         "write the intermediate files statements.zel, generated.zel and\n"
+                         "plan.bin (c2zel's plan for zel2c) into DIR (made if missing)\n"
+                         "and keep them") +
+         cfront::helpRow("--help", "print this help and exit") +
+         cfront::helpRow("--version", "print the version and exit");
+}
+
+}  // namespace
+
+const std::string USAGE = makeUsage();
+const std::string HELP = makeHelp();
+
+namespace {
 
 // A path the stages cannot take for an option: "-f.c" (given after "--")
 // becomes "./-f.c".
 std::string notAnOption(const std::string& path) { return path[0] == '-' ? "./" + path : path; }
 
-bool isOneOf(const std::string& name, const char* const* first, const char* const* last) {
-  for (const char* const* option = first; option != last; ++option) {
-    if (name == *option) return true;
-  }
-  return false;
-}
+cfront::ChainFailure usageError(const std::string& text) { return cfront::ChainFailure(text); }
 
 class Parser {
  public:
-  Parser(int argc, char** argv, Options& options, std::string& error)
-      : argc_(argc), argv_(argv), options_(options), error_(error) {}
+  Parser(int argc, char** argv, Options& options) : argc_(argc), argv_(argv), options_(options) {}
 
-  bool parse() {
+  void parse() {
     std::vector<std::string> positional;
     bool optionsEnded = false;
     for (next_ = 1; next_ < argc_;) {
@@ -70,91 +76,64 @@ class Parser {
         optionsEnded = true;
       } else if (arg == "--help") {
         options_.action = Options::Action::Help;
-        return true;
+        return;
       } else if (arg == "--version") {
         options_.action = Options::Action::Version;
-        return true;
-      } else if (!option(arg)) {
-        return false;
+        return;
+      } else {
+        option(arg);
       }
     }
-    if (positional.size() != 2) {
-      error_ = positional.size() < 2 ? "SOURCE.c and OUTPUT.c are needed"
-                                     : "unexpected argument '" + positional[2] + "'";
-      return false;
-    }
+    if (positional.size() != 2)
+      throw usageError(positional.size() < 2 ? "SOURCE.c and OUTPUT.c are needed"
+                                             : "unexpected argument '" + positional[2] + "'");
     options_.source = notAnOption(positional[0]);
     options_.output = positional[1];
-    return true;
   }
 
  private:
   // One option: "--name VALUE", "--name=VALUE", "-I DIR", "-IDIR", ...
-  bool option(const std::string& arg) {
-    if (arg.compare(0, 2, "-I") == 0 || arg.compare(0, 2, "-D") == 0) {
-      std::string value;
-      if (!valueOf(arg.substr(0, 2), arg.size() > 2, arg.substr(2), value)) return false;
-      options_.c2zelArgs.push_back(arg.substr(0, 2));
-      options_.c2zelArgs.push_back(value);
-      return true;
-    }
-    const std::size_t equals = arg.find('=');
+  // A chain option goes on to c2zel as its name and its value apart.
+  void option(const std::string& arg) {
+    const bool glued = arg[1] != '-';  // "-IDIR": a two-letter option and its value
+    const std::size_t equals = glued ? 2 : arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const bool attached = equals != std::string::npos;
-    const std::string attachedValue = attached ? arg.substr(equals + 1) : std::string();
-    if (isOneOf(name, std::begin(FLAG_OPTIONS), std::end(FLAG_OPTIONS))) {
-      if (attached) {
-        error_ = "option " + name + " takes no value";
-        return false;
-      }
-      options_.c2zelArgs.push_back(name);
-      return true;
-    }
+    const bool attached = equals < arg.size();
+    const std::string attachedValue = attached ? arg.substr(equals + (glued ? 0 : 1)) : std::string();
     if (name == "--keep") {
-      if (!valueOf(name, attached, attachedValue, options_.keepDir)) return false;
-      options_.keepDir = notAnOption(options_.keepDir);
-      return true;
+      options_.keepDir = notAnOption(valueOf(name, attached, attachedValue));
+      return;
     }
-    if (isOneOf(name, std::begin(VALUE_OPTIONS), std::end(VALUE_OPTIONS))) {
-      std::string value;
-      if (!valueOf(name, attached, attachedValue, value)) return false;
-      options_.c2zelArgs.push_back(name);
-      options_.c2zelArgs.push_back(value);
-      return true;
+    const cfront::ChainOption* chain = cfront::findChainOption(name);
+    if (!chain) throw usageError("unknown option '" + arg + "' (adjoint-c --help lists the options)");
+    options_.c2zelArgs.push_back(name);
+    if (chain->placeholder.empty()) {
+      if (attached) throw usageError("option " + name + " takes no value");
+      return;
     }
-    error_ = "unknown option '" + arg + "' (adjoint-c --help lists the options)";
-    return false;
+    options_.c2zelArgs.push_back(valueOf(name, attached, attachedValue));
   }
 
   // The value of option name: attached to it, or the next argument.
-  bool valueOf(const std::string& name, bool attached, const std::string& attachedValue,
-               std::string& value) {
+  std::string valueOf(const std::string& name, bool attached, const std::string& attachedValue) {
+    std::string value;
     if (attached) {
       value = attachedValue;
     } else if (next_ < argc_) {
       value = argv_[next_++];
-    } else {
-      error_ = "option " + name + " needs a value";
-      return false;
     }
-    if (value.empty()) {
-      error_ = "option " + name + " needs a value";
-      return false;
-    }
-    return true;
+    if (value.empty()) throw usageError("option " + name + " needs a value");
+    return value;
   }
 
   int argc_;
   char** argv_;
   Options& options_;
-  std::string& error_;
   int next_ = 1;  // the argument to read next
 };
 
 }  // namespace
 
-bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
-  return Parser(argc, argv, options, error).parse();
-}
+void parseOptions(int argc, char** argv, Options& options) { Parser(argc, argv, options).parse(); }
 
 }  // namespace adjoint_c

@@ -1,9 +1,9 @@
 // The command line of adjoint-c.
 //
 // adjoint-c reads only what it needs itself (SOURCE, OUTPUT, --keep) and
-// hands the rest to c2zel in the order given, in the form c2zel documents
-// ("-I DIR", "-D NAME=VALUE"): c2zel checks the values, so each option's
-// rules live in one place.
+// hands the chain's options (cfront/chain_options.h) to c2zel in the order
+// given, each name and value apart ("-I DIR", "-D NAME=VALUE"): c2zel checks
+// the values, so each option's rules live in one place.
 #pragma once
 
 #include <string>
@@ -20,11 +20,10 @@ struct Options {
   std::vector<std::string> c2zelArgs;   // the options for c2zel
 };
 
-extern const char* const USAGE;
-extern const char* const HELP;
+extern const std::string USAGE;
+extern const std::string HELP;
 
-// Reads argv[1 .. argc-1]. On a usage error, sets error to a one-line
-// message (without "adjoint-c: " and without a newline) and returns false.
-bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+// Reads argv[1 .. argc-1]. Throws a usage error as a cfront::ChainFailure.
+void parseOptions(int argc, char** argv, Options& options);
 
 }  // namespace adjoint_c

@@ -2,13 +2,14 @@
 #include "work_folder.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "cfront/chain_failure.h"
 
 namespace adjoint_c {
 
@@ -40,9 +41,8 @@ WorkFolder::WorkFolder(const std::string& keepDir) {
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) {
-      std::fprintf(stderr, "adjoint-c: cannot make a temporary folder in %s: %s\n",
-                   temporaryParent().c_str(), std::strerror(errno));
-      return;
+      throw cfront::ChainFailure("cannot make a temporary folder in " + temporaryParent() + ": " +
+                                 std::strerror(errno));
     }
     path_ = buffer.data();
     temporary_ = true;
@@ -51,28 +51,21 @@ WorkFolder::WorkFolder(const std::string& keepDir) {
   struct stat info;
   if (mkdir(keepDir.c_str(), 0777) != 0 &&
       !(errno == EEXIST && stat(keepDir.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
-    std::fprintf(stderr, "adjoint-c: cannot make the folder %s: %s\n", keepDir.c_str(),
-                 errno == EEXIST ? "a file of that name exists" : std::strerror(errno));
-    return;
+    throw cfront::ChainFailure("cannot make the folder " + keepDir + ": " +
+                               (errno == EEXIST ? "a file of that name exists" : std::strerror(errno)));
   }
   path_ = keepDir;
   for (const char* name : {STATEMENTS_FILE, GENERATED_FILE, PLAN_FILE, OUTPUT_FILE}) {
-    if (unlink(file(name).c_str()) != 0 && errno != ENOENT) {
-      std::fprintf(stderr, "adjoint-c: cannot remove %s: %s\n", file(name).c_str(), std::strerror(errno));
-      path_.clear();
-      return;
-    }
+    if (unlink(file(name).c_str()) != 0 && errno != ENOENT)
+      throw cfront::ChainFailure("cannot remove " + file(name) + ": " + std::strerror(errno));
   }
 }
 
-WorkFolder::~WorkFolder() { remove(); }
-
-void WorkFolder::remove() {
+WorkFolder::~WorkFolder() {
   if (!temporary_) return;
   // The stages write plain files only; a stage may leave a file of its own.
   for (const std::string& name : entriesOf(path_)) unlink((path_ + "/" + name).c_str());
   rmdir(path_.c_str());
-  temporary_ = false;
 }
 
 }  // namespace adjoint_c

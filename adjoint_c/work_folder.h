@@ -13,18 +13,16 @@ namespace adjoint_c {
 
 class WorkFolder {
  public:
-  // Makes the folder (keepDir empty: a temporary one). On failure prints
-  // the message and ok() is false.
+  // Makes the folder (keepDir empty: a temporary one); throws a
+  // cfront::ChainFailure that says why it cannot.
   explicit WorkFolder(const std::string& keepDir);
+  // Removes a temporary folder and what is in it (a kept one stays).
   ~WorkFolder();
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
 
-  bool ok() const { return !path_.empty(); }
   // The path of a file in the folder.
   std::string file(const char* name) const { return path_ + "/" + name; }
-  // Removes a temporary folder and what is in it (a kept one stays).
-  void remove();
 
  private:
   std::string path_;

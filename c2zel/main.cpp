@@ -7,9 +7,8 @@
 // which zel2c needs to put the generator's blocks into SOURCE. On any error
 // it writes no STATEMENTS.zel: the messages go to standard error and the
 // exit status is 1.
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -17,118 +16,103 @@
 #include <zel/support/large_stack.h>
 #include <zel/support/whole_file.h>
 #include "cfront/chain_bindings.h"
+#include "cfront/chain_failure.h"
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
 #include "options.h"
-#include "runtime/routine_contract.h"
 #include "statements_file.h"
 
 namespace {
 
-const char* const USAGE =
-    "usage: c2zel SOURCE.c STATEMENTS.zel [--function NAME]... [--grad-max N] [--inline] [--max-arity M] "
-    "[--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--plan FILE]";
-
-const char* const HELP =
-    "Takes a C file apart into the ZEL statements of its derivative functions.\n"
-    "\n"
-    "  SOURCE.c        the C file\n"
-    "  STATEMENTS.zel  the statements for the generator (adjoint), written whole or not at all\n"
-    "\n"
-    "  --function NAME  differentiate NAME (repeatable); without it every function of SOURCE\n"
-    "                   with a double parameter or result. Functions of SOURCE they call are\n"
-    "                   differentiated too.\n"
-    "  --grad-max N     number of directions of the derivative objects (default 1)\n"
-    "  --inline         derivative updates as loops instead of calls (GRAD_INLINE)\n"
-    "  --max-arity M    largest term count with its own routine, 0 to 32 (GRAD_MAX_ARITY)\n"
-    "  --no-optimize    leave out the generator's simplification (GRAD_NO_OPTIMIZE)\n"
-    "  -I DIR, -D NAME[=VALUE]  passed to the C parser\n"
-    "  --plan FILE      also write the plan of SOURCE to FILE, which zel2c --plan FILE needs\n"
-    "                   to put the generator's blocks into SOURCE\n"
-    "  --help           this text\n"
-    "  --version        print the version and exit\n"
-    "\n"
-    "Refused constructs are reported as FILE:LINE:COL: error: ... with exit status 1.\n";
-static_assert(ad_adj::LARGEST_ARITY == 32, "the help's --max-arity line names the largest arity");
-
 struct Run {
   c2zel::Options options;
   int status = 0;
+  cfront::ChainFailure failure;  // when status is 1 and its text is not empty
 };
 
-void* work(void* data) {
-  Run& run = *static_cast<Run*>(data);
+// The plan, then the files: the front end's messages go to standard error;
+// a file that cannot be written throws.
+void makeFiles(Run& run) {
   cfront::Plan plan;
   std::ostringstream errors;
   bool ok = cfront::makePlan(run.options.source, run.options.front, plan, errors);
   std::cerr << errors.str();
   if (!ok) {
     run.status = 1;
-    return nullptr;
+    return;
   }
   std::string problem;
   const cfront::PlanKey key{cfront::sourceHash(plan.source), run.options.front};
   // The plan first: STATEMENTS.zel is written only when all went well.
-  if (!run.options.planFile.empty() && !cfront::writePlanFile(run.options.planFile, plan, key, problem)) {
-    std::cerr << "c2zel: " << problem << "\n";
-    run.status = 1;
-    return nullptr;
-  }
+  if (!run.options.planFile.empty() && !cfront::writePlanFile(run.options.planFile, plan, key, problem))
+    throw cfront::ChainFailure(problem);
   const std::string bindings = c2zel::bindingsLine(run.options, cfront::planKeyHash(key));
   if (!c2zel::writeStatements(run.options.output, bindings, plan.statements, problem)) {
-    std::cerr << "c2zel: " << problem << "\n";
     if (!run.options.planFile.empty()) zel::removeStaleOutput(run.options.planFile);
+    throw cfront::ChainFailure(problem);
+  }
+}
+
+void* work(void* data) {
+  Run& run = *static_cast<Run*>(data);
+  try {
+    makeFiles(run);
+  } catch (const cfront::ChainFailure& failure) {
     run.status = 1;
+    run.failure = failure;
   }
   return nullptr;
 }
 
-// A file written that is another file of the run would be lost (SOURCE
-// overwritten, or the plan replaced by the statements); problem says which.
-// Two names are one file when they are the same path (a file the run is yet
-// to make) or reach one existing file.
-bool filesClash(const c2zel::Options& o, std::string& problem) {
+// Throws when a file written is another file of the run, which would be
+// lost (SOURCE overwritten, or the plan replaced by the statements). Two
+// names are one file when they are the same path (a file the run is yet to
+// make) or reach one existing file.
+void checkFilesApart(const c2zel::Options& o) {
   auto sameFile = [](const std::string& a, const std::string& b) { return a == b || zel::sameFile(a, b); };
-  if (sameFile(o.output, o.source)) {
-    problem = "the output " + o.output + " is the input " + o.source + " itself";
-    return true;
-  }
-  if (o.planFile.empty()) return false;
-  if (sameFile(o.planFile, o.source)) {
-    problem = "the plan file " + o.planFile + " is the input " + o.source + " itself";
-    return true;
-  }
-  if (sameFile(o.planFile, o.output)) {
-    problem = "the plan file " + o.planFile + " is the output " + o.output + " itself";
-    return true;
-  }
-  return false;
+  if (sameFile(o.output, o.source))
+    throw cfront::ChainFailure("the output " + o.output + " is the input " + o.source + " itself");
+  if (o.planFile.empty()) return;
+  if (sameFile(o.planFile, o.source))
+    throw cfront::ChainFailure("the plan file " + o.planFile + " is the input " + o.source + " itself");
+  if (sameFile(o.planFile, o.output))
+    throw cfront::ChainFailure("the plan file " + o.planFile + " is the output " + o.output + " itself");
+}
+
+// The one place a failure of c2zel is printed.
+int failed(const cfront::ChainFailure& failure) {
+  std::fprintf(stderr, "%s\n", cfront::failureLine("c2zel", failure).c_str());
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // libclang parses on a thread of its own with a stack of 8 MB, which a
+  // long expression (a sum of many thousand terms) overflows; this makes it
+  // parse on the thread that asks, whose stack the program chooses. The
+  // environment is set here, before any thread starts, since setenv is not
+  // safe beside threads that read it.
+  setenv("LIBCLANG_NOTHREADS", "1", 1);
   Run run;
-  std::string problem;
-  switch (c2zel::parseOptions(argc, argv, run.options, problem)) {
-    case c2zel::Request::Help:
-      std::fputs(USAGE, stdout);
-      std::fputs("\n\n", stdout);
-      std::fputs(HELP, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
-    case c2zel::Request::Version:
-      std::puts("c2zel " ADJOINT_VERSION);
-      return std::fflush(stdout) == 0 ? 0 : 1;
-    case c2zel::Request::Error:
-      std::fprintf(stderr, "c2zel: %s (%s)\n", problem.c_str(), USAGE);
-      return 1;
-    case c2zel::Request::Run:
-      break;
-  }
-  if (filesClash(run.options, problem)) {
-    std::fprintf(stderr, "c2zel: %s\n", problem.c_str());
-    return 1;
+  try {
+    switch (c2zel::parseOptions(argc, argv, run.options)) {
+      case c2zel::Request::Help:
+        std::fputs(c2zel::USAGE.c_str(), stdout);
+        std::fputs("\n\n", stdout);
+        std::fputs(c2zel::HELP.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+      case c2zel::Request::Version:
+        std::puts("c2zel " ADJOINT_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+      case c2zel::Request::Run:
+        break;
+    }
+    checkFilesApart(run.options);
+  } catch (const cfront::ChainFailure& failure) {
+    return failed(failure);
   }
   runWithLargeStack(work, &run);
+  if (!run.failure.text.empty()) return failed(run.failure);
   return run.status;
 }

@@ -1,130 +1,184 @@
 // Reading c2zel's command line and writing the bindings it becomes
-// (options.h). Option values may follow as the next word or, for -I and
-// -D, be glued to the option (-Iinclude, -DN=4), as compilers accept them.
+// (options.h). A value may follow its option as the next word, after '='
+// (--grad-max=3) or, for the two-letter ones, glued to it (-Iinclude,
+// -DN=4), as compilers accept them.
 #include "options.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "cfront/chain_bindings.h"
-#include "runtime/routine_contract.h"
+#include "cfront/chain_failure.h"
+#include "cfront/chain_options.h"
 
 namespace c2zel {
 namespace {
 
-constexpr long MAX_GRAD_MAX = 1000000;
+std::string makeUsage() {
+  std::string usage = "usage: c2zel SOURCE.c STATEMENTS.zel";
+  for (const std::string& item : cfront::chainSynopsis()) usage += " " + item;
+  return usage + " [--plan FILE]";
+}
 
-bool number(const char* word, long low, long high, long& out) {
-  if (!word || word[0] < '0' || word[0] > '9') return false;
+// The bindings the options become, for the help.
+std::string bindingRows() {
+  std::string rows = "The options become these bindings of STATEMENTS.zel:\n";
+  for (const cfront::ChainOption& option : cfront::chainOptions())
+    if (option.target == cfront::OptionTarget::Binding) rows += cfront::helpRow(option.name, option.binding);
+  return rows;
+}
+
+std::string makeHelp() {
+  return "Takes a C file apart into the ZEL statements of its derivative functions:\n"
+         "those of the functions named by --function (without it, every function of\n"
+         "SOURCE with a double parameter or result) and of the functions of SOURCE\n"
+         "they call.\n"
+         "\n" +
+         cfront::helpRow("SOURCE.c", "the C file") +
+         cfront::helpRow("STATEMENTS.zel", "the statements for the generator (adjoint), written whole or\nnot at all") +
+         "\n" + cfront::chainOptionsHelp() +
+         cfront::helpRow("--plan FILE",
+                         "also write the plan of SOURCE to FILE, which zel2c --plan FILE\n"
+                         "needs to put the generator's blocks into SOURCE") +
+         cfront::helpRow("--help", "print this help and exit") +
+         cfront::helpRow("--version", "print the version and exit") + "\n" + bindingRows() + "\n" +
+         "Refused constructs are reported as FILE:LINE:COL: error: ... with exit status 1.\n";
+}
+
+bool number(const std::string& word, long low, long high, long& out) {
+  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
   char* end = nullptr;
   errno = 0;
-  long n = std::strtol(word, &end, 10);
+  long n = std::strtol(word.c_str(), &end, 10);
   if (*end != '\0' || errno == ERANGE || n < low || n > high) return false;
   out = n;
   return true;
 }
 
+cfront::ChainFailure usageError(const std::string& problem) {
+  return cfront::ChainFailure(problem + " (" + USAGE + ")");
+}
+
+class Parser {
+ public:
+  Parser(int argc, char** argv, Options& options) : argc_(argc), argv_(argv), o_(options) {}
+
+  Request parse() {
+    std::vector<std::string> files;
+    bool optionsEnd = false;
+    o_.bindings.assign(cfront::chainOptions().size(), std::string());
+    for (next_ = 1; next_ < argc_;) {
+      const std::string w = argv_[next_++];
+      if (optionsEnd || w.empty() || w[0] != '-' || w == "-") {
+        files.push_back(w);
+      } else if (w == "--") {
+        optionsEnd = true;
+      } else if (w == "--help" || w == "-h") {
+        return Request::Help;
+      } else if (w == "--version") {
+        return Request::Version;
+      } else {
+        option(w);
+      }
+    }
+    for (const std::string& a : o_.front.parserArgs)
+      if (a.compare(0, 2, "-D") == 0 && (a.size() == 2 || a[2] == '=')) throw usageError(a + " names no macro");
+    if (files.size() != 2)
+      throw usageError(files.size() < 2 ? "SOURCE and STATEMENTS are needed" : "too many file names");
+    o_.source = files[0];
+    o_.output = files[1];
+    return Request::Run;
+  }
+
+ private:
+  // One option and its value, which goes where its row of the table says.
+  void option(const std::string& w) {
+    const bool glued = w[1] != '-';  // "-Iinclude": a two-letter option and its value
+    const std::size_t equals = glued ? 2 : w.find('=');
+    const std::string name = w.substr(0, equals);
+    const bool attached = equals < w.size();
+    const std::string attachedValue = attached ? w.substr(equals + (glued ? 0 : 1)) : std::string();
+    std::string value;
+    if (name == "--plan") {
+      if (!takeValue(attached, attachedValue, value) || value.empty()) throw usageError(name + " needs a file name");
+      o_.planFile = value;
+      return;
+    }
+    const cfront::ChainOption* row = cfront::findChainOption(name);
+    if (!row) throw usageError("unknown option " + w);
+    std::string& bound = o_.bindings[row - cfront::chainOptions().data()];
+    if (row->placeholder.empty()) {
+      if (attached) throw usageError(name + " takes no value");
+      bound = row->flagValue;
+      return;
+    }
+    const bool given = takeValue(attached, attachedValue, value);
+    if (row->low <= row->high) {
+      if (!given) throw usageError(name + " needs " + row->need);
+      value = wholeNumber(*row, value);
+    } else if (!given || value.empty()) {
+      throw usageError(name + " needs " + row->need);
+    }
+    switch (row->target) {
+      case cfront::OptionTarget::Function:
+        o_.front.functions.push_back(value);
+        break;
+      case cfront::OptionTarget::ParserArgument:
+        o_.front.parserArgs.push_back(name + value);
+        break;
+      case cfront::OptionTarget::Binding:
+        bound = value;
+        break;
+    }
+  }
+
+  // The value attached to the option, or else the next word (taken);
+  // false when there is none.
+  bool takeValue(bool attached, const std::string& attachedValue, std::string& value) {
+    if (attached) {
+      value = attachedValue;
+      return !value.empty();
+    }
+    if (next_ == argc_) return false;
+    value = argv_[next_++];
+    return true;
+  }
+
+  // The number as the binding takes it ("007" becomes 7), or the usage error.
+  static std::string wholeNumber(const cfront::ChainOption& row, const std::string& value) {
+    long n = 0;
+    if (!number(value, row.low, row.high, n)) throw usageError(row.name + " needs " + row.need + ", not " + value);
+    return std::to_string(n);
+  }
+
+  int argc_;
+  char** argv_;
+  Options& o_;
+  int next_ = 1;  // the word to read next
+};
+
 }  // namespace
 
-Request parseOptions(int argc, char** argv, Options& o, std::string& problem) {
-  std::vector<std::string> files;
-  bool optionsEnd = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string w = argv[i];
-    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (optionsEnd || w.empty() || w[0] != '-' || w == "-") {
-      files.push_back(w);
-      continue;
-    }
-    if (w == "--") {
-      optionsEnd = true;
-    } else if (w == "--help" || w == "-h") {
-      return Request::Help;
-    } else if (w == "--version") {
-      return Request::Version;
-    } else if (w == "--function") {
-      if (!next || !*next) {
-        problem = "--function needs a function name";
-        return Request::Error;
-      }
-      o.front.functions.push_back(next);
-      ++i;
-    } else if (w == "--plan") {
-      if (!next || !*next) {
-        problem = "--plan needs a file name";
-        return Request::Error;
-      }
-      o.planFile = next;
-      ++i;
-    } else if (w.compare(0, 7, "--plan=") == 0) {
-      if (w.size() == 7) {
-        problem = "--plan needs a file name";
-        return Request::Error;
-      }
-      o.planFile = w.substr(7);
-    } else if (w == "--grad-max") {
-      if (!number(next, 1, MAX_GRAD_MAX, o.gradMax)) {
-        problem = "--grad-max needs a whole number from 1 to " + std::to_string(MAX_GRAD_MAX) +
-                  (next ? std::string(", not ") + next : std::string());
-        return Request::Error;
-      }
-      ++i;
-    } else if (w == "--max-arity") {
-      long m = 0;
-      if (!number(next, 0, ad_adj::LARGEST_ARITY, m)) {
-        problem = "--max-arity needs a whole number from 0 to " + std::to_string(ad_adj::LARGEST_ARITY) +
-                  " (the largest arity of the run-time library)" + (next ? std::string(", not ") + next : std::string());
-        return Request::Error;
-      }
-      o.maxArity = static_cast<int>(m);
-      ++i;
-    } else if (w == "--inline") {
-      o.gradInline = true;
-    } else if (w == "--no-optimize") {
-      o.noOptimize = true;
-    } else if (w == "-I" || w == "-D") {
-      if (!next || !*next) {
-        problem = w + (w == "-I" ? " needs a folder" : " needs NAME or NAME=VALUE");
-        return Request::Error;
-      }
-      o.front.parserArgs.push_back(w + next);
-      ++i;
-    } else if ((w.compare(0, 2, "-I") == 0 || w.compare(0, 2, "-D") == 0) && w.size() > 2) {
-      o.front.parserArgs.push_back(w);
-    } else {
-      problem = "unknown option " + w;
-      return Request::Error;
-    }
-  }
-  for (const std::string& a : o.front.parserArgs) {
-    if (a.compare(0, 2, "-D") == 0 && (a.size() == 2 || a[2] == '=')) {
-      problem = a + " names no macro";
-      return Request::Error;
-    }
-  }
-  if (files.size() != 2) {
-    problem = files.size() < 2 ? "SOURCE and STATEMENTS are needed" : "too many file names";
-    return Request::Error;
-  }
-  o.source = files[0];
-  o.output = files[1];
-  return Request::Run;
-}
+const std::string USAGE = makeUsage();
+const std::string HELP = makeHelp();
+
+Request parseOptions(int argc, char** argv, Options& options) { return Parser(argc, argv, options).parse(); }
 
 std::string bindingsLine(const Options& o, const std::string& planKey) {
   std::string b = "[ BIND_T";
-  auto bind = [&](const char* name, const std::string& value) {
+  auto bind = [&](const std::string& name, const std::string& value) {
     b += " [+ ";
     b += name;
     b += " = ";
     b += value;
     b += " +]";
   };
-  bind("GRAD_MAX", std::to_string(o.gradMax));
-  if (o.gradInline) bind("GRAD_INLINE", "yes");
-  if (o.maxArity >= 0) bind("GRAD_MAX_ARITY", std::to_string(o.maxArity));
-  if (o.noOptimize) bind("GRAD_NO_OPTIMIZE", "1");
+  const std::vector<cfront::ChainOption>& table = cfront::chainOptions();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].target != cfront::OptionTarget::Binding) continue;
+    const std::string& value = o.bindings[i].empty() ? table[i].byDefault : o.bindings[i];
+    if (!value.empty()) bind(table[i].binding, value);
+  }
   bind(cfront::PLAN_KEY_BINDING, planKey);
   b += " ]";
   return b;

@@ -1,8 +1,10 @@
-// The command line of c2zel: two file names and the options that become
-// the run's bindings or go to the C parser.
+// The command line of c2zel: two file names, the chain's options
+// (cfront/chain_options.h), which become the run's bindings or go to the C
+// parser, and c2zel's own --plan.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cfront/plan_options.h"
 
@@ -13,17 +15,19 @@ struct Options {
   std::string output;
   std::string planFile;  // --plan FILE; empty: not given
   cfront::Options front;
-  long gradMax = 1;
-  bool gradInline = false;
-  int maxArity = -1;  // -1: not given
-  bool noOptimize = false;
+  // Per row of cfront::chainOptions(), the value of its binding given on
+  // the command line; empty: not given.
+  std::vector<std::string> bindings;
 };
 
-// What the command line asks for: a run, --help, --version, or a usage
-// error (problem says what is wrong).
-enum class Request { Run, Help, Version, Error };
+extern const std::string USAGE;
+extern const std::string HELP;
 
-Request parseOptions(int argc, char** argv, Options& options, std::string& problem);
+// What the command line asks for: a run, --help or --version. A usage
+// error is thrown as a cfront::ChainFailure whose text ends with the usage.
+enum class Request { Run, Help, Version };
+
+Request parseOptions(int argc, char** argv, Options& options);
 
 // The bindings tree, first line of STATEMENTS.zel: the generator's options
 // and planKey, the hash of the plan's key (cfront::planKeyHash).

@@ -17,8 +17,9 @@ namespace cfront {
 // parser's own diagnostics or the construct refused) and returns false.
 // The parser and the walks recurse as deep as the source's expressions
 // nest, on the calling thread: call it on a thread with a large stack
-// (zel/support/large_stack.h), as c2zel does. (It sets LIBCLANG_NOTHREADS=1 in the
-// environment, so that libclang parses on this thread.)
+// (zel/support/large_stack.h), as c2zel does, and with LIBCLANG_NOTHREADS=1
+// in the environment, which makes libclang parse on the calling thread; a
+// program sets it in its main, before it starts any thread.
 bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
               std::ostream& errors);
 

@@ -1,6 +1,7 @@
 # adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3]
 #                       [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE]
-#                       [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...])
+#                       [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...]
+#                       [OPTIONS adjoint-c option...])
 #
 # Adds the build step that runs adjoint-c on one C file: a custom command
 # whose output is OUTPUT, the functions F_d of the FUNCTIONS named (without
@@ -8,6 +9,8 @@
 # relative SOURCE is taken from the current source folder, a relative
 # OUTPUT goes to the current build folder; INCLUDE_DIRECTORIES (relative to
 # the current source folder) and COMPILE_DEFINITIONS go to the C parser.
+# OPTIONS are handed to adjoint-c as they are, after the others: any option
+# of the chain (adjoint-c --help), also one this function has no name for.
 # The step runs again when SOURCE or the programs of the chain change (not
 # when a header SOURCE includes changes). Compile OUTPUT into a target that
 # links adjoint::runtime, the run-time library's header, for example
@@ -23,8 +26,8 @@
 # alongside through add_subdirectory.
 function(adjoint_differentiate)
   cmake_parse_arguments(PARSE_ARGV 0 ARG "INLINE;NO_OPTIMIZE" "SOURCE;OUTPUT;GRAD_MAX;MAX_ARITY"
-                        "FUNCTIONS;INCLUDE_DIRECTORIES;COMPILE_DEFINITIONS")
-  set(usage "usage: adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE] [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...])")
+                        "FUNCTIONS;INCLUDE_DIRECTORIES;COMPILE_DEFINITIONS;OPTIONS")
+  set(usage "usage: adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE] [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...] [OPTIONS option...])")
   if(ARG_UNPARSED_ARGUMENTS OR ARG_KEYWORDS_MISSING_VALUES OR NOT ARG_SOURCE OR NOT ARG_OUTPUT)
     message(FATAL_ERROR "${usage}")
   endif()
@@ -67,6 +70,7 @@ function(adjoint_differentiate)
   foreach(definition IN LISTS ARG_COMPILE_DEFINITIONS)
     list(APPEND options -D "${definition}")
   endforeach()
+  list(APPEND options ${ARG_OPTIONS})
 
   set(programs adjoint::adjoint-c)
   foreach(stage adjoint::c2zel adjoint::adjoint adjoint::zel2c)

@@ -7,8 +7,8 @@
 #include <zel/object/attributes.h>
 #include <zel/tree/node_types.h>
 #include "cfront/c_text.h"
+#include "cfront/chain_failure.h"
 #include "runtime/routine_contract.h"
-#include "zel2c_error.h"
 
 namespace zel2c {
 
@@ -43,26 +43,26 @@ bool isDecimalCount(const std::string& text) {
 }
 
 // Where the arguments of a call of the routine stand
-// (runtime/routine_contract.h). Throws Error for a routine the library does
+// (runtime/routine_contract.h). Throws ChainFailure for a routine the library does
 // not define or a call with the wrong number of arguments.
 ad_adj::CallLayout layoutOf(const std::string& routine, const std::vector<ZEL*>& args) {
   std::optional<ad_adj::Routine> named = ad_adj::routineNamed(routine);
   if (!named || !ad_adj::inLibrary(*named, ad_adj::LARGEST_ARITY))
-    throw Error("a call of " + routine + ", which the run-time library does not define (it has " +
-                ad_adj::nameOf(ad_adj::COPY) + ", " + ad_adj::nameOf(ad_adj::COUNTED) + " and " +
-                ad_adj::nameOf(ad_adj::fixed(0)) + " to " + ad_adj::nameOf(ad_adj::fixed(ad_adj::LARGEST_ARITY)) +
-                ")");
+    throw cfront::ChainFailure("a call of " + routine + ", which the run-time library does not define (it has " +
+                               ad_adj::nameOf(ad_adj::COPY) + ", " + ad_adj::nameOf(ad_adj::COUNTED) + " and " +
+                               ad_adj::nameOf(ad_adj::fixed(0)) + " to " +
+                               ad_adj::nameOf(ad_adj::fixed(ad_adj::LARGEST_ARITY)) + ")");
   ad_adj::CallLayout layout = ad_adj::layoutOf(*named);
   if (named->form == ad_adj::Form::Counted) {
     ZEL* count = args.empty() ? nullptr : args[ad_adj::CallLayout::COUNT];
     const char* k = count && count->type() == CONST_T ? count->getAttr(VALUE_A) : nullptr;
     if (!k || !isDecimalCount(k))
-      throw Error("the first argument of " + routine + " is not a count of terms (a decimal constant)");
+      throw cfront::ChainFailure("the first argument of " + routine + " is not a count of terms (a decimal constant)");
     layout = ad_adj::layoutOf(*named, std::stoul(k));
   }
   if (args.size() != layout.size())
-    throw Error("the call of " + routine + " has " + std::to_string(args.size()) + " arguments, not " +
-                std::to_string(layout.size()));
+    throw cfront::ChainFailure("the call of " + routine + " has " + std::to_string(args.size()) + " arguments, not " +
+                               std::to_string(layout.size()));
   return layout;
 }
 
@@ -90,7 +90,7 @@ void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveR
   indexNames(names);
   out_ = &out;
   temporaries_.clear();
-  if (block->type() != STMTS_T) throw Error("a " + typeName(block) + " where a block (STMTS_T) belongs");
+  if (block->type() != STMTS_T) throw cfront::ChainFailure("a " + typeName(block) + " where a block (STMTS_T) belongs");
   if (const char* vars = block->getAttr(VARS_A)) temporaries_.declare(vars);
   const std::string inner = indent + unit_;
   out += "{\n";
@@ -144,7 +144,7 @@ void BlockPrinter::statement(ZEL* node, const std::string& indent) {
       loop(node, indent);
       return;
     default:
-      throw Error("a " + typeName(node) + " statement, which zel2c cannot write as C");
+      throw cfront::ChainFailure("a " + typeName(node) + " statement, which zel2c cannot write as C");
   }
 }
 
@@ -153,7 +153,7 @@ void BlockPrinter::statement(ZEL* node, const std::string& indent) {
 void BlockPrinter::assignment(ZEL* node) {
   ZEL* left = node->d();
   ZEL* first = left ? left->r() : nullptr;
-  if (!first) throw Error("an assignment (ASSGN_T) without a right side");
+  if (!first) throw cfront::ChainFailure("an assignment (ASSGN_T) without a right side");
   target(left);
   *out_ += " = ";
   if (!first->r()) {
@@ -172,7 +172,7 @@ void BlockPrinter::call(ZEL* node) {
   ZEL* name = node->d();
   ZEL* list = name ? name->r() : nullptr;
   if (!name || name->type() != NAME_T || !list || list->type() != LIST_T || list->r())
-    throw Error("a call (CALL_T) that is not (NAME_T, LIST_T)");
+    throw cfront::ChainFailure("a call (CALL_T) that is not (NAME_T, LIST_T)");
   std::string routine = text(name, NAME_A);
   std::vector<ZEL*>& args = args_;
   args.clear();
@@ -185,8 +185,8 @@ void BlockPrinter::call(ZEL* node) {
     if (i > 0) out += ", ";
     const ad_adj::Role role = layout.roleAt(i);
     if (holdsDerivative(role) && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
-      throw Error("argument " + std::to_string(i + 1) + " of " + routine + " is a " + typeName(args[i]) +
-                  ", not a derivative object");
+      throw cfront::ChainFailure("argument " + std::to_string(i + 1) + " of " + routine + " is a " + typeName(args[i]) +
+                                 ", not a derivative object");
     // What passes through "..." must have the very type the routine reads
     // there: double for a partial, const double * for a derivative object.
     const bool unnamed = i >= layout.firstUnnamed();
@@ -211,7 +211,7 @@ void BlockPrinter::loop(ZEL* node, const std::string& indent) {
   for (ZEL* part = node->d(); part; part = part->r())
     if (count++ < 5) parts[count - 1] = part;
   if (count != 5 || parts[0]->type() != LOC_T || parts[4]->type() != STMTS_T || parts[4]->getAttr(VARS_A))
-    throw Error("a loop (FOR_LOOP_T) that is not (index, start, bound, step, body)");
+    throw cfront::ChainFailure("a loop (FOR_LOOP_T) that is not (index, start, bound, step, body)");
   Temporary& index = temporary(parts[0]);
   index.read = true;
   const std::string name = index.cName;
@@ -251,7 +251,7 @@ void BlockPrinter::target(ZEL* node) {
     default:
       break;
   }
-  throw Error("a " + typeName(node) + " as the left side of an assignment");
+  throw cfront::ChainFailure("a " + typeName(node) + " as the left side of an assignment");
 }
 
 // The node, in parentheses when it binds less tightly than needed. A
@@ -338,9 +338,9 @@ void BlockPrinter::bareExpression(ZEL* node) {
     case MUL_T:
     case DIV_T:
     case MINUS_T:
-      throw Error("a " + typeName(node) + " with " + std::to_string(count) + " operands");
+      throw cfront::ChainFailure("a " + typeName(node) + " with " + std::to_string(count) + " operands");
     default:
-      throw Error("a " + typeName(node) + " node in an expression, which zel2c cannot write as C");
+      throw cfront::ChainFailure("a " + typeName(node) + " node in an expression, which zel2c cannot write as C");
   }
 }
 
@@ -359,7 +359,8 @@ bool BlockPrinter::startsWithSign(ZEL* node) {
 void BlockPrinter::derivative(ZEL* node) {
   std::string object = text(node, NAME_A);
   if (!bindings_.derivativeObjects.count(object))
-    throw Error("the derivative object '" + object + "', which no AD_DERIV_" + object + " binding declares");
+    throw cfront::ChainFailure("the derivative object '" + object + "', which no AD_DERIV_" + object +
+                               " binding declares");
   const std::string& deriv = active(node).deriv;
   ZEL* index = node->d()->r();
   if (!index) {
@@ -367,7 +368,7 @@ void BlockPrinter::derivative(ZEL* node) {
     return;
   }
   if (index->type() != LIST_T || childCount(index) != 1 || index->r())
-    throw Error("a derivative object (DERIV_T) whose component is not one LIST_T(index)");
+    throw cfront::ChainFailure("a derivative object (DERIV_T) whose component is not one LIST_T(index)");
   if (bindingOf(deriv) < POSTFIX)
     *out_ += "(" + deriv + ")";
   else
@@ -403,7 +404,7 @@ bool BlockPrinter::isKnownDouble(ZEL* node) {
 BlockPrinter::Temporary& BlockPrinter::temporary(ZEL* loc) {
   const char* name = text(loc, NAME_A);
   Temporary* found = temporaries_.find(name);
-  if (!found) throw Error(std::string("the temporary '") + name + "' is not among the block's VARS_A");
+  if (!found) throw cfront::ChainFailure(std::string("the temporary '") + name + "' is not among the block's VARS_A");
   return *found;
 }
 
@@ -412,11 +413,12 @@ BlockPrinter::Temporary& BlockPrinter::temporary(ZEL* loc) {
 const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
   ZEL* var = node->d();
   if (!var || var->type() != VAR_T)
-    throw Error("a " + typeName(node) + " whose first child is not a variable (VAR_T)");
+    throw cfront::ChainFailure("a " + typeName(node) + " whose first child is not a variable (VAR_T)");
   const char* name = text(var, NAME_A);
   auto found = names_.find(std::string_view(name));
   if (found == names_.end())
-    throw Error(std::string("the variable '") + name + "' is not an active value of the function in the plan");
+    throw cfront::ChainFailure(std::string("the variable '") + name +
+                               "' is not an active value of the function in the plan");
   return *found->second;
 }
 
@@ -424,14 +426,14 @@ const cfront::ActiveRef& BlockPrinter::active(ZEL* node) {
 const char* BlockPrinter::leafText(ZEL* node, const char* attribute) {
   const char* value = text(node, attribute);
   if (!cfront::isCopyableExpression(value))
-    throw Error("the " + typeName(node) + " text '" + value +
-                "' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)");
+    throw cfront::ChainFailure("the " + typeName(node) + " text '" + value +
+                               "' is not one C expression (unbalanced brackets, ';', braces, '#' or a comment)");
   return value;
 }
 
 const char* BlockPrinter::text(ZEL* node, const char* attribute) {
   const char* value = node->getAttr(attribute);
-  if (!value || !*value) throw Error("a " + typeName(node) + " without " + attribute);
+  if (!value || !*value) throw cfront::ChainFailure("a " + typeName(node) + " without " + attribute);
   return value;
 }
 

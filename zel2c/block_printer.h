@@ -40,7 +40,7 @@ class BlockPrinter {
   // Appends block to out. The opening '{' continues the current line; every
   // later line starts with indent plus the nesting, the closing '}' with
   // indent; nothing follows it. Names are looked up in names (the
-  // function's active values). Throws Error on a tree it cannot print; out
+  // function's active values). Throws ChainFailure on a tree it cannot print; out
   // may then hold part of the block.
   void print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names, const std::string& indent,
              std::string& out);

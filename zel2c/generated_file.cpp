@@ -11,11 +11,11 @@ namespace zel2c {
 
 GeneratedFile::GeneratedFile(const std::string& path) : path_(path) {
   std::string problem;
-  if (!zel::readWholeFile(path, text_, problem)) throw Error(problem);
+  if (!zel::readWholeFile(path, text_, problem)) throw cfront::ChainFailure(problem);
   int rootType = 0;
   std::size_t opening = 0;
   Span span{};
-  if (!nextTree(rootType, opening, span)) throw Error(path_ + ": no trees: not the generator's output");
+  if (!nextTree(rootType, opening, span)) throw cfront::ChainFailure(path_ + ": no trees: not the generator's output");
   if (rootType != BIND_T)
     throw errorAt(opening, std::string("the first tree is a ") + type2Name(rootType) +
                                ", not the generator's return bindings (BIND_T)");
@@ -82,8 +82,8 @@ long GeneratedFile::lineAt(std::size_t offset) {
   return countedLines_ + 1;
 }
 
-Error GeneratedFile::errorAt(std::size_t offset, const std::string& message) {
-  return Error(path_ + ":" + std::to_string(lineAt(offset)) + ": " + message);
+cfront::ChainFailure GeneratedFile::errorAt(std::size_t offset, const std::string& message) {
+  return cfront::ChainFailure(path_ + ":" + std::to_string(lineAt(offset)) + ": " + message);
 }
 
 }  // namespace zel2c

@@ -14,16 +14,16 @@
 #include <vector>
 
 #include <zel/tree/node.h>
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
 class GeneratedFile {
  public:
-  // Reads the file and its bindings; throws Error when path cannot be read,
+  // Reads the file and its bindings; throws ChainFailure when path cannot be read,
   // has no tree or does not begin with a BIND_T tree.
   explicit GeneratedFile(const std::string& path);
-  // Checks the trees after the bindings and notes the blocks; throws Error
+  // Checks the trees after the bindings and notes the blocks; throws ChainFailure
   // for another tree than STMTS_T, or a file that ends inside a tree (cut
   // off). Until then the file has no blocks.
   void scanBlocks();
@@ -50,7 +50,7 @@ class GeneratedFile {
   };
   bool nextTree(int& rootType, std::size_t& opening, Span& span);
   long lineAt(std::size_t offset);
-  Error errorAt(std::size_t offset, const std::string& message);
+  cfront::ChainFailure errorAt(std::size_t offset, const std::string& message);
 
   std::string path_;
   std::string text_;

@@ -14,8 +14,8 @@
 #include <zel/support/fatal.h>
 #include <zel/support/large_stack.h>
 #include <zel/support/whole_file.h>
+#include "cfront/chain_failure.h"
 #include "translate.h"
-#include "zel2c_error.h"
 
 namespace {
 
@@ -41,38 +41,30 @@ const char* const HELP =
 struct Run {
   zel2c::Paths paths;
   int status = 1;
+  cfront::ChainFailure failure;  // when status is 1
 };
 
 // Where a failure inside the zel library (text that is not ZEL) leaves no
-// output file behind either.
+// output file behind either: the library prints its message and ends the
+// process itself, as it does in the generator.
 std::string outputOnFailure;
 void removeOutputOnFailure() { zel::removeStaleOutput(outputOnFailure); }
-
-void fail(const Run& run, const std::string& message) {
-  std::fflush(stdout);
-  std::cerr << "zel2c: " << message << '\n';
-  std::cerr.flush();
-  zel::removeStaleOutput(run.paths.output);
-}
 
 void* work(void* data) {
   Run* run = static_cast<Run*>(data);
   try {
     zel2c::translate(run->paths);
     run->status = 0;
-    return nullptr;
-  } catch (const zel2c::Error& error) {
-    fail(*run, error.what());
+  } catch (const cfront::ChainFailure& failure) {
+    run->failure = failure;
   } catch (const std::bad_alloc&) {
-    fail(*run, "out of memory");
+    run->failure = cfront::ChainFailure("out of memory");
   }
-  run->status = 1;
   return nullptr;
 }
 
-[[noreturn]] void usageError(const char* problem, const char* word) {
-  if (problem) zel::fatalError(1, "zel2c: %s %s (%s)\n", problem, word, USAGE);
-  zel::fatalError(1, "%s\n", USAGE);
+cfront::ChainFailure usageError(const char* problem, const char* word) {
+  return cfront::ChainFailure(std::string(problem) + " " + word + " (" + USAGE + ")");
 }
 
 [[noreturn]] void finishWriting() {
@@ -80,9 +72,10 @@ void* work(void* data) {
   zel::exitProcess(0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The three files and the plan file of the command line, false when there
+// are fewer files; --help and --version are answered here. Throws the usage
+// error.
+bool readCommandLine(int argc, char** argv, zel2c::Paths& paths) {
   const char* files[3] = {};
   int count = 0;
   const char* plan = nullptr;
@@ -98,29 +91,56 @@ int main(int argc, char** argv) {
       std::puts("zel2c " ADJOINT_VERSION);
       finishWriting();
     } else if (options && std::strcmp(word, "--plan") == 0) {
-      if (i + 1 == argc || argv[i + 1][0] == '\0') usageError("a file name must follow", word);
+      if (i + 1 == argc || argv[i + 1][0] == '\0') throw usageError("a file name must follow", word);
       plan = argv[++i];
     } else if (options && std::strncmp(word, "--plan=", 7) == 0) {
-      if (word[7] == '\0') usageError("a file name must follow", "--plan");
+      if (word[7] == '\0') throw usageError("a file name must follow", "--plan");
       plan = word + 7;
     } else if (options && word[0] == '-' && word[1] != '\0') {
-      usageError("unknown option", word);
+      throw usageError("unknown option", word);
     } else if (count == 3) {
-      usageError("unexpected argument", word);
+      throw usageError("unexpected argument", word);
     } else {
       files[count++] = word;
     }
   }
-  if (count != 3) usageError(nullptr, nullptr);
-  if (!plan) zel::fatalError(1, "zel2c: no plan file: run c2zel with --plan FILE and give zel2c the same --plan FILE\n");
+  if (count != 3) return false;
+  if (!plan) throw cfront::ChainFailure("no plan file: run c2zel with --plan FILE and give zel2c the same --plan FILE");
+  paths = zel2c::Paths{files[0], files[1], files[2], plan};
+  return true;
+}
 
+// Throws when OUTPUT would overwrite one of the inputs.
+void checkOutputIsNoInput(const zel2c::Paths& paths) {
+  for (const std::string& input : {paths.source, paths.generated, paths.plan})
+    if (zel::sameFile(input, paths.output))
+      throw cfront::ChainFailure("the output " + paths.output + " is the input " + input + " itself");
+}
+
+// The one place a failure of zel2c is printed; no OUTPUT.c is left then.
+int failed(const cfront::ChainFailure& failure, const std::string& output) {
+  std::fflush(stdout);
+  std::cerr << cfront::failureLine("zel2c", failure) << '\n';
+  std::cerr.flush();
+  if (!output.empty()) zel::removeStaleOutput(output);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   Run run;
-  run.paths = zel2c::Paths{files[0], files[1], files[2], plan};
-  for (const std::string& input : {run.paths.source, run.paths.generated, run.paths.plan})
-    if (zel::sameFile(input, run.paths.output))
-      zel::fatalError(1, "zel2c: the output %s is the input %s itself\n", run.paths.output.c_str(), input.c_str());
+  try {
+    if (!readCommandLine(argc, argv, run.paths)) {
+      std::fprintf(stderr, "%s\n", USAGE);
+      return 1;
+    }
+    checkOutputIsNoInput(run.paths);
+  } catch (const cfront::ChainFailure& failure) {
+    return failed(failure, "");
+  }
   outputOnFailure = run.paths.output;
   zel::setFailureCleanup(removeOutputOnFailure);
   runWithLargeStack(work, &run);
-  return run.status;
+  return run.status == 0 ? 0 : failed(run.failure, run.paths.output);
 }

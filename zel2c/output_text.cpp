@@ -1,7 +1,7 @@
 // OUTPUT.c's text from a plan and its blocks; see output_text.h.
 #include "output_text.h"
 
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
@@ -35,7 +35,7 @@ const char* braceSeparator(const std::string& source, std::size_t bodyBegin) {
 }
 
 [[noreturn]] void planFault(const cfront::Function& function, const std::string& what) {
-  throw Error("the plan of " + function.name + " " + what + " (a fault of the C front end)");
+  throw cfront::ChainFailure("the plan of " + function.name + " " + what + " (a fault of the C front end)");
 }
 
 void checkEdits(const cfront::Plan& plan, const cfront::Function& function) {
@@ -131,8 +131,9 @@ void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSour
   if (!plan.preamble.empty() && plan.preamble.back() != '\n') skeleton.text += '\n';
   for (const cfront::Function& function : plan.functions) skeleton.addFunction(function);
   if (skeleton.places.size() != plan.statements.size())
-    throw Error("the plan has " + std::to_string(plan.statements.size()) + " statements but its functions place " +
-                std::to_string(skeleton.places.size()) + " blocks (a fault of the C front end)");
+    throw cfront::ChainFailure("the plan has " + std::to_string(plan.statements.size()) +
+                               " statements but its functions place " + std::to_string(skeleton.places.size()) +
+                               " blocks (a fault of the C front end)");
 
   std::vector<std::string> texts(skeleton.places.size());
   blocks.printBlocks(skeleton.places, texts);

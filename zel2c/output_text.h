@@ -40,7 +40,7 @@ struct OutputHead {
   std::string header;      // the library's header, without ".h"
 };
 
-// Appends the whole text of OUTPUT.c to out. Throws Error when the plan's
+// Appends the whole text of OUTPUT.c to out. Throws ChainFailure when the plan's
 // edits do not fit its bodies or its Block pieces do not name the
 // statements 0, 1, ... in order.
 void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSource& blocks, std::string& out);

@@ -6,7 +6,7 @@
 
 #include <zel/object/attributes.h>
 #include "cfront/chain_bindings.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
@@ -51,8 +51,8 @@ bool isPlainHeaderName(const std::string& name) {
 std::string required(const ZEL& bindings, const char* key, const char* meaning) {
   const char* value = bindings.getAttr(key);
   if (!value)
-    throw Error(std::string("no ") + key + " binding (" + meaning +
-                "): GENERATED must be the generator's output for the statements c2zel wrote");
+    throw cfront::ChainFailure(std::string("no ") + key + " binding (" + meaning +
+                               "): GENERATED must be the generator's output for the statements c2zel wrote");
   return value;
 }
 
@@ -64,8 +64,8 @@ void readTemporaryType(ReturnBindings& result, const std::string& type, const st
   else if (kind == "integer")
     result.temporaryTypes[type] = "int";
   else
-    throw Error(std::string(TYPE_PREFIX) + type + " declares the type '" + kind +
-                "', which zel2c cannot give a C type (float or integer)");
+    throw cfront::ChainFailure(std::string(TYPE_PREFIX) + type + " declares the type '" + kind +
+                               "', which zel2c cannot give a C type (float or integer)");
 }
 
 }  // namespace
@@ -77,13 +77,13 @@ ReturnBindings readReturnBindings(const ZEL& bindings) {
   std::string constant = required(bindings, GRAD_MAX_CONSTANT, "the length of a gradient");
   result.gradMax = declarationItem(constant, "default");
   if (!isPositiveNumber(result.gradMax))
-    throw Error(std::string(GRAD_MAX_CONSTANT) + " = '" + constant +
-                "' gives ad_GRAD_MAX no positive integer default (the binding GRAD_MAX)");
+    throw cfront::ChainFailure(std::string(GRAD_MAX_CONSTANT) + " = '" + constant +
+                               "' gives ad_GRAD_MAX no positive integer default (the binding GRAD_MAX)");
 
   const char* header = bindings.getAttr(HEADER_BINDING);
   result.header = header ? header : "ad_adj";
   if (!isPlainHeaderName(result.header))
-    throw Error(std::string(HEADER_BINDING) + " = '" + result.header + "' is not a plain header name");
+    throw cfront::ChainFailure(std::string(HEADER_BINDING) + " = '" + result.header + "' is not a plain header name");
 
   std::unique_ptr<ContainerIterator> it(bindings.initAttrIterator());
   while (it && static_cast<int>(*it)) {

@@ -26,7 +26,7 @@ struct ReturnBindings {
   std::set<std::string> derivativeObjects;  // "adj" of AD_DERIV_adj
 };
 
-// Reads the bindings node (a BIND_T tree); throws Error, naming the binding,
+// Reads the bindings node (a BIND_T tree); throws ChainFailure, naming the binding,
 // when one that zel2c needs is missing or has a value it cannot use.
 ReturnBindings readReturnBindings(const ZEL& bindings);
 

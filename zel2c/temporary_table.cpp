@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
@@ -63,11 +63,11 @@ void TemporaryTable::declare(const char* vars) {
                         (digits[0] != '0' || digits.size() == 1);
           if (named && number) {
             std::string type = name.substr(2, underscore - 2);
-            throw Error("the temporary '" + name + "' is of type " + type + ", which no AD_TYPE_" + type +
-                        " binding declares as a local scalar");
+            throw cfront::ChainFailure("the temporary '" + name + "' is of type " + type + ", which no AD_TYPE_" +
+                                       type + " binding declares as a local scalar");
           }
         }
-        throw Error("the temporary '" + name + "' of VARS_A is not named !!TYPE_NUMBER");
+        throw cfront::ChainFailure("the temporary '" + name + "' of VARS_A is not named !!TYPE_NUMBER");
       }
       if (kind->slots.size() <= number) kind->slots.resize(number + 1, 0);
       if (kind->slots[number] == 0) {

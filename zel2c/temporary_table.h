@@ -30,7 +30,7 @@ class TemporaryTable {
   // Empties the table for the next block.
   void clear();
   // Declares the temporaries of a VARS_A text ("!!loc_0,!!adj_0,"), in
-  // order; a name given twice is declared once. Throws Error for a name that
+  // order; a name given twice is declared once. Throws ChainFailure for a name that
   // is not "!!TYPE_NUMBER" or whose type the bindings do not declare.
   void declare(const char* vars);
   // The temporary of that name, or null when the block does not declare it.

@@ -21,7 +21,7 @@
 #include "generated_file.h"
 #include "output_text.h"
 #include "return_bindings.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace zel2c {
 
@@ -52,8 +52,9 @@ class GeneratedBlocks : public BlockSource {
       printRuns();
     }
     if (failedAt_ < places.size())
-      throw Error(file_.path() + ":" + std::to_string(file_.lineOfBlock(failedAt_)) + ": block " +
-                  std::to_string(failedAt_ + 1) + " (in " + places[failedAt_].function->name + "): " + failure_);
+      throw cfront::ChainFailure(file_.path() + ":" + std::to_string(file_.lineOfBlock(failedAt_)) + ": block " +
+                                 std::to_string(failedAt_ + 1) + " (in " + places[failedAt_].function->name +
+                                 "): " + failure_);
     // The text of GENERATED is the largest thing held; the output is put
     // together without it.
     file_.releaseText();
@@ -91,8 +92,8 @@ class GeneratedBlocks : public BlockSource {
       const BlockPlace& place = (*places_)[k];
       printer.print(block, place.function->names, place.indent, (*texts_)[k]);
       return true;
-    } catch (const Error& error) {
-      fail(k, error.what());
+    } catch (const cfront::ChainFailure& error) {
+      fail(k, error.text);
     } catch (const std::bad_alloc&) {
       fail(k, "out of memory");
     }
@@ -150,7 +151,7 @@ struct PlanJob {
 };
 
 // Fills plan and key from the plan file, which is read beside the scan of
-// GENERATED's blocks; throws Error when the file is not usable.
+// GENERATED's blocks; throws ChainFailure when the file is not usable.
 void readPlanBesideScan(const Paths& paths, cfront::Plan& plan, cfront::PlanKey& key, GeneratedFile& generated) {
   PlanJob job;
   job.path = &paths.plan;
@@ -171,8 +172,8 @@ void readPlanBesideScan(const Paths& paths, cfront::Plan& plan, cfront::PlanKey&
     if (job.outOfMemory) throw std::bad_alloc();
   }
   if (!job.usable)
-    throw Error(paths.plan + ": not a usable plan file (" + job.reason + "): run c2zel on " + paths.source +
-                " with --plan " + paths.plan + " again");
+    throw cfront::ChainFailure(paths.plan + ": not a usable plan file (" + job.reason + "): run c2zel on " +
+                               paths.source + " with --plan " + paths.plan + " again");
 }
 
 // A plan file that is not the one c2zel wrote beside the statements
@@ -181,13 +182,14 @@ void readPlanBesideScan(const Paths& paths, cfront::Plan& plan, cfront::PlanKey&
 void checkPlanBelongs(const Paths& paths, const std::string& sourceHash, const cfront::PlanKey& key,
                       const ReturnBindings& bindings) {
   if (key.sourceHash != sourceHash)
-    throw Error(paths.source + " is not the file c2zel read for " + paths.plan + " (its hash is " + sourceHash +
-                ", the plan's is " + key.sourceHash + "): run c2zel and adjoint on it again");
+    throw cfront::ChainFailure(paths.source + " is not the file c2zel read for " + paths.plan + " (its hash is " +
+                               sourceHash + ", the plan's is " + key.sourceHash +
+                               "): run c2zel and adjoint on it again");
   const std::string planKey = cfront::planKeyHash(key);
   if (planKey != bindings.planKey)
-    throw Error(paths.generated + " is not made from the statements of " + paths.plan + " (its " +
-                cfront::PLAN_KEY_BINDING + " is " + bindings.planKey + ", the plan's key is " + planKey +
-                "): give zel2c the plan file of the c2zel run that wrote them");
+    throw cfront::ChainFailure(paths.generated + " is not made from the statements of " + paths.plan + " (its " +
+                               cfront::PLAN_KEY_BINDING + " is " + bindings.planKey + ", the plan's key is " + planKey +
+                               "): give zel2c the plan file of the c2zel run that wrote them");
 }
 
 std::string baseName(const std::string& path) {
@@ -202,12 +204,12 @@ void translate(const Paths& paths, int threads) {
   ReturnBindings bindings;
   try {
     bindings = readReturnBindings(generated.bindings());
-  } catch (const Error& error) {
-    throw Error(paths.generated + ": " + error.what());
+  } catch (const cfront::ChainFailure& error) {
+    throw cfront::ChainFailure(paths.generated + ": " + error.text);
   }
 
   std::string source, problem;
-  if (!zel::readWholeFile(paths.source, source, problem)) throw Error(problem);
+  if (!zel::readWholeFile(paths.source, source, problem)) throw cfront::ChainFailure(problem);
   cfront::Plan plan;
   cfront::PlanKey key;
   readPlanBesideScan(paths, plan, key, generated);
@@ -215,21 +217,21 @@ void translate(const Paths& paths, int threads) {
   plan.sourcePath = paths.source;
   plan.source = std::move(source);
   if (generated.blockCount() != plan.statements.size())
-    throw Error(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +
-                std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +
-                " (the generator leaves out a statement it rejects: see its messages)");
+    throw cfront::ChainFailure(paths.generated + " has " + std::to_string(generated.blockCount()) + " blocks for the " +
+                               std::to_string(plan.statements.size()) + " statements c2zel takes from " + paths.source +
+                               " (the generator leaves out a statement it rejects: see its messages)");
 
   GeneratedBlocks blocks(generated, bindings, threads);
   OutputHead head{baseName(paths.source), bindings.gradMax, bindings.header};
   std::string text;
   try {
     writeOutputText(plan, head, blocks, text);
-  } catch (const Error& error) {
-    std::string message = error.what();
+  } catch (const cfront::ChainFailure& error) {
+    std::string message = error.text;
     if (message.compare(0, paths.generated.size(), paths.generated) == 0) throw;
-    throw Error(paths.source + ": " + message);
+    throw cfront::ChainFailure(paths.source + ": " + message);
   }
-  if (!zel::writeWholeFile(paths.output, text, problem)) throw Error(problem);
+  if (!zel::writeWholeFile(paths.output, text, problem)) throw cfront::ChainFailure(problem);
 }
 
 }  // namespace zel2c

@@ -20,7 +20,7 @@ struct Paths {
   std::string plan;       // --plan FILE: c2zel's plan of SOURCE
 };
 
-// Throws Error for every fault, a plan file that cannot be used among them
+// Throws ChainFailure for every fault, a plan file that cannot be used among them
 // (missing, damaged, of another version, made from another source or for
 // other statements). The blocks are printed by up to threads threads side
 // by side (0: as many as the machine and the number of blocks make worth

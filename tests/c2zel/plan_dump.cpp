@@ -3,6 +3,7 @@
 // and body with its edits applied, every block shown as <<k>> (its
 // statement's index), then the statements and the name table. The plan
 // tests compare this text with fixtures worked out by hand.
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: plan_dump SOURCE.c [--function NAME]... [-I DIR]... [-D NAME[=VALUE]]...\n";
     return 1;
   }
+  // As in c2zel: libclang parses on this thread, set before any starts.
+  setenv("LIBCLANG_NOTHREADS", "1", 1);
   cfront::Options options;
   for (int i = 2; i < argc; ++i) {
     std::string w = argv[i];

@@ -126,9 +126,7 @@ c2zel::Options optionsOf(const Source& s, const std::string& output) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(&w[0]);
   c2zel::Options options;
-  std::string problem;
-  EXPECT_EQ(c2zel::parseOptions(static_cast<int>(argv.size()), argv.data(), options, problem), c2zel::Request::Run)
-      << problem;
+  EXPECT_EQ(c2zel::parseOptions(static_cast<int>(argv.size()), argv.data(), options), c2zel::Request::Run);
   return options;
 }
 

@@ -9,8 +9,8 @@
 // Checked: the arguments each stage gets, that the chain stops at the first
 // failure with its status, that OUTPUT is never left behind then (not even
 // one from an earlier run, unless it is not a regular file), that the
-// temporary folder goes and --keep keeps, the usage errors, --help and
-// --version.
+// temporary folder goes and --keep keeps, the usage errors, a folder or an
+// output that cannot be made, --help and --version.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -293,6 +293,22 @@ TEST_F(Driver, OutputThatIsTheSourceIsRefusedBeforeAnyStage) {
   EXPECT_EQ(run.err, "adjoint-c: OUTPUT ./f.c is the source file itself\n");
   EXPECT_EQ(log(), "");
   EXPECT_EQ(readFile(work("f.c")), "double f(double x) { return x; }\n");
+}
+
+TEST_F(Driver, AKeepFolderThatIsAFileIsOneLineAndRunsNoStage) {
+  writeFile(work("kept"), "the user's\n");
+  const Outcome run = this->run({"f.c", "f_d.c", "--keep", "kept"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "adjoint-c: cannot make the folder kept: a file of that name exists\n");
+  EXPECT_EQ(log(), "");
+  EXPECT_EQ(readFile(work("kept")), "the user's\n");
+}
+
+TEST_F(Driver, AnOutputThatCannotBeWrittenIsOneLineAndLeavesNoFolder) {
+  const Outcome run = this->run({"f.c", "missing/f_d.c"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "adjoint-c: cannot write missing/f_d.c: No such file or directory\n");
+  EXPECT_FALSE(temporaryFoldersLeft());
 }
 
 struct UsageCase {

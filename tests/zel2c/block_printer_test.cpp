@@ -12,7 +12,7 @@
 #include "block_printer.h"
 #include "runtime/routine_contract.h"
 #include "tree_text.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace {
 
@@ -95,8 +95,8 @@ std::string printed(const std::string& tree, const std::string& indent = "") {
 std::string refusal(const std::string& tree) {
   try {
     printed(tree);
-  } catch (const zel2c::Error& error) {
-    return error.what();
+  } catch (const cfront::ChainFailure& error) {
+    return error.text;
   }
   return "(printed)";
 }
@@ -343,7 +343,7 @@ TEST(BlockTemporaries, AreTheBlocksOwnAndDeclaredOnceEach) {
   // The next block declares none: the same names are not its own.
   out.clear();
   EXPECT_THROW(printer.print(treeOf(block("", {assign({V("w"), L("loc_12")})})).get(), names(), "", out),
-               zel2c::Error);
+               cfront::ChainFailure);
   out.clear();
   printer.print(treeOf(block("!!loc_0,", {assign({V("w"), L("loc_0")})})).get(), names(), "", out);
   EXPECT_EQ(out, "{\n    double ad_loc_0;\n    w = ad_loc_0;\n}");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output_text.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace {
 
@@ -175,8 +175,8 @@ std::string refusal(const cfront::Plan& plan) {
   std::string out;
   try {
     zel2c::writeOutputText(plan, head(), blocks, out);
-  } catch (const zel2c::Error& error) {
-    return error.what();
+  } catch (const cfront::ChainFailure& error) {
+    return error.text;
   }
   return "(written)";
 }

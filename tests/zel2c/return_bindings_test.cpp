@@ -5,7 +5,7 @@
 
 #include "return_bindings.h"
 #include "tree_text.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ std::string bindingsText(const std::string& chain = "[+ AD_C_PLAN_KEY = 01234567
 std::string refusal(const std::string& text) {
   try {
     zel2c::readReturnBindings(*treeOf(text));
-  } catch (const zel2c::Error& error) {
-    return error.what();
+  } catch (const cfront::ChainFailure& error) {
+    return error.text;
   }
   return "(read)";
 }

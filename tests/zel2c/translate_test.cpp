@@ -17,7 +17,7 @@
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
 #include "translate.h"
-#include "zel2c_error.h"
+#include "cfront/chain_failure.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ TEST(Translate, AFaultIsReportedForTheFirstFaultyBlock) {
     try {
       zel2c::translate(c.paths, threads);
       ADD_FAILURE() << "no fault reported";
-    } catch (const zel2c::Error& error) {
-      EXPECT_EQ(std::string(error.what()),
+    } catch (const cfront::ChainFailure& error) {
+      EXPECT_EQ(error.text,
                 c.paths.generated + ":3: block 2 (in poly): the variable 'yy' is not an active value of the function "
                                     "in the plan");
     }
@@ -167,8 +167,8 @@ TEST(Translate, APlanFileThatCannotBeUsedIsRefused) {
     try {
       zel2c::translate(c.paths, 1);
       ADD_FAILURE() << unusable.name << ": not refused";
-    } catch (const zel2c::Error& error) {
-      EXPECT_EQ(std::string(error.what()), unusable.message(c)) << unusable.name;
+    } catch (const cfront::ChainFailure& error) {
+      EXPECT_EQ(error.text, unusable.message(c)) << unusable.name;
     }
     EXPECT_FALSE(fs::exists(c.paths.output)) << unusable.name;
     fs::remove(c.paths.plan);
