@@ -2,7 +2,8 @@
 //
 // The header holds ad_adj_axpy_0 ... ad_adj_axpy_K for every K up to the
 // largest arity of the routines' contract (runtime/routine_contract.h),
-// besides ad_adj_axpy_copy and ad_adj_axpy_n. Those routines differ only in
+// their unrolled twins ad_adj_axpy_unrolled_1 ... _K, besides
+// ad_adj_axpy_copy and ad_adj_axpy_n. Those routines differ only in
 // their number of terms, so they are written here by one loop instead of by
 // hand, and every routine's name and parameters come from the contract's
 // layout: a change to the routines' shape is made once, and the header the
@@ -66,6 +67,16 @@ const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the der
 #define AD_ADJ_NO_CARRY _Pragma("GCC ivdep")
 #else
 #define AD_ADJ_NO_CARRY
+#endif
+
+/* Before the loops of ad_adj_axpy_unrolled_K: at most 16 of its vector
+ * steps are unrolled, all of them for up to 32 directions. */
+#if defined(__clang__)
+#define AD_ADJ_UNROLL _Pragma("clang loop unroll_count(16)")
+#elif defined(__GNUC__)
+#define AD_ADJ_UNROLL _Pragma("GCC unroll 16")
+#else
+#define AD_ADJ_UNROLL
 #endif
 
 /* The fixed-arity routines run over the first AD_ADJ_BODY components (a
@@ -192,9 +203,10 @@ std::string parameter(const ad_adj::CallLayout& layout, std::size_t position) {
 //     double ad_a1, const double *ad_x1, double ad_a2, const double *ad_x2, ...)
 // with the parameters the layout gives, two terms to a line, and "..." for
 // those ad_adj_axpy_n takes without a name.
-std::string signature(ad_adj::Routine routine) {
+// The routine may go by another name (its unrolled twin's).
+std::string signature(ad_adj::Routine routine, const std::string& name) {
   const ad_adj::CallLayout layout = ad_adj::layoutOf(routine);
-  std::string out = "static inline void " + ad_adj::nameOf(routine) + "(";
+  std::string out = "static inline void " + name + "(";
   for (std::size_t i = 0; i < layout.firstUnnamed(); ++i) {
     if (i > 0)
       out += layout.roleAt(i) == ad_adj::Role::Partial && layout.termAt(i) % 2 == 0 ? ",\n    " : ", ";
@@ -204,21 +216,24 @@ std::string signature(ad_adj::Routine routine) {
   return out + ")";
 }
 
-// ad_adj_axpy_K: the sum of K terms, K >= 1.
-std::string fixedArityRoutine(int k) {
+std::string signature(ad_adj::Routine routine) { return signature(routine, ad_adj::nameOf(routine)); }
+
+// ad_adj_axpy_K, the sum of K terms (K >= 1), or with unrolled its twin
+// ad_adj_axpy_unrolled_K, whose parameters are the same.
+std::string fixedArityRoutine(int k, bool unrolled) {
   std::ostringstream out;
   out << "\n/* D(y) = a_1 D(x_1)";
   if (k >= 3) out << " + ...";
   if (k >= 2) out << " + a_" << k << " D(x_" << k << ")";
-  out << ". */\n";
-  out << signature(ad_adj::fixed(k));
+  out << (unrolled ? ", unrolled: for a D(y) that is also a term. */\n" : ". */\n");
+  const ad_adj::Routine routine = ad_adj::fixed(k);
+  out << signature(routine, unrolled ? ad_adj::unrolledNameOf(k) : ad_adj::nameOf(routine));
+  const char* const pragmas = unrolled ? "    AD_ADJ_NO_CARRY\n    AD_ADJ_UNROLL\n" : "    AD_ADJ_NO_CARRY\n";
   out << "\n{\n"
          "    int ad_i;\n"
-         "    AD_ADJ_NO_CARRY\n"
-         "    for (ad_i = 0; ad_i < AD_ADJ_BODY; ++ad_i)\n"
+      << pragmas << "    for (ad_i = 0; ad_i < AD_ADJ_BODY; ++ad_i)\n"
       << sumStatement(k, "        ")
-      << "    AD_ADJ_NO_CARRY\n"
-         "    for (ad_i = AD_ADJ_BODY; ad_i < ad_GRAD_MAX; ++ad_i)\n"
+      << pragmas << "    for (ad_i = AD_ADJ_BODY; ad_i < ad_GRAD_MAX; ++ad_i)\n"
       << sumStatement(k, "        ")
       << "}\n";
   return out.str();
@@ -241,7 +256,8 @@ std::string substituted(std::string text) {
 
 std::string header() {
   std::string text = substituted(PROLOGUE);
-  for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k);
+  for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, false);
+  for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, true);
   text += substituted(VARIADIC);
   return text;
 }
