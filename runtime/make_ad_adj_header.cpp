@@ -79,7 +79,11 @@ const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the der
 #define AD_ADJ_UNROLL
 #endif
 
-/* The fixed-arity routines run over the first AD_ADJ_BODY components (a
+/* With one direction the routines are single statements without a loop:
+ * a function of many statements then compiles several times faster (each
+ * inlined loop costs the compiler's clean-ups of the whole function).
+ *
+ * The fixed-arity routines run over the first AD_ADJ_BODY components (a
  * multiple of 8, the widest vector of doubles), then over the rest: both
  * loops have a constant length that needs no scalar loop after the vector
  * one, which GCC requires at -O2. */
@@ -102,20 +106,28 @@ static inline void ad_adj_store_chunk(double *ad_y, const double *ad_s, int ad_n
 /* D(y) = D(x): the statement y = x. */
 @COPY@
 {
+#if ad_GRAD_MAX == 1
+    ad_y[0] = ad_x[0];
+#else
     int ad_i;
     if (ad_y == ad_x)
         return;
     AD_ADJ_NO_CARRY
     for (ad_i = 0; ad_i < ad_GRAD_MAX; ++ad_i)
         ad_y[ad_i] = ad_x[ad_i];
+#endif
 }
 
 /* D(y) = 0: a passive right side. */
 @ZERO@
 {
+#if ad_GRAD_MAX == 1
+    ad_y[0] = 0.0;
+#else
     int ad_i;
     for (ad_i = 0; ad_i < ad_GRAD_MAX; ++ad_i)
         ad_y[ad_i] = 0.0;
+#endif
 }
 )text";
 
@@ -173,14 +185,14 @@ static inline void ad_AD_GradFinalMPI(void) {}
 #endif /* AD_ADJ_H */
 )";
 
-// The statement of ad_adj_axpy_K that sums component ad_i of its K terms
-// into D(y).
-std::string sumStatement(int k, const char* indent) {
+// The statement of ad_adj_axpy_K that sums component `component` (ad_i,
+// or 0) of its K terms into D(y).
+std::string sumStatement(int k, const char* indent, const std::string& component) {
   std::ostringstream out;
-  out << indent << "ad_y[ad_i] =";
+  out << indent << "ad_y[" << component << "] =";
   for (int j = 1; j <= k; ++j) {
     if (j > 1) out << (j % 2 == 1 ? "\n" + std::string(indent) + "    +" : " +");
-    out << " ad_a" << j << " * ad_x" << j << "[ad_i]";
+    out << " ad_a" << j << " * ad_x" << j << "[" << component << "]";
   }
   out << ";\n";
   return out.str();
@@ -230,12 +242,16 @@ std::string fixedArityRoutine(int k, bool unrolled) {
   out << signature(routine, unrolled ? ad_adj::unrolledNameOf(k) : ad_adj::nameOf(routine));
   const char* const pragmas = unrolled ? "    AD_ADJ_NO_CARRY\n    AD_ADJ_UNROLL\n" : "    AD_ADJ_NO_CARRY\n";
   out << "\n{\n"
+         "#if ad_GRAD_MAX == 1\n"
+      << sumStatement(k, "    ", "0")
+      << "#else\n"
          "    int ad_i;\n"
       << pragmas << "    for (ad_i = 0; ad_i < AD_ADJ_BODY; ++ad_i)\n"
-      << sumStatement(k, "        ")
+      << sumStatement(k, "        ", "ad_i")
       << pragmas << "    for (ad_i = AD_ADJ_BODY; ad_i < ad_GRAD_MAX; ++ad_i)\n"
-      << sumStatement(k, "        ")
-      << "}\n";
+      << sumStatement(k, "        ", "ad_i")
+      << "#endif\n"
+         "}\n";
   return out.str();
 }
 
