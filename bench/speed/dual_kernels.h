@@ -13,9 +13,6 @@
 
 namespace speed {
 
-// Bounds of the arrays the wrappers make; the benchmark's sizes fit.
-constexpr int DUAL_ARRAY_MAX = 256;
-constexpr int DUAL_STENCIL_MAX = 64;
 
 template <class T>
 T hornerOf(const T* c, int n, const T& x) {
@@ -54,7 +51,7 @@ void rk4StepOf(T* y, const T& h, const T& damping) {
 
 template <class T>
 void heatOf(T* u, int n, int steps, const T& nu) {
-  T next[DUAL_STENCIL_MAX];
+  T next[HEAT_N];
   for (int s = 0; s < steps; s++) {
     for (int i = 0; i < n; i++) {
       int left = (i - 1 + n) % n, right = (i + 1 + n) % n;
@@ -105,14 +102,14 @@ struct DualWrappers {
   static double horner(const double* c, const double* d_c, int n, double x, const double* d_x,
                        double* d_return) {
     Dual::prepare();
-    T cs[DUAL_ARRAY_MAX];
+    T cs[HORNER_N];
     load(cs, c, d_c, n);
     return result(hornerOf(cs, n, Dual::make(x, d_x)), d_return);
   }
   static void matvec(const double* A, const double* d_A, const double* x, const double* d_x,
                      double* y, double* d_y, int m, int n) {
     Dual::prepare();
-    T As[DUAL_ARRAY_MAX], xs[DUAL_ARRAY_MAX], ys[DUAL_ARRAY_MAX];
+    T As[MATVEC_N * MATVEC_N], xs[MATVEC_N], ys[MATVEC_N];
     load(As, A, d_A, m * n);
     load(xs, x, d_x, n);
     matvecOf(As, xs, ys, m, n);
@@ -128,20 +125,20 @@ struct DualWrappers {
   }
   static void heat(double* u, double* d_u, int n, int steps, double nu, const double* d_nu) {
     Dual::prepare();
-    T us[DUAL_STENCIL_MAX];
+    T us[HEAT_N];
     load(us, u, d_u, n);
     heatOf(us, n, steps, Dual::make(nu, d_nu));
     store(us, u, d_u, n);
   }
   static double logsumexp(const double* z, const double* d_z, int n, double* d_return) {
     Dual::prepare();
-    T zs[DUAL_ARRAY_MAX];
+    T zs[VECTOR_N];
     load(zs, z, d_z, n);
     return result(logsumexpOf(zs, n), d_return);
   }
   static double norm2(const double* v, const double* d_v, int n, double* d_return) {
     Dual::prepare();
-    T vs[DUAL_ARRAY_MAX];
+    T vs[VECTOR_N];
     load(vs, v, d_v, n);
     return result(norm2Of(vs, n), d_return);
   }

@@ -31,6 +31,14 @@ struct DerivativeSet {
   double (*norm2)(const double* v, const double* d_v, int n, double* d_return);
 };
 
+// The benchmark's sizes: the wrappers of the dual-number libraries make
+// arrays of exactly these lengths, as code written for them would.
+constexpr int HORNER_N = 32;
+constexpr int MATVEC_N = 16;  // rows and columns
+constexpr int HEAT_N = 32;
+constexpr int HEAT_STEPS = 4;
+constexpr int VECTOR_N = 32;  // logsumexp and norm2
+
 // The numbers of directions the benchmark measures.
 constexpr int GRADS[] = {1, 4, 16};
 constexpr int GRAD_LARGEST = 16;

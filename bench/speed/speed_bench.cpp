@@ -53,12 +53,11 @@ using speed::GRAD_LARGEST;
 constexpr int ROUNDS = 5;
 constexpr double ROUND_SECONDS = 2e-3;
 
-// The benchmark's sizes.
-constexpr int HORNER_N = 32;
-constexpr int MATVEC_N = 16;
-constexpr int HEAT_N = 32;
-constexpr int HEAT_STEPS = 4;
-constexpr int VECTOR_N = 32;
+using speed::HEAT_N;
+using speed::HEAT_STEPS;
+using speed::HORNER_N;
+using speed::MATVEC_N;
+using speed::VECTOR_N;
 
 const char* const KERNELS[] = {"horner", "matvec", "rk4", "heat", "logsumexp", "norm2"};
 constexpr int KERNEL_COUNT = 6;
