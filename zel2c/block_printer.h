@@ -15,9 +15,8 @@
 // to double unless they are doubles already (temporaries, active values,
 // double literals). A fixed-arity sum that accumulates into a derivative
 // object named by itself calls the routine's unrolled twin. A temporary
-// that the block
-// sets but never reads is used once with (void), so the result compiles
-// without warnings.
+// that the block sets but never reads is used once with (void), so the
+// result compiles without warnings.
 #pragma once
 
 #include <cstddef>
