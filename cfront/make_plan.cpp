@@ -52,6 +52,7 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
       walkFunction(file, sig, unit.body(*sig.definition), plan.functions.back());
     }
     plan.preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
+    plan.headers = unit.includedFiles();
   } catch (const ChainFailure& failure) {
     report(sourcePath, plan.source, failure, errors);
     plan = Plan();
