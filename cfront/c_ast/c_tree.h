@@ -104,6 +104,11 @@ struct Node {
   bool addressable = false;
   bool isVoid = false;
   bool floatOrLongDouble = false;
+  // Of an expression: an unsigned integer type that does not promote to
+  // int (unsigned, unsigned long, size_t): C negates and subtracts it
+  // modulo 2^N, so where it enters double arithmetic it must be converted
+  // first, as C converts it.
+  bool wrapsUnsigned = false;
   // Unary, Binary, CompoundAssign: the operator as the source writes it,
   // "" when the text does not say it plainly (a macro's).
   char op[4] = {};

@@ -25,13 +25,28 @@ std::string textOf(FunctionWalk& w, const Node& c) {
   return oneLine(w.source, r.begin, r.end);
 }
 
-// literal --> #(CONST_T literal)   other --> #(VAR_T text), as written:
-// zel2c decides where it needs parentheses
+namespace {
+
+// An unsigned part converted where it enters double arithmetic, as C
+// converts it: the generator negates and multiplies its leaves, and -j of
+// an unsigned j is 2^N - j in C.
+std::string asDouble(const Node& inner, const std::string& text) {
+  bool bare = inner.kind == Kind::Name || inner.kind == Kind::Paren || inner.kind == Kind::IntegerLiteral;
+  return bare ? "(double)" + text : "(double)(" + text + ")";
+}
+
+}  // namespace
+
+// literal --> #(CONST_T literal)   unsigned --> #(VAR_T (double)text)
+// other --> #(VAR_T text), as written: zel2c decides where it needs
+// parentheses
 ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e) {
-  Kind k = stripImplicit(&e)->kind;
+  const Node& inner = *stripImplicit(&e);
+  Kind k = inner.kind;
   std::string text = textOf(w, e);
   if (text.empty())
     refuse(e.location(), "a part of this statement comes from a macro argument; write it without the macro");
+  if (inner.wrapsUnsigned) text = asDouble(inner, text);
   checkAttributeText(text, e.location());
   bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) &&
                  ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');

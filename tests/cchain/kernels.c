@@ -269,3 +269,17 @@ void smooth3(const double *u, double *out, int n)
     out[0] = u[0];
     out[n - 1] = u[n - 1];
 }
+
+/* Terms weighted by unsigned and size_t counters, as a test function of an
+ * optimisation suite writes them: the counters enter the double arithmetic
+ * subtracted, which C does after converting them to double. */
+double unsigned_weights(const double *x, int n)
+{
+    double f = 0.0;
+    unsigned j;
+    for (j = 0; j < (unsigned)n; j++)
+        f -= j * sin((j + 1) * x[j] + j);
+    for (size_t k = 0; k < (size_t)n; k++)
+        f -= k * x[k] * x[k];
+    return f;
+}
