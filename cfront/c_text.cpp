@@ -167,6 +167,29 @@ std::size_t pastSemicolon(std::string_view s, std::size_t from) {
   return std::string_view::npos;
 }
 
+std::string arrayBound(std::string_view s, std::size_t nameEnd) {
+  std::size_t i = nameEnd;
+  while (i < s.size()) {
+    const std::size_t past = isBlank(s[i]) ? i + 1 : commentEnd(s, i);
+    if (past == i) break;
+    i = past;
+  }
+  if (i >= s.size() || s[i] != '[') return "";
+  const std::size_t open = i + 1;
+  int depth = 1;
+  for (i = open; i < s.size(); ++i) {
+    std::size_t past = s[i] == '"' || s[i] == '\'' ? quotedEnd(s, i) : commentEnd(s, i);
+    if (past == std::string_view::npos) return "";
+    if (past != i) {
+      i = past - 1;
+      continue;
+    }
+    if (s[i] == '[') ++depth;
+    if (s[i] == ']' && --depth == 0) return oneLine(s, open, i);
+  }
+  return "";
+}
+
 void lineColumn(std::string_view s, std::size_t offset, unsigned& line, unsigned& column) {
   line = 1;
   column = 1;

@@ -48,6 +48,11 @@ std::string oneLine(std::string_view source, std::size_t begin, std::size_t end)
 // ends at from (only blanks and comments may stand between), or npos.
 std::size_t pastSemicolon(std::string_view source, std::size_t from);
 
+// The bound of the array declarator whose name ends at nameEnd, as written
+// between its '[' and the matching ']' (as one line), or "" when no '['
+// follows the name (blanks and comments between are skipped).
+std::string arrayBound(std::string_view source, std::size_t nameEnd);
+
 // 1-based line and byte column of an offset.
 void lineColumn(std::string_view source, std::size_t offset, unsigned& line, unsigned& column);
 

@@ -123,6 +123,32 @@ TEST(Plan, ArrayParametersAndLocalArrays) {
   EXPECT_EQ(f.names.at("t[n]").deriv, "(d_t + n * ad_GRAD_MAX)");
 }
 
+// A local array's bound stays as the user wrote it, so F_d follows a macro
+// that a header changes; its derivative object's bound is parenthesised
+// unless it is a number.
+TEST(Plan, LocalArrayBoundsKeepTheUsersText) {
+  struct Case {
+    const char* declaration;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"double t[N];", "double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0};"},
+      {"double t[2 * N /* rows */];", "double t[2 * N]; double d_t[(2 * N) * ad_GRAD_MAX] = {0};"},
+      {"double t [ 4 ];", "double t[4]; double d_t[4 * ad_GRAD_MAX] = {0};"},
+      {"double t[] = {1.0, 2.0};", "double t[2] = {1.0, 2.0}; double d_t[2 * ad_GRAD_MAX] = {0};"},
+      {"double t[N], u[N + 1];",
+       "double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0}; double u[N + 1]; double d_u[(N + 1) * ad_GRAD_MAX] = {0};"
+       " (void) d_u;"},
+  };
+  for (const Case& c : cases) {
+    Planned p = planOf(std::string("#define N 2 + 1\nvoid k(double *a)\n{\n    ") + c.declaration +
+                       "\n    t[0] = a[0];\n    a[0] = t[0];\n}\n");
+    ASSERT_TRUE(p.ok) << c.declaration << "\n" << p.errors;
+    EXPECT_EQ(body(p.plan, p.plan.functions[0]), std::string("{\n    ") + c.expected + "\n    <<0>>\n    <<1>>\n}")
+        << c.declaration;
+  }
+}
+
 TEST(Plan, PrefixAvoidsNamesOfTheFile) {
   Planned p = planOf("double f(double x, double d_x)\n{\n    return x * d_x;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
