@@ -15,6 +15,7 @@ enum class OptionTarget {
   Binding,         // a binding of the statements' bindings tree (GRAD_MAX = 3)
   Function,        // a function to differentiate (Options::functions)
   ParserArgument,  // an argument of the C parser, the option and its value glued (-Idir)
+  AllowEmpty,      // a file with nothing to differentiate is no error (Options::allowEmpty)
 };
 
 struct ChainOption {

@@ -108,6 +108,11 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
     file.differentiated.emplace(all[i].definition->decl, file.signatures.size());
     file.signatures.push_back(all[i]);
   }
+  if (file.signatures.empty() && !options.allowEmpty) {
+    errors << sourcePath << ": error: no function defined in this file has a double parameter or result: there "
+                            "is nothing to differentiate (--allow-empty writes an output without functions)\n";
+    return false;
+  }
   return true;
 }
 

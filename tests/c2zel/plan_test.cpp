@@ -149,6 +149,15 @@ TEST(Plan, LocalArrayBoundsKeepTheUsersText) {
   }
 }
 
+TEST(Plan, NothingToDifferentiateIsAPlanWithoutFunctionsOnlyWhenAllowed) {
+  cfront::Options allow;
+  allow.allowEmpty = true;
+  Planned p = planOf("float f(float x) { return x; }\n", allow);
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_TRUE(p.plan.functions.empty());
+  EXPECT_FALSE(planOf("float f(float x) { return x; }\n").ok);
+}
+
 TEST(Plan, PrefixAvoidsNamesOfTheFile) {
   Planned p = planOf("double f(double x, double d_x)\n{\n    return x * d_x;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
@@ -324,7 +333,8 @@ TEST(Plan, Refusals) {
        "2:20: error: the function 'printf' is not known to the chain"},
       {"double f(double x, int n) { while ((x = x * 2.0) < n) ; return x; }",
        "1:37: error: an assignment to a double inside a condition"},
-      {"int f(int n) { return n; }", nullptr},
+      {"int f(int n) { return n; }\nfloat g(float x) { return x; }",
+       " error: no function defined in this file has a double parameter or result: there is nothing to differentiate"},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
       {"double f(double x, double y) { return x > 0 ? y : 2.0; }", "1:39: error: ?: with active operands"},
       {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",

@@ -333,7 +333,8 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 
 const char* const USAGE_TEXT =
     "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--inline]\n"
-    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--keep DIR]\n";
+    "                 [--max-arity M] [--no-optimize] [--allow-empty] [-I DIR]...\n"
+    "                 [-D NAME[=VALUE]]... [--keep DIR]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverUsage,
