@@ -30,6 +30,7 @@ enum class TypeClass {
   DoubleArrayVariable,
   DoubleArrayMulti,
   Record,       // struct or union
+  Complex,      // _Complex, a pointer to it or an array of it: refused
   Other,
 };
 

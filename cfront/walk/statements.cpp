@@ -134,6 +134,8 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
       refuse(at, "a local pointer to double is not supported ('" + name + "'): index the array itself");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
+    case TypeClass::Complex:
+      refuse(at, "complex types are not supported ('" + name + "')");
     default:
       if (d.init()) scan(w, *d.init(), false, "an initialiser");
       return false;
