@@ -348,6 +348,15 @@ TEST(Plan, Refusals) {
        "2:8: error: the name of the derivative function, 'f_d', is already declared"},
       {"#define g_d 1\ndouble g(double x) { return x; }", "2:8: error: the name of the derivative function, 'g_d'"},
       {"/* g_d is g's derivative */\ndouble g(double x) { return x; }", nullptr},
+      {"typedef struct { const double *data; } vec;\ndouble get(vec v, int i);\n"
+       "double f(vec v) { return get(v, 0) * get(v, 1); }",
+       "3:8: error: 'f' reads none of its double parameters, so no output depends on them"},
+      {"double f(double x, int n) { return n * 2.0; }", "1:8: error: 'f' reads none of its double parameters"},
+      {"void fill(double *y, int n) { for (int i = 0; i < n; i++) y[i] = 0.0; }",
+       "1:6: error: 'fill' reads none of its double parameters"},
+      {"void fill(double *y) { y[0] = 0.0; }\ndouble f(double x) { double t[1]; fill(t); return x + t[0]; }",
+       nullptr},
+      {"double step(double x) { if (x > 0.0) return 1.0; return 0.0; }", nullptr},
   };
   for (const auto& c : cases) {
     Planned p = planOf(c.source);
