@@ -65,6 +65,16 @@ std::unordered_set<std::string> identifiersOf(std::string_view source);
 std::size_t lineStart(std::string_view source, std::size_t offset);
 std::size_t logicalLineEnd(std::string_view source, std::size_t offset);
 
+// The word of the preprocessing directive whose line holds at ("if",
+// "ifdef", "else", "endif", ...), "" when that line is no directive.
+std::string directiveWord(std::string_view source, std::size_t at);
+
+// The line that opens the conditional group of the directive at `at`
+// (#if, #ifdef or #ifndef; for #elif and #else the group's first line),
+// as one line; the directives from `from` on are read to match them. The
+// directive's own line when its group opens before `from`.
+std::string groupOpening(std::string_view source, std::size_t from, std::size_t at);
+
 // Questions about one piece of C text.
 
 // Whether text is one C identifier.

@@ -69,6 +69,7 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   FunctionWalk w(file, sig, fn);
   declareParams(w);
   for (std::size_t i = 0; i < body.size(); ++i) statement(w, body.statement(i));
+  markSkippedBranches(w);
   finish(w);
   for (const ActiveVar& v : w.vars.all())
     if (v.param && v.read) return true;

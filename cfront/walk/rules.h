@@ -2,7 +2,8 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, leaf_text.cpp; function_walk.cpp runs them.
+// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp;
+// function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +87,11 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 // Checks a part that stays C as written (or is a passive leaf of an active
 // statement, inActive); returns whether it reads an active value.
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
+
+// ---- the branches the preprocessor skipped (skipped_code.cpp) ----
+// Puts an #error line into each branch of a conditional directive of the
+// body that was not taken.
+void markSkippedBranches(FunctionWalk& w);
 
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cfront/make_plan.h"
 
@@ -156,6 +157,33 @@ TEST(Plan, NothingToDifferentiateIsAPlanWithoutFunctionsOnlyWhenAllowed) {
   ASSERT_TRUE(p.ok) << p.errors;
   EXPECT_TRUE(p.plan.functions.empty());
   EXPECT_FALSE(planOf("float f(float x) { return x; }\n").ok);
+}
+
+// A branch of the body the preprocessor skipped was not differentiated:
+// F_d stops the compiler where it is taken, naming the condition.
+TEST(Plan, SkippedBranchesStopTheCompilerWhereTheyAreTaken) {
+  const std::string source =
+      "double f(double x)\n{\n#ifdef FAST\n    x = x * x;\n#else\n    x = 2.0 * x;\n#endif\n    return x;\n}\n";
+  const std::string top = "{ double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);\n";
+  const std::string tail = " was not taken when f_d was made, so it is not differentiated: run adjoint-c with the "
+                           "macros that take it\"\n";
+  struct Case {
+    std::vector<std::string> parserArgs;
+    std::string body;
+  };
+  const Case cases[] = {
+      {{}, top + "#ifdef FAST\n#error \"the branch of '#ifdef FAST'" + tail +
+               "    x = x * x;\n#else\n    <<0>>\n#endif\n    { double ad_r0; <<1>> return ad_r0; }\n}"},
+      {{"-DFAST"}, top + "#ifdef FAST\n    <<0>>\n#else\n#error \"the '#else' branch of '#ifdef FAST'" + tail +
+                       "    x = 2.0 * x;\n#endif\n    { double ad_r0; <<1>> return ad_r0; }\n}"},
+  };
+  for (const Case& c : cases) {
+    cfront::Options options;
+    options.parserArgs = c.parserArgs;
+    Planned p = planOf(source, options);
+    ASSERT_TRUE(p.ok) << p.errors;
+    EXPECT_EQ(body(p.plan, p.plan.functions[0]), c.body);
+  }
 }
 
 TEST(Plan, PrefixAvoidsNamesOfTheFile) {
