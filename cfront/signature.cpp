@@ -113,7 +113,8 @@ Signature readSignature(const TopItem& function, const std::string& source) {
 
 std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
                              const std::string& returnName) {
-  std::string h = sig.returnsDouble ? "double" : sig.resultText;
+  std::string h = sig.isStatic ? "static " : "";
+  h += sig.returnsDouble ? "double" : sig.resultText;
   h += ' ';
   h += sig.name;
   h += "_d(";

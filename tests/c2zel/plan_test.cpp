@@ -186,6 +186,30 @@ TEST(Plan, SkippedBranchesStopTheCompilerWhereTheyAreTaken) {
   }
 }
 
+// A static function's derivative is static, so two outputs that each have
+// one link together; it is made only for a derivative function that calls
+// it, since nothing else could.
+TEST(Plan, AStaticFunctionHasAStaticDerivativeForItsCallersOnly) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> headers;
+  };
+  const Case cases[] = {
+      {"static double sq(double u) { return u * u; }\ndouble f(double x) { return x; }\n",
+       {"double f_d(double x, const double *d_x, double *d_return)"}},
+      {"static double sq(double u) { return u * u; }\ndouble f(double x) { return sq(x); }\n",
+       {"static double sq_d(double u, const double *d_u, double *d_return)",
+        "double f_d(double x, const double *d_x, double *d_return)"}},
+  };
+  for (const Case& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << p.errors;
+    std::vector<std::string> headers;
+    for (const cfront::Function& f : p.plan.functions) headers.push_back(f.header);
+    EXPECT_EQ(headers, c.headers) << c.source;
+  }
+}
+
 TEST(Plan, PrefixAvoidsNamesOfTheFile) {
   Planned p = planOf("double f(double x, double d_x)\n{\n    return x * d_x;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
