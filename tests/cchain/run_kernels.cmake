@@ -5,7 +5,9 @@
 # WORK_DIR/keep), requires a clean run (exit 0, nothing on standard error:
 # a statement the generator left out would be reported there), checks that
 # the output defines ad_GRAD_MAX as asked and that its signatures are the
-# ones kernels_d.h declares, compiles it with the original kernels and the
+# ones kernels_d.h declares, checks it under clang's warnings (with
+# -DCLANG=..., -Wunreachable-code included), compiles it with the original
+# kernels and the
 # harness with the system C compiler, warnings as errors and the run-time
 # header's folder as the only include path, and runs the harness; with
 # -DSANITIZE=ON it builds and runs the harness once more under
@@ -13,7 +15,7 @@
 # object read or written out of its bounds. With -DMODE=reference it only builds and runs reference_check.c.
 cmake_minimum_required(VERSION 3.20)
 
-set(CFLAGS -std=c99 -Wall -Wextra -Werror -O2)
+set(CFLAGS -std=c99 -Wall -Wextra -pedantic -Werror -O2)
 
 function(run_step what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -58,6 +60,10 @@ endif()
 
 run_step("the signatures (kernels_d.h in front of the output)" ${CC} ${CFLAGS}
   -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/kernels_d.h" "${output}")
+if(CLANG)
+  run_step("the output under clang's warnings" ${CLANG} ${CFLAGS} -Wunreachable-code
+    -fsyntax-only -I "${RUNTIME_DIR}" "${output}")
+endif()
 run_step("compiling the kernels, the output and the harness" ${CC} ${CFLAGS}
   -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
   "${SOURCE_DIR}/kernels.c" "${output}" "${SOURCE_DIR}/harness.c" "${SOURCE_DIR}/reference.c"
