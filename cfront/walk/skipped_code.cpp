@@ -5,6 +5,7 @@
 // condition; where the chain ran, the branch is skipped as before.
 #include <string>
 
+#include "cfront/chain_failure.h"
 #include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 
@@ -21,10 +22,15 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-// After the directive line at `at`, which opens a skipped branch.
+// After the directive line at `at`, which opens a skipped branch; inside
+// a statement that an edit replaces there is no line of its own for it.
 void markBranch(FunctionWalk& w, std::size_t at) {
   Edit e;
   e.begin = e.end = logicalLineEnd(w.source, at);
+  for (std::size_t i = 0; i < w.edits.size(); ++i)
+    if (w.edits[i].begin < e.begin && e.begin < w.edits[i].end)
+      refuse(at, "a conditional directive inside a statement the chain rewrites is not supported: put #if, #else "
+                 "and #endif around whole statements");
   const std::string word = directiveWord(w.source, at);
   const std::string group = "'" + groupOpening(w.source, w.fn.bodyBegin, at) + "'";
   const std::string own = oneLine(w.source, at, logicalLineEnd(w.source, at));
