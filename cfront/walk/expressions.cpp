@@ -45,7 +45,10 @@ Value wrapped(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.childCount != 1) return opaque(w, e);
   Value v = expression(w, s, *e.first);
   if (!v.active && !v.cText.empty()) {
-    if (e.kind == Kind::Cast) v.cText = std::string("((") + e.typeText + ") " + v.cText + ")";
+    if (e.kind == Kind::Cast) {
+      v.cText = std::string("((") + e.typeText + ") " + v.cText + ")";
+      v.node = &e;
+    }
     return v;
   }
   if (!v.active) return passive(e);
@@ -138,7 +141,7 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
 
 ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v) {
   if (v.active) return v.tree;
-  if (!v.cText.empty()) return s.trees.var(v.cText);
+  if (!v.cText.empty()) return s.trees.var(enteringDouble(*v.node, v.cText));
   return leaf(w, s, *v.node);
 }
 

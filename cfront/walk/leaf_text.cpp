@@ -25,17 +25,14 @@ std::string textOf(FunctionWalk& w, const Node& c) {
   return oneLine(w.source, r.begin, r.end);
 }
 
-namespace {
-
 // An unsigned part converted where it enters double arithmetic, as C
 // converts it: the generator negates and multiplies its leaves, and -j of
 // an unsigned j is 2^N - j in C.
-std::string asDouble(const Node& inner, const std::string& text) {
-  bool bare = inner.kind == Kind::Name || inner.kind == Kind::Paren || inner.kind == Kind::IntegerLiteral;
-  return bare ? "(double)" + text : "(double)(" + text + ")";
+std::string enteringDouble(const Node& part, std::string text) {
+  const Node& inner = *stripImplicit(&part);
+  if (!inner.wrapsUnsigned) return text;
+  return standsAlone(text) ? "(double)" + text : "(double)(" + text + ")";
 }
-
-}  // namespace
 
 // literal --> #(CONST_T literal)   unsigned --> #(VAR_T (double)text)
 // other --> #(VAR_T text), as written: zel2c decides where it needs
@@ -46,7 +43,7 @@ ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e) {
   std::string text = textOf(w, e);
   if (text.empty())
     refuse(e.location(), "a part of this statement comes from a macro argument; write it without the macro");
-  if (inner.wrapsUnsigned) text = asDouble(inner, text);
+  text = enteringDouble(e, text);
   checkAttributeText(text, e.location());
   bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) &&
                  ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');

@@ -98,6 +98,10 @@ void markSkippedBranches(FunctionWalk& w);
 std::string textOf(FunctionWalk& w, const Node& e);
 // A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
 ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e);
+// The C text of a passive part as it enters double arithmetic: converted
+// to double first when its type is an unsigned one that C negates modulo
+// 2^N.
+std::string enteringDouble(const Node& part, std::string text);
 
 // The ZEL node type of an arithmetic operator, or 0.
 int operatorNode(std::string_view op);

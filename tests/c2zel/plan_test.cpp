@@ -210,6 +210,34 @@ TEST(Plan, AStaticFunctionHasAStaticDerivativeForItsCallersOnly) {
   }
 }
 
+// A passive part of an unsigned type that C would negate modulo 2^N enters
+// the double arithmetic converted, as C converts it there; one that
+// promotes to int, or is converted as written, stays as it is.
+TEST(Plan, UnsignedPartsEnterDoubleArithmeticConverted) {
+  struct Case {
+    const char* declarations;
+    const char* expression;
+    const char* leaf;
+  };
+  const Case cases[] = {
+      {"unsigned j = 3;", "j * x", "[+ NAME_A = (double)j +]"},
+      {"size_t k = 3;", "(k + 1) * x", "[+ NAME_A = (double)(k + 1) +]"},
+      {"unsigned j = 3;", "j * 2u * x", "[+ NAME_A = (double)(j * 2u) +]"},
+      {"unsigned long j = 3;", "x * j", "[+ NAME_A = (double)j +]"},
+      {"", "h(n) * x", "[+ NAME_A = (double)ad_c0 +]"},
+      {"int i = 3;", "i * x", "[+ NAME_A = i +]"},
+      {"unsigned short j = 3;", "j * x", "[+ NAME_A = j +]"},
+      {"unsigned j = 3;", "(double)j * x", "[+ NAME_A = (double)j +]"},
+  };
+  for (const Case& c : cases) {
+    Planned p = planOf(std::string("#include <stddef.h>\nunsigned h(int n);\ndouble f(double x, int n)\n{\n    ") +
+                       c.declarations + "\n    x = 1.0 - " + c.expression + ";\n    return x;\n}\n");
+    ASSERT_TRUE(p.ok) << c.expression << "\n" << p.errors;
+    ASSERT_FALSE(p.plan.statements.empty());
+    EXPECT_NE(p.plan.statements[0].find(c.leaf), std::string::npos) << c.expression << "\n" << p.plan.statements[0];
+  }
+}
+
 TEST(Plan, PrefixAvoidsNamesOfTheFile) {
   Planned p = planOf("double f(double x, double d_x)\n{\n    return x * d_x;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
