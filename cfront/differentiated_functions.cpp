@@ -114,8 +114,9 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
     file.signatures.push_back(all[i]);
   }
   if (file.signatures.empty() && !options.allowEmpty) {
-    errors << sourcePath << ": error: no function defined in this file has a double parameter or result: there "
-                            "is nothing to differentiate (--allow-empty writes an output without functions)\n";
+    errors << sourcePath << ": error: no function defined in this file that is not static has a double parameter "
+                            "or result: there is nothing to differentiate (--allow-empty writes an output without "
+                            "functions)\n";
     return false;
   }
   return true;

@@ -36,7 +36,7 @@ Value passiveOf(FunctionWalk& w, const Node& e, std::string_view op, const Value
 Value named(FunctionWalk& w, StatementWork& s, const Node& e) {
   std::string name = activeName(w, e, &s);
   if (name.empty()) return passive(e);
-  w.vars.baseOf(e)->read = true;
+  if (ActiveVar* v = w.vars.baseOf(e)) v->read = true;
   return activeVal(s, name, e);
 }
 
