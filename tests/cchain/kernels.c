@@ -283,3 +283,15 @@ double unsigned_weights(const double *x, int n)
         f -= k * x[k] * x[k];
     return f;
 }
+
+/* A branch of the body that the chain's run does not take: the output
+ * must stop the compiler where it is taken (run_kernels.cmake compiles it
+ * with KERNELS_OTHER_BRANCH too). */
+double branch_not_taken(double x)
+{
+    double y = 2.0 * x;
+#ifdef KERNELS_OTHER_BRANCH
+    y = y * x;
+#endif
+    return y;
+}
