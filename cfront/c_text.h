@@ -2,8 +2,9 @@
 //
 // The front end copies the user's C into statements and edits: it needs a
 // range as one line, where a statement ends, the line and column of an
-// offset, the words of a file, and where an identifier or a number that
-// Clang points at ends. The block printer copies C texts (names, passive
+// offset, the words of a file, where an identifier or a number that Clang
+// points at ends, an array's bound as written, and the directives of a
+// conditional group. The block printer copies C texts (names, passive
 // leaves) beside operators: it needs how tightly a text binds, whether a
 // literal is a double and whether a text is one expression at all. All of
 // them read identifiers, numbers, string and character literals and
