@@ -131,6 +131,12 @@ class Parser {
       case cfront::OptionTarget::AllowEmpty:
         bound = value;
         break;
+      case cfront::OptionTarget::Depfile:
+        o_.depfile = value;
+        break;
+      case cfront::OptionTarget::DepfileTarget:
+        o_.depfileTarget = value;
+        break;
     }
   }
 

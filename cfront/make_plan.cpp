@@ -58,6 +58,7 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
     }
     refuseConstantOutputs(file, readNoInput);
     plan.preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
+    plan.headers = unit.includedFiles();
   } catch (const ChainFailure& failure) {
     report(sourcePath, plan.source, failure, errors);
     plan = Plan();
