@@ -286,10 +286,11 @@ double unsigned_weights(const double *x, int n)
 
 /* A branch of the body that the chain's run does not take: the output
  * must stop the compiler where it is taken (run_kernels.cmake compiles it
- * with KERNELS_OTHER_BRANCH too). */
+ * with KERNELS_OTHER_BRANCH too). The term with a zero factor must leave
+ * no temporary set but not used, with --inline neither. */
 double branch_not_taken(double x)
 {
-    double y = 2.0 * x;
+    double y = 2.0 * x + 0.0 * sin(x);
 #ifdef KERNELS_OTHER_BRANCH
     y = y * x;
 #endif
