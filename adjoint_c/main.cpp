@@ -1,4 +1,6 @@
-// adjoint-c SOURCE.c OUTPUT.c [options]: the C chain in one command.
+// adjoint-c SOURCE.c OUTPUT.c [options]: the C chain in one command;
+// adjoint-c --check SOURCE.c [options]: the chain's code checked
+// (check/run_check.h).
 //
 // Runs c2zel (SOURCE.c to ZEL statements), adjoint (the generator) and
 // zel2c (the generator's blocks back into C) as separate programs that meet
@@ -17,6 +19,7 @@
 
 #include <zel/support/whole_file.h>
 #include "cfront/chain_failure.h"
+#include "check/run_check.h"
 #include "install_output.h"
 #include "options.h"
 #include "run_stage.h"
@@ -34,8 +37,9 @@ int finishWriting() {
   return 1;
 }
 
-// The three stages in order; returns the status to end with. It stops
-// early when adjoint-c receives an ending signal.
+// The three stages in order, then OUTPUT installed or, with --check, the
+// code checked; returns the status to end with. It stops early when
+// adjoint-c receives an ending signal.
 int runChain(const Options& options, const StagePaths& stages, const WorkFolder& work) {
   const std::string statements = work.file(STATEMENTS_FILE);
   const std::string generated = work.file(GENERATED_FILE);
@@ -57,6 +61,7 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
     if (receivedSignal() != 0) return 128 + receivedSignal();
     if (result.status != 0) return result.status;
   }
+  if (options.check) return runCheck(options, stages, work);
   installOutput(finished, options.output);
   return 0;
 }
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
     std::puts("adjoint-c " ADJOINT_VERSION);
     return finishWriting();
   }
-  if (zel::sameFile(options.source, options.output))
+  if (!options.check && zel::sameFile(options.source, options.output))
     return failed(cfront::ChainFailure("OUTPUT " + options.output + " is the source file itself"));
 
   holdEndingSignals();
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
   } catch (const cfront::ChainFailure& failure) {
     status = failed(failure);
   }
-  if (status != 0 || receivedSignal() != 0) zel::removeStaleOutput(options.output);
+  if (!options.check && (status != 0 || receivedSignal() != 0)) zel::removeStaleOutput(options.output);
   if (receivedSignal() != 0) endBySignal(receivedSignal());
   return status;
 }

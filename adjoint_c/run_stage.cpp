@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +81,8 @@ int receivedSignal() {
   return firstSignal;
 }
 
-StageResult runStage(const std::string& program, const std::vector<std::string>& args) {
+StageResult runStage(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& standardOutput) {
   StageResult result;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -91,8 +93,16 @@ StageResult runStage(const std::string& program, const std::vector<std::string>&
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setsigmask(&attributes, &originalMask);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  if (!standardOutput.empty())
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
   pid_t child = 0;
-  const int error = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  // posix_spawnp: a program named without a slash (the C compiler, "cc") is
+  // looked up in PATH; a stage's path is taken as it is.
+  const int error = posix_spawnp(&child, program.c_str(), &files, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
     std::fprintf(stderr, "adjoint-c: cannot run %s: %s\n", program.c_str(), std::strerror(error));

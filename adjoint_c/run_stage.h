@@ -1,6 +1,6 @@
 // Runs one stage of the chain as a child process, without a shell.
 //
-// The program gets the arguments as given (posix_spawn, the environment
+// The program gets the arguments as given (posix_spawnp, the environment
 // unchanged). SIGINT, SIGTERM and SIGHUP sent to adjoint-c are held back
 // (blocked) from holdEndingSignals on: one that comes while a stage runs is
 // passed on to it, and adjoint-c ends by it only after removing its files
@@ -27,7 +27,10 @@ void holdEndingSignals();
 // The first ending signal received so far (0 for none).
 int receivedSignal();
 
-StageResult runStage(const std::string& program, const std::vector<std::string>& args);
+// standardOutput: a file the program's standard output goes to (made or
+// emptied); empty: adjoint-c's own.
+StageResult runStage(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& standardOutput = "");
 
 // Ends the process by signal, as if it had never been held back.
 [[noreturn]] void endBySignal(int signal);
