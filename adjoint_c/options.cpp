@@ -141,7 +141,11 @@ class Parser {
       if (attached) throw usageError("option " + name + " takes no value");
       return;
     }
-    options_.c2zelArgs.push_back(valueOf(name, attached, attachedValue));
+    std::string value = valueOf(name, attached, attachedValue);
+    if (chain->low <= chain->high && !cfront::wholeNumberValue(*chain, value, value))
+      throw usageError(name + " needs " + chain->need + ", not " + value);
+    if (name == "-D" && value[0] == '=') throw usageError("-D" + value + " names no macro");
+    options_.c2zelArgs.push_back(value);
   }
 
   // --points N, --seed S or --at FILE, which only --check takes.

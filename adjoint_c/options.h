@@ -1,10 +1,10 @@
 // The command line of adjoint-c.
 //
 // adjoint-c reads only what it needs itself (SOURCE, OUTPUT, --keep, the
-// options of --check) and
-// hands the chain's options (cfront/chain_options.h) to c2zel in the order
-// given, each name and value apart ("-I DIR", "-D NAME=VALUE"): c2zel checks
-// the values, so each option's rules live in one place.
+// options of --check) and hands the chain's options (cfront/chain_options.h)
+// to c2zel in the order given, each name and value apart ("-I DIR",
+// "-D NAME=VALUE"). It checks their values by the table's rows, as c2zel
+// does, so that a bad one is adjoint-c's own usage error, not c2zel's.
 #pragma once
 
 #include <cstdint>

@@ -4,9 +4,6 @@
 // -DN=4), as compilers accept them.
 #include "options.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "cfront/chain_bindings.h"
 #include "cfront/chain_failure.h"
 #include "cfront/chain_options.h"
@@ -43,16 +40,6 @@ std::string makeHelp() {
          cfront::helpRow("--help", "print this help and exit") +
          cfront::helpRow("--version", "print the version and exit") + "\n" + bindingRows() + "\n" +
          "Refused constructs are reported as FILE:LINE:COL: error: ... with exit status 1.\n";
-}
-
-bool number(const std::string& word, long low, long high, long& out) {
-  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(word.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE || n < low || n > high) return false;
-  out = n;
-  return true;
 }
 
 cfront::ChainFailure usageError(const std::string& problem) {
@@ -146,9 +133,10 @@ class Parser {
 
   // The number as the binding takes it ("007" becomes 7), or the usage error.
   static std::string wholeNumber(const cfront::ChainOption& row, const std::string& value) {
-    long n = 0;
-    if (!number(value, row.low, row.high, n)) throw usageError(row.name + " needs " + row.need + ", not " + value);
-    return std::to_string(n);
+    std::string number;
+    if (!cfront::wholeNumberValue(row, value, number))
+      throw usageError(row.name + " needs " + row.need + ", not " + value);
+    return number;
   }
 
   int argc_;

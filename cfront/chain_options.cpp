@@ -2,6 +2,9 @@
 // those of adjoint-c, the values' checks and messages those of c2zel.
 #include "cfront/chain_options.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "runtime/routine_contract.h"
 
 namespace cfront {
@@ -53,6 +56,16 @@ const ChainOption* findChainOption(const std::string& name) {
   for (const ChainOption& option : chainOptions())
     if (option.name == name) return &option;
   return nullptr;
+}
+
+bool wholeNumberValue(const ChainOption& option, const std::string& value, std::string& number) {
+  if (value.empty() || value[0] < '0' || value[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || n < option.low || n > option.high) return false;
+  number = std::to_string(n);
+  return true;
 }
 
 std::vector<std::string> chainSynopsis() {

@@ -36,6 +36,12 @@ const std::vector<ChainOption>& chainOptions();
 // The row of an option's name, nullptr for none.
 const ChainOption* findChainOption(const std::string& name);
 
+// A whole-number option's value as its binding takes it ("007" becomes
+// "7"); false when value is not a whole number from option.low to
+// option.high. c2zel and adjoint-c both check the values by it, so that
+// each reports a bad one with its own usage.
+bool wholeNumberValue(const ChainOption& option, const std::string& value, std::string& number);
+
 // The usage's part for the chain's options: "[--function NAME]... [--grad-max N] ...".
 std::vector<std::string> chainSynopsis();
 

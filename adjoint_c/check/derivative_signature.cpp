@@ -80,6 +80,10 @@ DerivativeSignature readDerivativeSignature(const cfront::Function& function) {
                     "' is neither a double, an array of doubles nor a whole number";
     }
   }
+  std::size_t integers = 0;
+  for (const CheckedParam& p : sig.params) integers += p.role == ParamRole::Integer;
+  if (integers > MAX_INTEGERS && sig.problem.empty())
+    sig.problem = "it has more than " + std::to_string(MAX_INTEGERS) + " integer parameters";
   return sig;
 }
 

@@ -7,12 +7,16 @@
 // each parameter is, whatever the derivative objects are named.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "cfront/plan.h"
 
 namespace adjoint_c {
+
+// The most integer parameters a checked function may have.
+constexpr std::size_t MAX_INTEGERS = 64;
 
 enum class ParamRole {
   Integer,     // a passive whole number: int n, long steps, ...

@@ -8,7 +8,7 @@ namespace {
 
 // What every program holds: Ridders' differences and the driver. The
 // wrappers and their table come between the two parts.
-const char* const REFERENCE_PART = R"(
+const std::string REFERENCE_PART = R"(
 #include <float.h>
 #include <math.h>
 #include <stdio.h>
@@ -20,22 +20,27 @@ const char* const REFERENCE_PART = R"(
 #define AD_CHECK_FIRST_STEP 1e-2  /* times max(|x_j|, 1) */
 #define AD_CHECK_GIVE_UP 2.0      /* stop when the diagonal moves by more than this times the error */
 #define AD_CHECK_ROUNDING_FACTOR 10.0
+#define AD_CHECK_MAX_INTEGERS )" + std::to_string(MAX_INTEGERS) + R"(
 
 typedef void (*ad_check_values)(const double *in, double *out);
 typedef void (*ad_check_derivatives)(const double *in, const double *d_in, double *out, double *d_out);
 
-static long ad_check_int[64];  /* the integer arguments of the point */
+static long ad_check_int[AD_CHECK_MAX_INTEGERS];  /* the integer arguments of the point */
 static long ad_check_len;      /* the length of every array of the call */
 
-static double *ad_check_copy(const double *v, long n)
+static double *ad_check_alloc(long n)
 {
-    double *copy = malloc((size_t)(n + 1) * sizeof *copy);
-    if (!copy) {
+    double *v = calloc((size_t)n + 1, sizeof *v);
+    if (!v) {
         fputs("out of memory\n", stderr);
         exit(2);
     }
-    memcpy(copy, v, (size_t)n * sizeof *copy);
-    return copy;
+    return v;
+}
+
+static double *ad_check_copy(const double *v, long n)
+{
+    return memcpy(ad_check_alloc(n), v, (size_t)n * sizeof *v);
 }
 
 /* (f(x + h e_j) - f(x - h e_j)) / 2h for every output; biggest[k] keeps the
@@ -44,7 +49,7 @@ static void ad_check_central(ad_check_values f, int n_in, int n_out, const doubl
                              double *difference, double *biggest)
 {
     double *plus_x = ad_check_copy(x, n_in), *minus_x = ad_check_copy(x, n_in);
-    double *plus = ad_check_copy(x, n_out), *minus = ad_check_copy(x, n_out);
+    double *plus = ad_check_alloc(n_out), *minus = ad_check_alloc(n_out);
     int k;
     plus_x[j] += h;
     minus_x[j] -= h;
@@ -65,18 +70,14 @@ static void ad_check_central(ad_check_values f, int n_in, int n_out, const doubl
 static void ad_check_reference(ad_check_values f, int n_in, int n_out, const double *x, int j,
                                double *derivative, double *error)
 {
-    double *table = ad_check_copy(x, 0), *biggest = ad_check_copy(x, 0), *smallest_step = ad_check_copy(x, 0);
-    int *done = calloc((size_t)n_out + 1, sizeof *done);
+    double *table = ad_check_alloc(AD_CHECK_STEPS * AD_CHECK_STEPS * n_out);
+    double *biggest = ad_check_alloc(n_out), *smallest_step = ad_check_alloc(n_out);
+    double *done = ad_check_alloc(n_out);  /* 1 once the output's tableau stops */
     double h = AD_CHECK_FIRST_STEP * fmax(fabs(x[j]), 1.0);
     int step, order, k;
 #define AD_CHECK_AT(o, s, k) table[((o) * AD_CHECK_STEPS + (s)) * n_out + (k)]
-    table = realloc(table, (size_t)(AD_CHECK_STEPS * AD_CHECK_STEPS * n_out + 1) * sizeof *table);
-    biggest = realloc(biggest, (size_t)(n_out + 1) * sizeof *biggest);
-    smallest_step = realloc(smallest_step, (size_t)(n_out + 1) * sizeof *smallest_step);
-    for (k = 0; k < n_out; k++) {
-        biggest[k] = 0.0;
+    for (k = 0; k < n_out; k++)
         smallest_step[k] = h;
-    }
     ad_check_central(f, n_in, n_out, x, j, h, &AD_CHECK_AT(0, 0, 0), biggest);
     for (k = 0; k < n_out; k++) {
         derivative[k] = AD_CHECK_AT(0, 0, k);
@@ -87,7 +88,7 @@ static void ad_check_reference(ad_check_values f, int n_in, int n_out, const dou
         ad_check_central(f, n_in, n_out, x, j, h, &AD_CHECK_AT(0, step, 0), biggest);
         for (k = 0; k < n_out; k++) {
             double factor = AD_CHECK_SHRINK * AD_CHECK_SHRINK;
-            if (done[k])
+            if (done[k] != 0.0)
                 continue;
             smallest_step[k] = h;
             for (order = 1; order <= step; order++) {
@@ -103,7 +104,7 @@ static void ad_check_reference(ad_check_values f, int n_in, int n_out, const dou
                 }
             }
             if (fabs(AD_CHECK_AT(step, step, k) - AD_CHECK_AT(step - 1, step - 1, k)) >= AD_CHECK_GIVE_UP * error[k])
-                done[k] = 1;
+                done[k] = 1.0;
         }
     }
 #undef AD_CHECK_AT
@@ -126,19 +127,18 @@ int main(int argc, char **argv)
     if (argc != 3 || !(points = fopen(argv[1], "r")) || !(results = fopen(argv[2], "w")))
         return 2;
     while (fscanf(points, "%d %ld %d %d %d", &f, &ad_check_len, &n_in, &n_out, &n_int) == 5) {
-        double *x = ad_check_copy(NULL, 0), *out, *d_in, *d_out, *expected, *error;
-        x = realloc(x, (size_t)(n_in + 1) * sizeof *x);
+        double *x = ad_check_alloc(n_in), *out, *d_in, *d_out, *expected, *error;
         for (i = 0; i < n_int; i++)
             if (fscanf(points, "%ld", &ad_check_int[i]) != 1)
                 return 2;
         for (j = 0; j < n_in; j++)
             if (fscanf(points, "%lf", &x[j]) != 1)
                 return 2;
-        out = ad_check_copy(x, n_out);
-        expected = ad_check_copy(x, n_out);
-        error = ad_check_copy(x, n_out);
-        d_in = calloc((size_t)n_in * ad_GRAD_MAX + 1, sizeof *d_in);
-        d_out = calloc((size_t)n_out * ad_GRAD_MAX + 1, sizeof *d_out);
+        out = ad_check_alloc(n_out);
+        expected = ad_check_alloc(n_out);
+        error = ad_check_alloc(n_out);
+        d_in = ad_check_alloc(n_in * ad_GRAD_MAX);
+        d_out = ad_check_alloc(n_out * ad_GRAD_MAX);
         for (b = 0; b < n_in; b += ad_GRAD_MAX) {
             memset(d_in, 0, (size_t)n_in * ad_GRAD_MAX * sizeof *d_in);
             for (k = 0; k < ad_GRAD_MAX && b + k < n_in; k++)

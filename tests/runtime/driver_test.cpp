@@ -347,7 +347,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "adjoint-c: option --function needs a value\n"},
         UsageCase{"EmptyValue", {"f.c", "f_d.c", "--keep="}, "adjoint-c: option --keep needs a value\n"},
         UsageCase{"IncludeWithoutFolder", {"f.c", "f_d.c", "-I"}, "adjoint-c: option -I needs a value\n"},
-        UsageCase{"FlagWithValue", {"f.c", "f_d.c", "--inline=yes"}, "adjoint-c: option --inline takes no value\n"}),
+        UsageCase{"FlagWithValue", {"f.c", "f_d.c", "--inline=yes"}, "adjoint-c: option --inline takes no value\n"},
+        // Values the table's rows refuse are adjoint-c's own errors, not c2zel's.
+        UsageCase{"NumberOutOfRange", {"f.c", "f_d.c", "--grad-max", "0"},
+                  "adjoint-c: --grad-max needs a whole number from 1 to 1000000, not 0\n"},
+        UsageCase{"NotANumber", {"f.c", "f_d.c", "--max-arity=2x"},
+                  "adjoint-c: --max-arity needs a whole number from 0 to 32 (the largest arity of the run-time "
+                  "library), not 2x\n"},
+        UsageCase{"MacroWithoutName", {"f.c", "f_d.c", "-D=1"}, "adjoint-c: -D=1 names no macro\n"},
+        // --check takes SOURCE alone and its own options.
+        UsageCase{"CheckWithOutput", {"--check", "f.c", "f_d.c"},
+                  "adjoint-c: unexpected argument 'f_d.c' (--check writes no OUTPUT.c)\n"},
+        UsageCase{"CheckWithoutSource", {"--check"}, "adjoint-c: SOURCE.c is needed\n"},
+        UsageCase{"PointsWithoutCheck", {"f.c", "f_d.c", "--points", "3"}, "adjoint-c: option --points needs --check\n"},
+        UsageCase{"NoPoints", {"--check", "f.c", "--points", "0"},
+                  "adjoint-c: --points needs a whole number from 1 to 1000, not '0'\n"},
+        UsageCase{"NegativeSeed", {"--check", "f.c", "--seed=-1"},
+                  "adjoint-c: --seed needs a whole number from 0 to 2^64-1, not '-1'\n"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Driver, HelpAndVersion) {
