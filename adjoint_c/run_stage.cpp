@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +61,53 @@ int waitFor(pid_t child) {
   }
 }
 
+// In the child, before the program: it gets the signal mask adjoint-c
+// started with, and SIGKILL when adjoint-c ends, so that a killed adjoint-c
+// leaves no stage running. A parent that ended before the request took
+// effect is seen as a new parent. An error is written to report for the
+// parent to read. A program named without a slash (the C compiler, "cc")
+// is looked up in PATH (execvp); a stage's path is taken as it is.
+[[noreturn]] void becomeStage(const std::string& program, std::vector<char*>& argv, const std::string& output,
+                              pid_t parent, int report) {
+  sigprocmask(SIG_SETMASK, &originalMask, nullptr);
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+  if (!output.empty()) {
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) {
+      const int error = errno;
+      (void)!write(report, &error, sizeof error);
+      _exit(127);
+    }
+  }
+  execvp(program.c_str(), argv.data());
+  const int error = errno;
+  (void)!write(report, &error, sizeof error);
+  _exit(127);
+}
+
+// Starts program as a child (fork and exec, which posix_spawn cannot give
+// the death signal); its pid, or -1 with the reason in error. The reason
+// an exec failed comes back through a pipe that the exec closes.
+pid_t startChild(const std::string& program, std::vector<char*>& argv, const std::string& output, int& error) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = errno;
+    return -1;
+  }
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) becomeStage(program, argv, output, parent, report[1]);
+  error = child < 0 ? errno : 0;
+  close(report[1]);
+  if (child > 0 && read(report[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error)) {
+    waitpid(child, nullptr, 0);
+    close(report[0]);
+    return -1;
+  }
+  close(report[0]);
+  return child < 0 ? -1 : child;
+}
+
 }  // namespace
 
 void holdEndingSignals() {
@@ -89,22 +136,9 @@ StageResult runStage(const std::string& program, const std::vector<std::string>&
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &originalMask);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  if (!standardOutput.empty())
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-  pid_t child = 0;
-  // posix_spawnp: a program named without a slash (the C compiler, "cc") is
-  // looked up in PATH; a stage's path is taken as it is.
-  const int error = posix_spawnp(&child, program.c_str(), &files, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) {
+  int error = 0;
+  const pid_t child = startChild(program, argv, standardOutput, error);
+  if (child < 0) {
     std::fprintf(stderr, "adjoint-c: cannot run %s: %s\n", program.c_str(), std::strerror(error));
     result.status = 1;
     return result;

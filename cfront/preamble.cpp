@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "cfront/c_text.h"
-#include "cfront/clang_util.h"
 
 namespace cfront {
 namespace {
@@ -16,84 +15,51 @@ struct Item {
   std::string text;
 };
 
-// Set of canonical cursors, by hash then equality.
-class CursorSet {
+// The entities the preamble declares or copies, each once.
+class DeclSet {
  public:
-  bool insert(CXCursor c) {
-    if (contains(c)) return false;
-    byHash_.emplace(clang_hashCursor(c), list_.size());
-    list_.push_back(c);
-    return true;
-  }
-  bool contains(CXCursor c) const {
-    auto range = byHash_.equal_range(clang_hashCursor(c));
-    for (auto it = range.first; it != range.second; ++it)
-      if (clang_equalCursors(list_[it->second], c)) return true;
-    return false;
-  }
-  const std::vector<CXCursor>& list() const { return list_; }
+  bool insert(const Decl* d) { return seen_.insert(d).second; }
+  bool contains(const Decl* d) const { return seen_.count(d) != 0; }
 
  private:
-  std::unordered_multimap<unsigned, std::size_t> byHash_;
-  std::vector<CXCursor> list_;
+  std::unordered_set<const Decl*> seen_;
 };
 
 struct Needs {
-  CursorSet functions;  // canonical declarations
-  CursorSet globals;
+  DeclSet functions;
+  DeclSet globals;
 };
 
-CXChildVisitResult noteUses(CXCursor c, CXCursor, CXClientData data) {
-  Needs& needs = *static_cast<Needs*>(data);
-  if (clang_getCursorKind(c) == CXCursor_DeclRefExpr) {
-    CXCursor d = clang_getCursorReferenced(c);
-    if (!clang_Cursor_isNull(d)) {
-      if (clang_getCursorKind(d) == CXCursor_FunctionDecl) needs.functions.insert(clang_getCanonicalCursor(d));
-      if (clang_getCursorKind(d) == CXCursor_VarDecl && clang_getCursorLinkage(d) != CXLinkage_NoLinkage)
-        needs.globals.insert(clang_getCanonicalCursor(d));
-    }
+void noteUses(const TranslationUnit& unit, const TopItem& function, Needs& needs) {
+  for (const Decl* d : unit.uses(function)) {
+    if (d->kind == Decl::Kind::Function) needs.functions.insert(d);
+    if (d->kind == Decl::Kind::Variable) needs.globals.insert(d);
   }
-  return CXChildVisit_Recurse;
-}
-
-std::string declaratorOf(CXCursor var) {
-  std::string name = take(clang_getCursorSpelling(var));
-  std::string type = take(clang_getTypeSpelling(clang_getCursorType(var)));
-  std::size_t bracket = type.find('[');
-  if (bracket != std::string::npos) {
-    std::string base = type.substr(0, bracket);
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    return base + " " + name + type.substr(bracket);
-  }
-  if (!type.empty() && type.back() == '*') return type + name;
-  return type + " " + name;
 }
 
 }  // namespace
 
-std::string makePreamble(CXTranslationUnit tu, FileState& file, const std::vector<std::string>& parserArgs,
+std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std::vector<std::string>& parserArgs,
                          const std::vector<Function>& functions) {
   const std::string& src = file.source;
   Needs needs;
-  for (CXCursor f : file.passiveCallees) needs.functions.insert(f);
-  for (CXCursor g : file.globalsUsed) needs.globals.insert(g);
+  for (const Decl* f : file.passiveCallees) needs.functions.insert(f);
+  for (const Decl* g : file.globalsUsed) needs.globals.insert(g);
 
-  std::vector<CXCursor> top = children(clang_getTranslationUnitCursor(tu));
-  std::vector<CXCursor> mainItems;
-  for (CXCursor c : top)
-    if (clang_Location_isFromMainFile(clang_getCursorLocation(c))) mainItems.push_back(c);
+  std::vector<const TopItem*> mainItems;
+  for (const TopItem& c : unit.items())
+    if (c.fromMainFile) mainItems.push_back(&c);
 
   // Static functions copied whole need what their bodies use; follow that
   // to the end (each function once).
-  CursorSet copied;
+  DeclSet copied;
   for (bool grew = true; grew;) {
     grew = false;
-    for (CXCursor c : mainItems) {
-      if (clang_getCursorKind(c) != CXCursor_FunctionDecl || !clang_isCursorDefinition(c)) continue;
-      if (clang_Cursor_getStorageClass(c) != CX_SC_Static) continue;
-      CXCursor canon = clang_getCanonicalCursor(c);
-      if (!needs.functions.contains(canon) || !copied.insert(canon)) continue;
-      clang_visitChildren(c, noteUses, &needs);
+    for (const TopItem* c : mainItems) {
+      if (c->kind != TopItem::Kind::Function || !c->isDefinition) continue;
+      if (c->storage != Storage::Static) continue;
+      if (!needs.functions.contains(c->decl) || !copied.insert(c->decl)) continue;
+      noteUses(unit, *c, needs);
       grew = true;
     }
   }
@@ -105,24 +71,24 @@ std::string makePreamble(CXTranslationUnit tu, FileState& file, const std::vecto
   };
 
   std::vector<Item> items;
-  for (CXCursor c : mainItems) {
-    Span s = spanOf(c);
+  for (const TopItem* c : mainItems) {
+    Range s = c->range;
     if (inBodies(s.begin)) continue;
     Item item;
     item.begin = s.begin;
     item.end = s.end;
-    switch (clang_getCursorKind(c)) {
-      case CXCursor_InclusionDirective:
-      case CXCursor_MacroDefinition:
+    switch (c->kind) {
+      case TopItem::Kind::Include:
+      case TopItem::Kind::MacroDefinition:
         item.begin = lineStart(src, s.begin);
         item.end = logicalLineEnd(src, s.end > 0 ? s.end - 1 : 0);
         item.text = src.substr(item.begin, item.end - item.begin);
         if (item.text.empty() || item.text.back() != '\n') item.text += '\n';
         break;
-      case CXCursor_TypedefDecl:
-      case CXCursor_StructDecl:
-      case CXCursor_UnionDecl:
-      case CXCursor_EnumDecl: {
+      case TopItem::Kind::Typedef:
+      case TopItem::Kind::Struct:
+      case TopItem::Kind::Union:
+      case TopItem::Kind::Enum: {
         std::size_t past = pastSemicolon(src, s.end);
         if (past != std::string::npos) item.end = past;
         item.text = src.substr(item.begin, item.end - item.begin);
@@ -130,31 +96,26 @@ std::string makePreamble(CXTranslationUnit tu, FileState& file, const std::vecto
         item.text += '\n';
         break;
       }
-      case CXCursor_VarDecl: {
-        if (!needs.globals.contains(clang_getCanonicalCursor(c))) continue;
-        CX_StorageClass sc = clang_Cursor_getStorageClass(c);
-        if (sc == CX_SC_Static || sc == CX_SC_Extern) {
+      case TopItem::Kind::Variable: {
+        if (!needs.globals.contains(c->decl)) continue;
+        if (c->storage == Storage::Static || c->storage == Storage::Extern) {
           std::size_t past = pastSemicolon(src, s.end);
           if (past != std::string::npos) item.end = past;
           item.text = src.substr(item.begin, item.end - item.begin);
           if (item.text.back() != ';') item.text += ';';
           item.text += '\n';
         } else {
-          item.text = "extern " + declaratorOf(c) + ";\n";
+          item.text = "extern " + c->declarator + ";\n";
         }
         break;
       }
-      case CXCursor_FunctionDecl: {
-        if (!needs.functions.contains(clang_getCanonicalCursor(c))) continue;
-        bool definition = clang_isCursorDefinition(c);
-        if (definition && clang_Cursor_getStorageClass(c) == CX_SC_Static) {
+      case TopItem::Kind::Function: {
+        if (!needs.functions.contains(c->decl)) continue;
+        bool definition = c->isDefinition;
+        if (definition && c->storage == Storage::Static) {
           item.text = src.substr(s.begin, s.end - s.begin) + "\n";
         } else {
-          std::size_t end = s.end;
-          if (definition) {
-            for (CXCursor k : children(c))
-              if (clang_getCursorKind(k) == CXCursor_CompoundStmt) end = spanOf(k).begin;
-          }
+          std::size_t end = definition ? c->body.begin : s.end;
           item.text = oneLine(src, s.begin, end) + ";\n";
         }
         break;

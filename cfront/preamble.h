@@ -7,17 +7,16 @@
 // those need in turn), and last the prototypes of every F_d.
 #pragma once
 
-#include <clang-c/Index.h>
-
 #include <string>
 #include <vector>
 
-#include "cfront/body_walker.h"
+#include "cfront/c_ast/translation_unit.h"
 #include "cfront/plan.h"
+#include "cfront/walk/file_plan.h"
 
 namespace cfront {
 
-std::string makePreamble(CXTranslationUnit tu, FileState& file, const std::vector<std::string>& parserArgs,
+std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std::vector<std::string>& parserArgs,
                          const std::vector<Function>& functions);
 
 }  // namespace cfront

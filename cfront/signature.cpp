@@ -3,7 +3,6 @@
 #include "cfront/signature.h"
 
 #include "cfront/c_text.h"
-#include "cfront/clang_util.h"
 
 namespace cfront {
 
@@ -16,23 +15,23 @@ bool Signature::hasDoubles() const {
 
 namespace {
 
-Param readParam(CXCursor decl, const std::string& source, const std::string& function) {
+Param readParam(const Parameter& decl, const std::string& source, const std::string& function) {
   Param p;
-  p.decl = decl;
-  p.name = take(clang_getCursorSpelling(decl));
-  CXType type = clang_getCursorType(decl);
-  std::size_t at = offsetOf(decl);
-  switch (classify(type)) {
+  p.decl = decl.decl;
+  p.name = decl.name;
+  p.offset = decl.offset;
+  std::size_t at = decl.offset;
+  switch (decl.type) {
     case TypeClass::Double:
       p.kind = ParamKind::Scalar;
-      p.constValue = clang_isConstQualifiedType(type);
+      p.constValue = decl.constValue;
       break;
     case TypeClass::PointerToDouble:
     case TypeClass::DoubleArray:
     case TypeClass::DoubleArrayVariable:
       p.kind = ParamKind::Pointer;
-      p.constPointee = pointeeIsConst(type);
-      if (clang_isVolatileQualifiedType(clang_getPointeeType(clang_getCanonicalType(type))))
+      p.constPointee = decl.constPointee;
+      if (decl.volatilePointee)
         refuse(at, "a pointer to volatile double is not supported (parameter '" + p.name + "' of '" +
                        function + "')");
       break;
@@ -51,29 +50,26 @@ Param readParam(CXCursor decl, const std::string& source, const std::string& fun
   }
   if (p.kind != ParamKind::Passive && p.name.empty())
     refuse(at, "a double parameter of '" + function + "' has no name");
-  Span s = spanOf(decl);
-  p.passiveText = oneLine(source, s.begin, s.end);
+  p.passiveText = oneLine(source, decl.range.begin, decl.range.end);
   return p;
 }
 
 }  // namespace
 
-Signature readSignature(CXCursor function, const std::string& source) {
+Signature readSignature(const TopItem& function, const std::string& source) {
   Signature sig;
-  sig.definition = function;
-  sig.name = take(clang_getCursorSpelling(function));
-  sig.isStatic = clang_Cursor_getStorageClass(function) == CX_SC_Static;
-  CXType type = clang_getCursorType(function);
-  std::size_t at = offsetOf(function);
+  sig.definition = &function;
+  sig.name = function.name;
+  sig.isStatic = function.storage == Storage::Static;
+  std::size_t at = function.offset;
   auto problem = [&](std::string text) {
     if (sig.hasProblem) return;
     sig.hasProblem = true;
     sig.problem.offset = at;
     sig.problem.text = std::move(text);
   };
-  if (clang_isFunctionTypeVariadic(type)) problem("variadic functions are not supported ('" + sig.name + "')");
-  CXType result = clang_getResultType(type);
-  switch (classify(result)) {
+  if (function.variadic) problem("variadic functions are not supported ('" + sig.name + "')");
+  switch (function.resultType) {
     case TypeClass::Double:
       sig.returnsDouble = true;
       break;
@@ -88,18 +84,16 @@ Signature readSignature(CXCursor function, const std::string& source) {
     default:
       break;
   }
-  sig.resultText = take(clang_getTypeSpelling(result));
-  int n = clang_Cursor_getNumArguments(function);
-  for (int i = 0; i < n; ++i) {
-    CXCursor decl = clang_Cursor_getArgument(function, i);
+  sig.resultText = function.resultText;
+  for (const Parameter& decl : function.params) {
     try {
       sig.params.push_back(readParam(decl, source, sig.name));
     } catch (const ChainFailure& r) {
       Param p;
-      p.decl = decl;
-      p.name = take(clang_getCursorSpelling(decl));
-      Span s = spanOf(decl);
-      p.passiveText = oneLine(source, s.begin, s.end);
+      p.decl = decl.decl;
+      p.name = decl.name;
+      p.offset = decl.offset;
+      p.passiveText = oneLine(source, decl.range.begin, decl.range.end);
       sig.params.push_back(p);
       if (!sig.hasProblem) {
         sig.hasProblem = true;
@@ -107,13 +101,8 @@ Signature readSignature(CXCursor function, const std::string& source) {
       }
     }
   }
-  for (CXCursor c : children(function)) {
-    if (clang_getCursorKind(c) == CXCursor_CompoundStmt) {
-      Span body = spanOf(c);
-      sig.bodyBegin = body.begin;
-      sig.bodyEnd = body.end;
-    }
-  }
+  sig.bodyBegin = function.body.begin;
+  sig.bodyEnd = function.body.end;
   return sig;
 }
 

@@ -5,13 +5,12 @@
 // differentiates; the others are passive and called as they are.
 #pragma once
 
-#include <clang-c/Index.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "cfront/clang_util.h"
+#include "cfront/c_ast/translation_unit.h"
+#include "cfront/chain_failure.h"
 
 namespace cfront {
 
@@ -23,12 +22,13 @@ struct Param {
   bool constPointee = false;  // const double *a
   bool constValue = false;    // const double x
   std::string passiveText;    // the parameter as written, for passive ones
-  CXCursor decl;
+  const Decl* decl = nullptr;
+  std::size_t offset = 0;     // of its name
 };
 
 struct Signature {
   std::string name;
-  CXCursor definition;
+  const TopItem* definition = nullptr;
   bool returnsDouble = false;
   bool isStatic = false;
   std::string resultText;  // the result type as written ("void", "int")
@@ -44,7 +44,7 @@ struct Signature {
 // Reads a function's signature. What the chain cannot take (float
 // parameters or result, pointers to pointers, variadic functions) is kept
 // as the problem, so that a passive function of that kind is no obstacle.
-Signature readSignature(CXCursor function, const std::string& source);
+Signature readSignature(const TopItem& function, const std::string& source);
 
 // "double f_d(double x, const double *d_x, int n, double *d_return)";
 // seedNames gives, per parameter, the name of its derivative parameter.

@@ -24,14 +24,14 @@ constexpr const char* RESULTS_FILE = "check_results.txt";
 constexpr const char* PROGRAM_FILE = "check";
 
 // The plan c2zel wrote, with SOURCE's bytes and name.
-cfront::Plan readPlan(const Options& options, const WorkFolder& work) {
+cfront::Plan readPlan(const std::string& source, const WorkFolder& work) {
   cfront::Plan plan;
   cfront::PlanKey key;
   std::string reason;
   if (!cfront::readPlanFile(work.file(PLAN_FILE), plan, key, reason))
     throw cfront::ChainFailure("the plan file is not usable: " + reason);
-  if (!zel::readWholeFile(options.source, plan.source, reason)) throw cfront::ChainFailure(reason);
-  plan.sourcePath = options.source;
+  if (!zel::readWholeFile(source, plan.source, reason)) throw cfront::ChainFailure(reason);
+  plan.sourcePath = source;
   return plan;
 }
 
@@ -66,7 +66,7 @@ std::vector<std::string> compileCommand(const Options& options, const StagePaths
   command.push_back("-I" + stages.runtimeInclude);
   for (const std::string& dir : options.chainValues("-I")) command.push_back("-I" + dir);
   for (const std::string& macro : options.chainValues("-D")) command.push_back("-D" + macro);
-  command.insert(command.end(), {work.file(HARNESS_FILE), work.file(OUTPUT_FILE), "-lm", "-o",
+  command.insert(command.end(), {work.file(HARNESS_FILE), work.finishedOutput(), "-lm", "-o",
                                  work.file(PROGRAM_FILE)});
   return command;
 }
@@ -97,8 +97,8 @@ void writeFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-int runCheck(const Options& options, const StagePaths& stages, const WorkFolder& work) {
-  const cfront::Plan plan = readPlan(options, work);
+int runCheck(const Options& options, const std::string& source, const StagePaths& stages, const WorkFolder& work) {
+  const cfront::Plan plan = readPlan(source, work);
   const std::vector<DerivativeSignature> all = checkedSignatures(options, plan);
   std::vector<DerivativeSignature> sigs;
   int status = 0;
@@ -120,7 +120,7 @@ int runCheck(const Options& options, const StagePaths& stages, const WorkFolder&
                                           : randomPoints(sigs[i], options.points, options.seed));
     for (const CheckPoint& point : points.back()) pointsText += pointLine(i, sigs[i], point);
   }
-  writeFile(work.file(HARNESS_FILE), harnessSource(absolutePath(options.source), sigs, gradMax(options)));
+  writeFile(work.file(HARNESS_FILE), harnessSource(absolutePath(source), sigs, gradMax(options)));
   writeFile(work.file(POINTS_FILE), pointsText);
 
   const std::vector<std::string> compile = compileCommand(options, stages, work);

@@ -11,6 +11,8 @@
 // function the plan differentiates.
 #pragma once
 
+#include <string>
+
 #include "options.h"
 #include "stage_paths.h"
 #include "work_folder.h"
@@ -19,6 +21,7 @@ namespace adjoint_c {
 
 // 0 when every component agrees; 1 when one differs or the program cannot
 // be built or run (a cfront::ChainFailure for what adjoint-c cannot read).
-int runCheck(const Options& options, const StagePaths& stages, const WorkFolder& work);
+// source: the file the chain read (SOURCE, or its copy of standard input).
+int runCheck(const Options& options, const std::string& source, const StagePaths& stages, const WorkFolder& work);
 
 }  // namespace adjoint_c

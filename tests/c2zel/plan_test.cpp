@@ -257,6 +257,29 @@ TEST(Plan, AnIndexThatIsACallIsTakenOut) {
 
 // Refusals not covered by the golden cases, as a table: the source and
 // the start of the expected error after "FILE:".
+// A passive leaf is one attribute of the generator's input: a name of
+// 1,988 characters (the reader's 2,000 less "NAME_A = " and " +]") fits,
+// one more is refused at the name; a number has one character less
+// ("VALUE_A").
+TEST(Plan, APassiveLeafMustFitTheReadersAttribute) {
+  for (std::size_t length : {1988u, 1989u}) {
+    std::string g = "g" + std::string(length - 1, 'x');
+    Planned p = planOf("int " + g + ";\ndouble f(double x) { return x * " + g + "; }\n");
+    if (length == 1988u) {
+      EXPECT_TRUE(p.ok) << p.errors.substr(0, 200);
+      continue;
+    }
+    EXPECT_FALSE(p.ok);
+    EXPECT_NE(p.errors.find(".c:2:33: error: a name or passive expression of more than 1988 characters\n"),
+              std::string::npos)
+        << p.errors.substr(0, 200);
+  }
+  std::string digits(1988, '1');
+  Planned p = planOf("double f(double x) { return x * " + digits + ".0; }\n");
+  EXPECT_NE(p.errors.find("error: a name or passive expression of more than 1987 characters"), std::string::npos)
+      << p.errors.substr(0, 200);
+}
+
 TEST(Plan, Refusals) {
   const struct {
     const char* source;

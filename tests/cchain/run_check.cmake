@@ -36,9 +36,9 @@ if(STAGE)
       file(CREATE_LINK "${${stage}_PATH}" "${bin}/${stage}" SYMBOLIC)
     endif()
   endforeach()
-  # The file the stage writes: adjoint's second argument, zel2c's third.
+  # The file the stage writes: adjoint's last argument, zel2c's third.
   if(STAGE STREQUAL "adjoint")
-    set(written "$2")
+    set(written "$last")
   else()
     set(written "$3")
   endif()
@@ -56,6 +56,7 @@ file(WRITE \"\${FILE}\" \"\${planted}\")
 ")
   file(WRITE "${WORK_DIR}/${STAGE}" "#!/bin/sh
 \"${${STAGE}_PATH}\" \"$@\" || exit $?
+for last in \"$@\"; do :; done
 exec \"${CMAKE_COMMAND}\" -DFILE=\"${written}\" -P \"${WORK_DIR}/plant.cmake\"
 ")
   file(COPY "${WORK_DIR}/${STAGE}" DESTINATION "${bin}"

@@ -50,6 +50,32 @@ const char* const kAssignmentV13 =
     " ] [ CONST_T [+ VALUE_A = 2.5 +] \n"
     " ]  ] ";
 
+// The one-line form with one blank between words: the same tree, which
+// the reader takes back.
+TEST(TextForm, OneLineFormHasOneBlankBetweenWordsAndReadsBack) {
+  NodePool pool;
+  ZEL* tree = assignment(pool);
+  tree->addAttr(ARITY_A, "2");
+  std::string line;
+  tree->appendLine(line);
+  EXPECT_EQ(line, "[ ASSGN_T [+ ARITY_A = 2 +] [ VAR_T [+ NAME_A = y +] ] [ CONST_T [+ VALUE_A = 2.5 +] ] ]");
+  EXPECT_EQ(write(read(line, pool), 10),
+            "[ ASSGN_T [+ ARITY_A = 2 +] [ VAR_T [+ NAME_A = y +]  ] [ CONST_T [+ VALUE_A = 2.5 +]  ]  ] ");
+}
+
+// attributeValueRoom is the longest value the default limit reads.
+TEST(TextForm, AValueOfTheAttributeRoomReadsBack) {
+  NodePool pool;
+  ZEL* var = pool.node(VAR_T);
+  std::string name(attributeValueRoom(NAME_A), 'n');
+  var->addAttr(NAME_A, name.c_str());
+  std::string line;
+  var->appendLine(line);
+  ZEL* back = read(line, pool);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(back->getAttr(NAME_A)), name);
+}
+
 TEST(TextForm, AssignmentIsWrittenByteForByte) {
   NodePool pool;
   ZEL* tree = assignment(pool);

@@ -91,6 +91,10 @@ class ZEL : public ASTObject {
   // The same text, appended to out; spill, when given, may take the text
   // from out as it grows.
   void appendText(std::string& out, int version, TextSpill* spill = nullptr);
+  // The same tree in the one-line form with one blank between its words,
+  // "[ VAL_T [ VAR_T [+ NAME_A = x +] ] ]", as the C front end writes its
+  // statements for the generator; appended to out.
+  void appendLine(std::string& out);
 
  private:
   static uint32_t bit(int i) { return uint32_t{1} << (static_cast<unsigned>(i) % 32); }

@@ -17,6 +17,12 @@
 // generator reads its input: name, " = ", value and the closing " +]".
 constexpr size_t DEFAULT_ATTRIBUTE_BYTES = 2000;
 
+// The longest value of an attribute of that name that fits the default
+// limit, with its name, " = " and " +]".
+inline size_t attributeValueRoom(const char* name) {
+  return DEFAULT_ATTRIBUTE_BYTES - std::char_traits<char>::length(name) - 6;
+}
+
 // What the reader admits. The generator reads its input with the defaults;
 // the tools that read what the generator writes (whose own attributes, such
 // as a block's list of temporaries, have no bound) lift the attribute limit.

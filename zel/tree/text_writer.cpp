@@ -1,6 +1,7 @@
 // The tree writer: one node with its attributes in list order and then its
 // children. From version 13 on, a newline follows every node's attributes;
-// before that a whole tree is one line. The text is appended to a string,
+// before that a whole tree is one line. The one-line form with one blank
+// between words is the same text with fewer blanks. The text is appended to a string,
 // which a TextSpill may take from whenever it has passed 64 KB; written to a
 // stream, it goes there in such pieces, and a piece the stream does not take
 // marks the stream failed.
@@ -51,6 +52,30 @@ class Writer {
     if (version_ >= 13) put("\n", 1);
     for (ZEL* child = node->d(); child; child = child->r()) tree(child);
     put(" ] ", 3);
+  }
+
+  // "[ TYPE", then each attribute and each child after one blank, then " ]".
+  void line(ZEL* node) {
+    put(openingOf(node->type()));
+    bool first = true;
+    auto blank = [&] {
+      if (!first) put(" ", 1);
+      first = false;
+    };
+    if (const AttrSystem* attrs = node->attrs()) {
+      for (Element* e = attrs->head(); e; e = e->getNext()) {
+        const Attr* attr = static_cast<const Attr*>(e->getData());
+        blank();
+        attrOpening(attr->name());
+        value(attr->val().text());
+        put(" +]", 3);
+      }
+    }
+    for (ZEL* child = node->d(); child; child = child->r()) {
+      blank();
+      line(child);
+    }
+    put(" ]", 2);
   }
 
  private:
@@ -167,3 +192,5 @@ void ZEL::ZEL2Text(std::ostream& stream, int version) {
 void ZEL::appendText(std::string& out, int version, TextSpill* spill) {
   Writer(out, spill, version).tree(this);
 }
+
+void ZEL::appendLine(std::string& out) { Writer(out, nullptr, 0).line(this); }

@@ -1,5 +1,5 @@
-// Thin wrappers over libclang (clang_util.h).
-#include "cfront/clang_util.h"
+// Thin wrappers over libclang (clang_cursor.h).
+#include "cfront/c_ast/clang_cursor.h"
 
 namespace cfront {
 
@@ -17,22 +17,11 @@ CXChildVisitResult collect(CXCursor c, CXCursor, CXClientData data) {
   return CXChildVisit_Continue;
 }
 
-CXChildVisitResult collectExpr(CXCursor c, CXCursor, CXClientData data) {
-  if (clang_isExpression(clang_getCursorKind(c))) static_cast<std::vector<CXCursor>*>(data)->push_back(c);
-  return CXChildVisit_Continue;
-}
-
 }  // namespace
 
 std::vector<CXCursor> children(CXCursor c) {
   std::vector<CXCursor> out;
   clang_visitChildren(c, collect, &out);
-  return out;
-}
-
-std::vector<CXCursor> exprChildren(CXCursor c) {
-  std::vector<CXCursor> out;
-  clang_visitChildren(c, collectExpr, &out);
   return out;
 }
 
@@ -50,31 +39,12 @@ bool inMacro(CXSourceLocation loc) {
   return spelling != expansion || !clang_File_isEqual(spellingFile, expansionFile);
 }
 
-Span spanOf(CXCursor c) {
+Range spanOf(CXCursor c) {
   CXSourceRange r = clang_getCursorExtent(c);
-  return Span{expansionOffset(clang_getRangeStart(r)), expansionOffset(clang_getRangeEnd(r))};
+  return Range{expansionOffset(clang_getRangeStart(r)), expansionOffset(clang_getRangeEnd(r))};
 }
 
 std::size_t offsetOf(CXCursor c) { return expansionOffset(clang_getCursorLocation(c)); }
-
-CXCursor stripParens(CXCursor e) {
-  for (;;) {
-    CXCursorKind k = clang_getCursorKind(e);
-    if (k != CXCursor_ParenExpr && k != CXCursor_UnexposedExpr) return e;
-    std::vector<CXCursor> kids = exprChildren(e);
-    if (kids.size() != 1) return e;
-    e = kids[0];
-  }
-}
-
-CXCursor stripImplicit(CXCursor e) {
-  for (;;) {
-    if (clang_getCursorKind(e) != CXCursor_UnexposedExpr) return e;
-    std::vector<CXCursor> kids = exprChildren(e);
-    if (kids.size() != 1) return e;
-    e = kids[0];
-  }
-}
 
 namespace {
 
@@ -128,8 +98,6 @@ TypeClass classify(CXType t) {
       return isFloatKind(t.kind) ? TypeClass::Float : TypeClass::Other;
   }
 }
-
-bool isDouble(CXType t) { return clang_getCanonicalType(t).kind == CXType_Double; }
 
 bool pointeeIsConst(CXType t) {
   t = clang_getCanonicalType(t);

@@ -1,0 +1,175 @@
+// The front end's own tree of C: what the rules of differentiation need to
+// know about a statement, an expression or a declaration, and nothing of
+// the parser that read it. A node says its kind, the class of its type
+// (double, integer, pointer, array, struct, ...), its operator, what a name
+// refers to, and where it stands in the source. The tree is built from
+// Clang's cursors by the layer beside this file (translation_unit.h), one
+// statement at a time; tests build it by hand.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cfront {
+
+// [begin, end) as byte offsets in the main file.
+struct Range {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The classes of C types the front end tells apart.
+enum class TypeClass {
+  Double,
+  Float,        // float or long double: refused where it meets doubles
+  PointerToDouble,
+  PointerToFloat,
+  PointerToPointer,
+  DoubleArray,  // constant size, one dimension
+  DoubleArrayVariable,
+  DoubleArrayMulti,
+  Record,       // struct or union
+  Other,
+};
+
+enum class Storage { None, Static, Extern };
+
+// A declaration a name can refer to: one object per declared entity (its
+// first declaration), so two references to the same entity hold the same
+// pointer.
+struct Decl {
+  enum class Kind { Parameter, Variable, Function, Other };
+  Kind kind = Kind::Other;
+  std::string name;
+  bool hasLinkage = false;    // a global (or extern) variable, a function
+  bool fromMainFile = false;  // declared in the main file, not a header
+};
+
+enum class Kind : unsigned char {
+  // statements
+  Compound,
+  DeclStmt,
+  If,
+  While,
+  Do,
+  For,
+  Switch,
+  Case,
+  Default,
+  Label,
+  Goto,  // goto and computed goto
+  Break,
+  Continue,
+  Null,
+  Return,
+  Asm,
+  OtherStatement,
+  // expressions
+  Name,  // a reference to a declaration
+  Index,
+  Paren,
+  Implicit,  // a conversion the source does not write
+  Cast,
+  Unary,
+  Binary,
+  CompoundAssign,
+  Call,
+  Conditional,
+  Member,
+  IntegerLiteral,
+  FloatingLiteral,
+  SizeOf,  // sizeof and alignof: nothing in them is evaluated
+  StatementExpression,
+  OtherExpression,
+  // declarations inside a function
+  Variable,
+  OtherDeclaration,
+};
+
+bool isExpression(Kind k);
+
+class PositionSource;
+
+// One node. Children are linked first to last; what a kind keeps beyond its
+// children is said at each field.
+struct Node {
+  Kind kind = Kind::OtherExpression;
+  // The parser's name of the kind ("BinaryOperator"), for messages.
+  const char* kindName = "";
+  // Of an expression: its type's class; whether that type is a pointer or
+  // an array (what an index applies to), void, or exactly float or long
+  // double (what a cast must not make of a double).
+  TypeClass type = TypeClass::Other;
+  bool addressable = false;
+  bool isVoid = false;
+  bool floatOrLongDouble = false;
+  // Unary, Binary, CompoundAssign: the operator as the source writes it,
+  // "" when the text does not say it plainly (a macro's).
+  char op[4] = {};
+  // Name: the declaration it refers to (null for none); Call: the function
+  // it calls (null through a pointer); Variable: itself.
+  const Decl* decl = nullptr;
+  // Call: its result type, canonical ("double", "int"); Cast: the type as
+  // written. Owned by the tree.
+  const char* typeText = "";
+  // Call: the number of arguments, which are its last children.
+  unsigned arguments = 0;
+  // Variable: storage, the initialiser (its last child, when it has one),
+  // the number of elements of a constant-size array, and its type's class.
+  Storage storage = Storage::None;
+  bool hasInit = false;
+  unsigned long long arraySize = 0;
+  TypeClass declaredType = TypeClass::Other;
+
+  Node* first = nullptr;
+  Node* last = nullptr;
+  Node* next = nullptr;
+  unsigned childCount = 0;
+
+  // Where it stands: its location (the first byte of most nodes) and
+  // whether that comes from a macro's expansion; its extent. The parser's
+  // tree measures them when first asked, since measuring an extent's last
+  // token is its dearest question; a hand-built node has them set.
+  std::size_t location() const;
+  bool inMacro() const;
+  Range range() const;
+  void setPosition(std::size_t location, bool inMacro, Range range);
+
+  std::string_view opText() const { return op; }
+  Node* child(unsigned i) const;
+  Node* firstArgument() const { return child(childCount - arguments); }
+  Node* init() const { return hasInit ? last : nullptr; }
+  void append(Node* child);
+
+  // Set by the parser's tree: who measures the position, and this node's
+  // number there.
+  const PositionSource* source = nullptr;
+  unsigned handle = 0;
+
+ private:
+  mutable std::size_t location_ = 0;
+  mutable Range range_;
+  mutable bool inMacro_ = false;
+  mutable bool locationKnown_ = false;
+  mutable bool rangeKnown_ = false;
+};
+
+// Measures the positions of the nodes of a parsed statement.
+class PositionSource {
+ public:
+  virtual ~PositionSource() = default;
+  virtual void measureLocation(unsigned handle, std::size_t& location, bool& inMacro) const = 0;
+  virtual Range measureRange(unsigned handle) const = 0;
+};
+
+// The offset of a node's location when that is its first byte and is
+// written in the file itself, not by a macro; NOT_PLAIN otherwise.
+constexpr std::size_t NOT_PLAIN = static_cast<std::size_t>(-1);
+std::size_t plainBegin(const Node& n);
+
+// The parenthesised expression and the conversions below e, skipped.
+const Node* stripParens(const Node* e);
+const Node* stripImplicit(const Node* e);
+
+}  // namespace cfront

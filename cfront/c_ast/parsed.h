@@ -1,0 +1,35 @@
+// What the layer keeps of a parse, shared by the reader of file-scope items
+// (translation_unit.cpp) and the builder of statement trees
+// (statement_reader.cpp): Clang's index and translation unit, the cursors
+// of the items, and one Decl per declared entity.
+#pragma once
+
+#include <clang-c/Index.h>
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cfront/c_ast/translation_unit.h"
+
+namespace cfront {
+
+struct TranslationUnit::Parsed {
+  CXIndex index = nullptr;
+  CXTranslationUnit tu = nullptr;
+  const std::string* source = nullptr;
+  std::vector<CXCursor> itemCursors;
+  // Keyed by the parser's own node of the entity's first declaration.
+  std::unordered_map<const void*, Decl*> declByEntity;
+  std::deque<Decl> decls;
+
+  ~Parsed() {
+    if (tu) clang_disposeTranslationUnit(tu);
+    if (index) clang_disposeIndex(index);
+  }
+  // The Decl of what a cursor declares or refers to; null for none.
+  const Decl* declOf(CXCursor declaration);
+};
+
+}  // namespace cfront

@@ -1,0 +1,221 @@
+// Reading a parsed C file's items at file scope (translation_unit.h).
+//
+// The parser runs in Clang's default C dialect (GNU C17 for Clang 14) with
+// "-x c", so that a file is read as C whatever its name, with the -I and -D
+// arguments in the order given.
+#include "cfront/c_ast/translation_unit.h"
+
+#include "cfront/c_ast/clang_cursor.h"
+#include "cfront/c_ast/parsed.h"
+
+namespace cfront {
+
+const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
+  if (clang_Cursor_isNull(declaration)) return nullptr;
+  CXCursor canonical = clang_getCanonicalCursor(declaration);
+  Decl*& known = declByEntity[canonical.data[0]];
+  if (known) return known;
+  Decl d;
+  switch (clang_getCursorKind(canonical)) {
+    case CXCursor_ParmDecl:
+      d.kind = Decl::Kind::Parameter;
+      break;
+    case CXCursor_VarDecl:
+      d.kind = Decl::Kind::Variable;
+      break;
+    case CXCursor_FunctionDecl:
+      d.kind = Decl::Kind::Function;
+      break;
+    default:
+      break;
+  }
+  d.name = take(clang_getCursorSpelling(canonical));
+  d.hasLinkage = clang_getCursorLinkage(canonical) != CXLinkage_NoLinkage;
+  d.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(canonical));
+  decls.push_back(std::move(d));
+  known = &decls.back();
+  return known;
+}
+
+TranslationUnit::TranslationUnit() : parsed_(std::make_unique<Parsed>()) {}
+TranslationUnit::~TranslationUnit() = default;
+
+namespace {
+
+TopItem::Kind itemKind(CXCursorKind k) {
+  switch (k) {
+    case CXCursor_FunctionDecl:
+      return TopItem::Kind::Function;
+    case CXCursor_VarDecl:
+      return TopItem::Kind::Variable;
+    case CXCursor_TypedefDecl:
+      return TopItem::Kind::Typedef;
+    case CXCursor_StructDecl:
+      return TopItem::Kind::Struct;
+    case CXCursor_UnionDecl:
+      return TopItem::Kind::Union;
+    case CXCursor_EnumDecl:
+      return TopItem::Kind::Enum;
+    case CXCursor_InclusionDirective:
+      return TopItem::Kind::Include;
+    case CXCursor_MacroDefinition:
+      return TopItem::Kind::MacroDefinition;
+    case CXCursor_MacroExpansion:
+      return TopItem::Kind::MacroExpansion;
+    default:
+      return TopItem::Kind::Other;
+  }
+}
+
+Storage storageOf(CXCursor c) {
+  switch (clang_Cursor_getStorageClass(c)) {
+    case CX_SC_Static:
+      return Storage::Static;
+    case CX_SC_Extern:
+      return Storage::Extern;
+    default:
+      return Storage::None;
+  }
+}
+
+// "double a[3]", "double *p", "int n": a variable's type with its name.
+std::string declaratorOf(CXCursor var) {
+  std::string name = take(clang_getCursorSpelling(var));
+  std::string type = take(clang_getTypeSpelling(clang_getCursorType(var)));
+  std::size_t bracket = type.find('[');
+  if (bracket != std::string::npos) {
+    std::string base = type.substr(0, bracket);
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    return base + " " + name + type.substr(bracket);
+  }
+  if (!type.empty() && type.back() == '*') return type + name;
+  return type + " " + name;
+}
+
+Parameter readParameter(CXCursor decl, TranslationUnit::Parsed& parsed) {
+  Parameter p;
+  p.decl = parsed.declOf(decl);
+  p.name = take(clang_getCursorSpelling(decl));
+  CXType type = clang_getCursorType(decl);
+  p.type = classify(type);
+  p.constValue = clang_isConstQualifiedType(type);
+  p.constPointee = pointeeIsConst(type);
+  p.volatilePointee = clang_isVolatileQualifiedType(clang_getPointeeType(clang_getCanonicalType(type)));
+  p.offset = offsetOf(decl);
+  p.range = spanOf(decl);
+  return p;
+}
+
+void readFunction(CXCursor c, TopItem& item, TranslationUnit::Parsed& parsed) {
+  CXType type = clang_getCursorType(c);
+  item.variadic = clang_isFunctionTypeVariadic(type);
+  CXType result = clang_getResultType(type);
+  item.resultType = classify(result);
+  item.resultText = take(clang_getTypeSpelling(result));
+  int n = clang_Cursor_getNumArguments(c);
+  for (int i = 0; i < n; ++i) item.params.push_back(readParameter(clang_Cursor_getArgument(c, i), parsed));
+  for (CXCursor k : children(c))
+    if (clang_getCursorKind(k) == CXCursor_CompoundStmt) item.body = spanOf(k);
+}
+
+TopItem readItem(CXCursor c, TranslationUnit::Parsed& parsed) {
+  TopItem item;
+  CXCursorKind k = clang_getCursorKind(c);
+  item.kind = itemKind(k);
+  item.name = take(clang_getCursorSpelling(c));
+  if (item.kind == TopItem::Kind::Enum)
+    for (CXCursor e : children(c)) item.enumerators.push_back(take(clang_getCursorSpelling(e)));
+  item.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(c));
+  if (!item.fromMainFile) return item;
+  item.offset = offsetOf(c);
+  item.range = spanOf(c);
+  item.storage = storageOf(c);
+  item.isDefinition = clang_isCursorDefinition(c);
+  if (item.kind == TopItem::Kind::Function || item.kind == TopItem::Kind::Variable) item.decl = parsed.declOf(c);
+  if (item.kind == TopItem::Kind::Function) readFunction(c, item, parsed);
+  if (item.kind == TopItem::Kind::Variable) item.declarator = declaratorOf(c);
+  return item;
+}
+
+}  // namespace
+
+bool TranslationUnit::parse(const std::string& path, const std::vector<std::string>& parserArgs,
+                            const std::string& source, std::ostream& errors) {
+  Parsed& p = *parsed_;
+  p.source = &source;
+  std::vector<const char*> args = {"-x", "c"};
+  for (const std::string& a : parserArgs) args.push_back(a.c_str());
+  p.index = clang_createIndex(0, 0);
+  CXErrorCode code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()),
+                                                 nullptr, 0, CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  if (code != CXError_Success || !p.tu) {
+    errors << path << ": error: the C parser could not read the file\n";
+    return false;
+  }
+  bool failed = false;
+  unsigned n = clang_getNumDiagnostics(p.tu);
+  for (unsigned i = 0; i < n; ++i) {
+    CXDiagnostic d = clang_getDiagnostic(p.tu, i);
+    CXDiagnosticSeverity s = clang_getDiagnosticSeverity(d);
+    if (s == CXDiagnostic_Error || s == CXDiagnostic_Fatal) {
+      errors << take(clang_formatDiagnostic(d, CXDiagnostic_DisplaySourceLocation | CXDiagnostic_DisplayColumn))
+             << "\n";
+      failed = true;
+    }
+    clang_disposeDiagnostic(d);
+  }
+  if (failed) return false;
+  p.itemCursors = children(clang_getTranslationUnitCursor(p.tu));
+  for (std::size_t i = 0; i < p.itemCursors.size(); ++i) {
+    items_.push_back(readItem(p.itemCursors[i], p));
+    items_.back().handle = i;
+  }
+  return true;
+}
+
+namespace {
+
+struct Uses {
+  TranslationUnit::Parsed* parsed;
+  std::vector<const Decl*> found;
+};
+
+CXChildVisitResult noteCallee(CXCursor c, CXCursor, CXClientData data) {
+  Uses& uses = *static_cast<Uses*>(data);
+  if (clang_getCursorKind(c) == CXCursor_CallExpr) {
+    CXCursor f = calleeOf(c);
+    if (!clang_Cursor_isNull(f)) uses.found.push_back(uses.parsed->declOf(f));
+  }
+  return CXChildVisit_Recurse;
+}
+
+CXChildVisitResult noteUse(CXCursor c, CXCursor, CXClientData data) {
+  Uses& uses = *static_cast<Uses*>(data);
+  if (clang_getCursorKind(c) == CXCursor_DeclRefExpr) {
+    CXCursor d = clang_getCursorReferenced(c);
+    if (!clang_Cursor_isNull(d)) {
+      CXCursorKind k = clang_getCursorKind(d);
+      if (k == CXCursor_FunctionDecl || (k == CXCursor_VarDecl && clang_getCursorLinkage(d) != CXLinkage_NoLinkage))
+        uses.found.push_back(uses.parsed->declOf(d));
+    }
+  }
+  return CXChildVisit_Recurse;
+}
+
+}  // namespace
+
+std::vector<const Decl*> TranslationUnit::callees(const TopItem& function) const {
+  Uses uses{parsed_.get(), {}};
+  clang_visitChildren(parsed_->itemCursors[function.handle], noteCallee, &uses);
+  return uses.found;
+}
+
+std::vector<const Decl*> TranslationUnit::uses(const TopItem& function) const {
+  Uses uses{parsed_.get(), {}};
+  clang_visitChildren(parsed_->itemCursors[function.handle], noteUse, &uses);
+  return uses.found;
+}
+
+StatementReader TranslationUnit::body(const TopItem& function) { return StatementReader(*parsed_, function.handle); }
+
+}  // namespace cfront

@@ -1,0 +1,114 @@
+// What to differentiate (differentiated_functions.h).
+#include "cfront/differentiated_functions.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "cfront/c_text.h"
+#include "cfront/chain_failure.h"
+
+namespace cfront {
+namespace {
+
+// The prefix of derivative names: d_, unless some identifier of the file
+// is d_ followed by another identifier of the file, by "return" or by a
+// name that begins with ad_; then dd_, ddd_, ...
+std::string choosePrefix(const std::string& source) {
+  std::unordered_set<std::string> words = identifiersOf(source);
+  for (std::string prefix = "d_";; prefix.insert(0, "d")) {
+    bool clash = false;
+    for (const std::string& w : words) {
+      if (w.size() <= prefix.size() || w.compare(0, prefix.size(), prefix) != 0) continue;
+      std::string rest = w.substr(prefix.size());
+      if (rest == "return" || rest.compare(0, 3, "ad_") == 0 || words.count(rest)) {
+        clash = true;
+        break;
+      }
+    }
+    if (!clash) return prefix;
+  }
+}
+
+void checkReservedTop(const TopItem& c) {
+  using K = TopItem::Kind;
+  if (c.kind != K::Function && c.kind != K::Variable && c.kind != K::Typedef && c.kind != K::MacroDefinition &&
+      c.kind != K::Struct && c.kind != K::Union && c.kind != K::Enum)
+    return;
+  const std::string& name = c.name;
+  if (name.compare(0, 3, "ad_") == 0)
+    refuse(c.offset, "the name '" + name + "' begins with ad_, which is reserved for the run-time library and the "
+                        "generated names");
+}
+
+}  // namespace
+
+bool chooseFunctions(const TranslationUnit& unit, const Options& options, const std::string& sourcePath,
+                     FilePlan& file, std::ostream& errors) {
+  const std::string& source = file.source;
+  // The functions defined in the main file, in source order.
+  std::vector<Signature> all;
+  for (const TopItem& c : unit.items()) {
+    if (!c.fromMainFile) continue;
+    checkReservedTop(c);
+    if (c.kind == TopItem::Kind::Function && c.isDefinition) all.push_back(readSignature(c, source));
+  }
+  std::vector<bool> chosen(all.size(), false);
+  std::vector<std::size_t> work;
+  if (options.functions.empty()) {
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].hasDoubles()) chosen[i] = true;
+  } else {
+    for (const std::string& name : options.functions) {
+      std::size_t i = 0;
+      while (i < all.size() && all[i].name != name) ++i;
+      if (i == all.size()) {
+        errors << sourcePath << ": error: no function '" << name << "' is defined in this file\n";
+        return false;
+      }
+      if (!all[i].hasDoubles())
+        refuse(all[i].definition->offset, "the function '" + name + "' has no double parameter or result: "
+                                                                       "there is nothing to differentiate");
+      if (!chosen[i]) {
+        chosen[i] = true;
+        work.push_back(i);
+      }
+    }
+    // And every function of the file with doubles in its signature that
+    // those call, to the end.
+    std::unordered_map<const Decl*, std::size_t> byEntity;
+    for (std::size_t i = 0; i < all.size(); ++i) byEntity[all[i].definition->decl] = i;
+    while (!work.empty()) {
+      std::size_t i = work.back();
+      work.pop_back();
+      for (const Decl* f : unit.callees(*all[i].definition)) {
+        auto it = byEntity.find(f);
+        if (it == byEntity.end()) continue;
+        std::size_t j = it->second;
+        if (chosen[j] || !all[j].hasDoubles()) continue;
+        chosen[j] = true;
+        work.push_back(j);
+      }
+    }
+  }
+  file.derivPrefix = choosePrefix(source);
+  // The names declared at file scope (headers included), which an F_d
+  // must not meet.
+  std::unordered_set<std::string> identifiers;
+  for (const TopItem& c : unit.items()) {
+    if (c.kind == TopItem::Kind::Include || c.kind == TopItem::Kind::MacroExpansion) continue;
+    identifiers.insert(c.name);
+    identifiers.insert(c.enumerators.begin(), c.enumerators.end());
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (!chosen[i]) continue;
+    if (all[i].hasProblem) throw all[i].problem;
+    if (identifiers.count(all[i].name + "_d"))
+      refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].name +
+                                              "_d', is already declared");
+    file.differentiated.emplace(all[i].definition->decl, file.signatures.size());
+    file.signatures.push_back(all[i]);
+  }
+  return true;
+}
+
+}  // namespace cfront

@@ -1,0 +1,66 @@
+// Which variables of a function carry derivatives: its double and double
+// pointer parameters and its local doubles and double arrays. A variable
+// is known by its declaration; whether it is written (a scalar parameter
+// then needs a copy of its seed) and whether anything reads it (else its
+// derivative object is marked unused) are noted as the rules meet it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cfront/c_ast/c_tree.h"
+#include "cfront/plan.h"
+
+namespace cfront {
+
+enum class VarKind { Scalar, Array, Pointer };
+
+struct ActiveVar {
+  std::string name;
+  VarKind kind = VarKind::Scalar;
+  bool param = false;
+  bool constPointee = false;
+  bool written = false;
+  bool used = false;
+  // For locals: the edit and the text piece that declare the derivative
+  // object, where "(void) d_v;" goes when nothing uses it.
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  std::size_t edit = NONE, piece = NONE;
+};
+
+struct FilePlan;
+
+class ActiveVariables {
+ public:
+  ActiveVariables(const FilePlan& file, Function& fn) : file_(file), fn_(fn) {}
+
+  // Declares the active variable of decl (checking its name at offset).
+  ActiveVar& add(const Decl* decl, ActiveVar v, std::size_t offset);
+  // The active variable a name refers to, or nullptr (a global, an
+  // integer, a function).
+  ActiveVar* of(const Node& name);
+  ActiveVar* ofDecl(const Decl* decl);
+  std::vector<ActiveVar>& all() { return vars_; }
+
+  // The ZEL name of a scalar, and of an element of an array as written
+  // ("a[i + 1]"), each entered in the function's names with its derivative.
+  std::string valueName(ActiveVar& v);
+  std::string elementName(ActiveVar& v, const std::string& index, std::size_t at);
+
+ private:
+  const FilePlan& file_;
+  Function& fn_;
+  std::vector<ActiveVar> vars_;
+  std::unordered_map<const Decl*, std::size_t> byDecl_;
+};
+
+// A name of the file beginning with ad_ is refused: those are the run-time
+// library's and the generated ones.
+void checkReserved(const std::string& name, std::size_t at);
+
+// Whether a name refers to a global (or extern) variable.
+bool isGlobalVar(const Node& name);
+
+}  // namespace cfront

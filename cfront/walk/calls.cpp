@@ -1,0 +1,187 @@
+// The rules for calls in an active statement: a call of a differentiated
+// function becomes a call of its derivative version into a temporary, a
+// <math.h> function with an active argument an intrinsic statement over
+// temporaries that C code fills, and any other call is hoisted into a
+// temporary so that it runs once, as in the source.
+#include <string>
+#include <vector>
+
+#include <zel/tree/node_types.h>
+
+#include "cfront/intrinsics.h"
+#include "cfront/chain_failure.h"
+#include "cfront/c_text.h"
+#include "cfront/walk/rules.h"
+
+namespace cfront {
+namespace {
+
+const Intrinsic* mathFunction(const Decl* callee) {
+  return !callee || callee->fromMainFile ? nullptr : findIntrinsic(callee->name);
+}
+
+std::string nameOf(const Decl* callee) { return callee ? callee->name : ""; }
+
+// an active argument e --> its name, or ad_tN with #(ASSGN_T #(VAL_T ad_tN) e)
+std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
+  if (!v.activeName.empty()) return v.activeName;
+  std::string name = w.file.fresh("t");
+  w.fn.names[name] = ActiveRef{name, w.file.deriv(name)};
+  s.out.decls += "double " + name + "; double " + w.file.deriv(name) + "[ad_GRAD_MAX]; ";
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(name), treeOf(w, s, v)));
+  return name;
+}
+
+// f(u) or f(u, v) of <math.h> with an active argument
+//   --> ad_cN = f(u, v); ad_pK = df/du; ...
+//       #(INTRINSIC_T #(NAME_T f) #(VAL_T ad_cN) #(LIST_T #(VAL_T u) ... #(VAR_T ad_pK) ...))
+Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsic& f, const std::vector<Value>& args) {
+  std::vector<std::string> names(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (args[i].active) names[i] = activeArgument(w, s, args[i]);
+  std::vector<std::string> texts(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) texts[i] = cValue(w, args[i], names[i]);
+  std::string v = w.file.fresh("c");
+  w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
+  s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
+  std::string call = std::string(f.name) + "(" + texts[0] + (texts.size() > 1 ? ", " + texts[1] : "") + ")";
+  std::string code = v + " = " + call + ";";
+  std::vector<ZEL*> arguments, partials;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!args[i].active) continue;
+    std::string p = w.file.fresh("p");
+    s.out.decls += "double " + p + "; ";
+    code += " " + p + " = " + partialText(f, static_cast<int>(i), texts[0], texts.size() > 1 ? texts[1] : "", v) + ";";
+    arguments.push_back(s.trees.val(names[i]));
+    partials.push_back(s.trees.var(p));
+  }
+  s.out.text(code);
+  s.emit(w, s.trees.intrinsic(f.name, s.trees.val(v), arguments, partials));
+  return activeVal(s, v, e);
+}
+
+[[noreturn]] void refuseActiveArgument(const Node& call, const std::string& name) {
+  refuse(call.location(), name.empty() ? "a call through a pointer cannot take an active argument"
+                                       : "the function '" + name + "' is not known to the chain: it cannot take an "
+                                                                   "active argument");
+}
+
+}  // namespace
+
+// g(args) of a differentiated g --> ad_cN = g_d(args, d_ad_cN); #(VAL_T ad_cN)
+// f(args) of <math.h>           --> intrinsic, when an argument is active
+// h(args) of another function   --> hoisted: ad_cN = h(args);
+Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
+  const Decl* callee = e.decl;
+  std::string name = nameOf(callee);
+  if (const Signature* sig = w.file.differentiatedSignature(callee)) {
+    std::string args = callArguments(w, s, e, *sig);
+    std::string v = w.file.fresh("c");
+    w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
+    s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
+    s.out.text(v + " = " + sig->name + "_d(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
+    return activeVal(s, v, e);
+  }
+  const Intrinsic* f = mathFunction(callee);
+  if (!f) {
+    if (isPlainCall(w, e)) return hoistCall(w, s, e);
+    if (scan(w, e, true, "an active statement")) refuseActiveArgument(e, name);
+    return passive(e);
+  }
+  if (static_cast<int>(e.arguments) != f->arguments) return opaque(w, e);
+  std::vector<Value> args;
+  bool active = false;
+  for (const Node* a = e.firstArgument(); a; a = a->next) {
+    args.push_back(expression(w, s, *a));
+    active = active || args.back().active;
+  }
+  if (!active) return passive(e);
+  return intrinsic(w, s, e, *f, args);
+}
+
+// A call of a function that is neither differentiated nor from <math.h>,
+// through its name, with a value.
+bool isPlainCall(FunctionWalk& w, const Node& call) {
+  const Decl* callee = call.decl;
+  if (!callee || w.file.differentiatedSignature(callee)) return false;
+  if (mathFunction(callee)) return false;
+  return !call.isVoid;
+}
+
+// h(args) --> T ad_cN; ... ad_cN = h(args);  and the part reads ad_cN
+Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call) {
+  const std::string& name = call.decl->name;
+  for (const Node* a = call.firstArgument(); a; a = a->next)
+    if (scan(w, *a, false, "an argument"))
+      refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active "
+                                                          "argument");
+  w.file.notePassiveCallee(call.decl);
+  std::string spelling = call.typeText;
+  if (spelling.compare(0, 6, "const ") == 0) spelling.erase(0, 6);
+  std::string v = w.file.fresh("c");
+  s.out.decls += spelling + (spelling.back() == '*' ? "" : " ") + v + "; ";
+  Range r = call.range();
+  s.out.text(v + " = " + oneLine(w.source, r.begin, r.end) + ";");
+  Value t = passive(call);
+  t.cText = v;
+  return t;
+}
+
+// an argument's C text: the active value's C lvalue, or the passive text,
+// parenthesised unless it stands alone
+std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeName) {
+  if (v.active) return w.fn.names[activeName].value;
+  if (!v.cText.empty()) return v.cText;
+  std::string text = textOf(w, *v.node);
+  return standsAlone(text) ? text : "(" + text + ")";
+}
+
+// The arguments of a call of a derivative function, each active one
+// followed by its derivative object:
+//   passive p --> p   scalar x --> x, d_x   array a --> a, d_a
+std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee) {
+  std::string out;
+  auto add = [&](const std::string& t) {
+    if (!out.empty()) out += ", ";
+    out += t;
+  };
+  std::size_t i = 0;
+  for (const Node* arg = call.firstArgument(); arg && i < callee.params.size(); arg = arg->next, ++i) {
+    const Param& p = callee.params[i];
+    switch (p.kind) {
+      case ParamKind::Passive: {
+        if (scan(w, *arg, true, "an argument"))
+          refuse(arg->location(), "an active value passed to the passive parameter '" + p.name + "' of '" +
+                                      callee.name + "' is not supported");
+        Range r = arg->range();
+        add(oneLine(w.source, r.begin, r.end));
+        break;
+      }
+      case ParamKind::Scalar: {
+        Value v = expression(w, s, *arg);
+        if (!v.active) v = activeNode(treeOf(w, s, v), *arg);  // its statement gives a zero derivative
+        const ActiveRef& ref = w.fn.names[activeArgument(w, s, v)];
+        add(ref.value);
+        add(ref.deriv);
+        break;
+      }
+      case ParamKind::Pointer: {
+        const Node* n = stripParens(arg);
+        ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
+        if (!v || v->kind == VarKind::Scalar)
+          refuse(arg->location(), "an active array argument must be the name of a double array or pointer "
+                                  "(parameter '" + p.name + "' of '" + callee.name + "')");
+        if (v->constPointee && !p.constPointee)
+          refuse(arg->location(), "a const array passed to the non-const parameter '" + p.name + "' of '" +
+                                      callee.name + "'");
+        v->used = true;
+        add(v->name);
+        add(w.file.deriv(v->name));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace cfront

@@ -1,0 +1,251 @@
+// The rules for expressions of an active statement, in one pass over the
+// tree: a node of type double with an active value below it becomes an
+// operator, a read of an active value becomes VAL_T, and every maximal part
+// without active values becomes one passive leaf with its C text. A leaf's
+// text is taken only when its parent turns out to be active, so the work
+// stays linear in the size of the statement.
+#include <string>
+
+#include <zel/tree/node_types.h>
+
+#include "cfront/c_ast/operator_text.h"
+#include "cfront/chain_failure.h"
+#include "cfront/walk/rules.h"
+
+namespace cfront {
+Value opaque(FunctionWalk& w, const Node& e) {
+  if (scan(w, e, true, "an active statement"))
+    refuse(e.location(), std::string("this expression is not supported with active values (") + e.kindName + ")");
+  return passive(e);
+}
+
+namespace {
+
+// A passive node over parts: its own source text, unless a part was a
+// call hoisted (its text would call it again); then the text is put
+// together from the parts'.
+Value passiveOf(FunctionWalk& w, const Node& e, std::string_view op, const Value& a, const Value* b = nullptr) {
+  if (a.cText.empty() && (!b || b->cText.empty())) return passive(e);
+  Value v = passive(e);
+  std::string o(op);
+  v.cText = b ? "(" + cValue(w, a, "") + " " + o + " " + cValue(w, *b, "") + ")" : "(" + o + cValue(w, a, "") + ")";
+  return v;
+}
+
+// x  a[i]  *p  --> #(VAL_T name) | passive
+Value named(FunctionWalk& w, StatementWork& s, const Node& e) {
+  std::string name = activeName(w, e, &s);
+  return name.empty() ? passive(e) : activeVal(s, name, e);
+}
+
+// (e)  (T) e  and the conversions the source does not write
+Value wrapped(FunctionWalk& w, StatementWork& s, const Node& e) {
+  if (e.childCount != 1) return opaque(w, e);
+  Value v = expression(w, s, *e.first);
+  if (!v.active && !v.cText.empty()) {
+    if (e.kind == Kind::Cast) v.cText = std::string("((") + e.typeText + ") " + v.cText + ")";
+    return v;
+  }
+  if (!v.active) return passive(e);
+  return v;
+}
+
+// -a --> #(MINUS_T a)   +a --> a   *p --> #(VAL_T p[0])
+Value unary(FunctionWalk& w, StatementWork& s, const Node& e) {
+  if (e.childCount != 1) return opaque(w, e);
+  std::string_view op = e.opText();
+  if (op == "*") return named(w, s, e);
+  if (op == "++" || op == "--")
+    refuse(e.location(), "++ and -- inside an assignment to a double are not supported: the generator may "
+                         "evaluate a part more than once");
+  if (op != "-" && op != "+") return opaque(w, e);
+  Value v = expression(w, s, *e.first);
+  if (!v.active) return passiveOf(w, e, op, v);
+  if (op == "+") return v;
+  return activeNode(s.trees.node(MINUS_T, v.tree), e);
+}
+
+// a + b --> #(ADD_T a b)   a - b --> #(SUB_T a b)
+// a * b --> #(MUL_T a b)   a / b --> #(DIV_T a b)
+Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
+  if (e.childCount != 2) return opaque(w, e);
+  std::string_view op = e.opText();
+  if (isAssignment(op)) refuse(e.location(), "an assignment inside an assignment to a double is not supported");
+  int type = operatorNode(op);
+  if (!type) return opaque(w, e);
+  Value l = expression(w, s, *e.first);
+  Value r = expression(w, s, *e.last);
+  if (!l.active && !r.active) return passiveOf(w, e, op, l, &r);
+  ZEL* left = treeOf(w, s, l);
+  return activeNode(s.trees.node(type, left, treeOf(w, s, r)), e);
+}
+
+// c ? a : b  --> passive; active branches are refused
+Value conditional(FunctionWalk& w, const Node& e) {
+  // The condition only picks a branch; the branches carry values.
+  bool activeBranch = false;
+  unsigned i = 0;
+  for (const Node* k = e.first; k; k = k->next, ++i) {
+    bool mentions = scan(w, *k, true, "an active statement");
+    if (i > 0 && mentions && k->type == TypeClass::Double) activeBranch = true;
+  }
+  if (activeBranch) refuse(e.location(), "?: with active operands is not supported: write an if statement");
+  return passive(e);
+}
+
+}  // namespace
+
+// expr: a part of another type (passive, or a hoisted call) | x | a[i] |
+//       (e) | -e | a op b | f(args) | c ? a : b | literal | passive
+Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
+  if (e.type != TypeClass::Double) {
+    const Node* inner = stripParens(&e);
+    if (inner->kind == Kind::Call && isPlainCall(w, *inner)) return hoistCall(w, s, *inner);
+    scan(w, e, true, "an active statement");
+    return passive(e);
+  }
+  switch (e.kind) {
+    case Kind::Name:
+      if (isGlobalVar(e)) w.file.noteGlobal(e.decl);
+      return named(w, s, e);
+    case Kind::Index:
+      return named(w, s, e);
+    case Kind::Paren:
+    case Kind::Implicit:
+    case Kind::Cast:
+      return wrapped(w, s, e);
+    case Kind::Unary:
+      return unary(w, s, e);
+    case Kind::Binary:
+      return binary(w, s, e);
+    case Kind::CompoundAssign:
+      refuse(e.location(), "an assignment inside an assignment to a double is not supported");
+    case Kind::Call:
+      return call(w, s, e);
+    case Kind::Conditional:
+      return conditional(w, e);
+    case Kind::Member:
+      refuse(e.location(), "structs and unions are not supported in active code");
+    case Kind::IntegerLiteral:
+    case Kind::FloatingLiteral:
+      return passive(e);
+    default:
+      return opaque(w, e);
+  }
+}
+
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v) {
+  if (v.active) return v.tree;
+  if (!v.cText.empty()) return s.trees.var(v.cText);
+  return leaf(w, s, *v.node);
+}
+
+Value passive(const Node& e) {
+  Value v;
+  v.node = &e;
+  return v;
+}
+
+Value activeVal(StatementWork& s, const std::string& name, const Node& e) {
+  Value v;
+  v.active = true;
+  v.tree = s.trees.val(name);
+  v.activeName = name;
+  v.node = &e;
+  return v;
+}
+
+Value activeNode(ZEL* tree, const Node& e) {
+  Value v;
+  v.active = true;
+  v.tree = tree;
+  v.node = &e;
+  return v;
+}
+
+namespace {
+
+// a[i], i[a]: the element of an active array, its index as written
+std::string elementRead(FunctionWalk& w, const Node& e, StatementWork* s) {
+  if (e.childCount != 2) return "";
+  const Node& base = e.first->addressable ? *e.first : *e.last;
+  const Node& index = e.first->addressable ? *e.last : *e.first;
+  const Node* b = stripParens(&base);
+  const Node* indexCall = stripParens(&index);
+  bool callIndex = s && indexCall->kind == Kind::Call && isPlainCall(w, *indexCall);
+  if (!callIndex) scan(w, index, true, "an index");
+  if (b->kind != Kind::Name) {
+    if (callIndex) scan(w, index, true, "an index");
+    if (scan(w, *b, true, "an array"))
+      refuse(e.location(), "pointer arithmetic on an active array is not supported: index the array itself");
+    return "";
+  }
+  ActiveVar* v = w.vars.of(*b);
+  if (!v) {
+    if (callIndex) scan(w, index, true, "an index");
+    scan(w, *b, true, "an array");  // notes a global array for the preamble
+    return "";
+  }
+  std::string indexText = callIndex ? hoistCall(w, *s, *indexCall).cText : textOf(w, index);
+  return w.vars.elementName(*v, indexText, index.location());
+}
+
+// *p: the first element of an active array
+std::string pointeeRead(FunctionWalk& w, const Node& e) {
+  if (e.childCount != 1 || e.opText() != "*") return "";
+  const Node* b = stripParens(e.first);
+  if (b->kind != Kind::Name) {
+    if (scan(w, *b, true, "a pointer"))
+      refuse(e.location(), "pointer arithmetic on an active array is not supported: index the array itself");
+    return "";
+  }
+  ActiveVar* v = w.vars.of(*b);
+  if (!v) return "";
+  return w.vars.elementName(*v, "0", e.location());
+}
+
+}  // namespace
+
+// x | a[i] | *p  --> "x" | "a[i]" | "p[0]"; anything else --> ""
+std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
+  const Node& n = *stripParens(&e);
+  switch (n.kind) {
+    case Kind::Name: {
+      ActiveVar* v = w.vars.of(n);
+      if (!v || v->kind != VarKind::Scalar) return "";
+      return w.vars.valueName(*v);
+    }
+    case Kind::Index:
+      return elementRead(w, n, s);
+    case Kind::Unary:
+      return pointeeRead(w, n);
+    default:
+      return "";
+  }
+}
+
+// lhs of lhs = e: an active scalar or element; members and globals refused
+std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
+  const Node& n = *stripParens(&lhs);
+  if (n.kind == Kind::Member)
+    refuse(n.location(), "structs and unions are not supported in active code (an assignment to a member)");
+  if (n.kind == Kind::Name && isGlobalVar(n))
+    refuse(n.location(), "writing the global variable '" + n.decl->name + "' is not supported");
+  std::string name = activeName(w, n, &s);
+  if (name.empty())
+    refuse(n.location(), "this assignment to a double is not supported: its target is not a double variable or an "
+                         "element of a double array");
+  if (n.kind == Kind::Name)
+    if (ActiveVar* v = w.vars.of(n)) v->written = true;
+  return name;
+}
+
+int operatorNode(std::string_view op) {
+  if (op == "+") return ADD_T;
+  if (op == "-") return SUB_T;
+  if (op == "*") return MUL_T;
+  if (op == "/") return DIV_T;
+  return 0;
+}
+
+}  // namespace cfront

@@ -1,0 +1,27 @@
+// The state of a file's walks (file_plan.h).
+#include "cfront/walk/file_plan.h"
+
+#include <utility>
+
+namespace cfront {
+
+const Signature* FilePlan::differentiatedSignature(const Decl* function) const {
+  if (!function) return nullptr;
+  auto it = differentiated.find(function);
+  return it == differentiated.end() ? nullptr : &signatures[it->second];
+}
+
+void FilePlan::notePassiveCallee(const Decl* f) {
+  if (passiveSeen_.insert(f).second) passiveCallees.push_back(f);
+}
+
+void FilePlan::noteGlobal(const Decl* v) {
+  if (globalSeen_.insert(v).second) globalsUsed.push_back(v);
+}
+
+std::size_t FilePlan::addStatement(std::string zel) {
+  statements.push_back(std::move(zel));
+  return statements.size() - 1;
+}
+
+}  // namespace cfront

@@ -1,0 +1,52 @@
+// What to differentiate, and what the walks of all functions of a file
+// share: the functions differentiated in this run with their signatures,
+// the passive functions and global variables the bodies use (for the
+// preamble), the prefix of derivative names, the numbering of the ad_
+// temporaries and the ZEL statements made so far.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "cfront/c_ast/c_tree.h"
+#include "cfront/signature.h"
+
+namespace cfront {
+
+struct FilePlan {
+  const std::string& source;
+  std::string derivPrefix = "d_";
+  // The functions differentiated in this run, and each one's index in
+  // signatures.
+  std::vector<Signature> signatures;
+  std::unordered_map<const Decl*, std::size_t> differentiated;
+  std::vector<std::string>& statements;
+  unsigned counter = 0;  // numbers the ad_ temporaries of the whole file
+  // Passive functions and global variables the bodies use, each once.
+  std::vector<const Decl*> passiveCallees;
+  std::vector<const Decl*> globalsUsed;
+
+  FilePlan(const std::string& text, std::vector<std::string>& out) : source(text), statements(out) {}
+  const Signature* differentiatedSignature(const Decl* function) const;
+  void notePassiveCallee(const Decl* function);
+  void noteGlobal(const Decl* variable);
+
+  // The names the walks give: F's derivative object d_x, the temporary
+  // ad_t3 of a kind ("t", "c", "p", "r"), the seed ad_seed_x of a written
+  // parameter, the derivative of the result d_return.
+  std::string deriv(const std::string& name) const { return derivPrefix + name; }
+  std::string fresh(const char* kind) { return std::string("ad_") + kind + std::to_string(counter++); }
+  static std::string seedName(const std::string& name) { return "ad_seed_" + name; }
+  std::string returnName() const { return deriv("return"); }
+
+  // Appends a ZEL statement; its index.
+  std::size_t addStatement(std::string zel);
+
+ private:
+  std::unordered_set<const Decl*> passiveSeen_, globalSeen_;
+};
+
+}  // namespace cfront

@@ -1,0 +1,46 @@
+// The C text of the passive parts of an active statement, as the ZEL
+// leaves and the hoisted C code carry it: one line of the source, a name
+// or a number read from its first byte without asking for the extent
+// (c_text.h lexes it).
+#include <string>
+
+#include <zel/object/attributes.h>
+
+#include "cfront/chain_failure.h"
+#include "cfront/c_text.h"
+#include "cfront/walk/rules.h"
+
+namespace cfront {
+std::string textOf(FunctionWalk& w, const Node& c) {
+  const Node& inner = *stripImplicit(&c);
+  Kind k = inner.kind;
+  if (k == Kind::Name || k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) {
+    std::size_t b = plainBegin(inner);
+    if (b != NOT_PLAIN) {
+      std::size_t e = k == Kind::Name ? identifierEnd(w.source, b) : numberEnd(w.source, b);
+      if (e > b) return w.source.substr(b, e - b);
+    }
+  }
+  Range r = c.range();
+  return oneLine(w.source, r.begin, r.end);
+}
+
+// literal --> #(CONST_T literal)   other --> #(VAR_T text), as written:
+// zel2c decides where it needs parentheses
+ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e) {
+  Kind k = stripImplicit(&e)->kind;
+  std::string text = textOf(w, e);
+  if (text.empty())
+    refuse(e.location(), "a part of this statement comes from a macro argument; write it without the macro");
+  checkAttributeText(text, e.location());
+  bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) &&
+                 ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
+  if (literal) {
+    checkAttributeLength(VALUE_A, text, e.location());
+    return s.trees.constant(text);
+  }
+  checkAttributeLength(NAME_A, text, e.location());
+  return s.trees.var(text);
+}
+
+}  // namespace cfront

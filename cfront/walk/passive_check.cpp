@@ -1,0 +1,144 @@
+// The check of the parts that stay C as written, and of the passive leaves
+// of an active statement (inActive): nothing in them may write a double or
+// move an active pointer, call a derivative function or hand an active
+// value to an unknown function; in an active statement nothing may have a
+// side effect. The check notes, for the preamble, the passive functions
+// and the globals it meets, and says whether the part reads an active
+// value.
+#include <string>
+
+#include "cfront/c_ast/operator_text.h"
+#include "cfront/intrinsics.h"
+#include "cfront/chain_failure.h"
+#include "cfront/walk/rules.h"
+
+namespace cfront {
+namespace {
+
+struct Scan {
+  FunctionWalk& w;
+  bool inActive;
+  const char* where;
+  bool mentionsActive = false;
+};
+
+void visit(const Node& c, Scan& st);
+
+// x = e  x op= e  x++  x--  in a passive part
+void checkWrite(const Node& op, const Node& target, Scan& st) {
+  if (st.inActive)
+    refuse(op.location(), "an assignment, ++ or -- inside an assignment to a double is not supported: the "
+                          "generator may evaluate a part more than once");
+  const Node& t = *stripParens(&target);
+  if (t.kind == Kind::Name) {
+    ActiveVar* v = st.w.vars.of(t);
+    if (v && v->kind != VarKind::Scalar)
+      refuse(op.location(), "moving the active pointer '" + v->name + "' is not supported: index it instead");
+    if (isGlobalVar(t) && t.type == TypeClass::Double)
+      refuse(op.location(), "writing the global variable '" + t.decl->name + "' is not supported");
+  }
+  if (t.type == TypeClass::Double)
+    refuse(op.location(), std::string("an assignment to a double inside ") + st.where + " is not supported");
+}
+
+// An operator whose text is not in the file (a macro's): it may be an
+// assignment, so it must not touch doubles or active pointers.
+void checkMacroOperator(const Node& op, Scan& st) {
+  for (const Node* x = op.first; x; x = x->next) {
+    const Node& s = *stripParens(x);
+    ActiveVar* v = s.kind == Kind::Name ? st.w.vars.of(s) : nullptr;
+    if (x->type == TypeClass::Double || (v && v->kind != VarKind::Scalar) ||
+        (st.inActive && scan(st.w, *x, false, st.where)))
+      refuse(op.location(), "an operator on doubles written through a macro is not supported");
+  }
+}
+
+// f(args) in a passive part
+void checkCall(const Node& c, Scan& st) {
+  const Decl* callee = c.decl;
+  std::string name = callee ? callee->name : "";
+  if (const Signature* sig = st.w.file.differentiatedSignature(callee))
+    refuse(c.location(), "a call of the differentiated function '" + sig->name + "' inside " + st.where +
+                             " is not supported: assign its value to a double variable first");
+  bool math = callee && !callee->fromMainFile && findIntrinsic(name);
+  if (!math && callee) st.w.file.notePassiveCallee(callee);
+  bool before = st.mentionsActive;
+  st.mentionsActive = false;
+  for (const Node* a = c.firstArgument(); a; a = a->next) visit(*a, st);
+  bool argsActive = st.mentionsActive;
+  st.mentionsActive = before || argsActive;
+  if (math) return;
+  if (argsActive)
+    refuse(c.location(), name.empty() ? "a call through a pointer cannot take an active argument"
+                                      : "the function '" + name + "' is not known to the chain: it cannot take an "
+                                                                  "active argument");
+  if (st.inActive)
+    refuse(c.location(), "a call of '" + (name.empty() ? std::string("a function pointer") : name) +
+                             "' inside an assignment to a double is not supported: the generator may evaluate a "
+                             "part more than once; assign the call's value to a variable first");
+}
+
+// A name: an active variable is noted as read, a global or a passive
+// function for the preamble.
+void checkName(const Node& c, Scan& st) {
+  if (st.w.vars.of(c)) {
+    st.mentionsActive = true;
+  } else if (isGlobalVar(c)) {
+    st.w.file.noteGlobal(c.decl);
+  } else if (c.decl && c.decl->kind == Decl::Kind::Function) {
+    if (!st.w.file.differentiatedSignature(c.decl)) st.w.file.notePassiveCallee(c.decl);
+  }
+}
+
+// Checks one node; whether to go into its children.
+bool checkNode(const Node& c, Scan& st) {
+  switch (c.kind) {
+    case Kind::Name:
+      checkName(c, st);
+      return false;
+    case Kind::SizeOf:  // nothing is evaluated
+      return false;
+    case Kind::Unary:
+      if (c.childCount == 1) {
+        if (c.opText() == "++" || c.opText() == "--") checkWrite(c, *c.first, st);
+        if (!isOperator(c.opText())) checkMacroOperator(c, st);
+      }
+      return true;
+    case Kind::Binary:
+    case Kind::CompoundAssign:
+      if (c.childCount == 2) {
+        if (isAssignment(c.opText()) || c.kind == Kind::CompoundAssign) checkWrite(c, *c.first, st);
+        if (!isOperator(c.opText())) checkMacroOperator(c, st);
+      }
+      return true;
+    case Kind::Call:
+      checkCall(c, st);
+      return false;
+    case Kind::Cast:
+      if (c.floatOrLongDouble) refuse(c.location(), "casts to float and long double are not supported");
+      return true;
+    case Kind::StatementExpression:
+      refuse(c.location(), "statement expressions are not supported");
+    case Kind::Member:
+      if (st.inActive && c.type == TypeClass::Double)
+        refuse(c.location(), "structs and unions are not supported in active code");
+      return true;
+    default:
+      return true;
+  }
+}
+
+void visit(const Node& c, Scan& st) {
+  if (!checkNode(c, st)) return;
+  for (const Node* k = c.first; k; k = k->next) visit(*k, st);
+}
+
+}  // namespace
+
+bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where) {
+  Scan st{w, inActive, where};
+  visit(e, st);
+  return st.mentionsActive;
+}
+
+}  // namespace cfront

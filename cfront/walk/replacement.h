@@ -1,0 +1,26 @@
+// The text that replaces one statement while its rules run: C text and
+// the blocks of its ZEL statements, in order, and the declarations of the
+// temporaries it hoists, which go first, inside braces of their own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "cfront/plan.h"
+
+namespace cfront {
+
+struct Replacement {
+  std::string decls;
+  std::vector<Piece> pieces;
+
+  // C text, a blank apart from what stands before it.
+  void text(const std::string& t);
+  // The block of ZEL statement number statement, a blank apart.
+  void block(std::size_t statement);
+  // The pieces, in braces when there are declarations, appended to out.
+  void appendTo(std::vector<Piece>& out);
+};
+
+}  // namespace cfront

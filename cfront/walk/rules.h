@@ -1,0 +1,99 @@
+// The rules that turn a function body into ZEL statements and edits, and
+// the state they receive: what belongs to the function (FunctionWalk) and
+// what belongs to the one statement being replaced (StatementWork). Each
+// family of rules is in a file of its own: statements.cpp, expressions.cpp,
+// calls.cpp, passive_check.cpp, leaf_text.cpp; function_walk.cpp runs them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "cfront/c_ast/c_tree.h"
+#include "cfront/plan.h"
+#include "cfront/signature.h"
+#include "cfront/walk/activity.h"
+#include "cfront/walk/edit_list.h"
+#include "cfront/walk/file_plan.h"
+#include "cfront/walk/replacement.h"
+#include "cfront/walk/zel_trees.h"
+
+namespace cfront {
+
+// What belongs to one function's walk.
+struct FunctionWalk {
+  FilePlan& file;
+  const std::string& source;
+  const Signature& sig;
+  Function& fn;
+  ActiveVariables vars;
+  EditList edits;
+  bool returnUsed = false;  // a return of a double was met
+
+  FunctionWalk(FilePlan& f, const Signature& s, Function& out)
+      : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
+};
+
+// What belongs to the statement being replaced: its ZEL trees and its
+// replacement text.
+struct StatementWork {
+  ZelTrees trees;
+  Replacement out;
+
+  // Writes the tree as the statement's next ZEL statement, whose block
+  // goes into the replacement here.
+  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree))); }
+};
+
+// What an expression became: an active ZEL tree, or a passive part of the
+// source whose text is taken only when its parent turns out to be active.
+struct Value {
+  bool active = false;
+  ZEL* tree = nullptr;     // the ZEL tree when active
+  std::string activeName;  // set when the tree is one VAL_T of that name
+  std::string cText;       // a passive part's C text when it is not the
+                           // source's (a call hoisted into ad_cN)
+  const Node* node = nullptr;
+};
+
+// ---- statements (statements.cpp) ----
+void statement(FunctionWalk& w, const Node& s);
+
+// ---- expressions (expressions.cpp) ----
+Value expression(FunctionWalk& w, StatementWork& s, const Node& e);
+// The ZEL tree of a value: the active tree, or a passive part as one leaf.
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v);
+Value passive(const Node& e);
+// A double expression of a form the rules do not take apart: passive when
+// no active value is in it, else refused.
+Value opaque(FunctionWalk& w, const Node& e);
+Value activeVal(StatementWork& s, const std::string& name, const Node& e);
+Value activeNode(ZEL* tree, const Node& e);
+// The ZEL name of the active value an expression reads or writes, "" for
+// none; with s, an index that is a call is hoisted first.
+std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s);
+std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs);
+
+// ---- calls (calls.cpp) ----
+Value call(FunctionWalk& w, StatementWork& s, const Node& e);
+bool isPlainCall(FunctionWalk& w, const Node& call);
+Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
+std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee);
+// The C text of a value passed as an argument.
+std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeName);
+
+// ---- the check of passive parts (passive_check.cpp) ----
+// Checks a part that stays C as written (or is a passive leaf of an active
+// statement, inActive); returns whether it reads an active value.
+bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
+
+// ---- the C text of leaves (leaf_text.cpp) ----
+// The C text of a part as one line.
+std::string textOf(FunctionWalk& w, const Node& e);
+// A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
+ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e);
+
+// The ZEL node type of an arithmetic operator, or 0.
+int operatorNode(std::string_view op);
+
+}  // namespace cfront

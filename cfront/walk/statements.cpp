@@ -1,0 +1,271 @@
+// The rules for statements. An assignment to a double, a declaration of
+// doubles with initialisers, a return of a double and a call of a
+// differentiated function become ZEL statements and an edit; control flow
+// and integer code stay as written, after a check that nothing in them
+// writes a double.
+#include <string>
+#include <utility>
+
+#include "cfront/c_ast/operator_text.h"
+#include "cfront/chain_failure.h"
+#include "cfront/c_text.h"
+#include <zel/tree/node_types.h>
+
+#include "cfront/walk/rules.h"
+
+namespace cfront {
+namespace {
+
+// The end of a statement whose last expression is e: just past its ';'.
+std::size_t statementEnd(FunctionWalk& w, const Node& e, std::size_t at) {
+  Range r = e.range();
+  if (r.end > 0 && r.end <= w.source.size() && w.source[r.end - 1] == ';') return r.end;
+  std::size_t end = pastSemicolon(w.source, r.end);
+  if (end == std::string::npos)
+    refuse(at, "the end of this statement comes from a macro argument; write the statement without the macro");
+  return end;
+}
+
+void addEdit(FunctionWalk& w, std::size_t begin, std::size_t end, Replacement& out) {
+  Edit edit;
+  edit.begin = begin;
+  edit.end = end;
+  out.appendTo(edit.pieces);
+  w.edits.add(std::move(edit));
+}
+
+void refuseMacro(const Node& s, const char* what) {
+  // A statement's location is its first byte.
+  if (s.inMacro()) refuse(s.location(), std::string(what) + " inside a macro expansion is not supported");
+}
+
+// lhs = rhs;  lhs op= rhs;  --> #(ASSGN_T #(VAL_T lhs) expr)
+// lhs++;  lhs--;            --> #(ASSGN_T #(VAL_T lhs) #(ADD_T|SUB_T #(VAL_T lhs) #(CONST_T 1.0)))
+void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_view op, const Node* rhs) {
+  refuseMacro(stmt, "an assignment to a double");
+  std::size_t begin = stmt.range().begin;
+  std::size_t end = statementEnd(w, stmt, stmt.location());
+  StatementWork s;
+  std::string target = lvalue(w, s, lhs);
+  ZEL* right = nullptr;
+  if (op == "++" || op == "--") {
+    right = s.trees.node(op == "++" ? ADD_T : SUB_T, s.trees.val(target), s.trees.constant("1.0"));
+  } else {
+    ZEL* r = treeOf(w, s, expression(w, s, *rhs));
+    right = op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
+  }
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), right));
+  addEdit(w, begin, end, s.out);
+}
+
+// f(args);  of a differentiated f  --> f_d(args and their derivatives);
+void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Signature& callee) {
+  refuseMacro(stmt, "a call of a differentiated function");
+  std::size_t begin = stmt.range().begin;
+  std::size_t end = statementEnd(w, stmt, stmt.location());
+  StatementWork s;
+  std::string args = callArguments(w, s, call, callee);
+  if (callee.returnsDouble) {
+    std::string d = w.file.deriv(w.file.fresh("c"));
+    s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
+    args += args.empty() ? d : ", " + d;
+  }
+  s.out.text(callee.name + "_d(" + args + ");");
+  addEdit(w, begin, end, s.out);
+}
+
+// return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
+void returnStatement(FunctionWalk& w, const Node& c) {
+  if (!w.sig.returnsDouble || !c.first) {
+    for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
+    return;
+  }
+  refuseMacro(c, "a return of a double");
+  std::size_t begin = c.range().begin;
+  std::size_t end = statementEnd(w, c, c.location());
+  StatementWork s;
+  std::string r = w.file.fresh("r");
+  w.fn.names[r] = ActiveRef{r, w.file.returnName()};
+  w.returnUsed = true;
+  s.out.decls += "double " + r + "; ";
+  ZEL* value = treeOf(w, s, expression(w, s, *c.first));
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
+  s.out.text("return " + r + ";");
+  addEdit(w, begin, end, s.out);
+}
+
+// e;  an assignment to a double, a call of a differentiated function, or
+// a passive expression
+void expressionStatement(FunctionWalk& w, const Node& c) {
+  const Node& e = *stripParens(&c);
+  if ((e.kind == Kind::Binary || e.kind == Kind::CompoundAssign) && e.childCount == 2 &&
+      e.first->type == TypeClass::Double) {
+    if (!isOperator(e.opText())) refuse(c.location(), "an operator on doubles written through a macro is not supported");
+    if (isAssignment(e.opText())) return assignment(w, c, *e.first, e.opText(), e.last);
+  } else if (e.kind == Kind::Unary && e.childCount == 1 && e.first->type == TypeClass::Double) {
+    if (!isOperator(e.opText())) refuse(c.location(), "an operator on doubles written through a macro is not supported");
+    if (e.opText() == "++" || e.opText() == "--") return assignment(w, c, *e.first, e.opText(), nullptr);
+  } else if (e.kind == Kind::Call) {
+    if (const Signature* callee = w.file.differentiatedSignature(e.decl)) return callStatement(w, c, e, *callee);
+  }
+  scan(w, c, false, "an expression statement");
+}
+
+// double x;  double a[N];  T v = init;  (one declarator)
+// The check of its type; whether it declares an active variable.
+bool checkDeclarator(FunctionWalk& w, const Node& d) {
+  const std::string& name = d.decl->name;
+  std::size_t at = d.location();
+  checkReserved(name, at);
+  switch (d.declaredType) {
+    case TypeClass::Double:
+    case TypeClass::DoubleArray:
+      if (d.storage != Storage::None)
+        refuse(at, "a static or extern double inside a function is not supported ('" + name + "')");
+      return true;
+    case TypeClass::DoubleArrayVariable:
+      refuse(at, "a variable-length array of doubles is not supported ('" + name + "')");
+    case TypeClass::DoubleArrayMulti:
+      refuse(at, "arrays of more than one dimension are not supported ('" + name + "')");
+    case TypeClass::Float:
+    case TypeClass::PointerToFloat:
+      refuse(at, "float and long double are not supported, only double ('" + name + "')");
+    case TypeClass::PointerToDouble:
+      refuse(at, "a local pointer to double is not supported ('" + name + "'): index the array itself");
+    case TypeClass::PointerToPointer:
+      refuse(at, "pointers to pointers are not supported ('" + name + "')");
+    default:
+      if (d.init()) scan(w, *d.init(), false, "an initialiser");
+      return false;
+  }
+}
+
+// double x = e, a[N] = {...};
+//   --> double x; double d_x[ad_GRAD_MAX] = {0}; #(ASSGN_T #(VAL_T x) expr)
+//       double a[N] = {...}; double d_a[N * ad_GRAD_MAX] = {0};
+void declaration(FunctionWalk& w, const Node& c) {
+  bool active = false;
+  for (const Node* d = c.first; d; d = d->next)
+    if (d->kind == Kind::Variable && checkDeclarator(w, *d)) active = true;
+  if (!active) return;
+  refuseMacro(c, "a declaration of a double");
+  Range r = c.range();
+  std::size_t end = r.end;
+  if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
+  Edit edit;
+  edit.begin = r.begin;
+  edit.end = end;
+  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
+  bool first = true;
+  for (const Node* d = c.first; d; d = d->next) {
+    if (d->kind != Kind::Variable) continue;
+    const std::string& name = d->decl->name;
+    bool array = d->declaredType == TypeClass::DoubleArray;
+    ActiveVar v;
+    v.name = name;
+    v.kind = array ? VarKind::Array : VarKind::Scalar;
+    const Node* init = d->init();
+    std::string text = first ? "" : " ";
+    first = false;
+    if (array) {
+      std::string size = std::to_string(d->arraySize);
+      text += "double " + name + "[" + size + "]";
+      if (init) {
+        if (scan(w, *init, false, "an initialiser list"))
+          refuse(init->location(), "an initialiser list with active values is not supported: assign the elements "
+                                   "one by one");
+        Range ir = init->range();
+        text += " = " + oneLine(w.source, ir.begin, ir.end);
+      }
+      text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+    } else {
+      text += "double " + name + "; double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
+    }
+    appendText(edit.pieces, text);
+    v.edit = editIndex;
+    v.piece = edit.pieces.size() - 1;
+    ActiveVar& var = w.vars.add(d->decl, v, d->location());
+    if (!array && init) {
+      StatementWork s;
+      ZEL* value = treeOf(w, s, expression(w, s, *init));
+      s.emit(w, s.trees.node(ASSGN_T, s.trees.val(w.vars.valueName(var)), value));
+      appendText(edit.pieces, " ");
+      s.out.appendTo(edit.pieces);
+    }
+  }
+  w.edits.add(std::move(edit));
+}
+
+// if (cond) s1 else s2;  while (cond) s;  do s while (cond);
+// switch (e) s;  case e: s;  default: s;  label: s
+// The condition (or case value) is checked, the statements walked.
+void controlled(FunctionWalk& w, const Node& c) {
+  unsigned i = 0;
+  for (const Node* k = c.first; k; k = k->next, ++i) {
+    bool condition = false;
+    if (c.kind == Kind::If || c.kind == Kind::While || c.kind == Kind::Switch) condition = i == 0;
+    if (c.kind == Kind::Do) condition = i + 1 == c.childCount;
+    if (c.kind == Kind::Case) condition = i + 1 < c.childCount;
+    if (condition)
+      scan(w, *k, false, c.kind == Kind::Case ? "a case label" : "a condition");
+    else
+      statement(w, *k);
+  }
+}
+
+// for (init; cond; step) body
+void forStatement(FunctionWalk& w, const Node& c) {
+  for (const Node* part = c.first; part && part != c.last; part = part->next) {
+    if (part->kind != Kind::DeclStmt) {
+      scan(w, *part, false, "a for header");
+      continue;
+    }
+    for (const Node* d = part->first; d; d = d->next) {
+      if (d->kind != Kind::Variable) continue;
+      checkReserved(d->decl->name, d->location());
+      if (d->declaredType != TypeClass::Other && d->declaredType != TypeClass::Record)
+        refuse(d->location(), "a double declared in a for header is not supported: declare it before the loop");
+      if (d->init()) scan(w, *d->init(), false, "a for header");
+    }
+  }
+  if (c.last) statement(w, *c.last);
+}
+
+}  // namespace
+
+// statement: { ... } | declaration | control flow | return | e; | break; ...
+void statement(FunctionWalk& w, const Node& c) {
+  switch (c.kind) {
+    case Kind::Compound:
+      for (const Node* s = c.first; s; s = s->next) statement(w, *s);
+      return;
+    case Kind::DeclStmt:
+      return declaration(w, c);
+    case Kind::If:
+    case Kind::While:
+    case Kind::Do:
+    case Kind::Switch:
+    case Kind::Case:
+    case Kind::Default:
+    case Kind::Label:
+      return controlled(w, c);
+    case Kind::For:
+      return forStatement(w, c);
+    case Kind::Goto:
+      refuse(c.location(), "goto is not supported");
+    case Kind::Break:
+    case Kind::Continue:
+    case Kind::Null:
+      return;
+    case Kind::Return:
+      return returnStatement(w, c);
+    case Kind::Asm:
+      refuse(c.location(), "inline assembly is not supported");
+    default:
+      break;
+  }
+  if (isExpression(c.kind)) return expressionStatement(w, c);
+  refuse(c.location(), std::string("this statement is not supported (") + c.kindName + ")");
+}
+
+}  // namespace cfront
