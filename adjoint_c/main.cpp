@@ -20,7 +20,9 @@
 
 #include <zel/support/whole_file.h>
 #include "cfront/chain_failure.h"
+#include "chain_plan.h"
 #include "check/run_check.h"
+#include "header_file.h"
 #include "install_output.h"
 #include "options.h"
 #include "run_stage.h"
@@ -67,6 +69,9 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
   }
   if (options.check) return runCheck(options, source, stages, work);
   installOutput(finished, options.output);
+  if (!options.headerFile.empty())
+    writeHeader(options.headerFile, headerText(readChainPlan(source, work), options.headerFile,
+                                               options.output, std::to_string(options.gradMax())));
   return 0;
 }
 

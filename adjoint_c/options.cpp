@@ -17,7 +17,7 @@ constexpr std::size_t USAGE_WIDTH = 96;
 // The usage of the common form; the help adds that of --check.
 std::string makeUsage() {
   std::vector<std::string> items = cfront::chainSynopsis();
-  items.push_back("[--keep DIR]");
+  items.insert(items.end(), {"[--keep DIR]", "[--header FILE]"});
   const std::string lead = "usage: adjoint-c ";
   std::string usage = lead + "SOURCE.c OUTPUT.c";
   std::size_t lineStart = 0;
@@ -45,6 +45,10 @@ std::string makeHelp() {
          "standard input, OUTPUT.c \"-\" writes standard output.\n"
          "\n" +
          cfront::chainOptionsHelp() +
+         cfront::helpRow("-o OUTPUT.c", "OUTPUT.c as an option, instead of the second operand") +
+         cfront::helpRow("--header FILE",
+                         "also write the prototypes of the derivative functions to FILE,\n"
+                         "with extern \"C\" guards for C++ callers") +
          cfront::helpRow("--keep DIR",
                          "write the intermediate files statements.zel, generated.zel and\n"
                          "plan.bin (c2zel's plan for zel2c) into DIR (made if missing)\n"
@@ -101,16 +105,20 @@ class Parser {
         option(arg);
       }
     }
-    const std::size_t wanted = options_.check ? 1 : 2;
+    const bool outputOption = !options_.output.empty();  // -o OUTPUT
+    if (options_.check && (outputOption || !options_.headerFile.empty()))
+      throw usageError(std::string("--check writes no ") + (outputOption ? "OUTPUT.c (-o)" : "header (--header)"));
+    const std::size_t wanted = options_.check || outputOption ? 1 : 2;
     if (positional.size() != wanted)
       throw usageError(positional.size() < wanted
                            ? (options_.check ? "SOURCE.c is needed" : "SOURCE.c and OUTPUT.c are needed")
                            : "unexpected argument '" + positional[wanted] + "'" +
-                                 (options_.check ? " (--check writes no OUTPUT.c)" : ""));
+                                 (options_.check ? " (--check writes no OUTPUT.c)"
+                                  : outputOption ? " (-o gives OUTPUT.c)" : ""));
     if (!options_.check && checkOption_.size())
       throw usageError("option " + checkOption_ + " needs --check");
     options_.source = notAnOption(positional[0]);
-    if (!options_.check) options_.output = positional[1];
+    if (!options_.check && !outputOption) options_.output = positional[1];
   }
 
  private:
@@ -124,6 +132,14 @@ class Parser {
     const std::string attachedValue = attached ? arg.substr(equals + (glued ? 0 : 1)) : std::string();
     if (name == "--keep") {
       options_.keepDir = notAnOption(valueOf(name, attached, attachedValue));
+      return;
+    }
+    if (name == "-o") {
+      options_.output = valueOf(name, attached, attachedValue);
+      return;
+    }
+    if (name == "--header") {
+      options_.headerFile = valueOf(name, attached, attachedValue);
       return;
     }
     if (name == "--check") {
@@ -143,8 +159,8 @@ class Parser {
       return;
     }
     std::string value = valueOf(name, attached, attachedValue);
-    if (chain->low <= chain->high && !cfront::wholeNumberValue(*chain, value, value))
-      throw usageError(name + " needs " + chain->need + ", not " + value);
+    const std::string given = value;
+    if (!cfront::takesValue(*chain, value)) throw usageError(name + " needs " + chain->need + ", not " + given);
     if (name == "-D" && value[0] == '=') throw usageError("-D" + value + " names no macro");
     options_.c2zelArgs.push_back(value);
   }
@@ -192,6 +208,11 @@ class Parser {
 }  // namespace
 
 void parseOptions(int argc, char** argv, Options& options) { Parser(argc, argv, options).parse(); }
+
+int Options::gradMax() const {
+  const std::vector<std::string> given = chainValues("--grad-max");
+  return given.empty() ? 1 : std::atoi(given.back().c_str());
+}
 
 std::vector<std::string> Options::chainValues(const std::string& name) const {
   std::vector<std::string> values;

@@ -1,7 +1,7 @@
 // The command line of adjoint-c.
 //
-// adjoint-c reads only what it needs itself (SOURCE, OUTPUT, --keep, the
-// options of --check) and hands the chain's options (cfront/chain_options.h)
+// adjoint-c reads only what it needs itself (SOURCE, OUTPUT or -o OUTPUT,
+// --keep, --header, the options of --check) and hands the chain's options (cfront/chain_options.h)
 // to c2zel in the order given, each name and value apart ("-I DIR",
 // "-D NAME=VALUE"). It checks their values by the table's rows, as c2zel
 // does, so that a bad one is adjoint-c's own usage error, not c2zel's.
@@ -26,8 +26,12 @@ struct Options {
   std::uint64_t seed = 1;               // --seed S
   std::string atFile;                   // --at FILE; empty: random points
 
+  std::string headerFile;               // --header FILE; empty: none
+
   // The values of a chain option, in the order given ("--function").
   std::vector<std::string> chainValues(const std::string& name) const;
+  // ad_GRAD_MAX of the code: --grad-max N, or 1.
+  int gradMax() const;
 };
 
 extern const std::string USAGE;

@@ -100,12 +100,9 @@ class Parser {
       return;
     }
     const bool given = takeValue(attached, attachedValue, value);
-    if (row->low <= row->high) {
-      if (!given) throw usageError(name + " needs " + row->need);
-      value = wholeNumber(*row, value);
-    } else if (!given || value.empty()) {
-      throw usageError(name + " needs " + row->need);
-    }
+    if (!given || (value.empty() && row->low > row->high)) throw usageError(name + " needs " + row->need);
+    const std::string word = value;
+    if (!cfront::takesValue(*row, value)) throw usageError(name + " needs " + row->need + ", not " + word);
     switch (row->target) {
       case cfront::OptionTarget::Function:
         o_.front.functions.push_back(value);
@@ -115,6 +112,9 @@ class Parser {
         break;
       case cfront::OptionTarget::Binding:
         bound = value;
+        break;
+      case cfront::OptionTarget::Suffix:
+        o_.front.suffix = value;
         break;
     }
   }
@@ -129,14 +129,6 @@ class Parser {
     if (next_ == argc_) return false;
     value = argv_[next_++];
     return true;
-  }
-
-  // The number as the binding takes it ("007" becomes 7), or the usage error.
-  static std::string wholeNumber(const cfront::ChainOption& row, const std::string& value) {
-    std::string number;
-    if (!cfront::wholeNumberValue(row, value, number))
-      throw usageError(row.name + " needs " + row.need + ", not " + value);
-    return number;
   }
 
   int argc_;

@@ -2,6 +2,7 @@
 // those of adjoint-c, the values' checks and messages those of c2zel.
 #include "cfront/chain_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -38,6 +39,8 @@ std::vector<ChainOption> makeTable() {
        "an include folder for the C parser; may be repeated"},
       {"-D", "NAME[=VALUE]", true, OptionTarget::ParserArgument, "", "", "", "NAME or NAME=VALUE", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "a macro for the C parser; may be repeated"},
+      {"--suffix", "S", false, OptionTarget::Suffix, "", "", "", "letters, digits and _", ANY_TEXT_LOW,
+       ANY_TEXT_HIGH, "name the derivative functions F + S (default _d), so that\ntwo gradient sizes of one function can live in one program"},
   };
 }
 
@@ -58,13 +61,20 @@ const ChainOption* findChainOption(const std::string& name) {
   return nullptr;
 }
 
-bool wholeNumberValue(const ChainOption& option, const std::string& value, std::string& number) {
-  if (value.empty() || value[0] < '0' || value[0] > '9') return false;
+bool takesValue(const ChainOption& option, std::string& value) {
+  if (value.empty()) return false;
+  if (option.target == OptionTarget::Suffix) {
+    for (char c : value)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+  }
+  if (option.low > option.high) return true;
+  if (value[0] < '0' || value[0] > '9') return false;
   char* end = nullptr;
   errno = 0;
   const long n = std::strtol(value.c_str(), &end, 10);
   if (*end != '\0' || errno == ERANGE || n < option.low || n > option.high) return false;
-  number = std::to_string(n);
+  value = std::to_string(n);
   return true;
 }
 

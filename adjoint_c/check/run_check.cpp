@@ -8,11 +8,11 @@
 
 #include <zel/support/whole_file.h>
 #include "cfront/chain_failure.h"
-#include "cfront/plan_file.h"
 #include "check/check_points.h"
 #include "check/comparison.h"
 #include "check/fault_location.h"
 #include "check/harness_source.h"
+#include "chain_plan.h"
 #include "run_stage.h"
 
 namespace adjoint_c {
@@ -22,18 +22,6 @@ constexpr const char* HARNESS_FILE = "check.c";
 constexpr const char* POINTS_FILE = "check_points.txt";
 constexpr const char* RESULTS_FILE = "check_results.txt";
 constexpr const char* PROGRAM_FILE = "check";
-
-// The plan c2zel wrote, with SOURCE's bytes and name.
-cfront::Plan readPlan(const std::string& source, const WorkFolder& work) {
-  cfront::Plan plan;
-  cfront::PlanKey key;
-  std::string reason;
-  if (!cfront::readPlanFile(work.file(PLAN_FILE), plan, key, reason))
-    throw cfront::ChainFailure("the plan file is not usable: " + reason);
-  if (!zel::readWholeFile(source, plan.source, reason)) throw cfront::ChainFailure(reason);
-  plan.sourcePath = source;
-  return plan;
-}
 
 // The signatures of the functions to check, in the plan's order.
 std::vector<DerivativeSignature> checkedSignatures(const Options& options, const cfront::Plan& plan) {
@@ -45,11 +33,6 @@ std::vector<DerivativeSignature> checkedSignatures(const Options& options, const
     if (wanted) sigs.push_back(readDerivativeSignature(function));
   }
   return sigs;
-}
-
-int gradMax(const Options& options) {
-  const std::vector<std::string> given = options.chainValues("--grad-max");
-  return given.empty() ? 1 : std::atoi(given.back().c_str());
 }
 
 std::string absolutePath(const std::string& path) {
@@ -98,7 +81,7 @@ void writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int runCheck(const Options& options, const std::string& source, const StagePaths& stages, const WorkFolder& work) {
-  const cfront::Plan plan = readPlan(source, work);
+  const cfront::Plan plan = readChainPlan(source, work);
   const std::vector<DerivativeSignature> all = checkedSignatures(options, plan);
   std::vector<DerivativeSignature> sigs;
   int status = 0;
@@ -120,7 +103,7 @@ int runCheck(const Options& options, const std::string& source, const StagePaths
                                           : randomPoints(sigs[i], options.points, options.seed));
     for (const CheckPoint& point : points.back()) pointsText += pointLine(i, sigs[i], point);
   }
-  writeFile(work.file(HARNESS_FILE), harnessSource(absolutePath(source), sigs, gradMax(options)));
+  writeFile(work.file(HARNESS_FILE), harnessSource(absolutePath(source), sigs, options.gradMax()));
   writeFile(work.file(POINTS_FILE), pointsText);
 
   const std::vector<std::string> compile = compileCommand(options, stages, work);

@@ -70,7 +70,7 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
     s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
     args += args.empty() ? d : ", " + d;
   }
-  s.out.text(callee.name + "_d(" + args + ");");
+  s.out.text(callee.derivativeName + "(" + args + ");");
   addEdit(w, begin, end, s.out);
 }
 

@@ -544,7 +544,8 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 
 const char* const USAGE_TEXT =
     "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--inline]\n"
-    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--keep DIR]\n";
+    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--suffix S]\n"
+    "                 [--keep DIR] [--header FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverUsage,
@@ -573,6 +574,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PointsWithoutCheck", {"f.c", "f_d.c", "--points", "3"}, "adjoint-c: option --points needs --check\n"},
         UsageCase{"NoPoints", {"--check", "f.c", "--points", "0"},
                   "adjoint-c: --points needs a whole number from 1 to 1000, not '0'\n"},
+        // -o gives OUTPUT.c, --suffix a name's ending.
+        UsageCase{"OutputTwice", {"f.c", "-o", "f_d.c", "g_d.c"},
+                  "adjoint-c: unexpected argument 'g_d.c' (-o gives OUTPUT.c)\n"},
+        UsageCase{"CheckWithHeader", {"--check", "f.c", "--header", "f_d.h"},
+                  "adjoint-c: --check writes no header (--header)\n"},
+        UsageCase{"SuffixNotAName", {"f.c", "f_d.c", "--suffix", "-d"},
+                  "adjoint-c: --suffix needs letters, digits and _, not -d\n"},
         UsageCase{"NegativeSeed", {"--check", "f.c", "--seed=-1"},
                   "adjoint-c: --seed needs a whole number from 0 to 2^64-1, not '-1'\n"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
