@@ -147,6 +147,16 @@ TEST_F(Driver, RunsTheThreeStagesInOrderAndWritesOutput) {
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
+TEST_F(Driver, OutputByTheOptionIsTheSameAsTheOperand) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", "f_d.c", "f.c"},
+                                               std::vector<std::string>{"f.c", "-of_d.c"}}) {
+    fs::remove(work("f_d.c"));
+    const Outcome run = this->run(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+  }
+}
+
 TEST_F(Driver, JoinedOptionValuesAreHandedOnSeparately) {
   const Outcome run = this->run({"--grad-max=2", "-Iinc dir", "f.c", "-DN", "--function=f", "f_d.c", "-DM=a b"});
   EXPECT_EQ(run.status, 0) << run.err;
