@@ -12,6 +12,7 @@ namespace {
 struct Declared {
   std::string type;
   std::string name;
+  std::string text;  // the whole parameter
 };
 
 std::string trimmed(const std::string& text) {
@@ -26,7 +27,7 @@ bool isNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 Declared declared(const std::string& text) {
   std::size_t nameBegin = text.size();
   while (nameBegin > 0 && isNameCharacter(text[nameBegin - 1])) --nameBegin;
-  return Declared{trimmed(text.substr(0, nameBegin)), text.substr(nameBegin)};
+  return Declared{trimmed(text.substr(0, nameBegin)), text.substr(nameBegin), text};
 }
 
 // The parameters between the header's outer parentheses, split at commas.
@@ -76,8 +77,7 @@ DerivativeSignature readDerivativeSignature(const cfront::Function& function) {
     } else if (isWholeNumber(p.type)) {
       sig.params.push_back({p.name, ParamRole::Integer});
     } else if (sig.problem.empty()) {
-      sig.problem = "its parameter '" + p.type + " " + p.name +
-                    "' is neither a double, an array of doubles nor a whole number";
+      sig.problem = "its parameter '" + p.text + "' is neither a double, an array of doubles nor a whole number";
     }
   }
   std::size_t integers = 0;

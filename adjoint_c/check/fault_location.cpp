@@ -50,7 +50,9 @@ std::string locateFault(const StagePaths& stages, const WorkFolder& work, const 
   std::istringstream lines(text);
   std::string line, what;
   std::size_t index = 0;
+  bool summary = false;  // zelcheck's last line, "N statements: ...", once it could check
   while (std::getline(lines, line)) {
+    summary = summary || line.find(" statements: ") != std::string::npos;
     if (!differingStatement(line, index, what)) continue;
     const auto place = places.find(index);
     if (place == places.end()) continue;
@@ -60,6 +62,7 @@ std::string locateFault(const StagePaths& stages, const WorkFolder& work, const 
              ": the block of this statement is wrong (in " + place->second.function + "): " + what + "\n";
   }
   if (!found.empty()) return found;
+  if (!summary) return "adjoint-c: zelcheck could not check the generated blocks (its message above)\n";
   return "adjoint-c: zelcheck finds every generated block right: the fault lies in the chain's control flow "
          "or the back end (zel2c)\n";
 }

@@ -209,14 +209,14 @@ std::string wrappers(std::size_t index, const DerivativeSignature& sig) {
          "static void ad_check_values_" + k + "(const double *in, double *out)\n{\n"
          "    double *v = ad_check_copy(in, " + in.text() + ");\n"
          "    " + result + callF + ";\n" + outputs +
-         "    free(v);\n}\n"
+         "    (void)out;\n    free(v);\n}\n"
          "static void ad_check_derivatives_" + k +
          "(const double *in, const double *d_in, double *out, double *d_out)\n{\n"
          "    double *v = ad_check_copy(in, " + in.text() + ");\n"
          "    double *dv = ad_check_copy(d_in, " + in.text() + " * ad_GRAD_MAX);\n" +
          (sig.returnsDouble ? "    double d_r[ad_GRAD_MAX];\n" : "") +
          "    " + result + callD + ";\n" + derivativeOutputs +
-         "    (void)out;\n    free(v);\n    free(dv);\n}\n";
+         "    (void)out;\n    (void)d_out;\n    free(v);\n    free(dv);\n}\n";
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ int runCheck(const Options& options, const std::string& source, const StagePaths
       status = 1;
     }
   }
+  if (sigs.empty()) return status;
   const auto given = options.atFile.empty() ? std::map<std::string, std::vector<CheckPoint>>()
                                             : readPointsFile(options.atFile, sigs);
   std::vector<std::vector<CheckPoint>> points;
