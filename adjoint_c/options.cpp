@@ -108,6 +108,8 @@ class Parser {
     const bool outputOption = !options_.output.empty();  // -o OUTPUT
     if (options_.check && (outputOption || !options_.headerFile.empty()))
       throw usageError(std::string("--check writes no ") + (outputOption ? "OUTPUT.c (-o)" : "header (--header)"));
+    if (options_.check && !options_.chainValues("--depfile").empty())
+      throw usageError("--check writes no depfile (--depfile)");
     const std::size_t wanted = options_.check || outputOption ? 1 : 2;
     if (positional.size() != wanted)
       throw usageError(positional.size() < wanted

@@ -116,6 +116,12 @@ class Parser {
       case cfront::OptionTarget::Suffix:
         o_.front.suffix = value;
         break;
+      case cfront::OptionTarget::Depfile:
+        o_.depfile = value;
+        break;
+      case cfront::OptionTarget::DepfileTarget:
+        o_.depfileTarget = value;
+        break;
     }
   }
 

@@ -41,6 +41,10 @@ std::vector<ChainOption> makeTable() {
        ANY_TEXT_HIGH, "a macro for the C parser; may be repeated"},
       {"--suffix", "S", false, OptionTarget::Suffix, "", "", "", "letters, digits and _", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "name the derivative functions F + S (default _d), so that\ntwo gradient sizes of one function can live in one program"},
+      {"--depfile", "FILE", false, OptionTarget::Depfile, "", "", "", "a file name", ANY_TEXT_LOW, ANY_TEXT_HIGH,
+       "also write FILE: SOURCE and every header it reads, as make and\nNinja read a compiler's -MD file"},
+      {"--depfile-target", "NAME", false, OptionTarget::DepfileTarget, "", "", "", "a file name", ANY_TEXT_LOW,
+       ANY_TEXT_HIGH, "the target FILE names (default: the output file)"},
   };
 }
 

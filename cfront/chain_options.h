@@ -16,6 +16,8 @@ enum class OptionTarget {
   Function,        // a function to differentiate (Options::functions)
   ParserArgument,  // an argument of the C parser, the option and its value glued (-Idir)
   Suffix,          // the derivative functions' suffix (Options::suffix): letters, digits, '_'
+  Depfile,         // the file that lists what SOURCE reads, for make or Ninja
+  DepfileTarget,   // the target that file names
 };
 
 struct ChainOption {

@@ -2,6 +2,7 @@
 #include "block_printer.h"
 
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <zel/object/attributes.h>
@@ -34,12 +35,14 @@ std::size_t childCount(ZEL* node) {
 std::string typeName(ZEL* node) { return type2Name(node->type()); }
 
 // A count of terms as C reads it: decimal, so no leading zero (010 is
-// eight in C).
+// eight in C), and an int, the type of the routine's first parameter (a
+// sum of 1,000,000 terms has a count of seven digits).
 bool isDecimalCount(const std::string& text) {
-  if (text.empty() || text.size() > 6 || (text.size() > 1 && text[0] == '0')) return false;
+  const std::string largest = std::to_string(std::numeric_limits<int>::max());
+  if (text.empty() || text.size() > largest.size() || (text.size() > 1 && text[0] == '0')) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
-  return true;
+  return text.size() < largest.size() || text <= largest;
 }
 
 // Where the arguments of a call of the routine stand
