@@ -28,11 +28,14 @@ std::vector<ChainOption> makeTable() {
        "the number of directions, ad_GRAD_MAX (default 1)"},
       {"--inline", "", false, OptionTarget::Binding, "GRAD_INLINE", "yes", "", "", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "update the derivatives by inline loops, not library calls"},
-      {"--max-arity", "M", false, OptionTarget::Binding, "GRAD_MAX_ARITY", "", "",
+      // The fixed-arity routines by default: the variadic one is several
+      // times slower (bench/speed), and the generator's own default for
+      // ZEL input stays as it is.
+      {"--max-arity", "M", false, OptionTarget::Binding, "GRAD_MAX_ARITY", "", arity,
        "a whole number from 0 to " + arity + " (the largest arity of the run-time library)", 0,
        ad_adj::LARGEST_ARITY,
        "call ad_adj_axpy_K for sums of K <= M terms (M <= " + arity +
-           "),\nad_adj_axpy_n for longer ones (default: always ad_adj_axpy_n)"},
+           "),\nad_adj_axpy_n for longer ones (default " + arity + ")"},
       {"--no-optimize", "", false, OptionTarget::Binding, "GRAD_NO_OPTIMIZE", "1", "", "", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "leave out the generator's simplification of the blocks"},
       {"-I", "DIR", true, OptionTarget::ParserArgument, "", "", "", "a folder", ANY_TEXT_LOW, ANY_TEXT_HIGH,
