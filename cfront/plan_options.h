@@ -17,6 +17,9 @@ struct Options {
   // --allow-empty: a file with no function to differentiate gives a plan
   // without functions instead of an error.
   bool allowEmpty = false;
+  // --suffix S: F's derivative version is F + suffix. Not part of a plan
+  // file's key: the plan's headers and calls carry the names themselves.
+  std::string suffix = "_d";
 };
 
 }  // namespace cfront

@@ -116,8 +116,8 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
   std::string h = sig.isStatic ? "static " : "";
   h += sig.returnsDouble ? "double" : sig.resultText;
   h += ' ';
-  h += sig.name;
-  h += "_d(";
+  h += sig.derivativeName;
+  h += '(';
   bool first = true;
   auto add = [&](const std::string& text) {
     if (!first) h += ", ";

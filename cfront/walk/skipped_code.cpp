@@ -36,8 +36,8 @@ void markBranch(FunctionWalk& w, std::size_t at) {
   const std::string own = oneLine(w.source, at, logicalLineEnd(w.source, at));
   const std::string branch = word == "elif" || word == "else" ? "the '" + own + "' branch of " + group
                                                               : "the branch of " + group;
-  appendText(e.pieces, "#error " + quoted(branch + " was not taken when " + w.sig.name +
-                                          "_d was made, so it is not differentiated: run adjoint-c with the "
+  appendText(e.pieces, "#error " + quoted(branch + " was not taken when " + w.sig.derivativeName +
+                                          " was made, so it is not differentiated: run adjoint-c with the "
                                           "macros that take it") +
                            "\n");
   w.edits.add(std::move(e));
