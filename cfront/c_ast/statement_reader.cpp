@@ -107,6 +107,7 @@ struct StatementReader::Builder : PositionSource {
     n.addressable = isAddressable(canonical.kind);
     n.isVoid = canonical.kind == CXType_Void;
     n.floatOrLongDouble = isFloatOrLongDouble(canonical.kind);
+    n.floating = isFloating(type);
     if (n.kind == Kind::Cast) n.typeText = keep(take(clang_getTypeSpelling(type)));
     if (n.kind == Kind::Call) n.typeText = keep(take(clang_getTypeSpelling(canonical)));
   }

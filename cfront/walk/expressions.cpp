@@ -35,7 +35,9 @@ Value passiveOf(FunctionWalk& w, const Node& e, std::string_view op, const Value
 // x  a[i]  *p  --> #(VAL_T name) | passive
 Value named(FunctionWalk& w, StatementWork& s, const Node& e) {
   std::string name = activeName(w, e, &s);
-  return name.empty() ? passive(e) : activeVal(s, name, e);
+  if (!name.empty()) return activeVal(s, name, e);
+  checkFollowedRead(w, e);
+  return passive(e);
 }
 
 // (e)  (T) e  and the conversions the source does not write

@@ -95,10 +95,15 @@ bool checkNode(const Node& c, Scan& st) {
   switch (c.kind) {
     case Kind::Name:
       checkName(c, st);
+      if (st.inActive && c.floating && !st.w.vars.of(c)) checkFollowedRead(st.w, c);
       return false;
+    case Kind::Index:
+      if (st.inActive && c.floating) checkFollowedRead(st.w, c);
+      return true;
     case Kind::SizeOf:  // nothing is evaluated
       return false;
     case Kind::Unary:
+      if (st.inActive && c.floating && c.opText() == "*") checkFollowedRead(st.w, c);
       if (c.childCount == 1) {
         if (c.opText() == "++" || c.opText() == "--") checkWrite(c, *c.first, st);
         if (!isOperator(c.opText())) checkMacroOperator(c, st);
@@ -120,7 +125,7 @@ bool checkNode(const Node& c, Scan& st) {
     case Kind::StatementExpression:
       refuse(c.location(), "statement expressions are not supported");
     case Kind::Member:
-      if (st.inActive && c.type == TypeClass::Double)
+      if (st.inActive && c.floating)
         refuse(c.location(), "structs and unions are not supported in active code");
       return true;
     default:
@@ -133,7 +138,30 @@ void visit(const Node& c, Scan& st) {
   for (const Node* k = c.first; k; k = k->next) visit(*k, st);
 }
 
+// What a read x, a[i], a[i][j] or *p reads from: the name at its root, or
+// null when the root is not a name (a cast, a member, a call).
+const Node* rootName(const Node& e) {
+  const Node* n = stripParens(&e);
+  while (n->kind == Kind::Index || (n->kind == Kind::Unary && n->opText() == "*")) {
+    if (n->childCount != (n->kind == Kind::Index ? 2u : 1u)) return nullptr;
+    n = stripParens(n->kind == Kind::Unary || n->first->addressable ? n->first : n->last);
+  }
+  return n->kind == Kind::Name ? n : nullptr;
+}
+
 }  // namespace
+
+void checkFollowedRead(FunctionWalk& w, const Node& e) {
+  const Node* root = rootName(e);
+  if (root && (isGlobalVar(*root) || w.vars.of(*root))) return;
+  std::string what = "'" + textOf(w, e) + "'";
+  if (root == stripParens(&e))
+    refuse(e.location(), "reading " + what + " in active code is not supported: the chain does not "
+                                             "differentiate its type, only double");
+  refuse(e.location(), "reading " + what + " in active code is not supported: the chain follows only a double "
+                                           "variable, an element of a double array or pointer parameter, and "
+                                           "globals");
+}
 
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where) {
   Scan st{w, inActive, where};

@@ -86,6 +86,10 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 // Checks a part that stays C as written (or is a passive leaf of an active
 // statement, inActive); returns whether it reads an active value.
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
+// A read of a floating-point x, a[i] or *p in an active statement that is
+// not an active value: refused unless what it reads is a global's, since
+// taking it as a constant would drop a part of the derivative.
+void checkFollowedRead(FunctionWalk& w, const Node& e);
 
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.
