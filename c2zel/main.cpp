@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -60,6 +61,12 @@ void* work(void* data) {
   } catch (const cfront::ChainFailure& failure) {
     run.status = 1;
     run.failure = failure;
+  } catch (const std::bad_alloc&) {
+    // The parse's own lack of memory ends in the parser's guard
+    // (cfront/c_ast/parse_guard.h); this is the walks'.
+    run.status = 1;
+    run.failure.file = run.options.source;
+    run.failure.text = "out of memory";
   }
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "cfront/c_ast/translation_unit.h"
 
 #include "cfront/c_ast/clang_cursor.h"
+#include "cfront/c_ast/parse_guard.h"
 #include "cfront/c_ast/parsed.h"
 
 namespace cfront {
@@ -146,8 +147,12 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
   std::vector<const char*> args = {"-x", "c"};
   for (const std::string& a : parserArgs) args.push_back(a.c_str());
   p.index = clang_createIndex(0, 0);
-  CXErrorCode code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()),
-                                                 nullptr, 0, CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  CXErrorCode code;
+  {
+    ParseGuard guard(path);
+    code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()), nullptr, 0,
+                                       CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  }
   if (code != CXError_Success || !p.tu) {
     errors << path << ": error: the C parser could not read the file\n";
     return false;
