@@ -33,6 +33,10 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
   d.name = take(clang_getCursorSpelling(canonical));
   d.hasLinkage = clang_getCursorLinkage(canonical) != CXLinkage_NoLinkage;
   d.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(canonical));
+  if (d.kind == Decl::Kind::Function) {
+    CXCursor body = clang_getCursorDefinition(canonical);
+    d.definedInMainFile = !clang_Cursor_isNull(body) && clang_Location_isFromMainFile(clang_getCursorLocation(body));
+  }
   decls.push_back(std::move(d));
   known = &decls.back();
   return known;

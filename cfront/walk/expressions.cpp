@@ -226,13 +226,18 @@ std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
   }
 }
 
-// lhs of lhs = e: an active scalar or element; members and globals refused
+// lhs of lhs = e: an active scalar or element; members and globals (and
+// their elements) refused
 std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
   const Node& n = *stripParens(&lhs);
   if (n.kind == Kind::Member)
     refuse(n.location(), "structs and unions are not supported in active code (an assignment to a member)");
-  if (n.kind == Kind::Name && isGlobalVar(n))
+  const Node* root = rootName(n);
+  if (root == &n && isGlobalVar(n))
     refuse(n.location(), "writing the global variable '" + n.decl->name + "' is not supported");
+  if (root && isGlobalVar(*root))
+    refuse(n.location(), "writing an element of the global array '" + root->decl->name +
+                             "' is not supported: global variables are passive");
   std::string name = activeName(w, n, &s);
   if (name.empty())
     refuse(n.location(), "this assignment to a double is not supported: its target is not a double variable or an "

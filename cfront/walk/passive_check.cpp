@@ -68,10 +68,7 @@ void checkCall(const Node& c, Scan& st) {
   bool argsActive = st.mentionsActive;
   st.mentionsActive = before || argsActive;
   if (math) return;
-  if (argsActive)
-    refuse(c.location(), name.empty() ? "a call through a pointer cannot take an active argument"
-                                      : "the function '" + name + "' is not known to the chain: it cannot take an "
-                                                                  "active argument");
+  if (argsActive) refuseActiveArgument(c);
   if (st.inActive)
     refuse(c.location(), "a call of '" + (name.empty() ? std::string("a function pointer") : name) +
                              "' inside an assignment to a double is not supported: the generator may evaluate a "
@@ -138,8 +135,8 @@ void visit(const Node& c, Scan& st) {
   for (const Node* k = c.first; k; k = k->next) visit(*k, st);
 }
 
-// What a read x, a[i], a[i][j] or *p reads from: the name at its root, or
-// null when the root is not a name (a cast, a member, a call).
+}  // namespace
+
 const Node* rootName(const Node& e) {
   const Node* n = stripParens(&e);
   while (n->kind == Kind::Index || (n->kind == Kind::Unary && n->opText() == "*")) {
@@ -148,8 +145,6 @@ const Node* rootName(const Node& e) {
   }
   return n->kind == Kind::Name ? n : nullptr;
 }
-
-}  // namespace
 
 void checkFollowedRead(FunctionWalk& w, const Node& e) {
   const Node* root = rootName(e);

@@ -77,6 +77,7 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs);
 // ---- calls (calls.cpp) ----
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
+[[noreturn]] void refuseActiveArgument(const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
 std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee);
 // The C text of a value passed as an argument.
@@ -90,6 +91,9 @@ bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
 // not an active value: refused unless what it reads is a global's, since
 // taking it as a constant would drop a part of the derivative.
 void checkFollowedRead(FunctionWalk& w, const Node& e);
+// What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
+// null when the root is not a name (a cast, a member, a call).
+const Node* rootName(const Node& e);
 
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.
