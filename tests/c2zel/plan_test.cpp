@@ -175,6 +175,30 @@ TEST(Plan, PreambleHoldsWhatTheBodiesNeed) {
             "double f_d(double x, const double *d_x, index_t i, double *d_return);\n");
 }
 
+// The directives are copied as the preprocessor reads them: an #undef
+// where it stands, a directive after a comment that ends on its line
+// without the comment's tail, and no "#undef" of a comment or a string.
+TEST(Plan, PreambleCopiesDirectivesAsThePreprocessorReadsThem) {
+  const std::string prototype = "double f_d(double x, const double *d_x, double *d_return);\n";
+  const struct {
+    const char* source;
+    std::string preamble;
+  } cases[] = {
+      {"#define K 2.0\n#undef K\n#define K 3.0\ndouble f(double x) { return K * x; }\n",
+       "#define K 2.0\n#undef K\n#define K 3.0\n" + prototype},
+      {"/* a comment\n   ending here */ #include <math.h>\ndouble f(double x) { return x; }\n",
+       "#include <math.h>\n" + prototype},
+      {"#define K 2.0\n  # undef K /* why */\n/*\n#undef K\n*/\nconst char *s = \"#undef K\";\n"
+       "double f(double x) { return x; }\n",
+       "#define K 2.0\n  # undef K /* why */\n" + prototype},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << c.source << "\n" << p.errors;
+    EXPECT_EQ(p.plan.preamble, c.preamble) << c.source;
+  }
+}
+
 TEST(Plan, TheSameFileGivesTheSamePlan) {
   const std::string text =
       "#include <math.h>\nstatic double sq(double u) { return u * u; }\n"
@@ -312,6 +336,9 @@ TEST(Plan, Refusals) {
        "2:8: error: the name of the derivative function, 'f_d', is already declared"},
       {"#define g_d 1\ndouble g(double x) { return x; }", "2:8: error: the name of the derivative function, 'g_d'"},
       {"/* g_d is g's derivative */\ndouble g(double x) { return x; }", nullptr},
+      {"#define K 2.0\ndouble f(double x) { return K * x; }\n#undef K\n#define K 3.0\n",
+       "3:1: error: an #undef of 'K', which the differentiated function 'f' reads before it, is not supported"},
+      {"double f(double x) { return x; }\n#undef K\n", nullptr},
   };
   for (const auto& c : cases) {
     Planned p = planOf(c.source);
