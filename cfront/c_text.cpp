@@ -257,13 +257,17 @@ std::vector<Undef> undefDirectives(std::string_view s) {
   return found;
 }
 
-bool namesWord(std::string_view s, std::size_t begin, std::size_t end, std::string_view name) {
+std::size_t wordAt(std::string_view s, std::size_t begin, std::size_t end, std::string_view name) {
   for (std::size_t i = begin; i < end && i < s.size();) {
-    const std::size_t past = i == 0 || !isIdentifierChar(s[i - 1]) ? identifierEnd(s, i) : i;
-    if (past > i && s.substr(i, past - i) == name) return true;
-    i = past > i ? past : i + 1;
+    std::size_t past = commentEnd(s, i);
+    if (past == i && (s[i] == '"' || s[i] == '\'')) past = quotedEnd(s, i);
+    if (past == i && (i == 0 || !isIdentifierChar(s[i - 1]))) {
+      past = identifierEnd(s, i);
+      if (past > i && s.substr(i, past - i) == name) return i;
+    }
+    i = past != std::string_view::npos && past > i ? past : i + 1;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 bool isIdentifier(std::string_view text) { return !text.empty() && identifierEnd(text, 0) == text.size(); }

@@ -76,8 +76,9 @@ struct Undef {
 };
 std::vector<Undef> undefDirectives(std::string_view source);
 
-// Whether the identifier name occurs in [begin, end) as a word of its own.
-bool namesWord(std::string_view source, std::size_t begin, std::size_t end, std::string_view name);
+// Where the identifier name first occurs in [begin, end) as a word of its
+// own, outside comments and literals; npos when it does not.
+std::size_t wordAt(std::string_view source, std::size_t begin, std::size_t end, std::string_view name);
 
 // Questions about one piece of C text.
 

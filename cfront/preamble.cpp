@@ -133,7 +133,7 @@ std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std:
     const std::size_t at = undef.at;
     if (inBodies(at)) continue;
     for (const Function& f : functions)
-      if (f.bodyEnd <= at && namesWord(src, f.bodyBegin, f.bodyEnd, undef.name))
+      if (f.bodyEnd <= at && wordAt(src, f.bodyBegin, f.bodyEnd, undef.name) != std::string::npos)
         refuse(at, "an #undef of '" + undef.name + "', which the differentiated function '" + f.name +
                        "' reads before it, is not supported: every derivative function follows all the "
                        "directives of the file");

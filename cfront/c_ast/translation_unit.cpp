@@ -108,6 +108,7 @@ Parameter readParameter(CXCursor decl, TranslationUnit::Parsed& parsed) {
   p.volatilePointee = clang_isVolatileQualifiedType(clang_getPointeeType(clang_getCanonicalType(type)));
   p.offset = offsetOf(decl);
   p.range = spanOf(decl);
+  p.typeText = take(clang_getTypeSpelling(type));
   return p;
 }
 

@@ -103,5 +103,7 @@ ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e);
 
 // The ZEL node type of an arithmetic operator, or 0.
 int operatorNode(std::string_view op);
+// Refuses a divisor of an active value that is a literal zero.
+void checkDivisor(FunctionWalk& w, const Node& divisor);
 
 }  // namespace cfront

@@ -175,6 +175,29 @@ TEST(Plan, PreambleHoldsWhatTheBodiesNeed) {
             "double f_d(double x, const double *d_x, index_t i, double *d_return);\n");
 }
 
+// A passive parameter written without its type (K&R's "f(x)", the
+// implicit int of "const ,") gets the type the parser gave it, so that the
+// header compiles wherever F does.
+TEST(Plan, ParametersWithoutTheirTypeGetIt) {
+  const struct {
+    const char* source;
+    const char* header;
+  } cases[] = {
+      {"double f(x) { return 2.0 * x; }\n", "double f_d(int x, double *d_return)"},
+      {"double f(x, y) double y; { return x * y; }\n",
+       "double f_d(int x, double y, const double *d_y, double *d_return)"},
+      {"double f(n) int n; { return 2.0 * n; }\n", "double f_d(int n, double *d_return)"},
+      {"void axpy(double *y, const , double *x) { y[0] = x[0]; }\n",
+       "void axpy_d(double *y, double *d_y, const int, double *x, double *d_x)"},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << c.source << "\n" << p.errors;
+    ASSERT_EQ(p.plan.functions.size(), 1u);
+    EXPECT_EQ(p.plan.functions[0].header, c.header) << c.source;
+  }
+}
+
 // The directives are copied as the preprocessor reads them: an #undef
 // where it stands, a directive after a comment that ends on its line
 // without the comment's tail, and no "#undef" of a comment or a string.
@@ -339,6 +362,15 @@ TEST(Plan, Refusals) {
       {"#define K 2.0\ndouble f(double x) { return K * x; }\n#undef K\n#define K 3.0\n",
        "3:1: error: an #undef of 'K', which the differentiated function 'f' reads before it, is not supported"},
       {"double f(double x) { return x; }\n#undef K\n", nullptr},
+      {"double f(double x) { return x / 0.0; }", "1:33: error: a division of an active value by the constant 0.0"},
+      {"double f(double x) { double y = x; y /= 0; return y; }",
+       "1:41: error: a division of an active value by the constant 0 "},
+      {"double f(double x) { return x / 1e-310; }", "1:33: error: a division of an active value by the constant"},
+      {"double f(double x, double y) { return x / 1e-300 + 0.0 / y + 1.0 / 0.0; }", nullptr},
+      {"double g(double x) { return x; }\ndouble f(double x) { double g_d = 1.0; return g(x) * g_d; }",
+       "2:29: error: the name 'g_d' in 'f', which calls 'g', is not supported"},
+      {"double g(double x) { return x; }\ndouble f(double x) { /* g_d */ return g(x); }", nullptr},
+      {"double g(double x) { return x; }\ndouble h(double g_d) { return g_d; }", nullptr},
   };
   for (const auto& c : cases) {
     Planned p = planOf(c.source);
