@@ -45,9 +45,10 @@ void checkReservedTop(const TopItem& c) {
 void checkCalleeNames(const TranslationUnit& unit, const std::string& source, const FilePlan& file,
                       const Signature& f) {
   const Range r = f.definition->range;
+  std::unordered_set<const Decl*> checked;  // callees come with repeats
   for (const Decl* g : unit.callees(*f.definition)) {
     const Signature* callee = file.differentiatedSignature(g);
-    if (!callee) continue;
+    if (!callee || !checked.insert(g).second) continue;
     const std::string name = callee->name + "_d";
     const std::size_t at = wordAt(source, r.begin, r.end, name);
     if (at != std::string::npos)

@@ -2,9 +2,10 @@
 // of an active statement (inActive): nothing in them may write a double or
 // move an active pointer, call a derivative function or hand an active
 // value to an unknown function; in an active statement nothing may have a
-// side effect. The check notes, for the preamble, the passive functions
-// and the globals it meets, and says whether the part reads an active
-// value.
+// side effect, and nothing may read a floating-point value the chain does
+// not follow (checkFollowedRead). The check notes, for the preamble, the
+// passive functions and the globals it meets, and says whether the part
+// reads an active value.
 #include <string>
 
 #include "cfront/c_ast/operator_text.h"
@@ -146,6 +147,9 @@ const Node* rootName(const Node& e) {
   return n->kind == Kind::Name ? n : nullptr;
 }
 
+// x  a[i]  *p  of a floating type, read in an active statement: an active
+// value or a global's, else refused (a local of a type the chain does not
+// differentiate, or a path through a cast, a member, a pointer to rows)
 void checkFollowedRead(FunctionWalk& w, const Node& e) {
   const Node* root = rootName(e);
   if (root && (isGlobalVar(*root) || w.vars.of(*root))) return;
