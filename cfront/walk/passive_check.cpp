@@ -40,6 +40,7 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
   }
   if (t.type == TypeClass::Double)
     refuse(op.location(), std::string("an assignment to a double inside ") + st.where + " is not supported");
+  if (op.kind == Kind::Binary && op.childCount == 2) checkAddressKept(st.w, *op.last);
 }
 
 // An operator whose text is not in the file (a macro's): it may be an
@@ -145,6 +146,30 @@ const Node* rootName(const Node& e) {
     n = stripParens(n->kind == Kind::Unary || n->first->addressable ? n->first : n->last);
   }
   return n->kind == Kind::Name ? n : nullptr;
+}
+
+// p = a;  T *p = (T *) a;  p = &a[i];  p = a + 1;  with a an active array
+void checkAddressKept(FunctionWalk& w, const Node& value) {
+  const Node* v = stripParens(&value);
+  for (;;) {
+    if (v->kind == Kind::Cast && v->childCount == 1) {
+      v = stripParens(v->first);
+    } else if (v->kind == Kind::Unary && v->opText() == "&" && v->childCount == 1) {
+      const Node* root = rootName(*v->first);
+      if (!root) return;
+      v = root;
+    } else if (v->kind == Kind::Binary && v->childCount == 2 && (v->opText() == "+" || v->opText() == "-")) {
+      v = stripParens(v->first->addressable ? v->first : v->last);
+    } else {
+      break;
+    }
+  }
+  if (v->kind != Kind::Name) return;
+  const ActiveVar* a = w.vars.of(*v);
+  if (a && a->kind != VarKind::Scalar)
+    refuse(value.location(), "keeping the address of the active array '" + a->name + "' is not supported: what "
+                                                                                       "is read through the copy "
+                                                                                       "would carry no derivative");
 }
 
 // x  a[i]  *p  of a floating type, read in an active statement: an active

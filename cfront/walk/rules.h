@@ -91,6 +91,10 @@ bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
 // not an active value: refused unless what it reads is a global's, since
 // taking it as a constant would drop a part of the derivative.
 void checkFollowedRead(FunctionWalk& w, const Node& e);
+// A value that keeps an active array's address (a, &a[i], a + 1, a cast
+// of one) stored by a passive part: refused, since reads through the copy
+// would carry no derivative.
+void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);

@@ -136,7 +136,10 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
     default:
-      if (d.init()) scan(w, *d.init(), false, "an initialiser");
+      if (d.init()) {
+        scan(w, *d.init(), false, "an initialiser");
+        checkAddressKept(w, *d.init());
+      }
       return false;
   }
 }

@@ -371,6 +371,12 @@ TEST(Plan, Refusals) {
        "2:29: error: the name 'g_d' in 'f', which calls 'g', is not supported"},
       {"double g(double x) { return x; }\ndouble f(double x) { /* g_d */ return g(x); }", nullptr},
       {"double g(double x) { return x; }\ndouble h(double g_d) { return g_d; }", nullptr},
+      {"double f(double *a, double x) { void *v = (void *)&a[1]; return x; }",
+       "1:43: error: keeping the address of the active array 'a'"},
+      {"struct h { double *p; };\nvoid f(double *a) { struct h q; q.p = a + 1; }",
+       "2:39: error: keeping the address of the active array 'a'"},
+      {"int h(double *);\nvoid f(double *a) { int n = h(a) + (int)(a[1] > 0); }", "2:29: error: the function 'h'"},
+      {"void f(double *a) { long n = sizeof a; int m = (int)a[0]; a[0] = n + m; }", nullptr},
   };
   for (const auto& c : cases) {
     Planned p = planOf(c.source);

@@ -1,7 +1,4 @@
-double f(double x)
+double f(double x, void *v)
 {
-    double a[1];
-    void *v = a;
-    a[0] = x;
     return ((double *)v)[0] * x;
 }

@@ -1,9 +1,5 @@
 struct holder { double *p; };
-double f(double x)
+double f(double x, struct holder h)
 {
-    double a[1];
-    struct holder h;
-    a[0] = x;
-    h.p = a;
     return h.p[0] * x;
 }
