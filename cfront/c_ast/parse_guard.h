@@ -8,7 +8,8 @@
 // (handled on a stack of its own, since the thread's may be the one used
 // up), a SIGABRT, SIGFPE or SIGILL ends the program with one line,
 // "FILE: error: ...", and exit status 1. When the guard ends normally, what
-// Clang wrote is passed on and the signals are handled as before.
+// Clang wrote is passed on and the signals are handled as before. The
+// signals and standard error are the process's: one guard lives at a time.
 #pragma once
 
 #include <string>
