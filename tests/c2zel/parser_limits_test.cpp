@@ -55,7 +55,8 @@ Result runC2zel(const std::string& source, long limitKiB = 0) {
 struct Deep {
   const char* name;
   std::string source;
-  std::string line;  // the one line of standard error
+  std::string line;      // the one line of standard error
+  long limitKiB = 0;     // the address-space limit, 0 for none
 };
 
 void PrintTo(const Deep& d, std::ostream* os) { *os << d.name; }
@@ -64,7 +65,10 @@ class DeepInput : public testing::TestWithParam<Deep> {};
 
 TEST_P(DeepInput, EndsInOneLineAndStatusOne) {
   const Deep& d = GetParam();
-  Result r = runC2zel(d.source);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  if (d.limitKiB) GTEST_SKIP() << "a sanitizer's run-time does not start under an address-space limit";
+#endif
+  Result r = runC2zel(d.source, d.limitKiB);
   ASSERT_TRUE(r.exited) << d.name << " ended by a signal";
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.stderrText, d.line);
@@ -83,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Clang's own recursion overflows the stack first.
         Deep{"unary_minus", "double f(double x) { return " + repeated("- ", 45000) + "x; }\n", OUT_OF_STACK},
         Deep{"casts", "double f(double x) { return " + repeated("(double)", 40000) + "x; }\n", OUT_OF_STACK},
-        Deep{"long_sum", "double f(double x) { return " + repeated("x + ", 1000000) + "x; }\n", OUT_OF_STACK}),
+        Deep{"long_sum", "double f(double x) { return " + repeated("x + ", 1000000) + "x; }\n", OUT_OF_STACK},
+        // Under an address-space limit the stack is smaller.
+        Deep{"unary_plus_limited", "double f(double x) { return " + repeated("+ ", 20000) + "x; }\n", OUT_OF_STACK,
+             300000}),
     [](const testing::TestParamInfo<Deep>& info) { return std::string(info.param.name); });
 
 // A wide file (many small functions) under address-space limits from too
