@@ -81,8 +81,8 @@ Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   Value r = expression(w, s, *e.last);
   if (!l.active && !r.active) return passiveOf(w, e, op, l, &r);
   if (type == DIV_T) checkDivisor(w, *e.last);
-  ZEL* left = treeOf(w, s, l);
-  return activeNode(s.trees.node(type, left, treeOf(w, s, r)), e);
+  ZEL* left = treeOf(w, s, l, LeafUse::Operand);
+  return activeNode(s.trees.node(type, left, treeOf(w, s, r, LeafUse::Operand)), e);
 }
 
 // c ? a : b  --> passive; active branches are refused
@@ -139,10 +139,10 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
   }
 }
 
-ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v) {
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v, LeafUse use) {
   if (v.active) return v.tree;
   if (!v.cText.empty()) return s.trees.var(v.cText);
-  return leaf(w, s, *v.node);
+  return leaf(w, s, *v.node, use);
 }
 
 Value passive(const Node& e) {
