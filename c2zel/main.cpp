@@ -8,6 +8,8 @@
 // --depfile FILE the files SOURCE reads, for the build (depfile.h). On any error
 // it writes no STATEMENTS.zel: the messages go to standard error and the
 // exit status is 1.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -75,12 +77,6 @@ void* work(void* data) {
   } catch (const cfront::ChainFailure& failure) {
     run.status = 1;
     run.failure = failure;
-  } catch (const std::bad_alloc&) {
-    // The parse's own lack of memory ends in the parser's guard
-    // (cfront/c_ast/parse_guard.h); this is the walks'.
-    run.status = 1;
-    run.failure.file = run.options.source;
-    run.failure.text = "out of memory";
   }
   return nullptr;
 }
@@ -98,6 +94,17 @@ void checkFilesApart(const c2zel::Options& o) {
     throw cfront::ChainFailure("the plan file " + o.planFile + " is the input " + o.source + " itself");
   if (sameFile(o.planFile, o.output))
     throw cfront::ChainFailure("the plan file " + o.planFile + " is the output " + o.output + " itself");
+}
+
+// The line of a run out of memory, made before it can happen. The parse's
+// own lack of memory ends in the parser's guard (cfront/c_ast/parse_guard.h),
+// the rest of the run's here, on whichever thread asks.
+std::string outOfMemoryLine;
+
+void endOutOfMemory() {
+  ssize_t written = write(2, outOfMemoryLine.data(), outOfMemoryLine.size());
+  (void)written;  // nothing is left to tell if standard error fails
+  _exit(1);
 }
 
 // The one place a failure of c2zel is printed.
@@ -133,6 +140,8 @@ int main(int argc, char** argv) {
   } catch (const cfront::ChainFailure& failure) {
     return failed(failure);
   }
+  outOfMemoryLine = run.options.source + ": error: out of memory\n";
+  std::set_new_handler(endOutOfMemory);
   runWithLargeStack(work, &run);
   if (!run.failure.text.empty()) return failed(run.failure);
   return run.status;

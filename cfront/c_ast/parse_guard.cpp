@@ -1,8 +1,9 @@
 // The guard around Clang's parse (parse_guard.h).
 //
-// The handler runs after the parser ran out of stack or memory, so it only
-// makes async-signal-safe calls on what was prepared before the parse: the
-// three lines, the descriptor of the held text, the saved standard error.
+// The handlers run after the parser ran out of stack or memory (a signal,
+// or operator new that finds none), so they only make async-signal-safe
+// calls on what was prepared before the parse: the three lines, the
+// descriptor of the held text, the saved standard error.
 #include "cfront/c_ast/parse_guard.h"
 
 #include <signal.h>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace cfront {
 namespace {
@@ -23,6 +25,7 @@ struct Guarded {
   int savedStderr = -1;
   struct sigaction before[SIGNAL_COUNT];
   stack_t stackBefore;
+  std::new_handler newHandlerBefore = nullptr;
 };
 
 Guarded guarded;
@@ -47,15 +50,22 @@ bool heldTextSaysOutOfMemory() {
   return holds(text, n, "out of memory") || holds(text, n, "std::bad_alloc");
 }
 
-void endParse(int signal) {
-  const std::string* line = &guarded.crashed;
-  if (signal == SIGSEGV || signal == SIGBUS) line = &guarded.outOfStack;
-  if (signal == SIGABRT && heldTextSaysOutOfMemory()) line = &guarded.outOfMemory;
+[[noreturn]] void endWith(const std::string* line) {
   dup2(guarded.savedStderr, 2);
   ssize_t written = write(2, line->data(), line->size());
   (void)written;  // nothing is left to tell if standard error fails
   _exit(1);
 }
+
+void endParse(int signal) {
+  const std::string* line = &guarded.crashed;
+  if (signal == SIGSEGV || signal == SIGBUS) line = &guarded.outOfStack;
+  if (signal == SIGABRT && heldTextSaysOutOfMemory()) line = &guarded.outOfMemory;
+  endWith(line);
+}
+
+// An allocation of Clang's by operator new that fails.
+void endParseOutOfMemory() { endWith(&guarded.outOfMemory); }
 
 }  // namespace
 
@@ -76,9 +86,11 @@ ParseGuard::ParseGuard(const std::string& path) {
   action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(SIGNALS[i], &action, &guarded.before[i]);
+  guarded.newHandlerBefore = std::set_new_handler(endParseOutOfMemory);
 }
 
 ParseGuard::~ParseGuard() {
+  std::set_new_handler(guarded.newHandlerBefore);
   for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(SIGNALS[i], &guarded.before[i], nullptr);
   sigaltstack(&guarded.stackBefore, nullptr);
   dup2(guarded.savedStderr, 2);

@@ -6,7 +6,8 @@
 // program by a signal after Clang's crash report. While a ParseGuard lives,
 // what Clang writes to standard error is held back, and a SIGSEGV or SIGBUS
 // (handled on a stack of its own, since the thread's may be the one used
-// up), a SIGABRT, SIGFPE or SIGILL ends the program with one line,
+// up), a SIGABRT, SIGFPE or SIGILL, or an operator new that finds no
+// memory ends the program with one line,
 // "FILE: error: ...", and exit status 1. When the guard ends normally, what
 // Clang wrote is passed on and the signals are handled as before. The
 // signals and standard error are the process's: one guard lives at a time.
