@@ -119,8 +119,8 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
                              const std::string& returnName) {
   std::string h = sig.returnsDouble ? "double" : sig.resultText;
   h += ' ';
-  h += sig.name;
-  h += "_d(";
+  h += sig.derivativeName;
+  h += '(';
   bool first = true;
   auto add = [&](const std::string& text) {
     if (!first) h += ", ";

@@ -70,7 +70,7 @@ Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
     std::string v = w.file.fresh("c");
     w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
     s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
-    s.out.text(v + " = " + sig->name + "_d(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
+    s.out.text(v + " = " + sig->derivativeName + "(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
     return activeVal(s, v, e);
   }
   const Intrinsic* f = mathFunction(callee);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cfront/c_ast/operator_text.h"
+#include "cfront/c_text.h"
 #include "cfront/intrinsics.h"
 #include "cfront/chain_failure.h"
 #include "cfront/walk/rules.h"
@@ -24,6 +25,13 @@ struct Scan {
 };
 
 void visit(const Node& c, Scan& st);
+
+// The name written at offset of the source: the macro whose expansion a
+// node came from, when the node begins where the macro is used.
+std::string macroAt(const std::string& source, std::size_t offset) {
+  if (offset >= source.size()) return "";
+  return source.substr(offset, identifierEnd(source, offset) - offset);
+}
 
 // x = e  x op= e  x++  x--  in a passive part
 void checkWrite(const Node& op, const Node& target, Scan& st) {
@@ -122,6 +130,9 @@ bool checkNode(const Node& c, Scan& st) {
       if (c.floatOrLongDouble) refuse(c.location(), "casts to float and long double are not supported");
       return true;
     case Kind::StatementExpression:
+      // assert(e) of glibc expands to one.
+      if (macroAt(st.w.file.source, c.location()) == "assert")
+        refuse(c.location(), "assert is not supported: compile with -DNDEBUG (adjoint-c -DNDEBUG) to leave it out");
       refuse(c.location(), "statement expressions are not supported");
     case Kind::Member:
       if (st.inActive && c.floating)
