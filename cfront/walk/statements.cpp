@@ -52,6 +52,7 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
     right = s.trees.node(op == "++" ? ADD_T : SUB_T, s.trees.val(target), s.trees.constant("1.0"));
   } else {
     ZEL* r = treeOf(w, s, expression(w, s, *rhs), op == "=" ? LeafUse::Value : LeafUse::Operand);
+    if (op == "/=") checkDivisor(w, *rhs);
     right = op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
   }
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), right));
@@ -142,7 +143,10 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::Complex:
       refuse(at, "complex types are not supported ('" + name + "')");
     default:
-      if (d.init()) scan(w, *d.init(), false, "an initialiser");
+      if (d.init()) {
+        scan(w, *d.init(), false, "an initialiser");
+        checkAddressKept(w, *d.init());
+      }
       return false;
   }
 }
