@@ -40,6 +40,24 @@ void checkReservedTop(const TopItem& c) {
                         "generated names");
 }
 
+// F calls a differentiated G: F may not name G_d itself, since a local or
+// parameter of that name would hide the G_d that F_d calls.
+void checkCalleeNames(const TranslationUnit& unit, const std::string& source, const FilePlan& file,
+                      const Signature& f) {
+  const Range r = f.definition->range;
+  std::unordered_set<const Decl*> checked;  // callees come with repeats
+  for (const Decl* g : unit.callees(*f.definition)) {
+    const Signature* callee = file.differentiatedSignature(g);
+    if (!callee || !checked.insert(g).second) continue;
+    const std::string name = callee->name + "_d";
+    const std::size_t at = wordAt(source, r.begin, r.end, name);
+    if (at != std::string::npos)
+      refuse(at, "the name '" + name + "' in '" + f.name + "', which calls '" + callee->name +
+                     "', is not supported: it would hide the derivative function '" + name + "' that " + f.name +
+                     "_d calls");
+  }
+}
+
 }  // namespace
 
 bool chooseFunctions(const TranslationUnit& unit, const Options& options, const std::string& sourcePath,
@@ -55,8 +73,13 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   std::vector<bool> chosen(all.size(), false);
   std::vector<std::size_t> work;
   if (options.functions.empty()) {
+    // A static function joins as a callee: its derivative, static too,
+    // could serve nothing else.
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i].hasDoubles()) chosen[i] = true;
+      if (all[i].hasDoubles() && !all[i].isStatic) {
+        chosen[i] = true;
+        work.push_back(i);
+      }
   } else {
     for (const std::string& name : options.functions) {
       std::size_t i = 0;
@@ -73,21 +96,21 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
         work.push_back(i);
       }
     }
-    // And every function of the file with doubles in its signature that
-    // those call, to the end.
-    std::unordered_map<const Decl*, std::size_t> byEntity;
-    for (std::size_t i = 0; i < all.size(); ++i) byEntity[all[i].definition->decl] = i;
-    while (!work.empty()) {
-      std::size_t i = work.back();
-      work.pop_back();
-      for (const Decl* f : unit.callees(*all[i].definition)) {
-        auto it = byEntity.find(f);
-        if (it == byEntity.end()) continue;
-        std::size_t j = it->second;
-        if (chosen[j] || !all[j].hasDoubles()) continue;
-        chosen[j] = true;
-        work.push_back(j);
-      }
+  }
+  // And every function of the file with doubles in its signature that
+  // those call, to the end.
+  std::unordered_map<const Decl*, std::size_t> byEntity;
+  for (std::size_t i = 0; i < all.size(); ++i) byEntity[all[i].definition->decl] = i;
+  while (!work.empty()) {
+    std::size_t i = work.back();
+    work.pop_back();
+    for (const Decl* f : unit.callees(*all[i].definition)) {
+      auto it = byEntity.find(f);
+      if (it == byEntity.end()) continue;
+      std::size_t j = it->second;
+      if (chosen[j] || !all[j].hasDoubles()) continue;
+      chosen[j] = true;
+      work.push_back(j);
     }
   }
   file.derivPrefix = choosePrefix(source);
@@ -102,11 +125,19 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!chosen[i]) continue;
     if (all[i].hasProblem) throw all[i].problem;
-    if (identifiers.count(all[i].name + "_d"))
-      refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].name +
-                                              "_d', is already declared");
+    all[i].derivativeName = all[i].name + options.suffix;
+    if (identifiers.count(all[i].derivativeName))
+      refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].derivativeName +
+                                              "', is already declared");
     file.differentiated.emplace(all[i].definition->decl, file.signatures.size());
     file.signatures.push_back(all[i]);
+  }
+  for (const Signature& f : file.signatures) checkCalleeNames(unit, source, file, f);
+  if (file.signatures.empty() && !options.allowEmpty) {
+    errors << sourcePath << ": error: no function defined in this file that is not static has a double parameter "
+                            "or result: there is nothing to differentiate (--allow-empty writes an output without "
+                            "functions)\n";
+    return false;
   }
   return true;
 }

@@ -53,18 +53,40 @@ bool isFloatKind(CXTypeKind k) {
          k == CXType_Float128;
 }
 
+// Whether the innermost elements of an array type are floating-point.
+bool isFloatingArray(CXType t) {
+  bool array = false;
+  while (t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray || t.kind == CXType_VariableArray) {
+    t = clang_getCanonicalType(clang_getArrayElementType(t));
+    array = true;
+  }
+  return array && (t.kind == CXType_Double || isFloatKind(t.kind));
+}
+
 }  // namespace
+
+bool isFloating(CXType t) {
+  t = clang_getCanonicalType(t);
+  if (t.kind == CXType_Atomic) t = clang_getCanonicalType(clang_Type_getValueType(t));
+  if (t.kind == CXType_Complex) t = clang_getCanonicalType(clang_getElementType(t));
+  return t.kind == CXType_Double || isFloatKind(t.kind);
+}
 
 TypeClass classify(CXType t) {
   t = clang_getCanonicalType(t);
   switch (t.kind) {
     case CXType_Double:
       return TypeClass::Double;
+    case CXType_Complex:
+      return TypeClass::Complex;
     case CXType_Pointer: {
       CXType p = clang_getCanonicalType(clang_getPointeeType(t));
       if (p.kind == CXType_Double) return TypeClass::PointerToDouble;
+      if (p.kind == CXType_Complex) return TypeClass::Complex;
       if (isFloatKind(p.kind)) return TypeClass::PointerToFloat;
       if (p.kind == CXType_Pointer) return TypeClass::PointerToPointer;
+      // double (*m)[3]: the rows of a two-dimensional array
+      if (isFloatingArray(p)) return TypeClass::DoubleArrayMulti;
       return TypeClass::Other;
     }
     case CXType_ConstantArray:
@@ -84,6 +106,7 @@ TypeClass classify(CXType t) {
         return TypeClass::Other;
       }
       if (isFloatKind(e.kind)) return TypeClass::Float;
+      if (e.kind == CXType_Complex) return TypeClass::Complex;
       if (e.kind == CXType_Pointer) {
         CXType p = clang_getCanonicalType(clang_getPointeeType(e));
         if (p.kind == CXType_Double) return TypeClass::PointerToPointer;

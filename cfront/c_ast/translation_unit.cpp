@@ -6,6 +6,7 @@
 #include "cfront/c_ast/translation_unit.h"
 
 #include "cfront/c_ast/clang_cursor.h"
+#include "cfront/c_ast/parse_guard.h"
 #include "cfront/c_ast/parsed.h"
 
 namespace cfront {
@@ -32,6 +33,10 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
   d.name = take(clang_getCursorSpelling(canonical));
   d.hasLinkage = clang_getCursorLinkage(canonical) != CXLinkage_NoLinkage;
   d.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(canonical));
+  if (d.kind == Decl::Kind::Function) {
+    CXCursor body = clang_getCursorDefinition(canonical);
+    d.definedInMainFile = !clang_Cursor_isNull(body) && clang_Location_isFromMainFile(clang_getCursorLocation(body));
+  }
   decls.push_back(std::move(d));
   known = &decls.back();
   return known;
@@ -103,6 +108,7 @@ Parameter readParameter(CXCursor decl, TranslationUnit::Parsed& parsed) {
   p.volatilePointee = clang_isVolatileQualifiedType(clang_getPointeeType(clang_getCanonicalType(type)));
   p.offset = offsetOf(decl);
   p.range = spanOf(decl);
+  p.typeText = take(clang_getTypeSpelling(type));
   return p;
 }
 
@@ -150,8 +156,12 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
   // changed since or may not exist at all (a source held in memory).
   CXUnsavedFile mainFile{path.c_str(), source.data(), static_cast<unsigned long>(source.size())};
   p.index = clang_createIndex(0, 0);
-  CXErrorCode code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()),
-                                                 &mainFile, 1, CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  CXErrorCode code;
+  {
+    ParseGuard guard(path);
+    code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()), &mainFile, 1,
+                                       CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  }
   if (code != CXError_Success || !p.tu) {
     errors << path << ": error: the C parser could not read the file\n";
     return false;
@@ -169,6 +179,12 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
     clang_disposeDiagnostic(d);
   }
   if (failed) return false;
+  if (CXSourceRangeList* ranges = clang_getSkippedRanges(p.tu, clang_getFile(p.tu, path.c_str()))) {
+    for (unsigned i = 0; i < ranges->count; ++i)
+      skipped_.push_back(Range{expansionOffset(clang_getRangeStart(ranges->ranges[i])),
+                               expansionOffset(clang_getRangeEnd(ranges->ranges[i]))});
+    clang_disposeSourceRangeList(ranges);
+  }
   p.itemCursors = children(clang_getTranslationUnitCursor(p.tu));
   for (std::size_t i = 0; i < p.itemCursors.size(); ++i) {
     items_.push_back(readItem(p.itemCursors[i], p));

@@ -2,7 +2,8 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, leaf_text.cpp; function_walk.cpp runs them.
+// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp;
+// function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +82,7 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs);
 // ---- calls (calls.cpp) ----
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
+[[noreturn]] void refuseActiveArgument(const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
 std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee);
 // The C text of a value passed as an argument.
@@ -90,14 +92,36 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 // Checks a part that stays C as written (or is a passive leaf of an active
 // statement, inActive); returns whether it reads an active value.
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
+// A read of a floating-point x, a[i] or *p in an active statement that is
+// not an active value: refused unless what it reads is a global's, since
+// taking it as a constant would drop a part of the derivative.
+void checkFollowedRead(FunctionWalk& w, const Node& e);
+// A value that keeps an active array's address (a, &a[i], a + 1, a cast
+// of one) stored by a passive part: refused, since reads through the copy
+// would carry no derivative.
+void checkAddressKept(FunctionWalk& w, const Node& value);
+// What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
+// null when the root is not a name (a cast, a member, a call).
+const Node* rootName(const Node& e);
+
+// ---- the branches the preprocessor skipped (skipped_code.cpp) ----
+// Puts an #error line into each branch of a conditional directive of the
+// body that was not taken.
+void markSkippedBranches(FunctionWalk& w);
 
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.
 std::string textOf(FunctionWalk& w, const Node& e);
 // A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
 ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use);
+// The C text of a passive part as it enters double arithmetic: converted
+// to double first when its type is an unsigned one that C negates modulo
+// 2^N.
+std::string enteringDouble(const Node& part, std::string text);
 
 // The ZEL node type of an arithmetic operator, or 0.
 int operatorNode(std::string_view op);
+// Refuses a divisor of an active value that is a literal zero.
+void checkDivisor(FunctionWalk& w, const Node& divisor);
 
 }  // namespace cfront

@@ -52,6 +52,7 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
     right = s.trees.node(op == "++" ? ADD_T : SUB_T, s.trees.val(target), s.trees.constant("1.0"));
   } else {
     ZEL* r = treeOf(w, s, expression(w, s, *rhs), op == "=" ? LeafUse::Value : LeafUse::Operand);
+    if (op == "/=") checkDivisor(w, *rhs);
     right = op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
   }
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), right));
@@ -70,7 +71,7 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
     s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
     args += args.empty() ? d : ", " + d;
   }
-  s.out.text(callee.name + "_d(" + args + ");");
+  s.out.text(callee.derivativeName + "(" + args + ");");
   addEdit(w, begin, end, s.out);
 }
 
@@ -121,7 +122,8 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::Double:
     case TypeClass::DoubleArray:
       if (d.storage != Storage::None)
-        refuse(at, "a static or extern double inside a function is not supported ('" + name + "')");
+        refuse(at, "a static or extern double inside a function is not supported ('" + name +
+                       "'): move it to file scope");
       return true;
     case TypeClass::DoubleArrayVariable:
       refuse(at, "a variable-length array of doubles is not supported ('" + name + "')");
@@ -131,18 +133,29 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::PointerToFloat:
       refuse(at, "float and long double are not supported, only double ('" + name + "')");
     case TypeClass::PointerToDouble:
+      // double *t = malloc(...): a scratch array.
+      if (d.init() && stripParens(d.init())->kind == Kind::Call)
+        refuse(at, "a scratch pointer to double is not supported ('" + name +
+                       "'): declare a local array of fixed size instead, double " + name + "[N]");
       refuse(at, "a local pointer to double is not supported ('" + name + "'): index the array itself");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
+    case TypeClass::Complex:
+      refuse(at, "complex types are not supported ('" + name + "')");
     default:
-      if (d.init()) scan(w, *d.init(), false, "an initialiser");
+      if (d.init()) {
+        scan(w, *d.init(), false, "an initialiser");
+        checkAddressKept(w, *d.init());
+      }
       return false;
   }
 }
 
 // double x = e, a[N] = {...};
 //   --> double x; double d_x[ad_GRAD_MAX] = {0}; #(ASSGN_T #(VAL_T x) expr)
-//       double a[N] = {...}; double d_a[N * ad_GRAD_MAX] = {0};
+//       double a[N] = {...}; double d_a[(N) * ad_GRAD_MAX] = {0};
+// N as the user wrote it (a number stays unparenthesised); a[] = {...}
+// gets the count Clang made of the list.
 void declaration(FunctionWalk& w, const Node& c) {
   bool active = false;
   for (const Node* d = c.first; d; d = d->next)
@@ -168,8 +181,10 @@ void declaration(FunctionWalk& w, const Node& c) {
     std::string text = first ? "" : " ";
     first = false;
     if (array) {
-      std::string size = std::to_string(d->arraySize);
+      std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
+      std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
       text += "double " + name + "[" + size + "]";
+      if (!isNumber(size)) size = "(" + size + ")";
       if (init) {
         if (scan(w, *init, false, "an initialiser list"))
           refuse(init->location(), "an initialiser list with active values is not supported: assign the elements "
