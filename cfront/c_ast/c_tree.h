@@ -44,6 +44,7 @@ struct Decl {
   std::string name;
   bool hasLinkage = false;    // a global (or extern) variable, a function
   bool fromMainFile = false;  // declared in the main file, not a header
+  bool definedInMainFile = false;  // a function with its body in the main file
 };
 
 enum class Kind : unsigned char {

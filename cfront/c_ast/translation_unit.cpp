@@ -32,6 +32,9 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
   d.name = take(clang_getCursorSpelling(canonical));
   d.hasLinkage = clang_getCursorLinkage(canonical) != CXLinkage_NoLinkage;
   d.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(canonical));
+  CXCursor definition = clang_getCursorDefinition(canonical);
+  d.definedInMainFile = !clang_Cursor_isNull(definition) && d.kind == Decl::Kind::Function &&
+                        clang_Location_isFromMainFile(clang_getCursorLocation(definition));
   decls.push_back(std::move(d));
   known = &decls.back();
   return known;

@@ -65,12 +65,23 @@ Value unary(FunctionWalk& w, StatementWork& s, const Node& e) {
   return activeNode(s.trees.node(MINUS_T, v.tree), e);
 }
 
+// a = e  a op= e  inside an expression, taken out in order of evaluation:
+//   --> #(ASSGN_T #(VAL_T a) ...) as a statement of its own, and the
+//       expression reads #(VAL_T a)
+Value innerAssignment(FunctionWalk& w, StatementWork& s, const Node& e) {
+  std::string_view op = e.opText();
+  if (e.childCount != 2 || (op != "=" && !operatorNode(op.substr(0, 1)))) return opaque(w, e);
+  std::string target = lvalue(w, s, *e.first);
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), assignedValue(w, s, target, op, *e.last)));
+  return activeVal(s, target, e);
+}
+
 // a + b --> #(ADD_T a b)   a - b --> #(SUB_T a b)
 // a * b --> #(MUL_T a b)   a / b --> #(DIV_T a b)
 Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.childCount != 2) return opaque(w, e);
   std::string_view op = e.opText();
-  if (isAssignment(op)) refuse(e.location(), "an assignment inside an assignment to a double is not supported");
+  if (isAssignment(op)) return innerAssignment(w, s, e);
   int type = operatorNode(op);
   if (!type) return opaque(w, e);
   Value l = expression(w, s, *e.first);
@@ -80,17 +91,43 @@ Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   return activeNode(s.trees.node(type, left, treeOf(w, s, r)), e);
 }
 
-// c ? a : b  --> passive; active branches are refused
-Value conditional(FunctionWalk& w, const Node& e) {
-  // The condition only picks a branch; the branches carry values.
-  bool activeBranch = false;
-  unsigned i = 0;
-  for (const Node* k = e.first; k; k = k->next, ++i) {
-    bool mentions = scan(w, *k, true, "an active statement");
-    if (i > 0 && mentions && k->type == TypeClass::Double) activeBranch = true;
+// Whether a branch of c ? a : b carries an active value.
+bool activeBranch(FunctionWalk& w, const Node& branch) {
+  return branch.type == TypeClass::Double && scan(w, branch, false, "a branch of ?:");
+}
+
+// Whether the parts of c ? a : b stand in the file in this order, each with
+// its own text: not so when a macro writes the ?: (MAX(x, y)).
+bool writtenInOrder(const Node& c, const Node& a, const Node& b) {
+  Range rc = c.range(), ra = a.range(), rb = b.range();
+  return rc.end <= ra.begin && ra.end <= rb.begin && plainBegin(c) != NOT_PLAIN;
+}
+
+// c ? a : b  --> passive, when no branch is active
+//            --> ad_tN, with the branch taken computed into it:
+//                if (c) { #(ASSGN_T #(VAL_T ad_tN) a) } else { #(ASSGN_T #(VAL_T ad_tN) b) }
+Value conditional(FunctionWalk& w, StatementWork& s, const Node& e) {
+  if (e.childCount != 3) return opaque(w, e);
+  const Node& c = *e.first;
+  const Node& a = *c.next;
+  const Node& b = *e.last;
+  if (!activeBranch(w, a) && !activeBranch(w, b)) {
+    // The condition only picks a branch; the branches carry values.
+    for (const Node* k = e.first; k; k = k->next) scan(w, *k, true, "an active statement");
+    return passive(e);
   }
-  if (activeBranch) refuse(e.location(), "?: with active operands is not supported: write an if statement");
-  return passive(e);
+  if (!writtenInOrder(c, a, b))
+    refuse(e.location(), "?: with active operands written by a macro is not supported: write an if statement");
+  scan(w, c, false, "a condition");  // it runs once, as in the source
+  std::string t = w.file.fresh("t");
+  w.fn.names[t] = ActiveRef{t, w.file.deriv(t)};
+  s.out.decls += "double " + t + "; double " + w.file.deriv(t) + "[ad_GRAD_MAX]; ";
+  s.out.text("if (" + textOf(w, c) + ") {");
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), treeOf(w, s, expression(w, s, a))));
+  s.out.text("} else {");
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), treeOf(w, s, expression(w, s, b))));
+  s.out.text("}");
+  return activeVal(s, t, e);
 }
 
 }  // namespace
@@ -119,11 +156,11 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
     case Kind::Binary:
       return binary(w, s, e);
     case Kind::CompoundAssign:
-      refuse(e.location(), "an assignment inside an assignment to a double is not supported");
+      return innerAssignment(w, s, e);
     case Kind::Call:
       return call(w, s, e);
     case Kind::Conditional:
-      return conditional(w, e);
+      return conditional(w, s, e);
     case Kind::Member:
       refuse(e.location(), "structs and unions are not supported in active code");
     case Kind::IntegerLiteral:
@@ -238,6 +275,13 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
   if (n.kind == Kind::Name)
     if (ActiveVar* v = w.vars.of(n)) v->written = true;
   return name;
+}
+
+// the right side of lhs = e  lhs op= e  --> e | #(op #(VAL_T lhs) e)
+ZEL* assignedValue(FunctionWalk& w, StatementWork& s, const std::string& target, std::string_view op,
+                   const Node& rhs) {
+  ZEL* r = treeOf(w, s, expression(w, s, rhs));
+  return op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
 }
 
 int operatorNode(std::string_view op) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "cfront/c_ast/operator_text.h"
-#include "cfront/intrinsics.h"
 #include "cfront/chain_failure.h"
 #include "cfront/walk/rules.h"
 
@@ -60,7 +59,10 @@ void checkCall(const Node& c, Scan& st) {
   if (const Signature* sig = st.w.file.differentiatedSignature(callee))
     refuse(c.location(), "a call of the differentiated function '" + sig->name + "' inside " + st.where +
                              " is not supported: assign its value to a double variable first");
-  bool math = callee && !callee->fromMainFile && findIntrinsic(name);
+  LibraryCall known = libraryFunction(callee);
+  // Their values have derivative 0 (or are the math table's), and they
+  // have no side effect.
+  bool math = mathFunction(callee) != nullptr || known == LibraryCall::FlagOrConstant;
   if (!math && callee) st.w.file.notePassiveCallee(callee);
   bool before = st.mentionsActive;
   st.mentionsActive = false;
@@ -68,6 +70,8 @@ void checkCall(const Node& c, Scan& st) {
   bool argsActive = st.mentionsActive;
   st.mentionsActive = before || argsActive;
   if (math) return;
+  // printf("%g", x); reads the active values, as a statement of its own.
+  if (known == LibraryCall::Output && !st.inActive) return;
   if (argsActive)
     refuse(c.location(), name.empty() ? "a call through a pointer cannot take an active argument"
                                       : "the function '" + name + "' is not known to the chain: it cannot take an "
@@ -88,6 +92,12 @@ void checkName(const Node& c, Scan& st) {
   } else if (c.decl && c.decl->kind == Decl::Kind::Function) {
     if (!st.w.file.differentiatedSignature(c.decl)) st.w.file.notePassiveCallee(c.decl);
   }
+}
+
+// Whether the file writes a statement expression where it stands.
+bool writtenHere(FunctionWalk& w, const Node& c) {
+  std::size_t at = c.location();
+  return at < w.source.size() && w.source[at] == '(';
 }
 
 // Checks one node; whether to go into its children.
@@ -118,7 +128,11 @@ bool checkNode(const Node& c, Scan& st) {
       if (c.floatOrLongDouble) refuse(c.location(), "casts to float and long double are not supported");
       return true;
     case Kind::StatementExpression:
-      refuse(c.location(), "statement expressions are not supported");
+      // assert(e), which glibc expands to ({ if (e) ; else __assert_fail(...); }):
+      // from a macro (the file does not write its "({" there), outside an
+      // active statement, it is checked as C.
+      if (st.inActive || writtenHere(st.w, c)) refuse(c.location(), "statement expressions are not supported");
+      return true;
     case Kind::Member:
       if (st.inActive && c.type == TypeClass::Double)
         refuse(c.location(), "structs and unions are not supported in active code");

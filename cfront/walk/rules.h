@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cfront/c_ast/c_tree.h"
+#include "cfront/intrinsics.h"
+#include "cfront/library_calls.h"
 #include "cfront/plan.h"
 #include "cfront/signature.h"
 #include "cfront/walk/activity.h"
@@ -73,8 +75,15 @@ Value activeNode(ZEL* tree, const Node& e);
 // none; with s, an index that is a call is hoisted first.
 std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s);
 std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs);
+// The tree assigned by lhs = rhs or lhs op= rhs, target being lhs's name.
+ZEL* assignedValue(FunctionWalk& w, StatementWork& s, const std::string& target, std::string_view op,
+                   const Node& rhs);
 
 // ---- calls (calls.cpp) ----
+// The entry of the math table a call's function is, or nullptr.
+const Intrinsic* mathFunction(const Decl* callee);
+// What a call's function is among the library's other known functions.
+LibraryCall libraryFunction(const Decl* callee);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);

@@ -51,8 +51,7 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
   if (op == "++" || op == "--") {
     right = s.trees.node(op == "++" ? ADD_T : SUB_T, s.trees.val(target), s.trees.constant("1.0"));
   } else {
-    ZEL* r = treeOf(w, s, expression(w, s, *rhs));
-    right = op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
+    right = assignedValue(w, s, target, op, *rhs);
   }
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), right));
   addEdit(w, begin, end, s.out);

@@ -255,6 +255,39 @@ TEST(Plan, AnIndexThatIsACallIsTakenOut) {
   EXPECT_NE(p.plan.preamble.find("static int wrap(int i, int n) { return (i + n) % n; }\n"), std::string::npos);
 }
 
+// A read of the value of that name, as the statements write it.
+std::string zelOf(const char* name) {
+  return std::string("[ VAL_T [ VAR_T [+ NAME_A = ") + name + " +] ] ]";
+}
+
+// A ?: with an active branch computes the branch taken into a temporary,
+// under the condition as written; the branch not taken is not computed.
+TEST(Plan, AConditionalWithAnActiveBranchComputesTheBranchTaken) {
+  Planned p = planOf("double f(double x, double y)\n{\n    return x > y ? x * y : y;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(body(p.plan, f),
+            "{\n    { double ad_r0; double ad_t1; double d_ad_t1[ad_GRAD_MAX]; if (x > y) { <<0>> } else { <<1>> } "
+            "<<2>> return ad_r0; }\n}");
+  ASSERT_EQ(p.plan.statements.size(), 3u);
+  EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("ad_t1") + " [ MUL_T " + zelOf("x") + " " + zelOf("y") + " ] ]");
+  EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("ad_t1") + " " + zelOf("y") + " ]");
+  EXPECT_EQ(p.plan.statements[2], "[ ASSGN_T " + zelOf("ad_r0") + " " + zelOf("ad_t1") + " ]");
+}
+
+// An assignment inside an expression is a statement of its own, before the
+// one that reads its value: in order of evaluation.
+TEST(Plan, AnAssignmentInsideAnExpressionComesFirst) {
+  Planned p = planOf("void f(double x, double *a)\n{\n    a[0] -= (a[1] = x * x) * x;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(body(p.plan, f), "{\n    <<0>> <<1>>\n}");
+  ASSERT_EQ(p.plan.statements.size(), 2u);
+  EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("a[1]") + " [ MUL_T " + zelOf("x") + " " + zelOf("x") + " ] ]");
+  EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("a[0]") + " [ SUB_T " + zelOf("a[0]") + " [ MUL_T " +
+                                      zelOf("a[1]") + " " + zelOf("x") + " ] ] ]");
+}
+
 // Refusals not covered by the golden cases, as a table: the source and
 // the start of the expected error after "FILE:".
 // A passive leaf is one attribute of the generator's input: a name of
@@ -294,13 +327,19 @@ TEST(Plan, Refusals) {
       {"void f(double *a) { double t[2][2]; t[0][0] = a[0]; }", "1:28: error: arrays of more than one dimension"},
       {"void f(double *a, double x) { double t[2] = {x, 1.0}; a[0] = t[0]; }",
        "1:45: error: an initialiser list with active values"},
-      {"#include <stdio.h>\nvoid f(double x) { printf(\"%g\", x); }",
-       "2:20: error: the function 'printf' is not known to the chain"},
+      {"#include <stdio.h>\nvoid f(double x) { printf(\"%g\", x); }", nullptr},
+      {"#include <stdio.h>\ndouble f(double x) { return x * printf(\"%g\", x); }",
+       "2:33: error: the function 'printf' is not known to the chain"},
+      {"#include <assert.h>\ndouble f(double x) { assert(x > 0.0); return x; }", nullptr},
+      {"double f(double x) { int k = ({ 1; }); return x * k; }", "1:30: error: statement expressions are not"},
+      {"#include <math.h>\ndouble f(double x) { return isnan(x) || signbit(x) ? -HUGE_VAL : x; }", nullptr},
       {"double f(double x, int n) { while ((x = x * 2.0) < n) ; return x; }",
        "1:37: error: an assignment to a double inside a condition"},
       {"int f(int n) { return n; }", nullptr},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
-      {"double f(double x, double y) { return x > 0 ? y : 2.0; }", "1:39: error: ?: with active operands"},
+      {"double f(double x, double y) { return x > 0 ? y : 2.0; }", nullptr},
+      {"#define PICK(c, a, b) (c ? a : b)\ndouble f(double x, double y) { return PICK(x > 0, y, 2.0); }",
+       "2:39: error: ?: with active operands written by a macro"},
       {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",
        "2:41: error: a call of 'h' inside an assignment to a double"},
       {"int h(int);\nvoid f(double *a, int n) { a[h(n) + 1] = 1.0; }",

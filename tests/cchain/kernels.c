@@ -6,8 +6,11 @@
  * (harness.c) and compare the derivatives with finite differences of these
  * very functions. Plain C99, written the way users write it: loops of every
  * kind, declarations with initialisers, compound assignments, passive
- * integer code, a passive helper and a static one. */
+ * integer code, a passive helper and a static one; ?:, assignments inside
+ * expressions, the flags of <math.h>, assert and printf. */
+#include <assert.h>
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #define STENCIL_MAX 64
@@ -218,6 +221,34 @@ double weighted_energy(double x, double y, double w)
     return e / (1.0 + square(w));
 }
 
+/* Assignments inside expressions, taken apart in order of evaluation. */
+double chained(double x, double y)
+{
+    double a, b, c, p, f = 1.0;
+    a = b = c = 0.5 * x;
+    f -= (p = square(y)) * x;
+    a += b = p * c;
+    return a * f + (c = b - y) * b;
+}
+
+#define BOUND 2.0
+
+/* ?: with active branches, nested and on a double local that only holds a
+ * constant, beside the flags and constants of <math.h>, an assert and a
+ * printf of active values. */
+double clipped(double x, double y)
+{
+    double big = HUGE_VAL, r;
+    assert(!isnan(x));
+    if (isinf(y) || !isfinite(x))
+        return big;
+    r = x > y ? x * y : (y > BOUND ? sin(y) : y - x);
+    r += signbit(x) ? -x : x;
+    if (r > 1e300)
+        printf("%g %g\n", x, r);
+    return r < big ? r : -INFINITY;
+}
+
 /* Every <math.h> function of the C subset (x and y near 1). */
 double transcendental(double x, double y)
 {
@@ -234,6 +265,16 @@ double transcendental2(double x, double y)
     double r = exp2(x) * log2(y + 1.0) + cbrt(x * y) - expm1(-x) + log1p(x * x);
     r += asinh(x - y) + acosh(1.0 + x) * atanh(0.5 * y);
     r -= fmod(x + 3.0, y + 2.0) * fmin(x, 2.0 + y) + fmax(x * y, 0.1);
+    return r;
+}
+
+/* The special functions and the rounding functions of <math.h> (x and y
+ * near 1; floor and the others away from their jumps). */
+double transcendental3(double x, double y)
+{
+    double r = lgamma(x + 1.5) * erf(x - y) + tgamma(y) - erfc(0.5 * x) + lgamma(x - 0.6);
+    r += fma(x, y, x * x) + ldexp(x, 3) + copysign(x, y - 2.0) * copysign(y, x);
+    r += floor(2.5 * x) * y + ceil(y) * x + round(x) + trunc(y - x);
     return r;
 }
 

@@ -25,6 +25,9 @@ double piecewise(double x, double y);
 double weighted_energy(double x, double y, double w);
 double transcendental(double x, double y);
 double transcendental2(double x, double y);
+double transcendental3(double x, double y);
+double chained(double x, double y);
+double clipped(double x, double y);
 void projectile(const double *v, double *range, int model);
 void smooth3(const double *u, double *out, int n);
 
@@ -55,6 +58,10 @@ double transcendental_d(double x, const double *d_x, double y, const double *d_y
                         double *d_return);
 double transcendental2_d(double x, const double *d_x, double y, const double *d_y,
                          double *d_return);
+double transcendental3_d(double x, const double *d_x, double y, const double *d_y,
+                         double *d_return);
+double chained_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
+double clipped_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 void projectile_d(const double *v, const double *d_v, double *range, double *d_range, int model);
 void smooth3_d(const double *u, const double *d_u, double *out, double *d_out, int n);
 
