@@ -128,7 +128,10 @@ TopItem readItem(CXCursor c, TranslationUnit::Parsed& parsed) {
   item.name = take(clang_getCursorSpelling(c));
   if (item.kind == TopItem::Kind::Enum)
     for (CXCursor e : children(c)) item.enumerators.push_back(take(clang_getCursorSpelling(e)));
-  item.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(c));
+  // A function whose name a macro builds (`real FUNC(enorm)(int n, ...)`)
+  // is the main file's too.
+  item.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(c)) ||
+                      (item.kind == TopItem::Kind::Function && expandsIntoMainFile(c));
   if (!item.fromMainFile) return item;
   item.offset = offsetOf(c);
   item.range = spanOf(c);

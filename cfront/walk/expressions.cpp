@@ -97,10 +97,11 @@ bool activeBranch(FunctionWalk& w, const Node& branch) {
 }
 
 // Whether the parts of c ? a : b stand in the file in this order, each with
-// its own text: not so when a macro writes the ?: (MAX(x, y)).
+// its own text. Not so when a macro writes the ?: (MAX(x, y)): a part with
+// a token of the macro's body spans the macro's whole use.
 bool writtenInOrder(const Node& c, const Node& a, const Node& b) {
   Range rc = c.range(), ra = a.range(), rb = b.range();
-  return rc.end <= ra.begin && ra.end <= rb.begin && plainBegin(c) != NOT_PLAIN;
+  return rc.begin < rc.end && rc.end <= ra.begin && ra.end <= rb.begin;
 }
 
 // c ? a : b  --> passive, when no branch is active

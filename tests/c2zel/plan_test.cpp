@@ -288,6 +288,31 @@ TEST(Plan, AnAssignmentInsideAnExpressionComesFirst) {
                                       zelOf("a[1]") + " " + zelOf("x") + " ] ] ]");
 }
 
+// A <math.h> function that SOURCE declares itself is the library's, with
+// its partials; one that SOURCE defines is SOURCE's own.
+TEST(Plan, AMathFunctionTheFileDeclaresIsTheLibrarys) {
+  Planned p = planOf("extern double fabs(double);\ndouble cbrt();\ndouble f(double x) { return fabs(x) * cbrt(x); }\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  ASSERT_EQ(p.plan.statements.size(), 3u);
+  EXPECT_EQ(p.plan.statements[0], "[ INTRINSIC_T [+ ARITY_A = 1 +] [ NAME_T [+ NAME_A = fabs +] ] " + zelOf("ad_c1") +
+                                      " [ LIST_T " + zelOf("x") + " [ VAR_T [+ NAME_A = ad_p2 +] ] ] ]");
+  EXPECT_EQ(p.plan.statements[1], "[ INTRINSIC_T [+ ARITY_A = 1 +] [ NAME_T [+ NAME_A = cbrt +] ] " + zelOf("ad_c3") +
+                                      " [ LIST_T " + zelOf("x") + " [ VAR_T [+ NAME_A = ad_p4 +] ] ] ]");
+  Planned own = planOf("double cbrt(double x) { return x * x; }\ndouble f(double x) { return cbrt(x); }\n");
+  ASSERT_TRUE(own.ok) << own.errors;
+  EXPECT_EQ(body(own.plan, own.plan.functions[1]),
+            "{ { double ad_r1; double ad_c2; double d_ad_c2[ad_GRAD_MAX]; ad_c2 = cbrt_d(x, d_x, d_ad_c2); <<1>> "
+            "return ad_r1; } }");
+}
+
+// A function whose name a macro builds is the file's, under that name.
+TEST(Plan, AFunctionNamedByAMacroIsDifferentiated) {
+  Planned p = planOf("#define FUNC(f) cm_##f\ndouble FUNC(enorm)(double x) { return x * x; }\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  ASSERT_EQ(p.plan.functions.size(), 1u);
+  EXPECT_EQ(p.plan.functions[0].header, "double cm_enorm_d(double x, const double *d_x, double *d_return)");
+}
+
 // Refusals not covered by the golden cases, as a table: the source and
 // the start of the expected error after "FILE:".
 // A passive leaf is one attribute of the generator's input: a name of
@@ -335,6 +360,9 @@ TEST(Plan, Refusals) {
       {"#include <math.h>\ndouble f(double x) { return isnan(x) || signbit(x) ? -HUGE_VAL : x; }", nullptr},
       {"double f(double x, int n) { while ((x = x * 2.0) < n) ; return x; }",
        "1:37: error: an assignment to a double inside a condition"},
+      // The * of the macro's body is not read from the text where the macro is used ("r = ").
+      {"#define F(a) (a) * 2.0\ndouble f(double x) { double r; r = F(x); return r; }",
+       "2:36: error: an operator on doubles written through a macro"},
       {"int f(int n) { return n; }", nullptr},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
       {"double f(double x, double y) { return x > 0 ? y : 2.0; }", nullptr},
