@@ -73,13 +73,25 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
   addEdit(w, begin, end, s.out);
 }
 
+// RETURN(v);  with #define RETURN(v) return (v)  and v a double variable:
+// the macro's use and its ';' are the statement, and v is known by what it
+// names, not by its text.
+bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
+  if (!c.inMacro() || !c.first) return false;
+  const Node* value = stripParens(c.first);
+  ActiveVar* v = value->kind == Kind::Name ? w.vars.of(*value) : nullptr;
+  return v && v->kind == VarKind::Scalar;
+}
+
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
     return;
   }
-  refuseMacro(c, "a return of a double");
+  if (c.inMacro() && !returnsAVariableThroughAMacro(w, c))
+    refuse(c.location(), "a return of a double through a macro is supported for a double variable only "
+                         "(RETURN(v)): assign the value to a variable first");
   std::size_t begin = c.range().begin;
   std::size_t end = statementEnd(w, c, c.location());
   StatementWork s;

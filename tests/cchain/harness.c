@@ -336,7 +336,7 @@ SCALAR2(piecewise, piecewise)
 SCALAR2(transcendental, transcendental)
 SCALAR2(transcendental2, transcendental2)
 SCALAR2(transcendental3, transcendental3)
-SCALAR2(chained, chained)
+SCALAR2(chained, cm_chained)
 SCALAR2(clipped, clipped)
 
 static void energy_f(const double *in, double *out)

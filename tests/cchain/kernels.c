@@ -221,14 +221,19 @@ double weighted_energy(double x, double y, double w)
     return e / (1.0 + square(w));
 }
 
-/* Assignments inside expressions, taken apart in order of evaluation. */
-double chained(double x, double y)
+#define CM(f) cm_##f
+#define RETURN(v) return (v)
+
+/* Assignments inside expressions, taken apart in order of evaluation, in a
+ * function whose name a macro builds and which returns through a macro. */
+double CM(chained)(double x, double y)
 {
     double a, b, c, p, f = 1.0;
     a = b = c = 0.5 * x;
     f -= (p = square(y)) * x;
     a += b = p * c;
-    return a * f + (c = b - y) * b;
+    f = a * f + (c = b - y) * b;
+    RETURN(f);
 }
 
 #define BOUND 2.0
