@@ -6,6 +6,8 @@
 
 #include "cfront/c_text.h"
 #include "cfront/chain_failure.h"
+#include "cfront/intrinsics.h"
+#include "cfront/library_calls.h"
 
 namespace cfront {
 namespace {
@@ -38,6 +40,28 @@ void checkReservedTop(const TopItem& c) {
   if (name.compare(0, 3, "ad_") == 0)
     refuse(c.offset, "the name '" + name + "' begins with ad_, which is reserved for the run-time library and the "
                         "generated names");
+}
+
+// h(args) of a function SOURCE only declares, from a differentiated
+// function, with `double h_d(...)` declared in SOURCE or a header: the
+// calls call h_d, which another file defines (and its prototype goes into
+// the preamble when SOURCE declares it).
+void noteSuppliedDerivatives(const TranslationUnit& unit, FilePlan& file) {
+  std::unordered_map<std::string, const TopItem*> functions;
+  for (const TopItem& c : unit.items())
+    if (c.kind == TopItem::Kind::Function) functions.emplace(c.name, &c);
+  for (std::size_t i = 0; i < file.signatures.size(); ++i) {
+    for (const Decl* f : unit.callees(*file.signatures[i].definition)) {
+      if (!f || f->definedInMainFile || file.supplied.count(f) || findIntrinsic(f->name) ||
+          libraryCall(f->name) != LibraryCall::Unknown)
+        continue;
+      auto derivative = functions.find(f->name + "_d");
+      Signature sig;
+      if (derivative == functions.end() || !suppliedSignature(*f, sig)) continue;
+      file.supplied.emplace(f, sig);
+      if (derivative->second->decl) file.notePassiveCallee(derivative->second->decl);
+    }
+  }
 }
 
 }  // namespace
@@ -108,6 +132,7 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
     file.differentiated.emplace(all[i].definition->decl, file.signatures.size());
     file.signatures.push_back(all[i]);
   }
+  noteSuppliedDerivatives(unit, file);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cfront {
 
@@ -45,6 +46,16 @@ struct Decl {
   bool hasLinkage = false;    // a global (or extern) variable, a function
   bool fromMainFile = false;  // declared in the main file, not a header
   bool definedInMainFile = false;  // a function with its body in the main file
+  // A function with a prototype: its parameters' classes of type (and
+  // whether each points to const) and its result's, wherever it is
+  // declared.
+  struct Parameter {
+    TypeClass type = TypeClass::Other;
+    bool constPointee = false;
+  };
+  bool prototyped = false;
+  std::vector<Parameter> parameters;
+  TypeClass resultType = TypeClass::Other;
 };
 
 enum class Kind : unsigned char {

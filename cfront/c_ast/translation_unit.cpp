@@ -35,6 +35,15 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
   CXCursor definition = clang_getCursorDefinition(canonical);
   d.definedInMainFile = !clang_Cursor_isNull(definition) && d.kind == Decl::Kind::Function &&
                         clang_Location_isFromMainFile(clang_getCursorLocation(definition));
+  CXType type = clang_getCursorType(canonical);
+  if (d.kind == Decl::Kind::Function && type.kind == CXType_FunctionProto && !clang_isFunctionTypeVariadic(type)) {
+    d.prototyped = true;
+    d.resultType = classify(clang_getResultType(type));
+    for (int i = 0, n = clang_getNumArgTypes(type); i < n; ++i) {
+      CXType t = clang_getArgType(type, static_cast<unsigned>(i));
+      d.parameters.push_back(Decl::Parameter{classify(t), pointeeIsConst(t)});
+    }
+  }
   decls.push_back(std::move(d));
   known = &decls.back();
   return known;

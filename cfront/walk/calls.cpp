@@ -84,13 +84,15 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
   return activeVal(s, v, e);
 }
 
-[[noreturn]] void refuseActiveArgument(const Node& call, const std::string& name) {
-  refuse(call.location(), name.empty() ? "a call through a pointer cannot take an active argument"
-                                       : "the function '" + name + "' is not known to the chain: it cannot take an "
-                                                                   "active argument");
-}
-
 }  // namespace
+
+// An active argument of a call of an unknown function (or through a pointer).
+[[noreturn]] void refuseActiveArgument(const Node& call, const std::string& name) {
+  if (name.empty()) refuse(call.location(), "a call through a pointer cannot take an active argument");
+  refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active "
+                                                      "argument; define it in this file, or declare its derivative "
+                                                      "version '" + name + "_d' (see the C subset's calls)");
+}
 
 // A function of <math.h>'s name is the library's unless SOURCE defines it:
 // a declaration of its own (`extern double fabs(double);`, `double
@@ -147,9 +149,7 @@ bool isPlainCall(FunctionWalk& w, const Node& call) {
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call) {
   const std::string& name = call.decl->name;
   for (const Node* a = call.firstArgument(); a; a = a->next)
-    if (scan(w, *a, false, "an argument"))
-      refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active "
-                                                          "argument");
+    if (scan(w, *a, false, "an argument")) refuseActiveArgument(call, name);
   w.file.notePassiveCallee(call.decl);
   std::string spelling = call.typeText;
   if (spelling.compare(0, 6, "const ") == 0) spelling.erase(0, 6);

@@ -72,10 +72,7 @@ void checkCall(const Node& c, Scan& st) {
   if (math) return;
   // printf("%g", x); reads the active values, as a statement of its own.
   if (known == LibraryCall::Output && !st.inActive) return;
-  if (argsActive)
-    refuse(c.location(), name.empty() ? "a call through a pointer cannot take an active argument"
-                                      : "the function '" + name + "' is not known to the chain: it cannot take an "
-                                                                  "active argument");
+  if (argsActive) refuseActiveArgument(c, name);
   if (st.inActive)
     refuse(c.location(), "a call of '" + (name.empty() ? std::string("a function pointer") : name) +
                              "' inside an assignment to a double is not supported: the generator may evaluate a "

@@ -84,6 +84,9 @@ ZEL* assignedValue(FunctionWalk& w, StatementWork& s, const std::string& target,
 const Intrinsic* mathFunction(const Decl* callee);
 // What a call's function is among the library's other known functions.
 LibraryCall libraryFunction(const Decl* callee);
+// Refuses an active argument of a call of the unknown function name ("" for
+// a call through a pointer), saying how to make it known.
+[[noreturn]] void refuseActiveArgument(const Node& call, const std::string& name);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);

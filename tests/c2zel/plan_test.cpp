@@ -305,6 +305,24 @@ TEST(Plan, AMathFunctionTheFileDeclaresIsTheLibrarys) {
             "return ad_r1; } }");
 }
 
+// A function SOURCE only declares is called through its derivative
+// version when that is declared too; its prototype goes into the preamble.
+TEST(Plan, AFunctionOfAnotherFileIsCalledThroughItsDeclaredDerivative) {
+  Planned p = planOf("double h(double x);\ndouble h_d(double u, const double *du, double *dr);\n"
+                     "double f(double x) { return h(x); }\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{ { double ad_r0; double ad_c1; double d_ad_c1[ad_GRAD_MAX]; ad_c1 = h_d(x, d_x, d_ad_c1); <<0>> "
+            "return ad_r0; } }");
+  EXPECT_NE(p.plan.preamble.find("double h_d(double u, const double *du, double *dr);"), std::string::npos)
+      << p.plan.preamble;
+  Planned without = planOf("double h(double x);\ndouble f(double x) { return h(x); }\n");
+  EXPECT_NE(without.errors.find("error: the function 'h' is not known to the chain: it cannot take an active "
+                                "argument; define it in this file, or declare its derivative version 'h_d'"),
+            std::string::npos)
+      << without.errors;
+}
+
 // A function whose name a macro builds is the file's, under that name.
 TEST(Plan, AFunctionNamedByAMacroIsDifferentiated) {
   Planned p = planOf("#define FUNC(f) cm_##f\ndouble FUNC(enorm)(double x) { return x * x; }\n");

@@ -13,6 +13,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "supplied.h"
+
 #define STENCIL_MAX 64
 
 /* c[0] + c[1] x + ... + c[n-1] x^(n-1), by Horner's rule. */
@@ -252,6 +254,13 @@ double clipped(double x, double y)
     if (r > 1e300)
         printf("%g %g\n", x, r);
     return r < big ? r : -INFINITY;
+}
+
+/* Calls a helper of another file, through the derivative version that
+ * file supplies (supplied.h). */
+double with_supplied(double x, double y)
+{
+    return logistic(x * y) + y * logistic(x);
 }
 
 /* Every <math.h> function of the C subset (x and y near 1). */
