@@ -2,8 +2,11 @@
 #include "install_output.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <zel/support/whole_file.h>
 #include "cfront/chain_failure.h"
@@ -12,11 +15,24 @@ namespace adjoint_c {
 
 namespace {
 
-// Whether a rename may take output's place: nothing is there, or a regular
-// file (not a link, nor a pipe or a device, which must stay what they are).
-bool renameMayReplace(const std::string& output) {
-  struct stat info {};
-  return ::lstat(output.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+// Renames finished over output when output is free or a regular file (not
+// a link, nor a pipe or a device, which must stay what they are), giving
+// it the permissions and owner of the file it replaces first. False when
+// that is not the way, or the rename fails.
+bool renameInPlace(const std::string& finished, const std::string& output) {
+  struct stat old {};
+  const bool there = ::lstat(output.c_str(), &old) == 0;
+  if (there && !S_ISREG(old.st_mode)) return false;
+  if (there) {
+    (void)::chown(finished.c_str(), old.st_uid, old.st_gid);
+    (void)::chmod(finished.c_str(), old.st_mode & 07777);
+  }
+  return std::rename(finished.c_str(), output.c_str()) == 0;
+}
+
+void writeStandardOutput(const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return;
+  throw cfront::ChainFailure(std::string("cannot write the standard output: ") + std::strerror(errno));
 }
 
 }  // namespace
@@ -25,10 +41,11 @@ bool renameMayReplace(const std::string& output) {
 // output that cannot be replaced), writing the bytes whole either succeeds
 // or finds out why and says so.
 void installOutput(const std::string& finished, const std::string& output) {
-  if (renameMayReplace(output) && std::rename(finished.c_str(), output.c_str()) == 0) return;
+  if (output != "-" && renameInPlace(finished, output)) return;
   std::string bytes, problem;
-  if (zel::readWholeFile(finished, bytes, problem) && zel::writeWholeFile(output, bytes, problem)) return;
-  throw cfront::ChainFailure(problem);
+  if (!zel::readWholeFile(finished, bytes, problem)) throw cfront::ChainFailure(problem);
+  if (output == "-") return writeStandardOutput(bytes);
+  if (!zel::writeWholeFile(output, bytes, problem)) throw cfront::ChainFailure(problem);
 }
 
 }  // namespace adjoint_c

@@ -5,9 +5,10 @@
 // in ZEL files, so that each stage stays usable and inspectable on its own.
 // The intermediate files live in a work folder (work_folder.h); the stages
 // are found by stage_paths.h and run without a shell (run_stage.h). The
-// first stage that fails ends the run with its status, and no OUTPUT.c is
-// left behind (install_output.h): one from an earlier run is removed, if it
-// is a regular file.
+// first stage that fails ends the run with its status, and OUTPUT.c is
+// left as it was (install_output.h). SOURCE "-" is standard input
+// (standard_input.h), OUTPUT "-" standard output. The generator's messages
+// are located, so each message of the chain names a file and a line.
 // adjoint-c's own failures (its command line, the work folder, installing
 // OUTPUT) are a cfront::ChainFailure each, printed in one place here; a
 // stage's messages are the stage's own.
@@ -21,6 +22,7 @@
 #include "options.h"
 #include "run_stage.h"
 #include "stage_paths.h"
+#include "standard_input.h"
 #include "work_folder.h"
 
 namespace {
@@ -39,18 +41,20 @@ int finishWriting() {
 int runChain(const Options& options, const StagePaths& stages, const WorkFolder& work) {
   const std::string statements = work.file(STATEMENTS_FILE);
   const std::string generated = work.file(GENERATED_FILE);
-  const std::string finished = work.file(OUTPUT_FILE);
+  const std::string finished = work.finishedOutput();
   const std::string plan = work.file(PLAN_FILE);
+  const std::string source = options.source == "-" ? work.file(STANDARD_INPUT_FILE) : options.source;
+  if (options.source == "-") copyStandardInput(source);
 
   // c2zel hands its plan of SOURCE to zel2c, which has no C parser of its
   // own, in the plan file.
-  std::vector<std::string> c2zelArgs{options.source, statements};
+  std::vector<std::string> c2zelArgs{source, statements};
   c2zelArgs.insert(c2zelArgs.end(), options.c2zelArgs.begin(), options.c2zelArgs.end());
   c2zelArgs.insert(c2zelArgs.end(), {"--plan", plan});
   const std::pair<std::string, std::vector<std::string>> chain[] = {
       {stages.c2zel, c2zelArgs},
-      {stages.adjoint, {statements, generated}},
-      {stages.zel2c, {options.source, generated, finished, "--plan", plan}},
+      {stages.adjoint, {"--messages=located", statements, generated}},
+      {stages.zel2c, {source, generated, finished, "--plan", plan}},
   };
   for (const auto& stage : chain) {
     const StageResult result = runStage(stage.first, stage.second);
@@ -90,7 +94,8 @@ int main(int argc, char** argv) {
     std::puts("adjoint-c " ADJOINT_VERSION);
     return finishWriting();
   }
-  if (zel::sameFile(options.source, options.output))
+  const bool streams = options.source == "-" || options.output == "-";
+  if (!streams && zel::sameFile(options.source, options.output))
     return failed(cfront::ChainFailure("OUTPUT " + options.output + " is the source file itself"));
 
   holdEndingSignals();
@@ -102,7 +107,6 @@ int main(int argc, char** argv) {
   } catch (const cfront::ChainFailure& failure) {
     status = failed(failure);
   }
-  if (status != 0 || receivedSignal() != 0) zel::removeStaleOutput(options.output);
   if (receivedSignal() != 0) endBySignal(receivedSignal());
   return status;
 }

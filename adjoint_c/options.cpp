@@ -37,7 +37,8 @@ std::string makeHelp() {
          "\n"
          "It runs c2zel (C to ZEL statements), adjoint (the generator) and zel2c (blocks to\n"
          "C), installed beside adjoint-c, in turn and stops at the first that fails, with\n"
-         "that stage's exit status; no OUTPUT.c is left behind then.\n"
+         "that stage's exit status; OUTPUT.c is left as it was then. SOURCE.c \"-\" reads\n"
+         "standard input, OUTPUT.c \"-\" writes standard output.\n"
          "\n" +
          cfront::chainOptionsHelp() +
          cfront::helpRow("--keep DIR",
@@ -56,8 +57,8 @@ const std::string HELP = makeHelp();
 namespace {
 
 // A path the stages cannot take for an option: "-f.c" (given after "--")
-// becomes "./-f.c".
-std::string notAnOption(const std::string& path) { return path[0] == '-' ? "./" + path : path; }
+// becomes "./-f.c"; "-" stays the standard stream.
+std::string notAnOption(const std::string& path) { return path[0] == '-' && path != "-" ? "./" + path : path; }
 
 cfront::ChainFailure usageError(const std::string& text) { return cfront::ChainFailure(text); }
 

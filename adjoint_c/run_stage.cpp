@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,43 @@ int waitFor(pid_t child) {
   }
 }
 
+// In the child, before the program: it gets the signal mask adjoint-c
+// started with, and SIGKILL when adjoint-c ends, so that a killed adjoint-c
+// leaves no stage running. A parent that ended before the request took
+// effect is seen as a new parent. An error is written to report for the
+// parent to read.
+[[noreturn]] void becomeStage(const std::string& program, std::vector<char*>& argv, pid_t parent, int report) {
+  sigprocmask(SIG_SETMASK, &originalMask, nullptr);
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+  execve(program.c_str(), argv.data(), environ);
+  const int error = errno;
+  (void)!write(report, &error, sizeof error);
+  _exit(127);
+}
+
+// Starts program as a child (fork and exec, which posix_spawn cannot give
+// the death signal); its pid, or -1 with the reason in error. The reason
+// an exec failed comes back through a pipe that the exec closes.
+pid_t startChild(const std::string& program, std::vector<char*>& argv, int& error) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = errno;
+    return -1;
+  }
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) becomeStage(program, argv, parent, report[1]);
+  error = child < 0 ? errno : 0;
+  close(report[1]);
+  if (child > 0 && read(report[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error)) {
+    waitpid(child, nullptr, 0);
+    close(report[0]);
+    return -1;
+  }
+  close(report[0]);
+  return child < 0 ? -1 : child;
+}
+
 }  // namespace
 
 void holdEndingSignals() {
@@ -87,14 +125,9 @@ StageResult runStage(const std::string& program, const std::vector<std::string>&
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &originalMask);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t child = 0;
-  const int error = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) {
+  int error = 0;
+  const pid_t child = startChild(program, argv, error);
+  if (child < 0) {
     std::fprintf(stderr, "adjoint-c: cannot run %s: %s\n", program.c_str(), std::strerror(error));
     result.status = 1;
     return result;

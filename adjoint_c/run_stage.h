@@ -1,12 +1,14 @@
 // Runs one stage of the chain as a child process, without a shell.
 //
-// The program gets the arguments as given (posix_spawn, the environment
-// unchanged). SIGINT, SIGTERM and SIGHUP sent to adjoint-c are held back
-// (blocked) from holdEndingSignals on: one that comes while a stage runs is
-// passed on to it, and adjoint-c ends by it only after removing its files
-// (endBySignal). A blocked signal cannot be lost between starting a stage
-// and waiting for it: the wait takes it, or the stage's end, whichever
-// comes first (sigwaitinfo).
+// The program gets the arguments as given (fork and exec, the environment
+// unchanged), and ends when adjoint-c ends, even by SIGKILL (the parent's
+// death signal of Linux), so no stage outlives the run that started it.
+// SIGINT, SIGTERM and SIGHUP sent to adjoint-c are held back (blocked) from
+// holdEndingSignals on: one that comes while a stage runs is passed on to it,
+// and adjoint-c ends by it only after removing its files (endBySignal). A
+// blocked signal cannot be lost between starting a stage and waiting for
+// it: the wait takes it, or the stage's end, whichever comes first
+// (sigwaitinfo).
 #pragma once
 
 #include <string>

@@ -1,38 +1,57 @@
-// The folder of the intermediate files between the stages.
+// The folders of the intermediate files between the stages.
 //
-// By default a private temporary folder (mkdtemp under $TMPDIR or /tmp),
-// removed with everything in it when adjoint-c ends, whether the chain
-// succeeded or not. With --keep DIR it is DIR, made if missing, and kept;
-// the files of an earlier run there are removed first, so that nothing in it
-// is older than this run.
+// Every run makes a private temporary folder, $TMPDIR/adjoint-c.PID.XXXXXX
+// (mkdtemp; /tmp without TMPDIR), and holds a lock on it (flock) while it
+// runs; the folder goes with everything in it when adjoint-c ends, whether
+// the chain succeeded or not. A run killed before it could remove its folder
+// leaves it behind: the next run removes every such folder whose run no
+// longer runs (its PID gone and its lock free).
+//
+// With --keep DIR the intermediate files go to DIR instead (made if
+// missing) and stay. The run locks DIR for as long as it runs; when another
+// run holds DIR, this one keeps its files in a folder of its own inside it
+// (DIR/adjoint-c-kept.PID.XXXXXX) and says so, so that no run reads
+// another's files. Nothing in DIR is removed: a file of an earlier run is
+// replaced when this run's stage writes it. The finished output is always
+// written to the temporary folder, never beside the user's files.
 #pragma once
 
 #include <string>
 
 namespace adjoint_c {
 
+// A folder this run made or uses, and the lock it holds on it.
+struct LockedFolder {
+  std::string path;
+  int lock = -1;  // an open descriptor of the folder, flock'ed
+};
+
 class WorkFolder {
  public:
-  // Makes the folder (keepDir empty: a temporary one); throws a
+  // Removes what ended runs left in the temporary parent, then makes the
+  // temporary folder and, with keepDir, takes the kept one; throws a
   // cfront::ChainFailure that says why it cannot.
   explicit WorkFolder(const std::string& keepDir);
-  // Removes a temporary folder and what is in it (a kept one stays).
+  // Removes the temporary folder and what is in it (a kept one stays).
   ~WorkFolder();
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
 
-  // The path of a file in the folder.
-  std::string file(const char* name) const { return path_ + "/" + name; }
+  // The path of an intermediate file (in the kept folder with --keep).
+  std::string file(const char* name) const { return kept_.path + "/" + name; }
+  // The path zel2c writes the finished output to.
+  std::string finishedOutput() const;
 
  private:
-  std::string path_;
-  bool temporary_ = false;
+  LockedFolder temporary_;
+  LockedFolder kept_;  // the temporary folder itself without --keep
 };
 
 // The names of the files in the folder.
 constexpr const char* STATEMENTS_FILE = "statements.zel";
 constexpr const char* GENERATED_FILE = "generated.zel";
-constexpr const char* PLAN_FILE = "plan.bin";  // c2zel's plan, for zel2c
-constexpr const char* OUTPUT_FILE = "output.c";
+constexpr const char* PLAN_FILE = "plan.bin";         // c2zel's plan, for zel2c
+constexpr const char* STANDARD_INPUT_FILE = "stdin.c";  // SOURCE "-", as read
+constexpr const char* OUTPUT_FILE = "output.c";       // in the temporary folder
 
 }  // namespace adjoint_c

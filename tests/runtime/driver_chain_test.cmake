@@ -4,7 +4,7 @@
 # the output with the run-time header (warnings are errors) beside
 # chain/scale_check.c and compares what that prints with the values worked
 # out by hand; then a source c2zel refuses ends the run with c2zel's status
-# 1 and its message, and the OUTPUT of an earlier run is gone.
+# 1 and its message, and the OUTPUT of an earlier run stays as it was.
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -38,6 +38,7 @@ run(1 "${ADJOINT_C}" "${CASES}/refused.c" refused_d.c)
 if(NOT err MATCHES "refused.c:8:9: error: [^\n]*goto[^\n]*\n$")
   message(FATAL_ERROR "expected c2zel's message on goto, got:\n${err}")
 endif()
-if(EXISTS "${WORK_DIR}/refused_d.c")
-  message(FATAL_ERROR "a failed run left refused_d.c behind")
+file(READ "${WORK_DIR}/refused_d.c" earlier)
+if(NOT earlier STREQUAL "from an earlier run\n")
+  message(FATAL_ERROR "a failed run changed the OUTPUT of an earlier run:\n${earlier}")
 endif()

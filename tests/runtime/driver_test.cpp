@@ -5,15 +5,21 @@
 // inputs (so the output shows the order of the chain), and fail or end by a
 // signal when the test asks (FAKE_FAIL_<stage>, FAKE_SIGNAL_<stage>), after
 // writing their output, as a stage that leaves a partial file would; c2zel
-// writes its plan file (its last argument) only when it succeeds.
+// writes its plan file (its last argument) only when it succeeds; a stage
+// asked to hang (FAKE_HANG_<stage>=FILE) writes its PID to FILE and sleeps.
 // Checked: the arguments each stage gets, that the chain stops at the first
-// failure with its status, that OUTPUT is never left behind then (not even
-// one from an earlier run, unless it is not a regular file), that the
-// temporary folder goes and --keep keeps, the usage errors, a folder or an
-// output that cannot be made, --help and --version.
+// failure with its status and leaves OUTPUT as it was, that OUTPUT keeps
+// what it is (a pipe, a link, a device, its permissions), standard input
+// and output as "-", that the temporary folder goes (also that of a killed
+// run, with its stages) and --keep keeps without removing anything, the
+// usage errors, a folder or an output that cannot be made, --help and
+// --version.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +44,7 @@ for arg in "$@"; do printf ' [%s]' "$arg" >> "$FAKE_LOG"; done
 echo >> "$FAKE_LOG"
 case $name in
   c2zel) printf 'statements of %s\n' "$1" > "$2" ;;
-  adjoint) { cat "$1"; echo generated; } > "$2" ;;
+  adjoint) shift $(($# - 2)); { cat "$1"; echo generated; } > "$2" ;;
   zel2c) { cat "$2"; echo "C of $1"; } > "$3" ;;
 esac
 eval "status=\${FAKE_FAIL_$name:-}"
@@ -47,6 +53,8 @@ eval "signal=\${FAKE_SIGNAL_$name:-}"
 if [ -n "$signal" ]; then kill -s "$signal" $$; fi
 eval "parent=\${FAKE_TERM_PARENT_$name:-}"
 if [ -n "$parent" ]; then kill -s TERM $PPID; exec sleep 30; fi
+eval "hang=\${FAKE_HANG_$name:-}"
+if [ -n "$hang" ]; then echo $$ > "$hang.new"; mv "$hang.new" "$hang"; exec sleep 30; fi
 if [ "$name" = c2zel ]; then eval "plan=\${$#}"; printf 'plan of %s\n' "$1" > "$plan"; fi
 exit 0
 )";
@@ -82,6 +90,7 @@ class Driver : public ::testing::Test {
       unsetenv((std::string("FAKE_FAIL_") + stage).c_str());
       unsetenv((std::string("FAKE_SIGNAL_") + stage).c_str());
       unsetenv((std::string("FAKE_TERM_PARENT_") + stage).c_str());
+      unsetenv((std::string("FAKE_HANG_") + stage).c_str());
     }
   }
 
@@ -89,10 +98,12 @@ class Driver : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(root_);
   }
 
-  // Runs the copy of adjoint-c in work/ with the arguments (each quoted).
-  Outcome run(const std::vector<std::string>& args) {
+  // Runs the copy of adjoint-c in work/ with the arguments (each quoted),
+  // standard input from input (a file in work/) when given.
+  Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
     std::string command = "cd '" + (root_ / "work").string() + "' && exec '" + (root_ / "bin" / "adjoint-c").string() + "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
+    if (!input.empty()) command += " < '" + input + "'";
     command += " > '" + (root_ / "stdout").string() + "' 2> '" + (root_ / "stderr").string() + "'";
     const int raw = std::system(command.c_str());
     Outcome result;
@@ -131,7 +142,7 @@ TEST_F(Driver, RunsTheThreeStagesInOrderAndWritesOutput) {
   EXPECT_EQ(log(),
             "c2zel [f.c] [" + dir + "/statements.zel] [--function] [f] [--grad-max] [3] [--inline] [-I] [inc]"
             " [-D] [N=2] [--max-arity] [4] [--no-optimize] [--plan] [" + dir + "/plan.bin]\n"
-            "adjoint [" + dir + "/statements.zel] [" + dir + "/generated.zel]\n"
+            "adjoint [--messages=located] [" + dir + "/statements.zel] [" + dir + "/generated.zel]\n"
             "zel2c [f.c] [" + dir + "/generated.zel] [" + dir + "/output.c] [--plan] [" + dir + "/plan.bin]\n");
   EXPECT_FALSE(temporaryFoldersLeft());
 }
@@ -162,7 +173,7 @@ void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.stage;
 
 class DriverFailure : public Driver, public ::testing::WithParamInterface<Failure> {};
 
-TEST_P(DriverFailure, StopsWithTheStagesStatusAndLeavesNoOutput) {
+TEST_P(DriverFailure, StopsWithTheStagesStatusAndLeavesOutputAsItWas) {
   setenv((std::string("FAKE_FAIL_") + GetParam().stage).c_str(), "3", 1);
   writeFile(work("f_d.c"), "from an earlier run\n");
   const Outcome run = this->run({"f.c", "f_d.c"});
@@ -172,7 +183,7 @@ TEST_P(DriverFailure, StopsWithTheStagesStatusAndLeavesNoOutput) {
   std::istringstream lines(log());
   for (std::string line; std::getline(lines, line);) ran += line.substr(0, line.find(' ')) + " ";
   EXPECT_EQ(ran, GetParam().ran);
-  EXPECT_FALSE(fs::exists(work("f_d.c")));
+  EXPECT_EQ(readFile(work("f_d.c")), "from an earlier run\n") << "another run's OUTPUT is not this run's to remove";
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
@@ -199,7 +210,7 @@ TEST_F(Driver, ASignalToTheDriverEndsTheStageAndTheDriverAfterItsCleanUp) {
   EXPECT_EQ(run.signal, SIGTERM);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(log().find("adjoint ["), std::string::npos);
-  EXPECT_FALSE(fs::exists(work("f_d.c")));
+  EXPECT_EQ(readFile(work("f_d.c")), "from an earlier run\n");
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
@@ -224,18 +235,146 @@ TEST_F(Driver, KeepWritesTheIntermediateFilesIntoTheFolderAndKeepsThem) {
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
-TEST_F(Driver, KeepRemovesTheFilesOfAnEarlierRunFirst) {
+// --keep writes the stages' files and removes nothing: neither SOURCE nor
+// the user's notes in that folder, nor the file of an earlier run that this
+// run's stages did not reach.
+struct KeepCase {
+  const char* name;
+  const char* source;
+  const char* keep;
+  const char* failing;  // the stage asked to fail, or ""
+};
+
+void PrintTo(const KeepCase& keep, std::ostream* out) { *out << keep.name; }
+
+class DriverKeep : public Driver, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(DriverKeep, RemovesNothingItDidNotWrite) {
+  const KeepCase& c = GetParam();
+  const fs::path kept = root_ / "work" / c.keep;
+  fs::create_directories(kept);
+  if (!fs::exists(work(c.source))) fs::copy_file(work("f.c"), work(c.source));
+  writeFile(kept / "generated.zel", "stale\n");
+  writeFile(kept / "notes.txt", "the user's\n");
+  if (*c.failing) setenv((std::string("FAKE_FAIL_") + c.failing).c_str(), "1", 1);
+  const Outcome run = this->run({c.source, "f_d.c", "--keep", c.keep});
+  EXPECT_EQ(run.status, *c.failing ? 1 : 0) << run.err;
+  const std::string statements = std::string("statements of ") + c.source + "\n";
+  EXPECT_EQ(readFile(kept / "statements.zel"), statements) << "a failed stage's file is kept for inspection";
+  const bool generatorRan = std::string(c.failing) != "c2zel";
+  EXPECT_EQ(readFile(kept / "generated.zel"), generatorRan ? statements + "generated\n" : "stale\n");
+  EXPECT_EQ(readFile(kept / "notes.txt"), "the user's\n");
+  EXPECT_EQ(readFile(work(c.source)), "double f(double x) { return x; }\n");
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriverKeep,
+    ::testing::Values(KeepCase{"ASourceNamedLikeTheFinishedOutput", "output.c", ".", ""},
+                      KeepCase{"AStageThatFails", "f.c", "kept", "c2zel"},
+                      KeepCase{"ASourceInTheKeptFolderAndAStageThatFails", "output.c", ".", "zel2c"}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Driver, AKeptFolderInUseByAnotherRunGivesThisRunAFolderOfItsOwn) {
   fs::create_directories(work("kept"));
-  writeFile(work("kept") / "generated.zel", "stale\n");
-  writeFile(work("kept") / "plan.bin", "stale\n");
-  writeFile(work("kept") / "notes.txt", "the user's\n");
-  setenv("FAKE_FAIL_c2zel", "1", 1);
-  const Outcome run = this->run({"f.c", "f_d.c", "--keep=kept"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(fs::exists(work("kept") / "statements.zel")) << "a failed stage's file is kept for inspection";
-  EXPECT_FALSE(fs::exists(work("kept") / "generated.zel"));
-  EXPECT_FALSE(fs::exists(work("kept") / "plan.bin"));
-  EXPECT_EQ(readFile(work("kept") / "notes.txt"), "the user's\n");
+  writeFile(work("kept") / "statements.zel", "the other run's\n");
+  const int other = open(work("kept").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  const Outcome run = this->run({"f.c", "f_d.c", "--keep", "kept"});
+  close(other);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string dir = stagesFolder();
+  EXPECT_EQ(dir.rfind("kept/adjoint-c-kept.", 0), 0u) << dir;
+  EXPECT_EQ(run.err, "adjoint-c: kept is in use by another run; this run keeps its files in " + dir + "\n");
+  EXPECT_EQ(readFile(work("kept") / "statements.zel"), "the other run's\n");
+  EXPECT_EQ(readFile(root_ / "work" / dir / "statements.zel"), "statements of f.c\n");
+  EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+}
+
+// A PID that no process has: that of a child that has ended.
+pid_t endedPid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(Driver, AKilledDriverTakesItsStageWithItAndTheNextRunRemovesItsFolder) {
+  // This test adopts the orphaned stage, to see how it ended.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const fs::path hang = root_ / "stage.pid";
+  setenv("FAKE_HANG_adjoint", hang.c_str(), 1);
+  const pid_t driver = fork();
+  if (driver == 0) {
+    if (chdir((root_ / "work").c_str()) != 0) _exit(127);
+    execl((root_ / "bin" / "adjoint-c").c_str(), "adjoint-c", "f.c", "f_d.c", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool there = false;
+  for (int tries = 0; tries < 1000 && !there; ++tries) {
+    usleep(10000);
+    there = fs::exists(hang);
+  }
+  ASSERT_TRUE(there) << "the stage did not start";
+  const pid_t stage = std::stoi(readFile(hang));
+  kill(driver, SIGKILL);
+  waitpid(driver, nullptr, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(stage, &status, 0), stage);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the stage outlived the driver";
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(temporaryFoldersLeft());
+
+  unsetenv("FAKE_HANG_adjoint");
+  EXPECT_EQ(this->run({"f.c", "f_d.c"}).status, 0);
+  EXPECT_FALSE(temporaryFoldersLeft()) << "the killed run's folder is still there";
+}
+
+// What a run removes of what it finds in the temporary folder: only the
+// folders of its user's runs that no longer run.
+struct Leftover {
+  const char* name;  // PID stands for a PID
+  enum Kind { Folder, LockedFolder, File } kind;
+  bool live;  // the PID is one that runs
+  bool removed;
+};
+
+TEST_F(Driver, ARunRemovesOnlyTheFoldersOfEndedRuns) {
+  const Leftover leftovers[] = {
+      {"adjoint-c.PID.abcdef", Leftover::Folder, false, true},
+      {"adjoint-c.PID.ghijkl", Leftover::Folder, true, false},
+      {"adjoint-c.PID.mnopqr", Leftover::LockedFolder, false, false},
+      {"adjoint-c.PID.stuvwx", Leftover::File, false, false},
+      {"adjoint-c.PID", Leftover::Folder, false, false},
+      {"adjoint-c.PIDabcdefg", Leftover::Folder, false, false},
+      {"adjoint-c.aBcDeF", Leftover::Folder, false, false},
+  };
+  const std::string ended = std::to_string(endedPid());
+  const std::string live = std::to_string(getpid());
+  std::vector<int> locks;
+  std::vector<fs::path> paths;
+  for (const Leftover& leftover : leftovers) {
+    std::string name = leftover.name;
+    const std::size_t pid = name.find("PID");
+    if (pid != std::string::npos) name.replace(pid, 3, leftover.live ? live : ended);
+    const fs::path path = root_ / "tmp" / name;
+    paths.push_back(path);
+    if (leftover.kind == Leftover::File) {
+      writeFile(path, "the user's\n");
+      continue;
+    }
+    fs::create_directories(path);
+    writeFile(path / "statements.zel", "left\n");
+    if (leftover.kind == Leftover::LockedFolder) {
+      locks.push_back(open(path.c_str(), O_RDONLY | O_DIRECTORY));
+      ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+    }
+  }
+  EXPECT_EQ(this->run({"f.c", "f_d.c"}).status, 0);
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    EXPECT_EQ(fs::exists(paths[i]), !leftovers[i].removed) << paths[i].filename();
+  for (int lock : locks) close(lock);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "tmp"), fs::directory_iterator()), 6);
 }
 
 TEST_F(Driver, AnOutputFolderOnAnotherFileSystemGetsACompleteFile) {
@@ -248,9 +387,12 @@ TEST_F(Driver, AnOutputFolderOnAnotherFileSystemGetsACompleteFile) {
   char pattern[] = "/dev/shm/adjoint-c-test.XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   setenv("TMPDIR", pattern, 1);
+  writeFile(work("f_d.c"), "from an earlier run\n");
+  fs::permissions(work("f_d.c"), fs::perms(0640));
   const Outcome run = this->run({"f.c", "f_d.c"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+  EXPECT_EQ(fs::status(work("f_d.c")).permissions(), fs::perms(0640));
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 2)
       << "only f.c and f_d.c";
   EXPECT_TRUE(fs::is_empty(pattern));
@@ -287,6 +429,66 @@ TEST_F(Driver, AnOutputThatIsAPipeOrALinkIsWrittenThroughAndNeverRemoved) {
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
+// What /dev/stdout is, made in the test's folder: a link to the process's
+// standard output.
+TEST_F(Driver, AnOutputThatLinksToTheStandardOutputWritesIt) {
+  fs::create_symlink("/proc/self/fd/1", work("stdout.c"));
+  const Outcome run = this->run({"f.c", "stdout.c"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "statements of f.c\ngenerated\nC of f.c\n");
+  EXPECT_TRUE(fs::is_symlink(work("stdout.c")));
+}
+
+TEST_F(Driver, AnOutputThatIsADeviceIsWrittenThroughAndNeverRemoved) {
+  // A device node of the test's own, in its folder: the null device.
+  const fs::path device = work("null.c");
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "cannot make a device node";
+  const int probe = open(device.c_str(), O_WRONLY);
+  if (probe < 0) GTEST_SKIP() << "devices cannot be opened on this file system";
+  close(probe);
+  EXPECT_EQ(this->run({"f.c", "null.c"}).status, 0) << readFile(root_ / "stderr");
+  EXPECT_TRUE(fs::is_character_file(device));
+  setenv("FAKE_FAIL_zel2c", "3", 1);
+  EXPECT_EQ(this->run({"f.c", "null.c"}).status, 3);
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
+TEST_F(Driver, AnExistingOutputKeepsItsPermissions) {
+  for (const fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0400)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    writeFile(work("f_d.c"), "from an earlier run\n");
+    fs::permissions(work("f_d.c"), mode);
+    EXPECT_EQ(this->run({"f.c", "f_d.c"}).status, 0) << readFile(root_ / "stderr");
+    EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+    EXPECT_EQ(fs::status(work("f_d.c")).permissions(), mode);
+    fs::remove(work("f_d.c"));
+  }
+}
+
+// "-" is standard input as SOURCE and standard output as OUTPUT, also when
+// a file of that name is there (which "./-" names); the stages get standard input as a file of
+// the work folder, kept with --keep.
+TEST_F(Driver, ADashIsStandardInputAndStandardOutput) {
+  writeFile(work("-"), "the user's\n");
+  const Outcome run = this->run({"-", "-", "--keep", "kept"}, "f.c");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "statements of kept/stdin.c\ngenerated\nC of kept/stdin.c\n");
+  EXPECT_EQ(log().substr(0, log().find(']') + 1), "c2zel [kept/stdin.c]");
+  EXPECT_EQ(readFile(work("kept") / "stdin.c"), readFile(work("f.c")));
+  EXPECT_EQ(readFile(work("-")), "the user's\n");
+
+  const Outcome source = this->run({"f.c", "-"});
+  EXPECT_EQ(source.status, 0) << source.err;
+  EXPECT_EQ(source.out, "statements of f.c\ngenerated\nC of f.c\n");
+  EXPECT_EQ(readFile(work("-")), "the user's\n");
+
+  const Outcome named = this->run({"./-", "-"});
+  EXPECT_EQ(named.status, 0) << "the file named - is not standard output: " << named.err;
+  EXPECT_EQ(named.out, "statements of ./-\ngenerated\nC of ./-\n");
+  EXPECT_FALSE(temporaryFoldersLeft());
+}
+
 TEST_F(Driver, OutputThatIsTheSourceIsRefusedBeforeAnyStage) {
   const Outcome run = this->run({"f.c", "./f.c"});
   EXPECT_EQ(run.status, 1);
@@ -302,6 +504,15 @@ TEST_F(Driver, AKeepFolderThatIsAFileIsOneLineAndRunsNoStage) {
   EXPECT_EQ(run.err, "adjoint-c: cannot make the folder kept: a file of that name exists\n");
   EXPECT_EQ(log(), "");
   EXPECT_EQ(readFile(work("kept")), "the user's\n");
+}
+
+TEST_F(Driver, ATemporaryParentThatIsMissingIsOneLineAndRunsNoStage) {
+  setenv("TMPDIR", (root_ / "missing").c_str(), 1);
+  const Outcome run = this->run({"f.c", "f_d.c"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "adjoint-c: cannot make a folder in " + (root_ / "missing").string() + ": No such file or directory\n");
+  EXPECT_EQ(log(), "");
 }
 
 TEST_F(Driver, AnOutputThatCannotBeWrittenIsOneLineAndLeavesNoFolder) {
