@@ -219,6 +219,22 @@ CXChildVisitResult noteUse(CXCursor c, CXCursor, CXClientData data) {
 
 }  // namespace
 
+std::string TranslationUnit::macroTokens(const std::string& name) const {
+  const TopItem* found = nullptr;
+  for (const TopItem& c : items_)
+    if (c.kind == TopItem::Kind::MacroDefinition && c.name == name) found = &c;
+  if (!found) return "";
+  CXCursor cursor = parsed_->itemCursors[found->handle];
+  if (!clang_Cursor_isMacroFunctionLike(cursor)) return "";
+  CXToken* tokens = nullptr;
+  unsigned count = 0;
+  clang_tokenize(parsed_->tu, clang_getCursorExtent(cursor), &tokens, &count);
+  std::string text;
+  for (unsigned i = 0; i < count; ++i) text += (i ? " " : "") + take(clang_getTokenSpelling(parsed_->tu, tokens[i]));
+  clang_disposeTokens(parsed_->tu, tokens, count);
+  return text;
+}
+
 std::vector<const Decl*> TranslationUnit::callees(const TopItem& function) const {
   Uses uses{parsed_.get(), {}};
   clang_visitChildren(parsed_->itemCursors[function.handle], noteCallee, &uses);

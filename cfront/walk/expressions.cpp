@@ -10,6 +10,7 @@
 
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/chain_failure.h"
+#include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 
 namespace cfront {
@@ -91,9 +92,12 @@ Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   return activeNode(s.trees.node(type, left, treeOf(w, s, r)), e);
 }
 
-// Whether a branch of c ? a : b carries an active value.
-bool activeBranch(FunctionWalk& w, const Node& branch) {
-  return branch.type == TypeClass::Double && scan(w, branch, false, "a branch of ?:");
+// Whether a branch of c ? a : b carries an active value; a branch of a
+// ?: that a macro writes is a macro argument.
+bool activeBranch(FunctionWalk& w, const Node& branch, bool inOrder) {
+  if (branch.type != TypeClass::Double) return false;
+  return inOrder ? scan(w, branch, false, "a branch of ?:")
+                 : scanMacroArgument(w, branch, "an argument of a macro such as MAX");
 }
 
 // Whether the parts of c ? a : b stand in the file in this order, each with
@@ -104,6 +108,52 @@ bool writtenInOrder(const Node& c, const Node& a, const Node& b) {
   return rc.begin < rc.end && rc.end <= ra.begin && ra.end <= rb.begin;
 }
 
+// The temporary ad_tN that takes the value of the branch taken.
+std::string branchTemporary(FunctionWalk& w, StatementWork& s) {
+  std::string t = w.file.fresh("t");
+  w.fn.names[t] = ActiveRef{t, w.file.deriv(t)};
+  s.out.decls += "double " + t + "; double " + w.file.deriv(t) + "[ad_GRAD_MAX]; ";
+  return t;
+}
+
+// A branch of a choice macro's use: an active one must be a double
+// variable, known by what it names; a passive one is its argument's text.
+ZEL* choiceBranch(FunctionWalk& w, StatementWork& s, const Node& branch, const std::string& argument) {
+  if (scanMacroArgument(w, branch, "an argument of a macro such as MAX")) {
+    const Node* n = stripParens(&branch);
+    ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
+    if (!v || v->kind != VarKind::Scalar)
+      refuse(branch.location(), "an active argument of a macro such as MAX must be a double variable: assign '" +
+                                    argument + "' to one first");
+    return s.trees.val(w.vars.valueName(*v));
+  }
+  bool literal = isNumber(argument);
+  return textLeaf(s, literal || standsAlone(argument) ? argument : "(" + argument + ")", literal, branch.location());
+}
+
+// MAX(x, y)  with  #define MAX(a, b) ((a) > (b) ? (a) : (b))  (c_text.h's choice macros)
+//   --> ad_tN: if ((x) > (y)) { #(ASSGN_T #(VAL_T ad_tN) x) } else { #(ASSGN_T #(VAL_T ad_tN) y) }
+// The macro's body is the whole ?:, so its use in the file is the ?:; the
+// condition and the branches are written from the use's arguments.
+Value choice(FunctionWalk& w, StatementWork& s, const Node& e) {
+  Range r = e.range();
+  std::string use = w.source.substr(r.begin, r.end - r.begin);
+  ChoiceMacro m;
+  std::vector<std::string> args;
+  if (!w.file.unit || !readChoiceMacro(w.file.unit->macroTokens(use.substr(0, identifierEnd(use, 0))), m) ||
+      !macroArguments(use, args) || args.size() != 2)
+    refuse(e.location(), "?: with active operands written by a macro is not supported: write an if statement");
+  const Node& a = *e.first->next;
+  const Node& b = *e.last;
+  std::string t = branchTemporary(w, s);
+  s.out.text("if ((" + args[m.compared[0]] + ") " + m.op + " (" + args[m.compared[1]] + ")) {");
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), choiceBranch(w, s, a, args[m.chosen[0]])));
+  s.out.text("} else {");
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), choiceBranch(w, s, b, args[m.chosen[1]])));
+  s.out.text("}");
+  return activeVal(s, t, e);
+}
+
 // c ? a : b  --> passive, when no branch is active
 //            --> ad_tN, with the branch taken computed into it:
 //                if (c) { #(ASSGN_T #(VAL_T ad_tN) a) } else { #(ASSGN_T #(VAL_T ad_tN) b) }
@@ -112,17 +162,15 @@ Value conditional(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Node& c = *e.first;
   const Node& a = *c.next;
   const Node& b = *e.last;
-  if (!activeBranch(w, a) && !activeBranch(w, b)) {
+  bool inOrder = writtenInOrder(c, a, b);
+  if (!activeBranch(w, a, inOrder) && !activeBranch(w, b, inOrder)) {
     // The condition only picks a branch; the branches carry values.
     for (const Node* k = e.first; k; k = k->next) scan(w, *k, true, "an active statement");
     return passive(e);
   }
-  if (!writtenInOrder(c, a, b))
-    refuse(e.location(), "?: with active operands written by a macro is not supported: write an if statement");
+  if (!inOrder) return choice(w, s, e);
   scan(w, c, false, "a condition");  // it runs once, as in the source
-  std::string t = w.file.fresh("t");
-  w.fn.names[t] = ActiveRef{t, w.file.deriv(t)};
-  s.out.decls += "double " + t + "; double " + w.file.deriv(t) + "[ad_GRAD_MAX]; ";
+  std::string t = branchTemporary(w, s);
   s.out.text("if (" + textOf(w, c) + ") {");
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), treeOf(w, s, expression(w, s, a))));
   s.out.text("} else {");

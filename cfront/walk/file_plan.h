@@ -28,6 +28,9 @@ struct FilePlan {
   // would call a differentiated function's.
   std::unordered_map<const Decl*, Signature> supplied;
   std::vector<std::string>& statements;
+  // The parsed file, for what the trees do not say (a macro's definition);
+  // null for hand-built trees.
+  const TranslationUnit* unit = nullptr;
   unsigned counter = 0;  // numbers the ad_ temporaries of the whole file
   // Passive functions and global variables the bodies use, each once.
   std::vector<const Decl*> passiveCallees;

@@ -19,6 +19,7 @@ struct Scan {
   bool inActive;
   const char* where;
   bool mentionsActive = false;
+  bool macroArgument = false;  // the part is kept as a macro argument's text
 };
 
 void visit(const Node& c, Scan& st);
@@ -43,6 +44,13 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
 // An operator whose text is not in the file (a macro's): it may be an
 // assignment, so it must not touch doubles or active pointers.
 void checkMacroOperator(const Node& op, Scan& st) {
+  // An operand converted to a value, or a literal, is not assigned: the
+  // operator is not an assignment, ++ or --, and a macro argument's text
+  // says the rest.
+  const Node& target = *op.first;
+  if (st.macroArgument && (target.kind == Kind::Implicit || target.kind == Kind::FloatingLiteral ||
+                           target.kind == Kind::IntegerLiteral))
+    return;
   for (const Node* x = op.first; x; x = x->next) {
     const Node& s = *stripParens(x);
     ActiveVar* v = s.kind == Kind::Name ? st.w.vars.of(s) : nullptr;
@@ -148,6 +156,13 @@ void visit(const Node& c, Scan& st) {
 
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where) {
   Scan st{w, inActive, where};
+  visit(e, st);
+  return st.mentionsActive;
+}
+
+bool scanMacroArgument(FunctionWalk& w, const Node& e, const char* where) {
+  Scan st{w, true, where};
+  st.macroArgument = true;
   visit(e, st);
   return st.mentionsActive;
 }

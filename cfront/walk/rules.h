@@ -98,12 +98,19 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 // Checks a part that stays C as written (or is a passive leaf of an active
 // statement, inActive); returns whether it reads an active value.
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
+// The same for a part of an active statement that is a macro argument kept
+// as the argument's text: an operator the text does not show is accepted
+// when it cannot be an assignment.
+bool scanMacroArgument(FunctionWalk& w, const Node& e, const char* where);
 
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.
 std::string textOf(FunctionWalk& w, const Node& e);
 // A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
 ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e);
+// A passive text as a ZEL leaf: CONST_T for a literal, else VAR_T; at is
+// where a text too long for an attribute is reported.
+ZEL* textLeaf(StatementWork& s, const std::string& text, bool literal, std::size_t at);
 
 // The ZEL node type of an arithmetic operator, or 0.
 int operatorNode(std::string_view op);

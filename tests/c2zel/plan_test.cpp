@@ -275,6 +275,20 @@ TEST(Plan, AConditionalWithAnActiveBranchComputesTheBranchTaken) {
   EXPECT_EQ(p.plan.statements[2], "[ ASSGN_T " + zelOf("ad_r0") + " " + zelOf("ad_t1") + " ]");
 }
 
+// MAX(x, 0.0) of a macro whose body is one comparison's choice: the
+// condition and the branches are written from the use's arguments.
+TEST(Plan, AChoiceMacroComputesTheBranchTaken) {
+  Planned p = planOf("#define MAX(a, b) ((a) > (b) ? (a) : (b))\ndouble f(double x)\n{\n    return MAX(x, 0.0);\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{\n    { double ad_r0; double ad_t1; double d_ad_t1[ad_GRAD_MAX]; if ((x) > (0.0)) { <<0>> } else { <<1>> } "
+            "<<2>> return ad_r0; }\n}");
+  ASSERT_EQ(p.plan.statements.size(), 3u);
+  EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("ad_t1") + " " + zelOf("x") + " ]");
+  EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("ad_t1") + " [ CONST_T [+ VALUE_A = 0.0 +] ] ]");
+  EXPECT_EQ(p.plan.statements[2], "[ ASSGN_T " + zelOf("ad_r0") + " " + zelOf("ad_t1") + " ]");
+}
+
 // An assignment inside an expression is a statement of its own, before the
 // one that reads its value: in order of evaluation.
 TEST(Plan, AnAssignmentInsideAnExpressionComesFirst) {
@@ -386,6 +400,8 @@ TEST(Plan, Refusals) {
       {"double f(double x, double y) { return x > 0 ? y : 2.0; }", nullptr},
       {"#define PICK(c, a, b) (c ? a : b)\ndouble f(double x, double y) { return PICK(x > 0, y, 2.0); }",
        "2:39: error: ?: with active operands written by a macro"},
+      {"#define MAX(a, b) ((a) > (b) ? (a) : (b))\ndouble f(double x, double y) { return MAX(x * y, y); }",
+       "2:39: error: an active argument of a macro such as MAX must be a double variable: assign 'x * y'"},
       {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",
        "2:41: error: a call of 'h' inside an assignment to a double"},
       {"int h(int);\nvoid f(double *a, int n) { a[h(n) + 1] = 1.0; }",

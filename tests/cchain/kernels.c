@@ -239,10 +239,12 @@ double CM(chained)(double x, double y)
 }
 
 #define BOUND 2.0
+#define MAX(a, b) ((a) > (b) ? (a) : (b))
+#define MIN(a, b) (((a) < (b)) ? (a) : (b))
 
-/* ?: with active branches, nested and on a double local that only holds a
- * constant, beside the flags and constants of <math.h>, an assert and a
- * printf of active values. */
+/* ?: with active branches, nested, on a double local that only holds a
+ * constant and written by MAX and MIN macros, beside the flags and
+ * constants of <math.h>, an assert and a printf of active values. */
 double clipped(double x, double y)
 {
     double big = HUGE_VAL, r;
@@ -251,6 +253,7 @@ double clipped(double x, double y)
         return big;
     r = x > y ? x * y : (y > BOUND ? sin(y) : y - x);
     r += signbit(x) ? -x : x;
+    r -= MAX(x, y) * MIN(y, 1.0);
     if (r > 1e300)
         printf("%g %g\n", x, r);
     return r < big ? r : -INFINITY;
