@@ -12,6 +12,7 @@
 // adjoint-c's own failures (its command line, the work folder, installing
 // OUTPUT) are a cfront::ChainFailure each, printed in one place here; a
 // stage's messages are the stage's own.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,7 +50,12 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
   // c2zel hands its plan of SOURCE to zel2c, which has no C parser of its
   // own, in the plan file.
   std::vector<std::string> c2zelArgs{source, statements};
-  c2zelArgs.insert(c2zelArgs.end(), options.c2zelArgs.begin(), options.c2zelArgs.end());
+  // A --depfile names OUTPUT.c, not the statements, as its target (unless
+  // a --depfile-target given later says otherwise).
+  const std::vector<std::string>& given = options.c2zelArgs;
+  if (std::find(given.begin(), given.end(), "--depfile") != given.end())
+    c2zelArgs.insert(c2zelArgs.end(), {"--depfile-target", options.output});
+  c2zelArgs.insert(c2zelArgs.end(), given.begin(), given.end());
   c2zelArgs.insert(c2zelArgs.end(), {"--plan", plan});
   const std::pair<std::string, std::vector<std::string>> chain[] = {
       {stages.c2zel, c2zelArgs},

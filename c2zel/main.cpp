@@ -4,7 +4,8 @@
 // writes STATEMENTS.zel: the bindings tree (the generator's options and the
 // key of the plan), then one ZEL statement per line, for the generator.
 // With --plan FILE it also writes the plan to FILE (cfront/plan_file.h),
-// which zel2c needs to put the generator's blocks into SOURCE. On any error
+// which zel2c needs to put the generator's blocks into SOURCE; with
+// --depfile FILE the files SOURCE reads, for the build (depfile.h). On any error
 // it writes no STATEMENTS.zel: the messages go to standard error and the
 // exit status is 1.
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "cfront/chain_failure.h"
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
+#include "depfile.h"
 #include "options.h"
 #include "statements_file.h"
 
@@ -43,12 +45,24 @@ void makeFiles(Run& run) {
   }
   std::string problem;
   const cfront::PlanKey key{cfront::sourceHash(plan.source), run.options.front};
-  // The plan first: STATEMENTS.zel is written only when all went well.
-  if (!run.options.planFile.empty() && !cfront::writePlanFile(run.options.planFile, plan, key, problem))
+  // The plan and the depfile first: STATEMENTS.zel is written only when all
+  // went well, and when it is not, neither is left behind.
+  const c2zel::Options& o = run.options;
+  auto removeWritten = [&]() {
+    if (!o.planFile.empty()) zel::removeStaleOutput(o.planFile);
+    if (!o.depfile.empty()) zel::removeStaleOutput(o.depfile);
+  };
+  if (!o.planFile.empty() && !cfront::writePlanFile(o.planFile, plan, key, problem))
     throw cfront::ChainFailure(problem);
-  const std::string bindings = c2zel::bindingsLine(run.options, cfront::planKeyHash(key));
-  if (!c2zel::writeStatements(run.options.output, bindings, plan.statements, problem)) {
-    if (!run.options.planFile.empty()) zel::removeStaleOutput(run.options.planFile);
+  const std::string& target = o.depfileTarget.empty() ? o.output : o.depfileTarget;
+  if (!o.depfile.empty() &&
+      !zel::writeWholeFile(o.depfile, c2zel::depfileText(target, o.source, plan.headers), problem)) {
+    removeWritten();
+    throw cfront::ChainFailure(problem);
+  }
+  const std::string bindings = c2zel::bindingsLine(o, cfront::planKeyHash(key));
+  if (!c2zel::writeStatements(o.output, bindings, plan.statements, problem)) {
+    removeWritten();
     throw cfront::ChainFailure(problem);
   }
 }

@@ -129,6 +129,12 @@ class Parser {
       case cfront::OptionTarget::Binding:
         bound = value;
         break;
+      case cfront::OptionTarget::Depfile:
+        o_.depfile = value;
+        break;
+      case cfront::OptionTarget::DepfileTarget:
+        o_.depfileTarget = value;
+        break;
     }
   }
 

@@ -208,6 +208,23 @@ bool isIdentifier(std::string_view text) { return !text.empty() && identifierEnd
 
 bool isNumber(std::string_view text) { return !text.empty() && numberEnd(text, 0) == text.size(); }
 
+bool isZeroNumber(std::string_view number) {
+  std::size_t i = 0;
+  const bool hex = number.size() > 1 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X');
+  const bool binary = number.size() > 1 && number[0] == '0' && (number[1] == 'b' || number[1] == 'B');
+  if (hex || binary) i = 2;
+  // The significand ends at the exponent letter (p for hex, e otherwise) or
+  // at a suffix; in hex, a to f are digits.
+  for (; i < number.size(); ++i) {
+    const char c = number[i];
+    if (c == '0' || c == '.' || c == '\'') continue;
+    const bool hexDigit = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (isDigit(c) || (hex && hexDigit)) return false;
+    break;
+  }
+  return true;
+}
+
 Binding bindingOf(std::string_view text) {
   if (isPostfix(text)) return POSTFIX;
   if (!text.empty() && (text[0] == '-' || text[0] == '+') && isPostfix(text.substr(1))) return UNARY;

@@ -69,6 +69,11 @@ bool isIdentifier(std::string_view text);
 // Whether text is one preprocessing number: "2", "0x1Fu", "1.5e-3".
 bool isNumber(std::string_view text);
 
+// Whether the number text (a C literal, as isNumber takes it) has the value
+// zero: every digit of its significand is 0, whatever its base prefix,
+// exponent or suffix ("0", "0x0", "0.", "0e5", "0x0p3", "00u").
+bool isZeroNumber(std::string_view number);
+
 // How tightly C text binds, as the printer compares it with what an operator
 // needs of its operand: higher binds tighter.
 enum Binding : int {

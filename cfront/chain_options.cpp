@@ -24,17 +24,24 @@ std::vector<ChainOption> makeTable() {
        "the number of directions, ad_GRAD_MAX (default 1)"},
       {"--inline", "", false, OptionTarget::Binding, "GRAD_INLINE", "yes", "", "", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "update the derivatives by inline loops, not library calls"},
-      {"--max-arity", "M", false, OptionTarget::Binding, "GRAD_MAX_ARITY", "", "",
+      // The fixed-arity routines by default: the variadic one is several
+      // times slower (bench/speed), and the generator's own default for
+      // ZEL input stays as it is.
+      {"--max-arity", "M", false, OptionTarget::Binding, "GRAD_MAX_ARITY", "", arity,
        "a whole number from 0 to " + arity + " (the largest arity of the run-time library)", 0,
        ad_adj::LARGEST_ARITY,
        "call ad_adj_axpy_K for sums of K <= M terms (M <= " + arity +
-           "),\nad_adj_axpy_n for longer ones (default: always ad_adj_axpy_n)"},
+           "),\nad_adj_axpy_n for longer ones (default " + arity + ")"},
       {"--no-optimize", "", false, OptionTarget::Binding, "GRAD_NO_OPTIMIZE", "1", "", "", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "leave out the generator's simplification of the blocks"},
       {"-I", "DIR", true, OptionTarget::ParserArgument, "", "", "", "a folder", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "an include folder for the C parser; may be repeated"},
       {"-D", "NAME[=VALUE]", true, OptionTarget::ParserArgument, "", "", "", "NAME or NAME=VALUE", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "a macro for the C parser; may be repeated"},
+      {"--depfile", "FILE", false, OptionTarget::Depfile, "", "", "", "a file name", ANY_TEXT_LOW, ANY_TEXT_HIGH,
+       "also write FILE: SOURCE and every header it reads, as make and\nNinja read a compiler's -MD file"},
+      {"--depfile-target", "NAME", false, OptionTarget::DepfileTarget, "", "", "", "a file name", ANY_TEXT_LOW,
+       ANY_TEXT_HIGH, "the target FILE names (default: the output file)"},
   };
 }
 

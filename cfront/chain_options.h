@@ -15,6 +15,8 @@ enum class OptionTarget {
   Binding,         // a binding of the statements' bindings tree (GRAD_MAX = 3)
   Function,        // a function to differentiate (Options::functions)
   ParserArgument,  // an argument of the C parser, the option and its value glued (-Idir)
+  Depfile,         // the file that lists what SOURCE reads, for make or Ninja
+  DepfileTarget,   // the target that file names
 };
 
 struct ChainOption {

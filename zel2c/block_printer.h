@@ -13,9 +13,10 @@
 // parentheses wherever it stands, so that the user's C reads as one
 // operand. The partials passed through the variadic ad_adj_axpy_n are cast
 // to double unless they are doubles already (temporaries, active values,
-// double literals). A temporary that the block
-// sets but never reads is used once with (void), so the result compiles
-// without warnings.
+// double literals). A fixed-arity sum that accumulates into a derivative
+// object named by itself calls the routine's unrolled twin. A temporary
+// that the block sets but never reads is used once with (void), so the
+// result compiles without warnings.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,7 @@
 #include <zel/tree/node.h>
 #include "cfront/plan.h"
 #include "return_bindings.h"
+#include "runtime/routine_contract.h"
 #include "temporary_table.h"
 
 namespace zel2c {
@@ -53,6 +55,7 @@ class BlockPrinter {
   void statement(ZEL* node, const std::string& indent);
   void assignment(ZEL* node);
   void call(ZEL* node);
+  bool accumulatesInPlace(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args);
   void loop(ZEL* node, const std::string& indent);
   void target(ZEL* node);
   void expression(ZEL* node, int needed);

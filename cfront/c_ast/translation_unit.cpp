@@ -190,6 +190,28 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
 
 namespace {
 
+// One file of the parse: depth is the length of its stack of includes, 0
+// for the main file. A file read twice (a header without a guard) is
+// listed once.
+void noteInclusion(CXFile file, CXSourceLocation*, unsigned depth, CXClientData data) {
+  if (depth == 0) return;
+  auto& files = *static_cast<std::vector<std::string>*>(data);
+  std::string name = take(clang_getFileName(file));
+  for (const std::string& known : files)
+    if (known == name) return;
+  files.push_back(std::move(name));
+}
+
+}  // namespace
+
+std::vector<std::string> TranslationUnit::includedFiles() const {
+  std::vector<std::string> files;
+  clang_getInclusions(parsed_->tu, noteInclusion, &files);
+  return files;
+}
+
+namespace {
+
 struct Uses {
   TranslationUnit::Parsed* parsed;
   std::vector<const Decl*> found;

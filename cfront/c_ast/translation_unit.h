@@ -69,6 +69,10 @@ class TranslationUnit {
   bool parse(const std::string& path, const std::vector<std::string>& parserArgs, const std::string& source,
              std::ostream& errors);
 
+  // Every file the parse read besides the main file, each once, in the
+  // order first read (after a successful parse).
+  std::vector<std::string> includedFiles() const;
+
   // In the order of the file, the headers' items where they are included.
   const std::vector<TopItem>& items() const { return items_; }
 

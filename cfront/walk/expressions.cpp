@@ -88,8 +88,8 @@ Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   Value l = expression(w, s, *e.first);
   Value r = expression(w, s, *e.last);
   if (!l.active && !r.active) return passiveOf(w, e, op, l, &r);
-  ZEL* left = treeOf(w, s, l);
-  return activeNode(s.trees.node(type, left, treeOf(w, s, r)), e);
+  ZEL* left = treeOf(w, s, l, LeafUse::Operand);
+  return activeNode(s.trees.node(type, left, treeOf(w, s, r, LeafUse::Operand)), e);
 }
 
 // Whether a branch of c ? a : b carries an active value; a branch of a
@@ -220,10 +220,10 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
   }
 }
 
-ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v) {
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v, LeafUse use) {
   if (v.active) return v.tree;
   if (!v.cText.empty()) return s.trees.var(v.cText);
-  return leaf(w, s, *v.node);
+  return leaf(w, s, *v.node, use);
 }
 
 Value passive(const Node& e) {
@@ -329,7 +329,7 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
 // the right side of lhs = e  lhs op= e  --> e | #(op #(VAL_T lhs) e)
 ZEL* assignedValue(FunctionWalk& w, StatementWork& s, const std::string& target, std::string_view op,
                    const Node& rhs) {
-  ZEL* r = treeOf(w, s, expression(w, s, rhs));
+  ZEL* r = treeOf(w, s, expression(w, s, rhs), op == "=" ? LeafUse::Value : LeafUse::Operand);
   return op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
 }
 

@@ -62,9 +62,13 @@ struct Value {
 void statement(FunctionWalk& w, const Node& s);
 
 // ---- expressions (expressions.cpp) ----
+// Where a passive leaf stands: a value of its own, or an operand of an
+// arithmetic operator (there a literal zero stays text, not a constant the
+// generator folds).
+enum class LeafUse { Value, Operand };
 Value expression(FunctionWalk& w, StatementWork& s, const Node& e);
 // The ZEL tree of a value: the active tree, or a passive part as one leaf.
-ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v);
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v, LeafUse use = LeafUse::Value);
 Value passive(const Node& e);
 // A double expression of a form the rules do not take apart: passive when
 // no active value is in it, else refused.
@@ -107,7 +111,7 @@ bool scanMacroArgument(FunctionWalk& w, const Node& e, const char* where);
 // The C text of a part as one line.
 std::string textOf(FunctionWalk& w, const Node& e);
 // A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
-ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e);
+ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use);
 // A passive text as a ZEL leaf: CONST_T for a literal, else VAR_T; at is
 // where a text too long for an attribute is reported.
 ZEL* textLeaf(StatementWork& s, const std::string& text, bool literal, std::size_t at);

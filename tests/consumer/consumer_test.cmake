@@ -27,7 +27,8 @@
 # prints what the page shows, and a project without languages generates.
 # With the C chain, the project's C program prints the gradient computed by
 # the differentiated function, the installed tree holds the C chain's
-# programs and header, and a changed poly.c runs its step alone.
+# programs and header, a changed poly.c or header it includes runs its step
+# alone, and poly_d.c finds the quoted include beside poly.c.
 cmake_minimum_required(VERSION 3.20)
 
 # Runs a command; a failure (or a success with EXPECT_FAILURE) ends the test
@@ -167,11 +168,27 @@ if(run_output MATCHES "Generating derivative code|Differentiating C code")
 endif()
 
 if(WITH_C_CHAIN)
-  file(TOUCH "${project_dir}/poly.c")
+  # poly.c, the header beside it and the one found through
+  # INCLUDE_DIRECTORIES: each change runs the C step alone (the headers
+  # through the depfile c2zel writes).
+  foreach(read poly.c poly_term.h include/poly_constants.h)
+    file(TOUCH "${project_dir}/${read}")
+    run(${build})
+    if(NOT run_output MATCHES "Differentiating C code derivatives/poly_d.c"
+       OR run_output MATCHES "Generating derivative code")
+      message(FATAL_ERROR "after ${read} changed, its step alone must run:\n${run_output}")
+    endif()
+    run(${build})
+    if(run_output MATCHES "Differentiating C code")
+      message(FATAL_ERROR "a build after ${read} changed ran the C step once more:\n${run_output}")
+    endif()
+  endforeach()
+  # A new value in a header reaches the program.
+  file(WRITE "${project_dir}/poly_term.h" "#define POLY_TERM 2.0\n")
   run(${build})
-  if(NOT run_output MATCHES "Differentiating C code derivatives/poly_d.c"
-     OR run_output MATCHES "Generating derivative code")
-    message(FATAL_ERROR "after poly.c changed, its step alone must run:\n${run_output}")
+  run("${build_dir}/poly_gradient")
+  if(NOT run_output STREQUAL "f 7 f_d 7 gradient 6 14\n")
+    message(FATAL_ERROR "after POLY_TERM became 2.0 the program printed:\n${run_output}")
   endif()
 endif()
 

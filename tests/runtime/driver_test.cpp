@@ -156,6 +156,26 @@ TEST_F(Driver, JoinedOptionValuesAreHandedOnSeparately) {
             " [-D] [M=a b] [--plan] [" + dir + "/plan.bin]");
 }
 
+// The depfile c2zel writes names OUTPUT.c, what the build makes, as its
+// target; one given after that is taken instead.
+TEST_F(Driver, ADepfileNamesTheOutputAsItsTarget) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string c2zel;
+  } cases[] = {
+      {{"f.c", "f_d.c", "--depfile=f.d"}, "[--depfile-target] [f_d.c] [--depfile] [f.d]"},
+      {{"f.c", "f_d.c", "--depfile", "f.d", "--depfile-target", "t"},
+       "[--depfile-target] [f_d.c] [--depfile] [f.d] [--depfile-target] [t]"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root_ / "log");  // the stages' log of this run alone
+    const Outcome run = this->run(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string dir = stagesFolder();
+    EXPECT_EQ(log().substr(0, log().find('\n')), "c2zel [f.c] [" + dir + "/statements.zel] " + c.c2zel + " [--plan] [" + dir + "/plan.bin]");
+  }
+}
+
 TEST_F(Driver, ASourceAfterTheEndOfTheOptionsReachesTheStagesAsAPath) {
   fs::copy_file(work("f.c"), work("-f.c"));
   const Outcome run = this->run({"--", "-f.c", "f_d.c"});
@@ -544,7 +564,8 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 
 const char* const USAGE_TEXT =
     "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--inline]\n"
-    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--keep DIR]\n";
+    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]...\n"
+    "                 [--depfile FILE] [--depfile-target NAME] [--keep DIR]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverUsage,
