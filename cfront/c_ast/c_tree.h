@@ -127,9 +127,11 @@ struct Node {
   const char* typeText = "";
   // Call: the number of arguments, which are its last children.
   unsigned arguments = 0;
-  // Variable: storage, the initialiser (its last child, when it has one),
-  // the number of elements of a constant-size array, and its type's class.
+  // Variable: storage, constness, the initialiser (its last child, when it
+  // has one), the number of elements of a constant-size array, and its
+  // type's class.
   Storage storage = Storage::None;
+  bool constant = false;  // a const object, or an array of const elements
   bool hasInit = false;
   unsigned long long arraySize = 0;
   TypeClass declaredType = TypeClass::Other;

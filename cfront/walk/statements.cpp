@@ -122,12 +122,21 @@ void expressionStatement(FunctionWalk& w, const Node& c) {
   scan(w, c, false, "an expression statement");
 }
 
+// Whether a declared type holds doubles: a double or an array of them.
+bool isDoubleType(TypeClass t) {
+  return t == TypeClass::Double || t == TypeClass::DoubleArray || t == TypeClass::DoubleArrayMulti;
+}
+
 // double x;  double a[N];  T v = init;  (one declarator)
 // The check of its type; whether it declares an active variable.
 bool checkDeclarator(FunctionWalk& w, const Node& d) {
   const std::string& name = d.decl->name;
   std::size_t at = d.location();
   checkReserved(name, at);
+  // static const double c[4] = {...};  static const double t[2][3] = ...;
+  // a table of constants (C initialises it with constants): passive, left
+  // as written.
+  if (d.storage == Storage::Static && d.constant && isDoubleType(d.declaredType)) return false;
   switch (d.declaredType) {
     case TypeClass::Double:
     case TypeClass::DoubleArray:

@@ -381,6 +381,8 @@ TEST(Plan, Refusals) {
       {"double g(double x) { return x; }\nint f(double x) { return g(x) > 0; }",
        "2:26: error: a call of the differentiated function 'g' inside a return statement"},
       {"double f(double x) { static double s; s = x; return s; }", "1:36: error: a static or extern double"},
+      {"double f(double x) { static const double c[2] = {1.0, 2.0}; return c[1] * x; }", nullptr},
+      {"double f(double x) { static const double s = 2.0; return s * x; }", nullptr},
       {"void f(double *a) { double t[2][2]; t[0][0] = a[0]; }", "1:28: error: arrays of more than one dimension"},
       {"void f(double *a, double x) { double t[2] = {x, 1.0}; a[0] = t[0]; }",
        "1:45: error: an initialiser list with active values"},

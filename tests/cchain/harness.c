@@ -339,6 +339,7 @@ SCALAR2(transcendental3, transcendental3)
 SCALAR2(chained, cm_chained)
 SCALAR2(clipped, clipped)
 SCALAR2(with_supplied, with_supplied)
+SCALAR2(table_poly, table_poly)
 
 static void energy_f(const double *in, double *out)
 {
@@ -452,6 +453,7 @@ static const Case cases[] = {
     {"clipped/sine", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_sine},
     {"clipped/difference", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_difference},
     {"with_supplied", 2, 1, with_supplied_f, with_supplied_fd, -1.5, 1.5, 0.05, 0},
+    {"table_poly", 2, 1, table_poly_f, table_poly_fd, -1.5, 1.5, 0.05, 0},
 };
 
 /* ---- the checks */

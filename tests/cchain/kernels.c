@@ -266,6 +266,20 @@ double with_supplied(double x, double y)
     return logistic(x * y) + y * logistic(x);
 }
 
+/* A polynomial whose coefficients are a static table of the function, and
+ * a 2-D table and a scalar of constants beside it. */
+double table_poly(double x, double y)
+{
+    static const double c[4] = {1.0, -0.5, 0.25, -0.125};
+    static const double w[2][2] = {{0.5, 1.5}, {2.0, -1.0}};
+    static const double half = 0.5;
+    double p = c[3];
+    int i;
+    for (i = 2; i >= 0; i--)
+        p = p * x + c[i];
+    return p * (w[0][1] * y + w[1][0]) + half * x * y;
+}
+
 /* Every <math.h> function of the C subset (x and y near 1). */
 double transcendental(double x, double y)
 {
