@@ -320,15 +320,34 @@ bool wholeGroup(const std::vector<std::string>& t, std::size_t from, std::size_t
 
 }  // namespace
 
-// NAME ( a , b ) body   with body: ( body ) | cond ? p : p,  cond: ( cond ) | p op p
-bool readChoiceMacro(std::string_view tokens, ChoiceMacro& out) {
-  TokenCursor c;
+namespace {
+
+std::vector<std::string> tokensOf(std::string_view tokens) {
+  std::vector<std::string> out;
   for (std::size_t i = 0; i < tokens.size();) {
     std::size_t end = tokens.find(' ', i);
     if (end == std::string_view::npos) end = tokens.size();
-    c.tokens.emplace_back(tokens.substr(i, end - i));
+    out.emplace_back(tokens.substr(i, end - i));
     i = end + 1;
   }
+  return out;
+}
+
+}  // namespace
+
+// NAME ( v ) return ( v ) ;?  |  NAME ( v ) return v ;?
+bool isReturnMacro(std::string_view tokens) {
+  std::vector<std::string> t = tokensOf(tokens);
+  if (!t.empty() && t.back() == ";") t.pop_back();
+  if (t.size() < 6 || t[1] != "(" || t[3] != ")" || t[4] != "return" || !isIdentifier(t[2])) return false;
+  const std::string& v = t[2];
+  return (t.size() == 6 && t[5] == v) || (t.size() == 8 && t[5] == "(" && t[6] == v && t[7] == ")");
+}
+
+// NAME ( a , b ) body   with body: ( body ) | cond ? p : p,  cond: ( cond ) | p op p
+bool readChoiceMacro(std::string_view tokens, ChoiceMacro& out) {
+  TokenCursor c;
+  c.tokens = tokensOf(tokens);
   if (c.tokens.size() < 6 || c.tokens[1] != "(" || c.tokens[3] != "," || c.tokens[5] != ")") return false;
   const std::string params[2] = {c.tokens[2], c.tokens[4]};
   if (!isIdentifier(params[0]) || !isIdentifier(params[1]) || params[0] == params[1]) return false;

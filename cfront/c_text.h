@@ -123,6 +123,11 @@ struct ChoiceMacro {
 // ) > ( b ) ? ( a ) : ( b ) )"); false for any other macro.
 bool readChoiceMacro(std::string_view tokens, ChoiceMacro& out);
 
+// Whether the tokens of a definition (as for readChoiceMacro) are those of
+// a macro that only returns its one parameter: "RETURN ( v ) return ( v )",
+// with or without the parentheses and a ';' after.
+bool isReturnMacro(std::string_view tokens);
+
 // The texts of the arguments of a macro's use "NAME(x, f(y, z))", split at
 // the commas outside brackets and trimmed; false when text is not one use.
 bool macroArguments(std::string_view use, std::vector<std::string>& out);

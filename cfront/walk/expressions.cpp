@@ -137,10 +137,10 @@ ZEL* choiceBranch(FunctionWalk& w, StatementWork& s, const Node& branch, const s
 // condition and the branches are written from the use's arguments.
 Value choice(FunctionWalk& w, StatementWork& s, const Node& e) {
   Range r = e.range();
-  std::string use = w.source.substr(r.begin, r.end - r.begin);
+  std::string use = r.begin < r.end && r.end <= w.source.size() ? w.source.substr(r.begin, r.end - r.begin) : "";
   ChoiceMacro m;
   std::vector<std::string> args;
-  if (!w.file.unit || !readChoiceMacro(w.file.unit->macroTokens(use.substr(0, identifierEnd(use, 0))), m) ||
+  if (use.empty() || !w.file.unit || !readChoiceMacro(w.file.unit->macroTokens(use.substr(0, identifierEnd(use, 0))), m) ||
       !macroArguments(use, args) || args.size() != 2)
     refuse(e.location(), "?: with active operands written by a macro is not supported: write an if statement");
   const Node& a = *e.first->next;

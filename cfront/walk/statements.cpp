@@ -75,9 +75,14 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
 
 // RETURN(v);  with #define RETURN(v) return (v)  and v a double variable:
 // the macro's use and its ';' are the statement, and v is known by what it
-// names, not by its text.
+// names, not by its text. A macro that does more than return is refused:
+// replacing its use would drop the rest.
 bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
-  if (!c.inMacro() || !c.first) return false;
+  if (!c.inMacro() || !c.first || !w.file.unit) return false;
+  Range r = c.range();
+  if (r.begin >= w.source.size()) return false;
+  std::string name = w.source.substr(r.begin, identifierEnd(w.source, r.begin) - r.begin);
+  if (!isReturnMacro(w.file.unit->macroTokens(name))) return false;
   const Node* value = stripParens(c.first);
   ActiveVar* v = value->kind == Kind::Name ? w.vars.of(*value) : nullptr;
   return v && v->kind == VarKind::Scalar;

@@ -397,6 +397,8 @@ TEST(Plan, Refusals) {
       // The * of the macro's body is not read from the text where the macro is used ("r = ").
       {"#define F(a) (a) * 2.0\ndouble f(double x) { double r; r = F(x); return r; }",
        "2:36: error: an operator on doubles written through a macro"},
+      {"#define RETURN(v) { n = 0; return (v); }\nint n;\ndouble f(double x) { RETURN(x); }",
+       "3:22: error: a return of a double through a macro is supported for a double variable only"},
       {"int f(int n) { return n; }", nullptr},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
       {"double f(double x, double y) { return x > 0 ? y : 2.0; }", nullptr},

@@ -183,6 +183,16 @@ TEST(CText, ChoiceMacros) {
   }
 }
 
+// The macros that only return their parameter, and ones that do more.
+TEST(CText, ReturnMacros) {
+  EXPECT_TRUE(cfront::isReturnMacro("RETURN ( v ) return ( v )"));
+  EXPECT_TRUE(cfront::isReturnMacro("RET ( x ) return x ;"));
+  EXPECT_FALSE(cfront::isReturnMacro("RETURN ( v ) { cleanup ( ) ; return ( v ) ; }"));
+  EXPECT_FALSE(cfront::isReturnMacro("RETURN ( v ) return ( 2 * v )"));
+  EXPECT_FALSE(cfront::isReturnMacro("RETURN ( v ) return ( w )"));
+  EXPECT_FALSE(cfront::isReturnMacro(""));
+}
+
 // A macro's use split into its arguments at the commas outside brackets.
 TEST(CText, MacroArguments) {
   std::vector<std::string> args;
