@@ -42,6 +42,19 @@ void checkReservedTop(const TopItem& c) {
                         "generated names");
 }
 
+// "; a macro builds the name 'cm_enorm' from it: give --function cm_enorm"
+// when NAME is part of the name of a function whose name the file does not
+// write where it stands (a macro pastes it), else "".
+std::string builtNameHint(const std::vector<Signature>& all, const std::string& name, const std::string& source) {
+  for (const Signature& f : all) {
+    std::size_t at = f.definition->offset;
+    bool written = source.compare(at, f.name.size(), f.name) == 0;
+    if (!written && f.name.find(name) != std::string::npos)
+      return "; a macro builds the name '" + f.name + "' from it: give --function " + f.name;
+  }
+  return "";
+}
+
 // h(args) of a function SOURCE only declares, from a differentiated
 // function, with `double h_d(...)` declared in SOURCE or a header: the
 // calls call h_d, which another file defines (and its prototype goes into
@@ -86,7 +99,8 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
       std::size_t i = 0;
       while (i < all.size() && all[i].name != name) ++i;
       if (i == all.size()) {
-        errors << sourcePath << ": error: no function '" << name << "' is defined in this file\n";
+        errors << sourcePath << ": error: no function '" << name << "' is defined in this file"
+               << builtNameHint(all, name, source) << "\n";
         return false;
       }
       if (!all[i].hasDoubles())

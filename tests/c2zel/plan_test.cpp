@@ -343,6 +343,13 @@ TEST(Plan, AFunctionNamedByAMacroIsDifferentiated) {
   ASSERT_TRUE(p.ok) << p.errors;
   ASSERT_EQ(p.plan.functions.size(), 1u);
   EXPECT_EQ(p.plan.functions[0].header, "double cm_enorm_d(double x, const double *d_x, double *d_return)");
+  cfront::Options options;
+  options.functions = {"enorm"};
+  Planned byWord = planOf("#define FUNC(f) cm_##f\ndouble FUNC(enorm)(double x) { return x * x; }\n", options);
+  EXPECT_NE(byWord.errors.find("error: no function 'enorm' is defined in this file; a macro builds the name "
+                               "'cm_enorm' from it: give --function cm_enorm\n"),
+            std::string::npos)
+      << byWord.errors;
 }
 
 // Refusals not covered by the golden cases, as a table: the source and
