@@ -258,7 +258,7 @@ void forStatement(FunctionWalk& w, const Node& c) {
 
 }  // namespace
 
-// statement: { ... } | declaration | control flow | return | e; | break; ...
+// statement: { ... } | declaration | control flow | return | e; | break; | goto L; ...
 void statement(FunctionWalk& w, const Node& c) {
   switch (c.kind) {
     case Kind::Compound:
@@ -276,8 +276,7 @@ void statement(FunctionWalk& w, const Node& c) {
       return controlled(w, c);
     case Kind::For:
       return forStatement(w, c);
-    case Kind::Goto:
-      refuse(c.location(), "goto is not supported");
+    case Kind::Goto:  // forward mode: the derivatives follow the jump
     case Kind::Break:
     case Kind::Continue:
     case Kind::Null:

@@ -340,6 +340,7 @@ SCALAR2(chained, cm_chained)
 SCALAR2(clipped, clipped)
 SCALAR2(with_supplied, with_supplied)
 SCALAR2(table_poly, table_poly)
+SCALAR2(fortran_style, fortran_style)
 
 static void energy_f(const double *in, double *out)
 {
@@ -421,6 +422,9 @@ static const double special_b[2] = {1.13, 0.71};
 static const double clip_product[2] = {0.9, 0.3}; /* x * y, then +x */
 static const double clip_sine[2] = {-0.4, 2.5};   /* sin(y), then -x */
 static const double clip_difference[2] = {0.2, 0.7};
+/* A point for each table of fortran_style (x * y below and above 1). */
+static const double table_low[2] = {0.5, 0.8};
+static const double table_high[2] = {1.4, 1.2};
 
 static const Case cases[] = {
     {"horner", HORNER_N + 1, 1, horner_f, horner_fd, -1.2, 1.2, 0.05, 0},
@@ -454,6 +458,8 @@ static const Case cases[] = {
     {"clipped/difference", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_difference},
     {"with_supplied", 2, 1, with_supplied_f, with_supplied_fd, -1.5, 1.5, 0.05, 0},
     {"table_poly", 2, 1, table_poly_f, table_poly_fd, -1.5, 1.5, 0.05, 0},
+    {"fortran_style/low", 2, 1, fortran_style_f, fortran_style_fd, 0, 0, 0.01, table_low},
+    {"fortran_style/high", 2, 1, fortran_style_f, fortran_style_fd, 0, 0, 0.01, table_high},
 };
 
 /* ---- the checks */

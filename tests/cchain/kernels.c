@@ -6,8 +6,10 @@
  * (harness.c) and compare the derivatives with finite differences of these
  * very functions. Plain C99, written the way users write it: loops of every
  * kind, declarations with initialisers, compound assignments, passive
- * integer code, a passive helper and a static one; ?:, assignments inside
- * expressions, the flags of <math.h>, assert and printf. */
+ * integer code, a passive helper and a static one; ?:, MAX and MIN,
+ * assignments inside expressions, the flags of <math.h>, assert and
+ * printf, macros around a return and a function's name, a helper of
+ * another file, static const tables and goto. */
 #include <assert.h>
 #include <math.h>
 #include <stdio.h>
@@ -278,6 +280,24 @@ double table_poly(double x, double y)
     for (i = 2; i >= 0; i--)
         p = p * x + c[i];
     return p * (w[0][1] * y + w[1][0]) + half * x * y;
+}
+
+/* A special function as code converted from Fortran writes it: a
+ * polynomial table for each range of its argument, and goto to the
+ * shared end. */
+double fortran_style(double x, double y)
+{
+    static const double lo[3] = {1.0, 0.5, 0.125};
+    static const double hi[3] = {0.75, -0.25, 0.0625};
+    double r, t = x * y;
+    if (t > 1.0)
+        goto L20;
+    r = lo[0] + t * (lo[1] + t * lo[2]);
+    goto L30;
+L20:
+    r = hi[0] + t * (hi[1] + t * hi[2]);
+L30:
+    return r * exp(-t);
 }
 
 /* Every <math.h> function of the C subset (x and y near 1). */
