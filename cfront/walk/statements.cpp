@@ -145,8 +145,8 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
   switch (d.declaredType) {
     case TypeClass::Double:
     case TypeClass::DoubleArray:
-      if (d.storage != Storage::None)
-        refuse(at, "a static or extern double inside a function is not supported ('" + name + "')");
+      if (d.storage == Storage::Extern)
+        refuse(at, "an extern double inside a function is not supported ('" + name + "')");
       return true;
     case TypeClass::DoubleArrayVariable:
       refuse(at, "a variable-length array of doubles is not supported ('" + name + "')");
@@ -165,6 +165,29 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
   }
 }
 
+// static double s = 1.0, t[N];  (C initialises it once, with constants)
+//   --> as written, then  static double d_s[ad_GRAD_MAX]; static double d_t[N * ad_GRAD_MAX];
+// The derivative objects keep their values from call to call, as the
+// values do, and start at 0.
+void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
+  Edit edit;
+  edit.begin = edit.end = end;
+  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
+  for (const Node* d = c.first; d; d = d->next) {
+    if (d->kind != Kind::Variable) continue;
+    ActiveVar v;
+    v.name = d->decl->name;
+    bool array = d->declaredType == TypeClass::DoubleArray;
+    v.kind = array ? VarKind::Array : VarKind::Scalar;
+    std::string size = array ? std::to_string(d->arraySize) + " * ad_GRAD_MAX" : "ad_GRAD_MAX";
+    appendText(edit.pieces, " static double " + w.file.deriv(v.name) + "[" + size + "];");
+    v.edit = editIndex;
+    v.piece = edit.pieces.size() - 1;
+    w.vars.add(d->decl, v, d->location());
+  }
+  w.edits.add(std::move(edit));
+}
+
 // double x = e, a[N] = {...};
 //   --> double x; double d_x[ad_GRAD_MAX] = {0}; #(ASSGN_T #(VAL_T x) expr)
 //       double a[N] = {...}; double d_a[N * ad_GRAD_MAX] = {0};
@@ -177,6 +200,7 @@ void declaration(FunctionWalk& w, const Node& c) {
   Range r = c.range();
   std::size_t end = r.end;
   if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
+  if (c.first->kind == Kind::Variable && c.first->storage == Storage::Static) return staticDeclaration(w, c, end);
   Edit edit;
   edit.begin = r.begin;
   edit.end = end;

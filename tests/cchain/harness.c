@@ -341,6 +341,7 @@ SCALAR2(clipped, clipped)
 SCALAR2(with_supplied, with_supplied)
 SCALAR2(table_poly, table_poly)
 SCALAR2(fortran_style, fortran_style)
+SCALAR2(saved_scale, saved_scale)
 
 static void energy_f(const double *in, double *out)
 {
@@ -460,6 +461,7 @@ static const Case cases[] = {
     {"table_poly", 2, 1, table_poly_f, table_poly_fd, -1.5, 1.5, 0.05, 0},
     {"fortran_style/low", 2, 1, fortran_style_f, fortran_style_fd, 0, 0, 0.01, table_low},
     {"fortran_style/high", 2, 1, fortran_style_f, fortran_style_fd, 0, 0, 0.01, table_high},
+    {"saved_scale", 2, 1, saved_scale_f, saved_scale_fd, -1.5, 1.5, 0.05, 0},
 };
 
 /* ---- the checks */

@@ -9,7 +9,7 @@
  * integer code, a passive helper and a static one; ?:, MAX and MIN,
  * assignments inside expressions, the flags of <math.h>, assert and
  * printf, macros around a return and a function's name, a helper of
- * another file, static const tables and goto. */
+ * another file, static const tables, static locals and goto. */
 #include <assert.h>
 #include <math.h>
 #include <stdio.h>
@@ -298,6 +298,22 @@ L20:
     r = hi[0] + t * (hi[1] + t * hi[2]);
 L30:
     return r * exp(-t);
+}
+
+/* A scale computed on the first call only and kept in static locals, as
+ * code converted from Fortran keeps its SAVE variables. */
+double saved_scale(double x, double y)
+{
+    static int ready = 0;
+    static double scale = 1.0;
+    static double w[2];
+    if (!ready) {
+        scale = sqrt(2.0);
+        w[0] = 0.5;
+        w[1] = scale * w[0];
+        ready = 1;
+    }
+    return scale * x * y + w[1] * x;
 }
 
 /* Every <math.h> function of the C subset (x and y near 1). */

@@ -31,6 +31,7 @@ double clipped(double x, double y);
 double with_supplied(double x, double y);
 double table_poly(double x, double y);
 double fortran_style(double x, double y);
+double saved_scale(double x, double y);
 void projectile(const double *v, double *range, int model);
 void smooth3(const double *u, double *out, int n);
 
@@ -68,6 +69,7 @@ double clipped_d(double x, const double *d_x, double y, const double *d_y, doubl
 double with_supplied_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 double table_poly_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 double fortran_style_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
+double saved_scale_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 void projectile_d(const double *v, const double *d_v, double *range, double *d_range, int model);
 void smooth3_d(const double *u, const double *d_u, double *out, double *d_out, int n);
 
