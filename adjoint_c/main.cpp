@@ -1,4 +1,6 @@
-// adjoint-c SOURCE.c OUTPUT.c [options]: the C chain in one command.
+// adjoint-c SOURCE.c OUTPUT.c [options]: the C chain in one command;
+// adjoint-c --check SOURCE.c [options]: the chain's code checked
+// (check/run_check.h).
 //
 // Runs c2zel (SOURCE.c to ZEL statements), adjoint (the generator) and
 // zel2c (the generator's blocks back into C) as separate programs that meet
@@ -19,6 +21,9 @@
 
 #include <zel/support/whole_file.h>
 #include "cfront/chain_failure.h"
+#include "chain_plan.h"
+#include "check/run_check.h"
+#include "header_file.h"
 #include "install_output.h"
 #include "options.h"
 #include "run_stage.h"
@@ -37,8 +42,9 @@ int finishWriting() {
   return 1;
 }
 
-// The three stages in order; returns the status to end with. It stops
-// early when adjoint-c receives an ending signal.
+// The three stages in order, then OUTPUT installed or, with --check, the
+// code checked; returns the status to end with. It stops early when
+// adjoint-c receives an ending signal.
 int runChain(const Options& options, const StagePaths& stages, const WorkFolder& work) {
   const std::string statements = work.file(STATEMENTS_FILE);
   const std::string generated = work.file(GENERATED_FILE);
@@ -67,7 +73,11 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
     if (receivedSignal() != 0) return 128 + receivedSignal();
     if (result.status != 0) return result.status;
   }
+  if (options.check) return runCheck(options, source, stages, work);
   installOutput(finished, options.output);
+  if (!options.headerFile.empty())
+    writeHeader(options.headerFile, headerText(readChainPlan(source, work), options.headerFile,
+                                               options.output, std::to_string(options.gradMax())));
   return 0;
 }
 
@@ -101,7 +111,7 @@ int main(int argc, char** argv) {
     return finishWriting();
   }
   const bool streams = options.source == "-" || options.output == "-";
-  if (!streams && zel::sameFile(options.source, options.output))
+  if (!options.check && !streams && zel::sameFile(options.source, options.output))
     return failed(cfront::ChainFailure("OUTPUT " + options.output + " is the source file itself"));
 
   holdEndingSignals();

@@ -8,9 +8,12 @@
 // --depfile FILE the files SOURCE reads, for the build (depfile.h). On any error
 // it writes no STATEMENTS.zel: the messages go to standard error and the
 // exit status is 1.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -93,6 +96,17 @@ void checkFilesApart(const c2zel::Options& o) {
     throw cfront::ChainFailure("the plan file " + o.planFile + " is the output " + o.output + " itself");
 }
 
+// The line of a run out of memory, made before it can happen. The parse's
+// own lack of memory ends in the parser's guard (cfront/c_ast/parse_guard.h),
+// the rest of the run's here, on whichever thread asks.
+std::string outOfMemoryLine;
+
+void endOutOfMemory() {
+  ssize_t written = write(2, outOfMemoryLine.data(), outOfMemoryLine.size());
+  (void)written;  // nothing is left to tell if standard error fails
+  _exit(1);
+}
+
 // The one place a failure of c2zel is printed.
 int failed(const cfront::ChainFailure& failure) {
   std::fprintf(stderr, "%s\n", cfront::failureLine("c2zel", failure).c_str());
@@ -126,6 +140,8 @@ int main(int argc, char** argv) {
   } catch (const cfront::ChainFailure& failure) {
     return failed(failure);
   }
+  outOfMemoryLine = run.options.source + ": error: out of memory\n";
+  std::set_new_handler(endOutOfMemory);
   runWithLargeStack(work, &run);
   if (!run.failure.text.empty()) return failed(run.failure);
   return run.status;

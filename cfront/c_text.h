@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 #include <unordered_set>
+#include <vector>
 
 namespace cfront {
 
@@ -60,6 +61,25 @@ std::unordered_set<std::string> identifiersOf(std::string_view source);
 // '\n' included, backslash continuations followed).
 std::size_t lineStart(std::string_view source, std::size_t offset);
 std::size_t logicalLineEnd(std::string_view source, std::size_t offset);
+
+// Where the directive that holds offset starts as a line of its own: the
+// start of its line, or its '#' when a comment ends on that line before it
+// (the comment's tail belongs to the text before).
+std::size_t directiveStart(std::string_view source, std::size_t offset);
+
+// Every #undef directive, in order (the parser keeps no record of them):
+// the offset of its '#' and the macro it names. A '#' counts where only
+// blanks and comments stand before it since the line began, as the
+// preprocessor reads it.
+struct Undef {
+  std::size_t at = 0;
+  std::string name;
+};
+std::vector<Undef> undefDirectives(std::string_view source);
+
+// Where the identifier name first occurs in [begin, end) as a word of its
+// own, outside comments and literals; npos when it does not.
+std::size_t wordAt(std::string_view source, std::size_t begin, std::size_t end, std::string_view name);
 
 // Questions about one piece of C text.
 

@@ -2,6 +2,10 @@
 // those of adjoint-c, the values' checks and messages those of c2zel.
 #include "cfront/chain_options.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
 #include "runtime/routine_contract.h"
 
 namespace cfront {
@@ -38,6 +42,8 @@ std::vector<ChainOption> makeTable() {
        "an include folder for the C parser; may be repeated"},
       {"-D", "NAME[=VALUE]", true, OptionTarget::ParserArgument, "", "", "", "NAME or NAME=VALUE", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "a macro for the C parser; may be repeated"},
+      {"--suffix", "S", false, OptionTarget::Suffix, "", "", "", "letters, digits and _", ANY_TEXT_LOW,
+       ANY_TEXT_HIGH, "name the derivative functions F + S (default _d), so that\ntwo gradient sizes of one function can live in one program"},
       {"--depfile", "FILE", false, OptionTarget::Depfile, "", "", "", "a file name", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "also write FILE: SOURCE and every header it reads, as make and\nNinja read a compiler's -MD file"},
       {"--depfile-target", "NAME", false, OptionTarget::DepfileTarget, "", "", "", "a file name", ANY_TEXT_LOW,
@@ -60,6 +66,23 @@ const ChainOption* findChainOption(const std::string& name) {
   for (const ChainOption& option : chainOptions())
     if (option.name == name) return &option;
   return nullptr;
+}
+
+bool takesValue(const ChainOption& option, std::string& value) {
+  if (value.empty()) return false;
+  if (option.target == OptionTarget::Suffix) {
+    for (char c : value)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+  }
+  if (option.low > option.high) return true;
+  if (value[0] < '0' || value[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || n < option.low || n > option.high) return false;
+  value = std::to_string(n);
+  return true;
 }
 
 std::vector<std::string> chainSynopsis() {

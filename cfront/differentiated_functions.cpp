@@ -56,8 +56,8 @@ std::string builtNameHint(const std::vector<Signature>& all, const std::string& 
 }
 
 // h(args) of a function SOURCE only declares, from a differentiated
-// function, with `double h_d(...)` declared in SOURCE or a header: the
-// calls call h_d, which another file defines (and its prototype goes into
+// function, with `double h_d(...)` (h and the --suffix) declared in SOURCE
+// or a header: the calls call h_d, which another file defines (and its prototype goes into
 // the preamble when SOURCE declares it).
 void noteSuppliedDerivatives(const TranslationUnit& unit, FilePlan& file) {
   std::unordered_map<std::string, const TopItem*> functions;
@@ -68,12 +68,31 @@ void noteSuppliedDerivatives(const TranslationUnit& unit, FilePlan& file) {
       if (!f || f->definedInMainFile || file.supplied.count(f) || findIntrinsic(f->name) ||
           libraryCall(f->name) != LibraryCall::Unknown)
         continue;
-      auto derivative = functions.find(f->name + "_d");
+      auto derivative = functions.find(f->name + file.derivativeSuffix);
       Signature sig;
       if (derivative == functions.end() || !suppliedSignature(*f, sig)) continue;
+      sig.derivativeName = derivative->first;
       file.supplied.emplace(f, sig);
       if (derivative->second->decl) file.notePassiveCallee(derivative->second->decl);
     }
+  }
+}
+
+// F calls a differentiated G: F may not name G_d itself, since a local or
+// parameter of that name would hide the G_d that F_d calls.
+void checkCalleeNames(const TranslationUnit& unit, const std::string& source, const FilePlan& file,
+                      const Signature& f) {
+  const Range r = f.definition->range;
+  std::unordered_set<const Decl*> checked;  // callees come with repeats
+  for (const Decl* g : unit.callees(*f.definition)) {
+    const Signature* callee = file.differentiatedSignature(g);
+    if (!callee || !checked.insert(g).second) continue;
+    const std::string name = callee->name + "_d";
+    const std::size_t at = wordAt(source, r.begin, r.end, name);
+    if (at != std::string::npos)
+      refuse(at, "the name '" + name + "' in '" + f.name + "', which calls '" + callee->name +
+                     "', is not supported: it would hide the derivative function '" + name + "' that " + f.name +
+                     "_d calls");
   }
 }
 
@@ -140,12 +159,15 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!chosen[i]) continue;
     if (all[i].hasProblem) throw all[i].problem;
-    if (identifiers.count(all[i].name + "_d"))
-      refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].name +
-                                              "_d', is already declared");
+    all[i].derivativeName = all[i].name + options.suffix;
+    if (identifiers.count(all[i].derivativeName))
+      refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].derivativeName +
+                                              "', is already declared");
     file.differentiated.emplace(all[i].definition->decl, file.signatures.size());
     file.signatures.push_back(all[i]);
   }
+  for (const Signature& f : file.signatures) checkCalleeNames(unit, source, file, f);
+  file.derivativeSuffix = options.suffix;
   noteSuppliedDerivatives(unit, file);
   return true;
 }

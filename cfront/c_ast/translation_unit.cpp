@@ -6,6 +6,7 @@
 #include "cfront/c_ast/translation_unit.h"
 
 #include "cfront/c_ast/clang_cursor.h"
+#include "cfront/c_ast/parse_guard.h"
 #include "cfront/c_ast/parsed.h"
 
 namespace cfront {
@@ -32,16 +33,17 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
   d.name = take(clang_getCursorSpelling(canonical));
   d.hasLinkage = clang_getCursorLinkage(canonical) != CXLinkage_NoLinkage;
   d.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(canonical));
-  CXCursor definition = clang_getCursorDefinition(canonical);
-  d.definedInMainFile = !clang_Cursor_isNull(definition) && d.kind == Decl::Kind::Function &&
-                        clang_Location_isFromMainFile(clang_getCursorLocation(definition));
-  CXType type = clang_getCursorType(canonical);
-  if (d.kind == Decl::Kind::Function && type.kind == CXType_FunctionProto && !clang_isFunctionTypeVariadic(type)) {
-    d.prototyped = true;
-    d.resultType = classify(clang_getResultType(type));
-    for (int i = 0, n = clang_getNumArgTypes(type); i < n; ++i) {
-      CXType t = clang_getArgType(type, static_cast<unsigned>(i));
-      d.parameters.push_back(Decl::Parameter{classify(t), pointeeIsConst(t)});
+  if (d.kind == Decl::Kind::Function) {
+    CXCursor body = clang_getCursorDefinition(canonical);
+    d.definedInMainFile = !clang_Cursor_isNull(body) && clang_Location_isFromMainFile(clang_getCursorLocation(body));
+    CXType type = clang_getCursorType(canonical);
+    if (type.kind == CXType_FunctionProto && !clang_isFunctionTypeVariadic(type)) {
+      d.prototyped = true;
+      d.resultType = classify(clang_getResultType(type));
+      for (int i = 0, n = clang_getNumArgTypes(type); i < n; ++i) {
+        CXType t = clang_getArgType(type, static_cast<unsigned>(i));
+        d.parameters.push_back(Decl::Parameter{classify(t), pointeeIsConst(t)});
+      }
     }
   }
   decls.push_back(std::move(d));
@@ -115,6 +117,7 @@ Parameter readParameter(CXCursor decl, TranslationUnit::Parsed& parsed) {
   p.volatilePointee = clang_isVolatileQualifiedType(clang_getPointeeType(clang_getCanonicalType(type)));
   p.offset = offsetOf(decl);
   p.range = spanOf(decl);
+  p.typeText = take(clang_getTypeSpelling(type));
   return p;
 }
 
@@ -161,8 +164,12 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
   std::vector<const char*> args = {"-x", "c"};
   for (const std::string& a : parserArgs) args.push_back(a.c_str());
   p.index = clang_createIndex(0, 0);
-  CXErrorCode code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()),
-                                                 nullptr, 0, CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  CXErrorCode code;
+  {
+    ParseGuard guard(path);
+    code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()), nullptr, 0,
+                                       CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  }
   if (code != CXError_Success || !p.tu) {
     errors << path << ": error: the C parser could not read the file\n";
     return false;

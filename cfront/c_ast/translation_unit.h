@@ -25,6 +25,7 @@ struct Parameter {
   bool volatilePointee = false;  // volatile double *a
   std::size_t offset = 0;        // of its name
   Range range;                   // the parameter as written
+  std::string typeText;          // its type as the parser read it ("int")
 };
 
 // An item at file scope, the headers' included. Of the headers' items only

@@ -15,8 +15,6 @@
 namespace cfront {
 namespace {
 
-std::string nameOf(const Decl* callee) { return callee ? callee->name : ""; }
-
 // an active argument e --> its name, or ad_tN with #(ASSGN_T #(VAL_T ad_tN) e)
 std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
   if (!v.activeName.empty()) return v.activeName;
@@ -86,12 +84,20 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
 
 }  // namespace
 
-// An active argument of a call of an unknown function (or through a pointer).
-[[noreturn]] void refuseActiveArgument(const Node& call, const std::string& name) {
-  if (name.empty()) refuse(call.location(), "a call through a pointer cannot take an active argument");
+// f(args) with an active argument, f neither differentiated nor from
+// <math.h>: refused, saying why f has no derivative and how to give it one.
+[[noreturn]] void refuseActiveArgument(const FilePlan& file, const Node& call) {
+  const Decl* callee = call.decl;
+  if (!callee) refuse(call.location(), "a call through a pointer cannot take an active argument");
+  const std::string& name = callee->name;
+  if (callee->definedInMainFile)
+    refuse(call.location(), "the function '" + name + "' cannot take an active argument: it is not differentiated, "
+                                                        "since its signature has no double (float and long double "
+                                                        "are not differentiated)");
   refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active "
                                                       "argument; define it in this file, or declare its derivative "
-                                                      "version '" + name + "_d' (see the C subset's calls)");
+                                                      "version '" + name + file.derivativeSuffix +
+                                                      "' (see the C subset's calls)");
 }
 
 // A function of <math.h>'s name is the library's unless SOURCE defines it:
@@ -110,19 +116,18 @@ LibraryCall libraryFunction(const Decl* callee) {
 // h(args) of another function   --> hoisted: ad_cN = h(args);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Decl* callee = e.decl;
-  std::string name = nameOf(callee);
   if (const Signature* sig = w.file.differentiatedSignature(callee)) {
     std::string args = callArguments(w, s, e, *sig);
     std::string v = w.file.fresh("c");
     w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
     s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
-    s.out.text(v + " = " + sig->name + "_d(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
+    s.out.text(v + " = " + sig->derivativeName + "(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
     return activeVal(s, v, e);
   }
   const Intrinsic* f = mathFunction(callee);
   if (!f) {
     if (isPlainCall(w, e)) return hoistCall(w, s, e);
-    if (scan(w, e, true, "an active statement")) refuseActiveArgument(e, name);
+    if (scan(w, e, true, "an active statement")) refuseActiveArgument(w.file, e);
     return passive(e);
   }
   if (static_cast<int>(e.arguments) != f->arguments) return opaque(w, e);
@@ -147,9 +152,8 @@ bool isPlainCall(FunctionWalk& w, const Node& call) {
 
 // h(args) --> T ad_cN; ... ad_cN = h(args);  and the part reads ad_cN
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call) {
-  const std::string& name = call.decl->name;
   for (const Node* a = call.firstArgument(); a; a = a->next)
-    if (scan(w, *a, false, "an argument")) refuseActiveArgument(call, name);
+    if (scan(w, *a, false, "an argument")) refuseActiveArgument(w.file, call);
   w.file.notePassiveCallee(call.decl);
   std::string spelling = call.typeText;
   if (spelling.compare(0, 6, "const ") == 0) spelling.erase(0, 6);

@@ -27,6 +27,7 @@ struct FilePlan {
   // (h_d) is declared, in SOURCE or a header: their calls call it as they
   // would call a differentiated function's.
   std::unordered_map<const Decl*, Signature> supplied;
+  std::string derivativeSuffix = "_d";  // F_d is F and this (--suffix)
   std::vector<std::string>& statements;
   // The parsed file, for what the trees do not say (a macro's definition);
   // null for hand-built trees.

@@ -2,13 +2,15 @@
 // of an active statement (inActive): nothing in them may write a double or
 // move an active pointer, call a derivative function or hand an active
 // value to an unknown function; in an active statement nothing may have a
-// side effect. The check notes, for the preamble, the passive functions
-// and the globals it meets, and says whether the part reads an active
-// value.
+// side effect, and nothing may read a floating-point value the chain does
+// not follow (checkFollowedRead). The check notes, for the preamble, the
+// passive functions and the globals it meets, and says whether the part
+// reads an active value.
 #include <string>
 
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/chain_failure.h"
+#include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 
 namespace cfront {
@@ -39,6 +41,7 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
   }
   if (t.type == TypeClass::Double)
     refuse(op.location(), std::string("an assignment to a double inside ") + st.where + " is not supported");
+  if (op.kind == Kind::Binary && op.childCount == 2) checkAddressKept(st.w, *op.last);
 }
 
 // An operator whose text is not in the file (a macro's): it may be an
@@ -80,7 +83,7 @@ void checkCall(const Node& c, Scan& st) {
   if (math) return;
   // printf("%g", x); reads the active values, as a statement of its own.
   if (known == LibraryCall::Output && !st.inActive) return;
-  if (argsActive) refuseActiveArgument(c, name);
+  if (argsActive) refuseActiveArgument(st.w.file, c);
   if (st.inActive)
     refuse(c.location(), "a call of '" + (name.empty() ? std::string("a function pointer") : name) +
                              "' inside an assignment to a double is not supported: the generator may evaluate a "
@@ -99,6 +102,13 @@ void checkName(const Node& c, Scan& st) {
   }
 }
 
+// The name written at offset of the source: the macro whose expansion a
+// node came from, when the node begins where the macro is used.
+std::string macroAt(const std::string& source, std::size_t offset) {
+  if (offset >= source.size()) return "";
+  return source.substr(offset, identifierEnd(source, offset) - offset);
+}
+
 // Whether the file writes a statement expression where it stands.
 bool writtenHere(FunctionWalk& w, const Node& c) {
   std::size_t at = c.location();
@@ -110,10 +120,15 @@ bool checkNode(const Node& c, Scan& st) {
   switch (c.kind) {
     case Kind::Name:
       checkName(c, st);
+      if (st.inActive && c.floating && !st.w.vars.of(c)) checkFollowedRead(st.w, c);
       return false;
+    case Kind::Index:
+      if (st.inActive && c.floating) checkFollowedRead(st.w, c);
+      return true;
     case Kind::SizeOf:  // nothing is evaluated
       return false;
     case Kind::Unary:
+      if (st.inActive && c.floating && c.opText() == "*") checkFollowedRead(st.w, c);
       if (c.childCount == 1) {
         if (c.opText() == "++" || c.opText() == "--") checkWrite(c, *c.first, st);
         if (!isOperator(c.opText())) checkMacroOperator(c, st);
@@ -136,10 +151,13 @@ bool checkNode(const Node& c, Scan& st) {
       // assert(e), which glibc expands to ({ if (e) ; else __assert_fail(...); }):
       // from a macro (the file does not write its "({" there), outside an
       // active statement, it is checked as C.
-      if (st.inActive || writtenHere(st.w, c)) refuse(c.location(), "statement expressions are not supported");
-      return true;
+      if (!st.inActive && !writtenHere(st.w, c)) return true;
+      if (macroAt(st.w.source, c.location()) == "assert")
+        refuse(c.location(), "assert inside an active statement is not supported: write it as a statement of its "
+                             "own");
+      refuse(c.location(), "statement expressions are not supported");
     case Kind::Member:
-      if (st.inActive && c.type == TypeClass::Double)
+      if (st.inActive && c.floating)
         refuse(c.location(), "structs and unions are not supported in active code");
       return true;
     default:
@@ -153,6 +171,55 @@ void visit(const Node& c, Scan& st) {
 }
 
 }  // namespace
+
+const Node* rootName(const Node& e) {
+  const Node* n = stripParens(&e);
+  while (n->kind == Kind::Index || (n->kind == Kind::Unary && n->opText() == "*")) {
+    if (n->childCount != (n->kind == Kind::Index ? 2u : 1u)) return nullptr;
+    n = stripParens(n->kind == Kind::Unary || n->first->addressable ? n->first : n->last);
+  }
+  return n->kind == Kind::Name ? n : nullptr;
+}
+
+// p = a;  T *p = (T *) a;  p = &a[i];  p = a + 1;  with a an active array
+void checkAddressKept(FunctionWalk& w, const Node& value) {
+  const Node* v = stripParens(&value);
+  for (;;) {
+    if (v->kind == Kind::Cast && v->childCount == 1) {
+      v = stripParens(v->first);
+    } else if (v->kind == Kind::Unary && v->opText() == "&" && v->childCount == 1) {
+      const Node* root = rootName(*v->first);
+      if (!root) return;
+      v = root;
+    } else if (v->kind == Kind::Binary && v->childCount == 2 && (v->opText() == "+" || v->opText() == "-")) {
+      v = stripParens(v->first->addressable ? v->first : v->last);
+    } else {
+      break;
+    }
+  }
+  if (v->kind != Kind::Name) return;
+  const ActiveVar* a = w.vars.of(*v);
+  if (a && a->kind != VarKind::Scalar)
+    refuse(value.location(), "keeping the address of the active array '" + a->name + "' is not supported: what "
+                                                                                       "is read through the copy "
+                                                                                       "would carry no derivative");
+}
+
+// x  a[i]  *p  of a floating type, read in an active statement: an active
+// value, a global's or a static const table's, else refused (a local of a
+// type the chain does not differentiate, or a path through a cast, a
+// member, a pointer to rows)
+void checkFollowedRead(FunctionWalk& w, const Node& e) {
+  const Node* root = rootName(e);
+  if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl))) return;
+  std::string what = "'" + textOf(w, e) + "'";
+  if (root == stripParens(&e))
+    refuse(e.location(), "reading " + what + " in active code is not supported: the chain does not "
+                                             "differentiate its type, only double");
+  refuse(e.location(), "reading " + what + " in active code is not supported: the chain follows only a double "
+                                           "variable, an element of a double array or pointer parameter, and "
+                                           "globals");
+}
 
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where) {
   Scan st{w, inActive, where};

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cfront/c_ast/c_tree.h"
@@ -31,6 +32,9 @@ struct FunctionWalk {
   ActiveVariables vars;
   EditList edits;
   bool returnUsed = false;  // a return of a double was met
+  // The static const doubles and tables the body declares: constants, read
+  // as passive parts.
+  std::unordered_set<const Decl*> constantTables;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
@@ -88,9 +92,10 @@ ZEL* assignedValue(FunctionWalk& w, StatementWork& s, const std::string& target,
 const Intrinsic* mathFunction(const Decl* callee);
 // What a call's function is among the library's other known functions.
 LibraryCall libraryFunction(const Decl* callee);
-// Refuses an active argument of a call of the unknown function name ("" for
-// a call through a pointer), saying how to make it known.
-[[noreturn]] void refuseActiveArgument(const Node& call, const std::string& name);
+// Refuses an active argument of a call of a function that is neither
+// differentiated nor from <math.h> (or of a call through a pointer),
+// saying how to give the function a derivative.
+[[noreturn]] void refuseActiveArgument(const FilePlan& file, const Node& call);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
@@ -106,6 +111,17 @@ bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
 // as the argument's text: an operator the text does not show is accepted
 // when it cannot be an assignment.
 bool scanMacroArgument(FunctionWalk& w, const Node& e, const char* where);
+// A read of a floating-point x, a[i] or *p in an active statement that is
+// not an active value: refused unless what it reads is a global's, since
+// taking it as a constant would drop a part of the derivative.
+void checkFollowedRead(FunctionWalk& w, const Node& e);
+// A value that keeps an active array's address (a, &a[i], a + 1, a cast
+// of one) stored by a passive part: refused, since reads through the copy
+// would carry no derivative.
+void checkAddressKept(FunctionWalk& w, const Node& value);
+// What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
+// null when the root is not a name (a cast, a member, a call).
+const Node* rootName(const Node& e);
 
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.
@@ -118,5 +134,7 @@ ZEL* textLeaf(StatementWork& s, const std::string& text, bool literal, std::size
 
 // The ZEL node type of an arithmetic operator, or 0.
 int operatorNode(std::string_view op);
+// Refuses a divisor of an active value that is a literal zero.
+void checkDivisor(FunctionWalk& w, const Node& divisor);
 
 }  // namespace cfront

@@ -69,7 +69,7 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
     s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
     args += args.empty() ? d : ", " + d;
   }
-  s.out.text(callee.name + "_d(" + args + ");");
+  s.out.text(callee.derivativeName + "(" + args + ");");
   addEdit(w, begin, end, s.out);
 }
 
@@ -141,12 +141,15 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
   // static const double c[4] = {...};  static const double t[2][3] = ...;
   // a table of constants (C initialises it with constants): passive, left
   // as written.
-  if (d.storage == Storage::Static && d.constant && isDoubleType(d.declaredType)) return false;
+  if (d.storage == Storage::Static && d.constant && isDoubleType(d.declaredType)) {
+    w.constantTables.insert(d.decl);
+    return false;
+  }
   switch (d.declaredType) {
     case TypeClass::Double:
     case TypeClass::DoubleArray:
       if (d.storage == Storage::Extern)
-        refuse(at, "an extern double inside a function is not supported ('" + name + "')");
+        refuse(at, "an extern double inside a function is not supported ('" + name + "'): declare it at file scope");
       return true;
     case TypeClass::DoubleArrayVariable:
       refuse(at, "a variable-length array of doubles is not supported ('" + name + "')");
@@ -156,11 +159,18 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::PointerToFloat:
       refuse(at, "float and long double are not supported, only double ('" + name + "')");
     case TypeClass::PointerToDouble:
+      // double *t = malloc(...): a scratch array.
+      if (d.init() && stripParens(d.init())->kind == Kind::Call)
+        refuse(at, "a scratch pointer to double is not supported ('" + name +
+                       "'): declare a local array of fixed size instead, double " + name + "[N]");
       refuse(at, "a local pointer to double is not supported ('" + name + "'): index the array itself");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
     default:
-      if (d.init()) scan(w, *d.init(), false, "an initialiser");
+      if (d.init()) {
+        scan(w, *d.init(), false, "an initialiser");
+        checkAddressKept(w, *d.init());
+      }
       return false;
   }
 }

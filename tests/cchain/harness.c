@@ -338,7 +338,6 @@ SCALAR2(transcendental2, transcendental2)
 SCALAR2(transcendental3, transcendental3)
 SCALAR2(chained, cm_chained)
 SCALAR2(clipped, clipped)
-SCALAR2(with_supplied, with_supplied)
 SCALAR2(table_poly, table_poly)
 SCALAR2(fortran_style, fortran_style)
 SCALAR2(saved_scale, saved_scale)
@@ -457,7 +456,6 @@ static const Case cases[] = {
     {"clipped/product", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_product},
     {"clipped/sine", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_sine},
     {"clipped/difference", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_difference},
-    {"with_supplied", 2, 1, with_supplied_f, with_supplied_fd, -1.5, 1.5, 0.05, 0},
     {"table_poly", 2, 1, table_poly_f, table_poly_fd, -1.5, 1.5, 0.05, 0},
     {"fortran_style/low", 2, 1, fortran_style_f, fortran_style_fd, 0, 0, 0.01, table_low},
     {"fortran_style/high", 2, 1, fortran_style_f, fortran_style_fd, 0, 0, 0.01, table_high},

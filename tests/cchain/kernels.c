@@ -8,14 +8,12 @@
  * kind, declarations with initialisers, compound assignments, passive
  * integer code, a passive helper and a static one; ?:, MAX and MIN,
  * assignments inside expressions, the flags of <math.h>, assert and
- * printf, macros around a return and a function's name, a helper of
- * another file, static const tables, static locals and goto. */
+ * printf, macros around a return and a function's name, static const
+ * tables, static locals and goto. */
 #include <assert.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
-
-#include "supplied.h"
 
 #define STENCIL_MAX 64
 
@@ -259,13 +257,6 @@ double clipped(double x, double y)
     if (r > 1e300)
         printf("%g %g\n", x, r);
     return r < big ? r : -INFINITY;
-}
-
-/* Calls a helper of another file, through the derivative version that
- * file supplies (supplied.h). */
-double with_supplied(double x, double y)
-{
-    return logistic(x * y) + y * logistic(x);
 }
 
 /* A polynomial whose coefficients are a static table of the function, and

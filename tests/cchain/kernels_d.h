@@ -28,7 +28,6 @@ double transcendental2(double x, double y);
 double transcendental3(double x, double y);
 double cm_chained(double x, double y);
 double clipped(double x, double y);
-double with_supplied(double x, double y);
 double table_poly(double x, double y);
 double fortran_style(double x, double y);
 double saved_scale(double x, double y);
@@ -66,7 +65,6 @@ double transcendental3_d(double x, const double *d_x, double y, const double *d_
                          double *d_return);
 double cm_chained_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 double clipped_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
-double with_supplied_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 double table_poly_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 double fortran_style_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 double saved_scale_d(double x, const double *d_x, double y, const double *d_y, double *d_return);

@@ -34,7 +34,7 @@ if(text MATCHES "wrap")
   message(FATAL_ERROR "the output copies the helper wrap, which none of the functions uses")
 endif()
 
-execute_process(COMMAND ${CC} -std=c99 -Wall -Wextra -Werror -fsyntax-only -I "${RUNTIME_DIR}" -I "${SOURCE_DIR}"
+execute_process(COMMAND ${CC} -std=c99 -Wall -Wextra -Werror -fsyntax-only -I "${RUNTIME_DIR}"
                 -include "${SOURCE_DIR}/kernels_d.h" "${output}"
                 RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)

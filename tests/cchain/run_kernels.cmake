@@ -5,11 +5,9 @@
 # WORK_DIR/keep), requires a clean run (exit 0, nothing on standard error:
 # a statement the generator left out would be reported there), checks that
 # the output defines ad_GRAD_MAX as asked and that its signatures are the
-# ones kernels_d.h declares, compiles it with the original kernels, the
-# helper of another file (supplied.c) and the harness with the system C
-# compiler, warnings as errors and the folders of the run-time header and of
-# kernels.c (whose supplied.h the output includes) as the include paths,
-# and runs the harness; with
+# ones kernels_d.h declares, compiles it with the original kernels and the
+# harness with the system C compiler, warnings as errors and the run-time
+# header's folder as the only include path, and runs the harness; with
 # -DSANITIZE=ON it builds and runs the harness once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, which catch a derivative
 # object read or written out of its bounds. With -DMODE=reference it only builds and runs reference_check.c.
@@ -34,9 +32,9 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/keep")
 
 if(MODE STREQUAL "reference")
-  run_step("compiling the reference check" ${CC} ${CFLAGS} -DAD_TEST_GRAD_MAX=1
-    "${SOURCE_DIR}/kernels.c" "${SOURCE_DIR}/supplied.c" "${SOURCE_DIR}/reference.c"
-    "${SOURCE_DIR}/reference_check.c" -lm -o "${WORK_DIR}/reference_check")
+  run_step("compiling the reference check" ${CC} ${CFLAGS}
+    "${SOURCE_DIR}/kernels.c" "${SOURCE_DIR}/reference.c" "${SOURCE_DIR}/reference_check.c"
+    -lm -o "${WORK_DIR}/reference_check")
   run_step("the reference check" "${WORK_DIR}/reference_check")
   return()
 endif()
@@ -59,17 +57,17 @@ if(NOT CMAKE_MATCH_1 EQUAL GRAD)
 endif()
 
 run_step("the signatures (kernels_d.h in front of the output)" ${CC} ${CFLAGS}
-  -fsyntax-only -I "${RUNTIME_DIR}" -I "${SOURCE_DIR}" -include "${SOURCE_DIR}/kernels_d.h" "${output}")
+  -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/kernels_d.h" "${output}")
 run_step("compiling the kernels, the output and the harness" ${CC} ${CFLAGS}
-  -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}" -I "${SOURCE_DIR}"
-  "${SOURCE_DIR}/kernels.c" "${output}" "${SOURCE_DIR}/supplied.c" "${SOURCE_DIR}/harness.c"
-  "${SOURCE_DIR}/reference.c" -lm -o "${WORK_DIR}/harness")
+  -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
+  "${SOURCE_DIR}/kernels.c" "${output}" "${SOURCE_DIR}/harness.c" "${SOURCE_DIR}/reference.c"
+  -lm -o "${WORK_DIR}/harness")
 run_step("the harness" "${WORK_DIR}/harness")
 if(SANITIZE)
   run_step("compiling under the sanitizers" ${CC} ${CFLAGS} -O1 -g
     -fsanitize=address,undefined -fno-sanitize-recover=all
-    -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}" -I "${SOURCE_DIR}"
-    "${SOURCE_DIR}/kernels.c" "${output}" "${SOURCE_DIR}/supplied.c" "${SOURCE_DIR}/harness.c"
-    "${SOURCE_DIR}/reference.c" -lm -o "${WORK_DIR}/harness_sanitized")
+    -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
+    "${SOURCE_DIR}/kernels.c" "${output}" "${SOURCE_DIR}/harness.c" "${SOURCE_DIR}/reference.c"
+    -lm -o "${WORK_DIR}/harness_sanitized")
   run_step("the harness under the sanitizers" "${WORK_DIR}/harness_sanitized")
 endif()

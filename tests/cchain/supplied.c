@@ -1,9 +1,8 @@
-/* The helper of supplied.h and its derivative version, written by hand as
- * a file differentiated separately would be: ad_GRAD_MAX directions
- * (AD_TEST_GRAD_MAX here), component k of d_x at d_x[k]. */
+/* A helper that supplied_use.c declares and calls, and its derivative
+ * version, written by hand as a file differentiated separately would be:
+ * ad_GRAD_MAX directions (AD_TEST_GRAD_MAX here), component k of d_x at
+ * d_x[k]. */
 #include <math.h>
-
-#include "supplied.h"
 
 double logistic(double x)
 {

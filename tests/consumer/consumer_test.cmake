@@ -105,7 +105,7 @@ if(MODE STREQUAL "installed" OR MODE STREQUAL "shared")
   foreach(installed
       ${BINDIR}/adjoint ${BINDIR}/zelview ${BINDIR}/zelcheck
       ${library} ${INCLUDEDIR}/zel/module/module.h ${INCLUDEDIR}/zel/tree/node.h ${LIBDIR}/pkgconfig/adjoint.pc
-      ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1 ${MANDIR}/man1/zelcheck.1
+      ${LIBDIR}/pkgconfig/adjoint-runtime.pc ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1 ${MANDIR}/man1/zelcheck.1
       ${DOCDIR}/README.md ${DOCDIR}/messages.md ${docs}
       ${LIBDIR}/cmake/adjoint/adjointConfig.cmake ${LIBDIR}/cmake/adjoint/adjointConfigVersion.cmake
       ${LIBDIR}/cmake/adjoint/AdjointGenerate.cmake ${LIBDIR}/cmake/adjoint/AdjointRun.cmake
@@ -278,6 +278,14 @@ execute_process(COMMAND "${WORK_DIR}/library/walk" two.zel copy.zel WORKING_DIRE
                 RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE printed)
 if(NOT status EQUAL 0 OR NOT printed STREQUAL shown)
   message(FATAL_ERROR "docs/library.md's program printed (status ${status}):\n${printed}\n--- the page shows:\n${shown}")
+endif()
+# adjoint-runtime.pc names the folder of the installed ad_adj.h.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig"
+                        pkg-config --cflags --libs adjoint-runtime
+                OUTPUT_VARIABLE runtime_flags RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "^-I([^ ]+) -lm$" matched "${runtime_flags}")
+if(NOT status EQUAL 0 OR NOT matched OR NOT EXISTS "${CMAKE_MATCH_1}/ad_adj.h")
+  message(FATAL_ERROR "adjoint-runtime.pc gives '${runtime_flags}', not the folder of ad_adj.h and -lm")
 endif()
 file(READ "${WORK_DIR}/library/copy.zel" copied)
 file(READ "${WORK_DIR}/library/two.zel" original)

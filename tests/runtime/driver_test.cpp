@@ -147,6 +147,16 @@ TEST_F(Driver, RunsTheThreeStagesInOrderAndWritesOutput) {
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
+TEST_F(Driver, OutputByTheOptionIsTheSameAsTheOperand) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", "f_d.c", "f.c"},
+                                               std::vector<std::string>{"f.c", "-of_d.c"}}) {
+    fs::remove(work("f_d.c"));
+    const Outcome run = this->run(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+  }
+}
+
 TEST_F(Driver, JoinedOptionValuesAreHandedOnSeparately) {
   const Outcome run = this->run({"--grad-max=2", "-Iinc dir", "f.c", "-DN", "--function=f", "f_d.c", "-DM=a b"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -564,8 +574,8 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 
 const char* const USAGE_TEXT =
     "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--inline]\n"
-    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]...\n"
-    "                 [--depfile FILE] [--depfile-target NAME] [--keep DIR]\n";
+    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--suffix S]\n"
+    "                 [--depfile FILE] [--depfile-target NAME] [--keep DIR] [--header FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverUsage,
@@ -579,7 +589,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "adjoint-c: option --function needs a value\n"},
         UsageCase{"EmptyValue", {"f.c", "f_d.c", "--keep="}, "adjoint-c: option --keep needs a value\n"},
         UsageCase{"IncludeWithoutFolder", {"f.c", "f_d.c", "-I"}, "adjoint-c: option -I needs a value\n"},
-        UsageCase{"FlagWithValue", {"f.c", "f_d.c", "--inline=yes"}, "adjoint-c: option --inline takes no value\n"}),
+        UsageCase{"FlagWithValue", {"f.c", "f_d.c", "--inline=yes"}, "adjoint-c: option --inline takes no value\n"},
+        // Values the table's rows refuse are adjoint-c's own errors, not c2zel's.
+        UsageCase{"NumberOutOfRange", {"f.c", "f_d.c", "--grad-max", "0"},
+                  "adjoint-c: --grad-max needs a whole number from 1 to 1000000, not 0\n"},
+        UsageCase{"NotANumber", {"f.c", "f_d.c", "--max-arity=2x"},
+                  "adjoint-c: --max-arity needs a whole number from 0 to 32 (the largest arity of the run-time "
+                  "library), not 2x\n"},
+        UsageCase{"MacroWithoutName", {"f.c", "f_d.c", "-D=1"}, "adjoint-c: -D=1 names no macro\n"},
+        // --check takes SOURCE alone and its own options.
+        UsageCase{"CheckWithOutput", {"--check", "f.c", "f_d.c"},
+                  "adjoint-c: unexpected argument 'f_d.c' (--check writes no OUTPUT.c)\n"},
+        UsageCase{"CheckWithoutSource", {"--check"}, "adjoint-c: SOURCE.c is needed\n"},
+        UsageCase{"PointsWithoutCheck", {"f.c", "f_d.c", "--points", "3"}, "adjoint-c: option --points needs --check\n"},
+        UsageCase{"NoPoints", {"--check", "f.c", "--points", "0"},
+                  "adjoint-c: --points needs a whole number from 1 to 1000, not '0'\n"},
+        // -o gives OUTPUT.c, --suffix a name's ending.
+        UsageCase{"OutputTwice", {"f.c", "-o", "f_d.c", "g_d.c"},
+                  "adjoint-c: unexpected argument 'g_d.c' (-o gives OUTPUT.c)\n"},
+        UsageCase{"CheckWithDepfile", {"--check", "f.c", "--depfile", "f.d"},
+                  "adjoint-c: --check writes no depfile (--depfile)\n"},
+        UsageCase{"CheckWithHeader", {"--check", "f.c", "--header", "f_d.h"},
+                  "adjoint-c: --check writes no header (--header)\n"},
+        UsageCase{"SuffixNotAName", {"f.c", "f_d.c", "--suffix", "-d"},
+                  "adjoint-c: --suffix needs letters, digits and _, not -d\n"},
+        UsageCase{"NegativeSeed", {"--check", "f.c", "--seed=-1"},
+                  "adjoint-c: --seed needs a whole number from 0 to 2^64-1, not '-1'\n"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Driver, HelpAndVersion) {
