@@ -14,6 +14,9 @@ struct Options {
   std::vector<std::string> functions;
   // Arguments for the C parser, in order: "-Idir", "-DNAME=VALUE".
   std::vector<std::string> parserArgs;
+  // --allow-empty: a file with no function to differentiate gives a plan
+  // without functions instead of an error.
+  bool allowEmpty = false;
   // --suffix S: F's derivative version is F + suffix. Not part of a plan
   // file's key: the plan's headers and calls carry the names themselves.
   std::string suffix = "_d";

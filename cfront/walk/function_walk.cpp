@@ -61,7 +61,7 @@ void finish(FunctionWalk& w) {
 
 }  // namespace
 
-void walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Function& fn) {
+bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Function& fn) {
   fn.name = sig.name;
   fn.returnsDouble = sig.returnsDouble;
   fn.bodyBegin = sig.bodyBegin;
@@ -69,7 +69,11 @@ void walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   FunctionWalk w(file, sig, fn);
   declareParams(w);
   for (std::size_t i = 0; i < body.size(); ++i) statement(w, body.statement(i));
+  markSkippedBranches(w);
   finish(w);
+  for (const ActiveVar& v : w.vars.all())
+    if (v.param && v.read) return true;
+  return false;
 }
 
 }  // namespace cfront

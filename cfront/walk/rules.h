@@ -2,7 +2,8 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, leaf_text.cpp; function_walk.cpp runs them.
+// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp;
+// function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -123,6 +124,11 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
 
+// ---- the branches the preprocessor skipped (skipped_code.cpp) ----
+// Puts an #error line into each branch of a conditional directive of the
+// body that was not taken.
+void markSkippedBranches(FunctionWalk& w);
+
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.
 std::string textOf(FunctionWalk& w, const Node& e);
@@ -131,6 +137,10 @@ ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use);
 // A passive text as a ZEL leaf: CONST_T for a literal, else VAR_T; at is
 // where a text too long for an attribute is reported.
 ZEL* textLeaf(StatementWork& s, const std::string& text, bool literal, std::size_t at);
+// The C text of a passive part as it enters double arithmetic: converted
+// to double first when its type is an unsigned one that C negates modulo
+// 2^N.
+std::string enteringDouble(const Node& part, std::string text);
 
 // The ZEL node type of an arithmetic operator, or 0.
 int operatorNode(std::string_view op);
