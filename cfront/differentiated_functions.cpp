@@ -102,9 +102,10 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!chosen[i]) continue;
     if (all[i].hasProblem) throw all[i].problem;
-    if (identifiers.count(all[i].name + "_d"))
-      refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].name +
-                                              "_d', is already declared");
+    const std::string version = file.versionName(all[i].name);
+    if (identifiers.count(version))
+      refuse(all[i].definition->offset, "the name of the derivative function, '" + version +
+                                              "', is already declared");
     file.differentiated.emplace(all[i].definition->decl, file.signatures.size());
     file.signatures.push_back(all[i]);
   }

@@ -35,6 +35,7 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
   if (!unit.parse(sourcePath, options.parserArgs, plan.source, errors)) return false;
 
   FilePlan file(plan.source, plan.statements);
+  file.reverse = options.reverse;
   try {
     if (!chooseFunctions(unit, options, sourcePath, file, errors)) return false;
     for (const Signature& sig : file.signatures) {

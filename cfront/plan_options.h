@@ -14,6 +14,10 @@ struct Options {
   std::vector<std::string> functions;
   // Arguments for the C parser, in order: "-Idir", "-DNAME=VALUE".
   std::vector<std::string> parserArgs;
+  // --reverse: the functions' reverse-mode versions F_b instead of F_d. It
+  // is not part of a plan file's key: the statements are the same in both
+  // modes, and each function of the plan says which mode it is in.
+  bool reverse = false;
 };
 
 }  // namespace cfront

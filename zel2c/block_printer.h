@@ -28,9 +28,21 @@
 #include <zel/tree/node.h>
 #include "cfront/plan.h"
 #include "return_bindings.h"
+#include "runtime/routine_contract.h"
 #include "temporary_table.h"
 
 namespace zel2c {
+
+// What a block of F_b (reverse mode) adds besides its forward text. In F_b
+// a call of the run-time library, D(y) = a_1 D(x_1) + ... + a_k D(x_k),
+// becomes the saves of its partials, ad_a<block>_<j> = a_j, and its way
+// back, t = y_b; y_b = 0; x_j_b += ad_a<block>_<j> * t, component by
+// component; t keeps y_b apart from a term x_j that is y itself.
+struct WayBack {
+  std::size_t block = 0;              // the block's index, which names its partials
+  std::vector<std::string> partials;  // the names it saves, declared at the top of F_b
+  std::string text;                   // its lines, unindented, the last call's first
+};
 
 class BlockPrinter {
  public:
@@ -42,8 +54,10 @@ class BlockPrinter {
   // indent; nothing follows it. Names are looked up in names (the
   // function's active values). Throws ChainFailure on a tree it cannot print; out
   // may then hold part of the block.
+  // With back (F_b's blocks), the calls are saves of partials, and their
+  // way back goes to back.
   void print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names, const std::string& indent,
-             std::string& out);
+             std::string& out, WayBack* back = nullptr);
 
  private:
   using Temporary = TemporaryTable::Temporary;
@@ -52,7 +66,10 @@ class BlockPrinter {
   void writeDeclarations(const std::string& indent);
   void statement(ZEL* node, const std::string& indent);
   void assignment(ZEL* node);
-  void call(ZEL* node);
+  void call(ZEL* node, const std::string& indent);
+  // reverse_printer.cpp
+  void saveTerms(const ad_adj::CallLayout& layout, const std::string& indent);
+  std::string derivativeText(ZEL* node);
   void loop(ZEL* node, const std::string& indent);
   void target(ZEL* node);
   void expression(ZEL* node, int needed);
@@ -74,6 +91,7 @@ class BlockPrinter {
   std::unordered_map<std::string_view, const cfront::ActiveRef*> names_;
   // State of the block being printed.
   std::string* out_ = nullptr;
+  WayBack* back_ = nullptr;
   TemporaryTable temporaries_;
   std::vector<ZEL*> args_;  // a call's arguments, room kept between calls
 };

@@ -2,7 +2,8 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, leaf_text.cpp; function_walk.cpp runs them.
+// calls.cpp, passive_check.cpp, leaf_text.cpp, straight_line.cpp;
+// function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,7 @@ struct FunctionWalk {
   ActiveVariables vars;
   EditList edits;
   bool returnUsed = false;  // a return of a double was met
+  std::string returnValue;  // its temporary, ad_rN
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
@@ -86,6 +88,11 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 // Checks a part that stays C as written (or is a passive leaf of an active
 // statement, inActive); returns whether it reads an active value.
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
+
+// ---- reverse mode (straight_line.cpp) ----
+// Refuses a statement of F_b's body that is not straight-line code; last:
+// whether it is the body's last statement.
+void checkStraightLine(FunctionWalk& w, const Node& s, bool last);
 
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.

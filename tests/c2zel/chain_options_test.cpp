@@ -69,6 +69,9 @@ TEST(ChainOptions, C2zelTakesEveryOptionWhereItsRowSays) {
       case cfront::OptionTarget::ParserArgument:
         EXPECT_EQ(options.front.parserArgs, std::vector<std::string>{row.name + value}) << row.name;
         break;
+      case cfront::OptionTarget::Reverse:
+        EXPECT_TRUE(options.front.reverse) << row.name;
+        break;
     }
   }
 }

@@ -543,7 +543,7 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 }
 
 const char* const USAGE_TEXT =
-    "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--inline]\n"
+    "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--reverse] [--inline]\n"
     "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--keep DIR]\n";
 
 INSTANTIATE_TEST_SUITE_P(
