@@ -35,12 +35,14 @@ namespace zel2c {
 
 // What a block of F_b (reverse mode) adds besides its forward text. In F_b
 // a call of the run-time library, D(y) = a_1 D(x_1) + ... + a_k D(x_k),
-// becomes the saves of its partials, ad_a<block>_<j> = a_j, and its way
+// becomes the saves of its partials, ad_a<block>_<j> = a_j (and of the
+// adjoints of elements by a variable index, ad_q<block>_<j>), and its way
 // back, t = y_b; y_b = 0; x_j_b += ad_a<block>_<j> * t, component by
 // component; t keeps y_b apart from a term x_j that is y itself.
 struct WayBack {
   std::size_t block = 0;              // the block's index, which names its partials
   std::vector<std::string> partials;  // the names it saves, declared at the top of F_b
+  std::vector<std::string> pointers;  // the adjoints of elements it saves, likewise
   std::string text;                   // its lines, unindented, the last call's first
 };
 
@@ -69,7 +71,7 @@ class BlockPrinter {
   void call(ZEL* node, const std::string& indent);
   // reverse_printer.cpp
   void saveTerms(const ad_adj::CallLayout& layout, const std::string& indent);
-  std::string derivativeText(ZEL* node);
+  std::string adjointOf(ZEL* node, const std::string& indent);
   void loop(ZEL* node, const std::string& indent);
   void target(ZEL* node);
   void expression(ZEL* node, int needed);

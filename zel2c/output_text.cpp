@@ -142,12 +142,15 @@ class Skeleton {
   std::string lineIndent_;      // its indentation, once it has a block
 };
 
-// " double ad_a0_0, ad_a0_1, ...;": the partials F_b's blocks save.
+// " double ad_a0_0, ad_a0_1, ...; double *ad_q3_0, ...;": the partials and
+// the adjoints of elements F_b's blocks save.
 std::string partialsDeclaration(const std::vector<WayBack>& backs, std::size_t first, std::size_t end) {
-  std::string names;
-  for (std::size_t k = first; k < end; ++k)
-    for (const std::string& name : backs[k].partials) names += (names.empty() ? "" : ", ") + name;
-  return names.empty() ? "" : " double " + names + ";";
+  std::string partials, pointers;
+  for (std::size_t k = first; k < end; ++k) {
+    for (const std::string& name : backs[k].partials) partials += (partials.empty() ? "" : ", ") + name;
+    for (const std::string& name : backs[k].pointers) pointers += (pointers.empty() ? "*" : ", *") + name;
+  }
+  return (partials.empty() ? "" : " double " + partials + ";") + (pointers.empty() ? "" : " double " + pointers + ";");
 }
 
 // F_b's way back: the blocks' in reverse order, in braces of their own; at

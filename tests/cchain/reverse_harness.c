@@ -1,4 +1,5 @@
-/* Runs the straight-line kernels of kernels.c, their forward versions F_d
+/* Runs the straight-line kernels of kernels.c and the functions of
+ * reverse_cases.c, their forward versions F_d
  * and their reverse versions F_b (both written by adjoint-c with
  * ad_GRAD_MAX = AD_TEST_GRAD_MAX) and checks what F_b promises:
  *   - F_b computes exactly F's values (compared bit for bit);
@@ -22,6 +23,7 @@
 #include "kernels_b.h"
 #include "kernels_d.h"
 #include "reference.h"
+#include "reverse_cases.h"
 
 #ifndef AD_TEST_GRAD_MAX
 #error "compile the harness with -DAD_TEST_GRAD_MAX=N, the ad_GRAD_MAX of the generated files"
@@ -107,6 +109,45 @@ static void hypot_fb(const double *in, const double *b_out, double *out, double 
     }
 SCALAR2(transcendental)
 SCALAR2(transcendental2)
+SCALAR2(overwritten)
+
+/* in: a[3], w[3]; out: a[3] */
+static void prefix_f(const double *in, double *out)
+{
+    memcpy(out, in, 3 * sizeof *out);
+    prefix_product(out, in + 3);
+}
+static void prefix_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    memcpy(out, in, 3 * sizeof *out);
+    memcpy(d_out, d_in, 3 * G * sizeof *d_out);
+    prefix_product_d(out, d_out, in + 3, d_in + 3 * G);
+}
+static void prefix_fb(const double *in, const double *b_out, double *out, double *b_in)
+{
+    memcpy(out, in, 3 * sizeof *out);
+    memcpy(b_in, b_out, 3 * G * sizeof *b_in);
+    prefix_product_b(out, b_in, in + 3, b_in + 3 * G);
+}
+
+/* in: v[2] (n = 3); out: v[2] */
+static void squares_f(const double *in, double *out)
+{
+    memcpy(out, in, 2 * sizeof *out);
+    squares(out, 3);
+}
+static void squares_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    memcpy(out, in, 2 * sizeof *out);
+    memcpy(d_out, d_in, 2 * G * sizeof *d_out);
+    squares_d(out, d_out, 3);
+}
+static void squares_fb(const double *in, const double *b_out, double *out, double *b_in)
+{
+    memcpy(out, in, 2 * sizeof *out);
+    memcpy(b_in, b_out, 2 * G * sizeof *b_in);
+    squares_b(out, b_in, 3);
+}
 
 typedef struct {
     const char *name;
@@ -125,6 +166,9 @@ static const Case cases[] = {
     {"norm3_hypot", 3, 1, 0, hypot_f, hypot_fd, hypot_fb, 0.2, 1.5, 0.05},
     {"transcendental", 2, 1, 0, transcendental_f, transcendental_fd, transcendental_fb, 0.6, 1.4, 0.02},
     {"transcendental2", 2, 1, 0, transcendental2_f, transcendental2_fd, transcendental2_fb, 0.6, 1.4, 0.02},
+    {"prefix_product", 6, 3, 3, prefix_f, prefix_fd, prefix_fb, -1.5, 1.5, 0.05},
+    {"overwritten", 2, 1, 0, overwritten_f, overwritten_fd, overwritten_fb, -1.0, 1.0, 0.02},
+    {"squares", 2, 2, 2, squares_f, squares_fd, squares_fb, -1.0, 1.0, 0.02},
 };
 
 /* ---- the checks */
@@ -241,11 +285,11 @@ int main(void)
         for (p = 0; p < POINTS; p++)
             run_point(&cases[n]);
     if (failures > 0) {
-        printf("%d failures in %d kernels (ad_GRAD_MAX %d)\n", failures,
+        printf("%d failures in %d functions (ad_GRAD_MAX %d)\n", failures,
                (int)(sizeof cases / sizeof cases[0]), G);
         return 1;
     }
-    printf("%d kernels' gradients agree with the reference and with forward mode (ad_GRAD_MAX %d)\n",
+    printf("%d functions' gradients agree with the reference and with forward mode (ad_GRAD_MAX %d)\n",
            (int)(sizeof cases / sizeof cases[0]), G);
     return 0;
 }

@@ -2,8 +2,9 @@
 # of options:
 #   -DADJOINT_C=... -DCC=... -DSOURCE_DIR=tests/cchain -DRUNTIME_DIR=...
 #   -DWORK_DIR=... -DGRAD=N -DOPTIONS="--max-arity;4" -P run_reverse.cmake
-# differentiates the straight-line kernels of kernels.c with adjoint-c
-# --reverse and with adjoint-c (forward mode), with the same options;
+# differentiates the straight-line kernels of kernels.c and the functions
+# of reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
+# mode), with the same options;
 # requires clean runs (exit 0, nothing on standard error), checks that the
 # reverse signatures are the ones kernels_b.h declares, compiles both
 # outputs with the kernels and reverse_harness.c (warnings as errors, the
@@ -38,10 +39,20 @@ run_step("adjoint-c --reverse" "${ADJOINT_C}" "${SOURCE_DIR}/kernels.c" "${rever
 run_step("adjoint-c" "${ADJOINT_C}" "${SOURCE_DIR}/kernels.c" "${forward}"
   --grad-max ${GRAD} ${OPTIONS} ${FUNCTIONS})
 
+set(cases_reverse "${WORK_DIR}/reverse_cases_b.c")
+set(cases_forward "${WORK_DIR}/reverse_cases_d.c")
+run_step("adjoint-c --reverse on reverse_cases.c" "${ADJOINT_C}" "${SOURCE_DIR}/reverse_cases.c"
+  "${cases_reverse}" --reverse --grad-max ${GRAD} ${OPTIONS})
+run_step("adjoint-c on reverse_cases.c" "${ADJOINT_C}" "${SOURCE_DIR}/reverse_cases.c"
+  "${cases_forward}" --grad-max ${GRAD} ${OPTIONS})
+
 run_step("the signatures (kernels_b.h in front of the reverse output)" ${CC} ${CFLAGS}
   -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/kernels_b.h" "${reverse}")
-run_step("compiling the kernels, both outputs and the harness" ${CC} ${CFLAGS}
+run_step("the signatures (reverse_cases.h in front of its outputs)" ${CC} ${CFLAGS}
+  -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/reverse_cases.h" "${cases_reverse}")
+run_step("compiling the functions, the outputs and the harness" ${CC} ${CFLAGS}
   -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
-  "${SOURCE_DIR}/kernels.c" "${reverse}" "${forward}" "${SOURCE_DIR}/reverse_harness.c"
+  "${SOURCE_DIR}/kernels.c" "${reverse}" "${forward}" "${SOURCE_DIR}/reverse_cases.c"
+  "${cases_reverse}" "${cases_forward}" "${SOURCE_DIR}/reverse_harness.c"
   "${SOURCE_DIR}/reference.c" -lm -o "${WORK_DIR}/reverse_harness")
 run_step("the harness" "${WORK_DIR}/reverse_harness")
