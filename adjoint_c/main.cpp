@@ -1,4 +1,6 @@
-// adjoint-c SOURCE.c OUTPUT.c [options]: the C chain in one command.
+// adjoint-c SOURCE.c OUTPUT.c [options]: the C chain in one command;
+// adjoint-c --check SOURCE.c [options]: the chain's code checked
+// (check/run_check.h).
 //
 // Runs c2zel (SOURCE.c to ZEL statements), adjoint (the generator) and
 // zel2c (the generator's blocks back into C) as separate programs that meet
@@ -12,12 +14,16 @@
 // adjoint-c's own failures (its command line, the work folder, installing
 // OUTPUT) are a cfront::ChainFailure each, printed in one place here; a
 // stage's messages are the stage's own.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <zel/support/whole_file.h>
 #include "cfront/chain_failure.h"
+#include "chain_plan.h"
+#include "check/run_check.h"
+#include "header_file.h"
 #include "install_output.h"
 #include "options.h"
 #include "run_stage.h"
@@ -36,8 +42,9 @@ int finishWriting() {
   return 1;
 }
 
-// The three stages in order; returns the status to end with. It stops
-// early when adjoint-c receives an ending signal.
+// The three stages in order, then OUTPUT installed or, with --check, the
+// code checked; returns the status to end with. It stops early when
+// adjoint-c receives an ending signal.
 int runChain(const Options& options, const StagePaths& stages, const WorkFolder& work) {
   const std::string statements = work.file(STATEMENTS_FILE);
   const std::string generated = work.file(GENERATED_FILE);
@@ -49,7 +56,12 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
   // c2zel hands its plan of SOURCE to zel2c, which has no C parser of its
   // own, in the plan file.
   std::vector<std::string> c2zelArgs{source, statements};
-  c2zelArgs.insert(c2zelArgs.end(), options.c2zelArgs.begin(), options.c2zelArgs.end());
+  // A --depfile names OUTPUT.c, not the statements, as its target (unless
+  // a --depfile-target given later says otherwise).
+  const std::vector<std::string>& given = options.c2zelArgs;
+  if (std::find(given.begin(), given.end(), "--depfile") != given.end())
+    c2zelArgs.insert(c2zelArgs.end(), {"--depfile-target", options.output});
+  c2zelArgs.insert(c2zelArgs.end(), given.begin(), given.end());
   c2zelArgs.insert(c2zelArgs.end(), {"--plan", plan});
   const std::pair<std::string, std::vector<std::string>> chain[] = {
       {stages.c2zel, c2zelArgs},
@@ -61,7 +73,11 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
     if (receivedSignal() != 0) return 128 + receivedSignal();
     if (result.status != 0) return result.status;
   }
+  if (options.check) return runCheck(options, source, stages, work);
   installOutput(finished, options.output);
+  if (!options.headerFile.empty())
+    writeHeader(options.headerFile, headerText(readChainPlan(source, work), options.headerFile,
+                                               options.output, std::to_string(options.gradMax())));
   return 0;
 }
 
@@ -95,7 +111,7 @@ int main(int argc, char** argv) {
     return finishWriting();
   }
   const bool streams = options.source == "-" || options.output == "-";
-  if (!streams && zel::sameFile(options.source, options.output))
+  if (!options.check && !streams && zel::sameFile(options.source, options.output))
     return failed(cfront::ChainFailure("OUTPUT " + options.output + " is the source file itself"));
 
   holdEndingSignals();

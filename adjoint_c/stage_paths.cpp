@@ -37,11 +37,13 @@ std::string folderOf(const std::string& path) {
 StagePaths findStages(const char* argv0) {
   const std::string self = canonical(ownExecutable(argv0));
   if (self == canonical(ADJOINT_C_BUILD_PATH)) {
-    return StagePaths{ADJOINT_C_C2ZEL_BUILD_PATH, ADJOINT_C_ADJOINT_BUILD_PATH,
-                      ADJOINT_C_ZEL2C_BUILD_PATH};
+    return StagePaths{ADJOINT_C_C2ZEL_BUILD_PATH, ADJOINT_C_ADJOINT_BUILD_PATH, ADJOINT_C_ZEL2C_BUILD_PATH,
+                      ADJOINT_C_ZELCHECK_BUILD_PATH, ADJOINT_C_RUNTIME_BUILD_DIR};
   }
-  const std::string folder = folderOf(self) + "/";
-  return StagePaths{folder + "c2zel", folder + "adjoint", folder + "zel2c"};
+  const std::string bin = folderOf(self);
+  const std::string folder = bin + "/";
+  return StagePaths{folder + "c2zel", folder + "adjoint", folder + "zel2c", folder + "zelcheck",
+                    folderOf(bin) + "/include"};
 }
 
 }  // namespace adjoint_c

@@ -1,7 +1,8 @@
-// Where adjoint-c finds the programs it runs.
+// Where adjoint-c finds the programs it runs and the run-time header.
 //
-// An installed adjoint-c runs the c2zel, adjoint and zel2c installed beside
-// it, in the same folder. The adjoint-c of a build tree runs the programs of
+// An installed adjoint-c runs the c2zel, adjoint, zel2c and zelcheck
+// installed beside it, in the same folder, and finds ad_adj.h (for --check)
+// in the include folder beside that bin folder (../include). The adjoint-c of a build tree runs the programs of
 // that build tree, whose paths are compiled in (ADJOINT_C_BUILD_PATH and the
 // stages' ADJOINT_C_*_BUILD_PATH): it is the build tree's own program when
 // its executable is the one at ADJOINT_C_BUILD_PATH. Any other copy is taken
@@ -16,6 +17,8 @@ struct StagePaths {
   std::string c2zel;
   std::string adjoint;
   std::string zel2c;
+  std::string zelcheck;        // run by --check to find a wrong block
+  std::string runtimeInclude;  // the folder of ad_adj.h, for --check's compiler
 };
 
 // argv0 is used only when the system cannot name the running executable.

@@ -4,12 +4,16 @@
 // writes STATEMENTS.zel: the bindings tree (the generator's options and the
 // key of the plan), then one ZEL statement per line, for the generator.
 // With --plan FILE it also writes the plan to FILE (cfront/plan_file.h),
-// which zel2c needs to put the generator's blocks into SOURCE. On any error
+// which zel2c needs to put the generator's blocks into SOURCE; with
+// --depfile FILE the files SOURCE reads, for the build (depfile.h). On any error
 // it writes no STATEMENTS.zel: the messages go to standard error and the
 // exit status is 1.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -19,6 +23,7 @@
 #include "cfront/chain_failure.h"
 #include "cfront/make_plan.h"
 #include "cfront/plan_file.h"
+#include "depfile.h"
 #include "options.h"
 #include "statements_file.h"
 
@@ -43,12 +48,24 @@ void makeFiles(Run& run) {
   }
   std::string problem;
   const cfront::PlanKey key{cfront::sourceHash(plan.source), run.options.front};
-  // The plan first: STATEMENTS.zel is written only when all went well.
-  if (!run.options.planFile.empty() && !cfront::writePlanFile(run.options.planFile, plan, key, problem))
+  // The plan and the depfile first: STATEMENTS.zel is written only when all
+  // went well, and when it is not, neither is left behind.
+  const c2zel::Options& o = run.options;
+  auto removeWritten = [&]() {
+    if (!o.planFile.empty()) zel::removeStaleOutput(o.planFile);
+    if (!o.depfile.empty()) zel::removeStaleOutput(o.depfile);
+  };
+  if (!o.planFile.empty() && !cfront::writePlanFile(o.planFile, plan, key, problem))
     throw cfront::ChainFailure(problem);
-  const std::string bindings = c2zel::bindingsLine(run.options, cfront::planKeyHash(key));
-  if (!c2zel::writeStatements(run.options.output, bindings, plan.statements, problem)) {
-    if (!run.options.planFile.empty()) zel::removeStaleOutput(run.options.planFile);
+  const std::string& target = o.depfileTarget.empty() ? o.output : o.depfileTarget;
+  if (!o.depfile.empty() &&
+      !zel::writeWholeFile(o.depfile, c2zel::depfileText(target, o.source, plan.headers), problem)) {
+    removeWritten();
+    throw cfront::ChainFailure(problem);
+  }
+  const std::string bindings = c2zel::bindingsLine(o, cfront::planKeyHash(key));
+  if (!c2zel::writeStatements(o.output, bindings, plan.statements, problem)) {
+    removeWritten();
     throw cfront::ChainFailure(problem);
   }
 }
@@ -77,6 +94,17 @@ void checkFilesApart(const c2zel::Options& o) {
     throw cfront::ChainFailure("the plan file " + o.planFile + " is the input " + o.source + " itself");
   if (sameFile(o.planFile, o.output))
     throw cfront::ChainFailure("the plan file " + o.planFile + " is the output " + o.output + " itself");
+}
+
+// The line of a run out of memory, made before it can happen. The parse's
+// own lack of memory ends in the parser's guard (cfront/c_ast/parse_guard.h),
+// the rest of the run's here, on whichever thread asks.
+std::string outOfMemoryLine;
+
+void endOutOfMemory() {
+  ssize_t written = write(2, outOfMemoryLine.data(), outOfMemoryLine.size());
+  (void)written;  // nothing is left to tell if standard error fails
+  _exit(1);
 }
 
 // The one place a failure of c2zel is printed.
@@ -112,6 +140,8 @@ int main(int argc, char** argv) {
   } catch (const cfront::ChainFailure& failure) {
     return failed(failure);
   }
+  outOfMemoryLine = run.options.source + ": error: out of memory\n";
+  std::set_new_handler(endOutOfMemory);
   runWithLargeStack(work, &run);
   if (!run.failure.text.empty()) return failed(run.failure);
   return run.status;

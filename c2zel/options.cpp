@@ -4,9 +4,6 @@
 // -DN=4), as compilers accept them.
 #include "options.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "cfront/chain_bindings.h"
 #include "cfront/chain_failure.h"
 #include "cfront/chain_options.h"
@@ -43,16 +40,6 @@ std::string makeHelp() {
          cfront::helpRow("--help", "print this help and exit") +
          cfront::helpRow("--version", "print the version and exit") + "\n" + bindingRows() + "\n" +
          "Refused constructs are reported as FILE:LINE:COL: error: ... with exit status 1.\n";
-}
-
-bool number(const std::string& word, long low, long high, long& out) {
-  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(word.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE || n < low || n > high) return false;
-  out = n;
-  return true;
 }
 
 cfront::ChainFailure usageError(const std::string& problem) {
@@ -120,12 +107,9 @@ class Parser {
       return;
     }
     const bool given = takeValue(attached, attachedValue, value);
-    if (row->low <= row->high) {
-      if (!given) throw usageError(name + " needs " + row->need);
-      value = wholeNumber(*row, value);
-    } else if (!given || value.empty()) {
-      throw usageError(name + " needs " + row->need);
-    }
+    if (!given || (value.empty() && row->low > row->high)) throw usageError(name + " needs " + row->need);
+    const std::string word = value;
+    if (!cfront::takesValue(*row, value)) throw usageError(name + " needs " + row->need + ", not " + word);
     switch (row->target) {
       case cfront::OptionTarget::Function:
         o_.front.functions.push_back(value);
@@ -138,6 +122,15 @@ class Parser {
         break;
       case cfront::OptionTarget::Reverse:
         break;  // a flag, taken above
+      case cfront::OptionTarget::Suffix:
+        o_.front.suffix = value;
+        break;
+      case cfront::OptionTarget::Depfile:
+        o_.depfile = value;
+        break;
+      case cfront::OptionTarget::DepfileTarget:
+        o_.depfileTarget = value;
+        break;
     }
   }
 
@@ -151,13 +144,6 @@ class Parser {
     if (next_ == argc_) return false;
     value = argv_[next_++];
     return true;
-  }
-
-  // The number as the binding takes it ("007" becomes 7), or the usage error.
-  static std::string wholeNumber(const cfront::ChainOption& row, const std::string& value) {
-    long n = 0;
-    if (!number(value, row.low, row.high, n)) throw usageError(row.name + " needs " + row.need + ", not " + value);
-    return std::to_string(n);
   }
 
   int argc_;

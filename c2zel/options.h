@@ -14,6 +14,8 @@ struct Options {
   std::string source;
   std::string output;
   std::string planFile;  // --plan FILE; empty: not given
+  std::string depfile;   // --depfile FILE; empty: not given
+  std::string depfileTarget;  // --depfile-target NAME; empty: the output
   cfront::Options front;
   // Per row of cfront::chainOptions(), the value of its binding given on
   // the command line; empty: not given.

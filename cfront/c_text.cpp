@@ -204,9 +204,92 @@ std::size_t logicalLineEnd(std::string_view s, std::size_t offset) {
   return s.size();
 }
 
+std::size_t directiveStart(std::string_view s, std::size_t offset) {
+  const std::size_t line = lineStart(s, offset);
+  std::size_t hash = offset < s.size() ? offset : s.size();
+  while (hash > line && s[hash] != '#') --hash;
+  for (std::size_t i = line; i < hash; ++i)
+    if (s[i] != ' ' && s[i] != '\t') return s[hash] == '#' ? hash : line;
+  return line;
+}
+
+namespace {
+
+std::size_t pastBlanks(std::string_view s, std::size_t at) {
+  while (at < s.size() && s[at] != '\n' && isBlank(s[at])) ++at;
+  return at;
+}
+
+// The macro an #undef whose '#' is at hash names; "" for another directive.
+std::string undefName(std::string_view s, std::size_t hash) {
+  const std::size_t word = pastBlanks(s, hash + 1);
+  if (s.compare(word, 5, "undef") != 0 || identifierEnd(s, word) != word + 5) return "";
+  const std::size_t name = pastBlanks(s, word + 5);
+  return std::string(s.substr(name, identifierEnd(s, name) - name));
+}
+
+}  // namespace
+
+std::vector<Undef> undefDirectives(std::string_view s) {
+  std::vector<Undef> found;
+  bool lineBegins = true;  // only blanks and comments since the line began
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    std::size_t past = commentEnd(s, i);
+    if (c == '\n') {
+      lineBegins = true;
+      ++i;
+    } else if (isBlank(c)) {
+      ++i;
+    } else if (past > i) {
+      i = past;
+    } else if (c == '#' && lineBegins) {
+      std::string name = undefName(s, i);
+      if (!name.empty()) found.push_back(Undef{i, std::move(name)});
+      i = logicalLineEnd(s, i);
+    } else {
+      lineBegins = false;
+      past = c == '"' || c == '\'' ? quotedEnd(s, i) : identifierEnd(s, i);
+      i = past != std::string_view::npos && past > i ? past : i + 1;
+    }
+  }
+  return found;
+}
+
+std::size_t wordAt(std::string_view s, std::size_t begin, std::size_t end, std::string_view name) {
+  for (std::size_t i = begin; i < end && i < s.size();) {
+    std::size_t past = commentEnd(s, i);
+    if (past == i && (s[i] == '"' || s[i] == '\'')) past = quotedEnd(s, i);
+    if (past == i && (i == 0 || !isIdentifierChar(s[i - 1]))) {
+      past = identifierEnd(s, i);
+      if (past > i && s.substr(i, past - i) == name) return i;
+    }
+    i = past != std::string_view::npos && past > i ? past : i + 1;
+  }
+  return std::string_view::npos;
+}
+
 bool isIdentifier(std::string_view text) { return !text.empty() && identifierEnd(text, 0) == text.size(); }
 
 bool isNumber(std::string_view text) { return !text.empty() && numberEnd(text, 0) == text.size(); }
+
+bool isZeroNumber(std::string_view number) {
+  std::size_t i = 0;
+  const bool hex = number.size() > 1 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X');
+  const bool binary = number.size() > 1 && number[0] == '0' && (number[1] == 'b' || number[1] == 'B');
+  if (hex || binary) i = 2;
+  // The significand ends at the exponent letter (p for hex, e otherwise) or
+  // at a suffix; in hex, a to f are digits.
+  for (; i < number.size(); ++i) {
+    const char c = number[i];
+    if (c == '0' || c == '.' || c == '\'') continue;
+    const bool hexDigit = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (isDigit(c) || (hex && hexDigit)) return false;
+    break;
+  }
+  return true;
+}
 
 Binding bindingOf(std::string_view text) {
   if (isPostfix(text)) return POSTFIX;

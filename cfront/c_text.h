@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace cfront {
 
@@ -60,6 +61,25 @@ std::unordered_set<std::string> identifiersOf(std::string_view source);
 std::size_t lineStart(std::string_view source, std::size_t offset);
 std::size_t logicalLineEnd(std::string_view source, std::size_t offset);
 
+// Where the directive that holds offset starts as a line of its own: the
+// start of its line, or its '#' when a comment ends on that line before it
+// (the comment's tail belongs to the text before).
+std::size_t directiveStart(std::string_view source, std::size_t offset);
+
+// Every #undef directive, in order (the parser keeps no record of them):
+// the offset of its '#' and the macro it names. A '#' counts where only
+// blanks and comments stand before it since the line began, as the
+// preprocessor reads it.
+struct Undef {
+  std::size_t at = 0;
+  std::string name;
+};
+std::vector<Undef> undefDirectives(std::string_view source);
+
+// Where the identifier name first occurs in [begin, end) as a word of its
+// own, outside comments and literals; npos when it does not.
+std::size_t wordAt(std::string_view source, std::size_t begin, std::size_t end, std::string_view name);
+
 // Questions about one piece of C text.
 
 // Whether text is one C identifier.
@@ -67,6 +87,11 @@ bool isIdentifier(std::string_view text);
 
 // Whether text is one preprocessing number: "2", "0x1Fu", "1.5e-3".
 bool isNumber(std::string_view text);
+
+// Whether the number text (a C literal, as isNumber takes it) has the value
+// zero: every digit of its significand is 0, whatever its base prefix,
+// exponent or suffix ("0", "0x0", "0.", "0e5", "0x0p3", "00u").
+bool isZeroNumber(std::string_view number);
 
 // How tightly C text binds, as the printer compares it with what an operator
 // needs of its operand: higher binds tighter.

@@ -2,6 +2,10 @@
 // those of adjoint-c, the values' checks and messages those of c2zel.
 #include "cfront/chain_options.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
 #include "runtime/routine_contract.h"
 
 namespace cfront {
@@ -26,17 +30,26 @@ std::vector<ChainOption> makeTable() {
        "write the reverse-mode versions F_b (gradients) instead of F_d"},
       {"--inline", "", false, OptionTarget::Binding, "GRAD_INLINE", "yes", "", "", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "update the derivatives by inline loops, not library calls"},
-      {"--max-arity", "M", false, OptionTarget::Binding, "GRAD_MAX_ARITY", "", "",
+      // The fixed-arity routines by default: the variadic one is several
+      // times slower (bench/speed), and the generator's own default for
+      // ZEL input stays as it is.
+      {"--max-arity", "M", false, OptionTarget::Binding, "GRAD_MAX_ARITY", "", arity,
        "a whole number from 0 to " + arity + " (the largest arity of the run-time library)", 0,
        ad_adj::LARGEST_ARITY,
        "call ad_adj_axpy_K for sums of K <= M terms (M <= " + arity +
-           "),\nad_adj_axpy_n for longer ones (default: always ad_adj_axpy_n)"},
+           "),\nad_adj_axpy_n for longer ones (default " + arity + ")"},
       {"--no-optimize", "", false, OptionTarget::Binding, "GRAD_NO_OPTIMIZE", "1", "", "", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "leave out the generator's simplification of the blocks"},
       {"-I", "DIR", true, OptionTarget::ParserArgument, "", "", "", "a folder", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "an include folder for the C parser; may be repeated"},
       {"-D", "NAME[=VALUE]", true, OptionTarget::ParserArgument, "", "", "", "NAME or NAME=VALUE", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "a macro for the C parser; may be repeated"},
+      {"--suffix", "S", false, OptionTarget::Suffix, "", "", "", "letters, digits and _", ANY_TEXT_LOW,
+       ANY_TEXT_HIGH, "name the derivative functions F + S (default _d), so that\ntwo gradient sizes of one function can live in one program"},
+      {"--depfile", "FILE", false, OptionTarget::Depfile, "", "", "", "a file name", ANY_TEXT_LOW, ANY_TEXT_HIGH,
+       "also write FILE: SOURCE and every header it reads, as make and\nNinja read a compiler's -MD file"},
+      {"--depfile-target", "NAME", false, OptionTarget::DepfileTarget, "", "", "", "a file name", ANY_TEXT_LOW,
+       ANY_TEXT_HIGH, "the target FILE names (default: the output file)"},
   };
 }
 
@@ -55,6 +68,23 @@ const ChainOption* findChainOption(const std::string& name) {
   for (const ChainOption& option : chainOptions())
     if (option.name == name) return &option;
   return nullptr;
+}
+
+bool takesValue(const ChainOption& option, std::string& value) {
+  if (value.empty()) return false;
+  if (option.target == OptionTarget::Suffix) {
+    for (char c : value)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+  }
+  if (option.low > option.high) return true;
+  if (value[0] < '0' || value[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || n < option.low || n > option.high) return false;
+  value = std::to_string(n);
+  return true;
 }
 
 std::vector<std::string> chainSynopsis() {

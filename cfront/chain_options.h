@@ -16,6 +16,9 @@ enum class OptionTarget {
   Function,        // a function to differentiate (Options::functions)
   ParserArgument,  // an argument of the C parser, the option and its value glued (-Idir)
   Reverse,         // the flag of reverse mode (Options::reverse)
+  Suffix,          // the derivative functions' suffix (Options::suffix): letters, digits, '_'
+  Depfile,         // the file that lists what SOURCE reads, for make or Ninja
+  DepfileTarget,   // the target that file names
 };
 
 struct ChainOption {
@@ -36,6 +39,13 @@ const std::vector<ChainOption>& chainOptions();
 
 // The row of an option's name, nullptr for none.
 const ChainOption* findChainOption(const std::string& name);
+
+// Whether value is one the option takes: a whole number from option.low to
+// option.high (rewritten as its binding takes it: "007" becomes "7"), a
+// suffix of letters, digits and '_', any other text that is not empty.
+// c2zel and adjoint-c both check the values by it, so that each reports a
+// bad one ("NAME needs NEED, not VALUE") with its own usage.
+bool takesValue(const ChainOption& option, std::string& value);
 
 // The usage's part for the chain's options: "[--function NAME]... [--grad-max N] ...".
 std::vector<std::string> chainSynopsis();

@@ -40,6 +40,24 @@ void checkReservedTop(const TopItem& c) {
                         "generated names");
 }
 
+// F calls a differentiated G: F may not name G_d itself, since a local or
+// parameter of that name would hide the G_d that F_d calls.
+void checkCalleeNames(const TranslationUnit& unit, const std::string& source, const FilePlan& file,
+                      const Signature& f) {
+  const Range r = f.definition->range;
+  std::unordered_set<const Decl*> checked;  // callees come with repeats
+  for (const Decl* g : unit.callees(*f.definition)) {
+    const Signature* callee = file.differentiatedSignature(g);
+    if (!callee || !checked.insert(g).second) continue;
+    const std::string name = callee->name + "_d";
+    const std::size_t at = wordAt(source, r.begin, r.end, name);
+    if (at != std::string::npos)
+      refuse(at, "the name '" + name + "' in '" + f.name + "', which calls '" + callee->name +
+                     "', is not supported: it would hide the derivative function '" + name + "' that " + f.name +
+                     "_d calls");
+  }
+}
+
 }  // namespace
 
 bool chooseFunctions(const TranslationUnit& unit, const Options& options, const std::string& sourcePath,
@@ -102,13 +120,14 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!chosen[i]) continue;
     if (all[i].hasProblem) throw all[i].problem;
-    const std::string version = file.versionName(all[i].name);
-    if (identifiers.count(version))
-      refuse(all[i].definition->offset, "the name of the derivative function, '" + version +
+    all[i].derivativeName = all[i].name + versionSuffix(options);
+    if (identifiers.count(all[i].derivativeName))
+      refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].derivativeName +
                                               "', is already declared");
     file.differentiated.emplace(all[i].definition->decl, file.signatures.size());
     file.signatures.push_back(all[i]);
   }
+  for (const Signature& f : file.signatures) checkCalleeNames(unit, source, file, f);
   return true;
 }
 

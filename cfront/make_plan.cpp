@@ -43,6 +43,7 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
       walkFunction(file, sig, unit.body(*sig.definition), plan.functions.back());
     }
     plan.preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
+    plan.headers = unit.includedFiles();
   } catch (const ChainFailure& failure) {
     report(sourcePath, plan.source, failure, errors);
     plan = Plan();

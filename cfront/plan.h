@@ -77,6 +77,10 @@ struct Plan {
   // order in which the functions' Block pieces name them: statement k is
   // paired with block k of the generator's output.
   std::vector<std::string> statements;
+  // Every file the parser read besides SOURCE (its headers, those they
+  // include), in the order first read: what c2zel --depfile lists. The plan
+  // file does not hold them.
+  std::vector<std::string> headers;
 };
 
 }  // namespace cfront

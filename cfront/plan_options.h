@@ -18,6 +18,16 @@ struct Options {
   // is not part of a plan file's key: the statements are the same in both
   // modes, and each function of the plan says which mode it is in.
   bool reverse = false;
+  // --suffix S: F's derivative version is F + suffix. Not part of a plan
+  // file's key: the plan's headers and calls carry the names themselves.
+  // In reverse mode the default "_d" stands for "_b" (versionSuffix).
+  std::string suffix = "_d";
 };
+
+// The suffix of the versions this run writes: "_b" for reverse mode unless
+// --suffix names another.
+inline std::string versionSuffix(const Options& options) {
+  return options.reverse && options.suffix == "_d" ? "_b" : options.suffix;
+}
 
 }  // namespace cfront

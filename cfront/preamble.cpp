@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "cfront/c_text.h"
+#include "cfront/chain_failure.h"
 
 namespace cfront {
 namespace {
@@ -80,7 +81,7 @@ std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std:
     switch (c->kind) {
       case TopItem::Kind::Include:
       case TopItem::Kind::MacroDefinition:
-        item.begin = lineStart(src, s.begin);
+        item.begin = directiveStart(src, s.begin);
         item.end = logicalLineEnd(src, s.end > 0 ? s.end - 1 : 0);
         item.text = src.substr(item.begin, item.end - item.begin);
         if (item.text.empty() || item.text.back() != '\n') item.text += '\n';
@@ -123,6 +124,24 @@ std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std:
       default:
         continue;
     }
+    items.push_back(std::move(item));
+  }
+  // #undef K between two #define K keeps the second from redefining the
+  // first: each is copied where it stands. Every F_d follows the preamble,
+  // so a body that names K before an #undef K would read the last K.
+  for (const Undef& undef : undefDirectives(src)) {
+    const std::size_t at = undef.at;
+    if (inBodies(at)) continue;
+    for (const Function& f : functions)
+      if (f.bodyEnd <= at && wordAt(src, f.bodyBegin, f.bodyEnd, undef.name) != std::string::npos)
+        refuse(at, "an #undef of '" + undef.name + "', which the differentiated function '" + f.name +
+                       "' reads before it, is not supported: every derivative function follows all the "
+                       "directives of the file");
+    Item item;
+    item.begin = directiveStart(src, at);
+    item.end = logicalLineEnd(src, at);
+    item.text = src.substr(item.begin, item.end - item.begin);
+    if (item.text.back() != '\n') item.text += '\n';
     items.push_back(std::move(item));
   }
   // Declarations inside others (the struct of a typedef) go with them;

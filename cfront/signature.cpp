@@ -15,6 +15,15 @@ bool Signature::hasDoubles() const {
 
 namespace {
 
+// A passive parameter as F_d's header writes it: as written, or, when the
+// text holds no type (K&R's "double f(x)", the implicit int of "const ,"),
+// with the type the parser gave it.
+std::string passiveText(const Parameter& decl, const std::string& source) {
+  std::string text = oneLine(source, decl.range.begin, decl.range.end);
+  if (!text.empty() && text != decl.name) return text;
+  return decl.name.empty() ? decl.typeText : decl.typeText + " " + decl.name;
+}
+
 Param readParam(const Parameter& decl, const std::string& source, const std::string& function) {
   Param p;
   p.decl = decl.decl;
@@ -50,7 +59,7 @@ Param readParam(const Parameter& decl, const std::string& source, const std::str
   }
   if (p.kind != ParamKind::Passive && p.name.empty())
     refuse(at, "a double parameter of '" + function + "' has no name");
-  p.passiveText = oneLine(source, decl.range.begin, decl.range.end);
+  p.passiveText = passiveText(decl, source);
   return p;
 }
 
@@ -93,7 +102,7 @@ Signature readSignature(const TopItem& function, const std::string& source) {
       p.decl = decl.decl;
       p.name = decl.name;
       p.offset = decl.offset;
-      p.passiveText = oneLine(source, decl.range.begin, decl.range.end);
+      p.passiveText = passiveText(decl, source);
       sig.params.push_back(p);
       if (!sig.hasProblem) {
         sig.hasProblem = true;
@@ -110,8 +119,8 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
                              const std::string& returnName, bool reverse) {
   std::string h = sig.returnsDouble ? "double" : sig.resultText;
   h += ' ';
-  h += sig.name;
-  h += reverse ? "_b(" : "_d(";
+  h += sig.derivativeName;
+  h += '(';
   bool first = true;
   auto add = [&](const std::string& text) {
     if (!first) h += ", ";

@@ -28,6 +28,7 @@ struct Param {
 
 struct Signature {
   std::string name;
+  std::string derivativeName;  // F_d: name and the --suffix, once chosen
   const TopItem* definition = nullptr;
   bool returnsDouble = false;
   bool isStatic = false;

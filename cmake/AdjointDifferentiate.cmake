@@ -11,9 +11,15 @@
 # the current source folder) and COMPILE_DEFINITIONS go to the C parser.
 # OPTIONS are handed to adjoint-c as they are, after the others: any option
 # of the chain (adjoint-c --help), also one this function has no name for.
-# The step runs again when SOURCE or the programs of the chain change (not
-# when a header SOURCE includes changes). Compile OUTPUT into a target that
-# links adjoint::runtime, the run-time library's header, for example
+# The step runs again when SOURCE, a header it reads (c2zel writes them to a
+# depfile, OUTPUT.d, as compilers do with -MD) or the programs of the chain
+# change. OUTPUT copies SOURCE's #include lines, so SOURCE's folder is added
+# to OUTPUT's include folders (the source file property
+# INCLUDE_DIRECTORIES, seen in the folder that calls this function): a
+# quoted include of a header beside SOURCE is found. Headers found through
+# INCLUDE_DIRECTORIES the target that compiles OUTPUT must be given as well.
+# Compile OUTPUT into a target that links adjoint::runtime, the run-time
+# library's header, for example
 #
 #   adjoint_differentiate(SOURCE model.c OUTPUT model_d.c FUNCTIONS energy GRAD_MAX 3)
 #   add_executable(fit main.c model.c ${CMAKE_CURRENT_BINARY_DIR}/model_d.c)
@@ -45,6 +51,7 @@ function(adjoint_differentiate)
   get_filename_component(source "${ARG_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(output "${ARG_OUTPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   get_filename_component(output_dir "${output}" DIRECTORY)
+  get_filename_component(source_dir "${source}" DIRECTORY)
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${output}")
 
   set(options "")
@@ -70,7 +77,7 @@ function(adjoint_differentiate)
   foreach(definition IN LISTS ARG_COMPILE_DEFINITIONS)
     list(APPEND options -D "${definition}")
   endforeach()
-  list(APPEND options ${ARG_OPTIONS})
+  list(APPEND options ${ARG_OPTIONS} --depfile "${output}.d")
 
   set(programs adjoint::adjoint-c)
   foreach(stage adjoint::c2zel adjoint::adjoint adjoint::zel2c)
@@ -78,11 +85,20 @@ function(adjoint_differentiate)
       list(APPEND programs ${stage})
     endif()
   endforeach()
+  # The depfile's paths are absolute; CMP0116 lets Ninja read them as the
+  # Makefile generators do, whatever the calling project's policies.
+  cmake_policy(PUSH)
+  if(POLICY CMP0116)
+    cmake_policy(SET CMP0116 NEW)
+  endif()
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
     COMMAND adjoint::adjoint-c "${source}" "${output}" ${options}
     DEPENDS "${source}" ${programs}
+    DEPFILE "${output}.d"
     COMMENT "Differentiating C code ${shown}"
     VERBATIM)
+  cmake_policy(POP)
+  set_property(SOURCE "${output}" APPEND PROPERTY INCLUDE_DIRECTORIES "${source_dir}")
 endfunction()

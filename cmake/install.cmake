@@ -29,9 +29,11 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/docs/man/zelview.1
   ${PROJECT_SOURCE_DIR}/docs/man/zelcheck.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-if(TARGET adjoint-c)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/man/adjoint-c.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+foreach(program c2zel zel2c adjoint-c)
+  if(TARGET ${program})
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
 # The documents, with docs/README.md as their index.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
   DESTINATION ${CMAKE_INSTALL_DOCDIR}
@@ -54,7 +56,9 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/cmake/AdjointDifferentiate.cmake
   DESTINATION ${ADJOINT_PACKAGE_DIR})
 
-# pkg-config: the library, its headers and the threads it needs. The paths
+# pkg-config: the library, its headers and the threads it needs
+# (adjoint.pc), and the run-time header of the C chain's output
+# (adjoint-runtime.pc). The paths
 # are made relative to the .pc file's prefix when they lie in it, so the
 # installed tree may be moved.
 file(RELATIVE_PATH ADJOINT_PC_UP "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
@@ -66,4 +70,6 @@ foreach(dir INCLUDEDIR LIBDIR)
   endif()
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/adjoint.pc.in ${PROJECT_BINARY_DIR}/adjoint.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/adjoint.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/adjoint-runtime.pc.in ${PROJECT_BINARY_DIR}/adjoint-runtime.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/adjoint.pc ${PROJECT_BINARY_DIR}/adjoint-runtime.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -55,6 +55,17 @@ constexpr bool inLibrary(Routine routine, int largestArity) {
   return routine.form != Form::Fixed || (routine.arity >= 0 && routine.arity <= largestArity);
 }
 
+// The twin of ad_adj_axpy_K, K >= 1, whose loops over the components are
+// unrolled. zel2c calls it instead of ad_adj_axpy_K for a sum whose D(y) is
+// a whole derivative object named by itself ("d_s", not an element
+// "(d_a + i * ad_GRAD_MAX)") that is also one of the terms: an accumulation
+// such as s += a[i] * b[i] in a loop, whose D(y) the compiler then keeps in
+// registers across the loop instead of storing and loading it each time.
+// Unrolling the other sums slows them down (bench/speed measures both).
+constexpr std::string_view UNROLLED_STEM = "ad_adj_axpy_unrolled_";
+
+inline std::string unrolledNameOf(int arity) { return std::string(UNROLLED_STEM) + std::to_string(arity); }
+
 // A routine's name, held in place: the generator names one per statement,
 // so naming one allocates nothing.
 class RoutineName {

@@ -2,6 +2,7 @@
 #include "block_printer.h"
 
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <zel/object/attributes.h>
@@ -34,12 +35,14 @@ std::size_t childCount(ZEL* node) {
 std::string typeName(ZEL* node) { return type2Name(node->type()); }
 
 // A count of terms as C reads it: decimal, so no leading zero (010 is
-// eight in C).
+// eight in C), and an int, the type of the routine's first parameter (a
+// sum of 1,000,000 terms has a count of seven digits).
 bool isDecimalCount(const std::string& text) {
-  if (text.empty() || text.size() > 6 || (text.size() > 1 && text[0] == '0')) return false;
+  const std::string largest = std::to_string(std::numeric_limits<int>::max());
+  if (text.empty() || text.size() > largest.size() || (text.size() > 1 && text[0] == '0')) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
-  return true;
+  return text.size() < largest.size() || text <= largest;
 }
 
 // Where the arguments of a call of the routine stand
@@ -179,6 +182,7 @@ void BlockPrinter::call(ZEL* node, const std::string& indent) {
   for (ZEL* arg = list->d(); arg; arg = arg->r()) args.push_back(arg);
   const ad_adj::CallLayout layout = layoutOf(routine, args);
   if (back_) return saveTerms(layout, indent);
+  if (accumulatesInPlace(layout, args)) routine = ad_adj::unrolledNameOf(static_cast<int>(layout.terms));
   std::string& out = *out_;
   out += indent;
   out += routine;
@@ -203,6 +207,23 @@ void BlockPrinter::call(ZEL* node, const std::string& indent) {
     }
   }
   out += ");\n";
+}
+
+// A fixed-arity sum whose D(y) is a whole derivative object named by
+// itself ("d_s") and also one of its terms: the unrolled twin's case
+// (runtime/routine_contract.h). An element of an array ("(d_a + i *
+// ad_GRAD_MAX)") is not: the compiler cannot keep it in registers anyway.
+bool BlockPrinter::accumulatesInPlace(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args) {
+  if (layout.form != ad_adj::Form::Fixed || layout.terms == 0 || args.size() != layout.size()) return false;
+  ZEL* result = args[layout.result()];
+  if (result->type() != DERIV_T || !cfront::isIdentifier(active(result).deriv)) return false;
+  for (std::size_t term = 0; term < layout.terms; ++term) {
+    ZEL* x = args[layout.derivative(term)];
+    if (x->type() == DERIV_T && std::strcmp(text(x, NAME_A), text(result, NAME_A)) == 0 &&
+        &active(x) == &active(result))
+      return true;
+  }
+  return false;
 }
 
 // #(FOR_LOOP_T index start bound step #(STMTS_T statement*))

@@ -13,9 +13,10 @@
 // parentheses wherever it stands, so that the user's C reads as one
 // operand. The partials passed through the variadic ad_adj_axpy_n are cast
 // to double unless they are doubles already (temporaries, active values,
-// double literals). A temporary that the block
-// sets but never reads is used once with (void), so the result compiles
-// without warnings.
+// double literals). A fixed-arity sum that accumulates into a derivative
+// object named by itself calls the routine's unrolled twin. A temporary
+// that the block sets but never reads is used once with (void), so the
+// result compiles without warnings.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +70,7 @@ class BlockPrinter {
   void statement(ZEL* node, const std::string& indent);
   void assignment(ZEL* node);
   void call(ZEL* node, const std::string& indent);
+  bool accumulatesInPlace(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args);
   // reverse_printer.cpp
   void saveTerms(const ad_adj::CallLayout& layout, const std::string& indent);
   std::string adjointOf(ZEL* node, const std::string& indent);

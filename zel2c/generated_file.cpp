@@ -19,7 +19,7 @@ GeneratedFile::GeneratedFile(const std::string& path) : path_(path) {
   if (rootType != BIND_T)
     throw errorAt(opening, std::string("the first tree is a ") + type2Name(rootType) +
                                ", not the generator's return bindings (BIND_T)");
-  bindings_ = text2ZEL(text_.data() + span.begin, text_.data() + span.end, prototype_);
+  bindings_ = text2ZEL(text_.data() + span.begin, text_.data() + span.end, prototype_, UNLIMITED_ATTRIBUTES);
 }
 
 void GeneratedFile::scanBlocks() {
@@ -35,6 +35,8 @@ void GeneratedFile::scanBlocks() {
 
 // As the generator reads a file: a tree opens with a word that begins with
 // '['; the reader checks the rest (and ends the process on malformed text).
+// The generator's own attributes, such as a block's list of temporaries,
+// grow with the statement, so no attribute length is too long here.
 bool GeneratedFile::nextTree(int& rootType, std::size_t& opening, Span& span) {
   const char* const begin = text_.data();
   const char* const end = begin + text_.size();
@@ -47,7 +49,7 @@ bool GeneratedFile::nextTree(int& rootType, std::size_t& opening, Span& span) {
   opening = static_cast<std::size_t>(p - begin) - word.size();
   if (word[0] != '[') throw errorAt(opening, "'" + word.substr(0, 20) + "' where a tree begins: not a ZEL file");
   const char* treeBegin = p;
-  if (!checkTree(p, end, &rootType)) throw errorAt(opening, "the file ends inside this tree: it was cut off");
+  if (!checkTree(p, end, &rootType, UNLIMITED_ATTRIBUTES)) throw errorAt(opening, "the file ends inside this tree: it was cut off");
   span = Span{static_cast<std::size_t>(treeBegin - begin), static_cast<std::size_t>(p - begin)};
   scanned_ = span.end;
   return true;
@@ -59,7 +61,7 @@ GeneratedFile::~GeneratedFile() {
 
 ZEL* GeneratedFile::parseBlock(std::size_t k) const {
   const char* begin = text_.data();
-  return text2ZEL(begin + blocks_[k].begin, begin + blocks_[k].end, prototype_);
+  return text2ZEL(begin + blocks_[k].begin, begin + blocks_[k].end, prototype_, UNLIMITED_ATTRIBUTES);
 }
 
 void GeneratedFile::releaseText() {

@@ -28,7 +28,7 @@ enum class TypeClass {
   PointerToPointer,
   DoubleArray,  // constant size, one dimension
   DoubleArrayVariable,
-  DoubleArrayMulti,
+  DoubleArrayMulti,  // or a pointer to rows of doubles: double (*m)[3]
   Record,       // struct or union
   Other,
 };
@@ -44,6 +44,7 @@ struct Decl {
   std::string name;
   bool hasLinkage = false;    // a global (or extern) variable, a function
   bool fromMainFile = false;  // declared in the main file, not a header
+  bool definedInMainFile = false;  // a function: its body is in the main file
 };
 
 enum class Kind : unsigned char {
@@ -104,6 +105,9 @@ struct Node {
   bool addressable = false;
   bool isVoid = false;
   bool floatOrLongDouble = false;
+  // Of an expression: whether its value is floating-point, complex and
+  // _Atomic ones included (what would carry a derivative).
+  bool floating = false;
   // Unary, Binary, CompoundAssign: the operator as the source writes it,
   // "" when the text does not say it plainly (a macro's).
   char op[4] = {};

@@ -53,7 +53,24 @@ bool isFloatKind(CXTypeKind k) {
          k == CXType_Float128;
 }
 
+// Whether the innermost elements of an array type are floating-point.
+bool isFloatingArray(CXType t) {
+  bool array = false;
+  while (t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray || t.kind == CXType_VariableArray) {
+    t = clang_getCanonicalType(clang_getArrayElementType(t));
+    array = true;
+  }
+  return array && (t.kind == CXType_Double || isFloatKind(t.kind));
+}
+
 }  // namespace
+
+bool isFloating(CXType t) {
+  t = clang_getCanonicalType(t);
+  if (t.kind == CXType_Atomic) t = clang_getCanonicalType(clang_Type_getValueType(t));
+  if (t.kind == CXType_Complex) t = clang_getCanonicalType(clang_getElementType(t));
+  return t.kind == CXType_Double || isFloatKind(t.kind);
+}
 
 TypeClass classify(CXType t) {
   t = clang_getCanonicalType(t);
@@ -65,6 +82,8 @@ TypeClass classify(CXType t) {
       if (p.kind == CXType_Double) return TypeClass::PointerToDouble;
       if (isFloatKind(p.kind)) return TypeClass::PointerToFloat;
       if (p.kind == CXType_Pointer) return TypeClass::PointerToPointer;
+      // double (*m)[3]: the rows of a two-dimensional array
+      if (isFloatingArray(p)) return TypeClass::DoubleArrayMulti;
       return TypeClass::Other;
     }
     case CXType_ConstantArray:

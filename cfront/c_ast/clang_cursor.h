@@ -31,6 +31,9 @@ Range spanOf(CXCursor c);
 std::size_t offsetOf(CXCursor c);  // of the cursor's location
 
 TypeClass classify(CXType t);
+// Whether a value of the type is floating-point: float, double, long
+// double, their _Complex and _Atomic forms.
+bool isFloating(CXType t);
 // Whether a pointer's or an array's elements are const.
 bool pointeeIsConst(CXType t);
 

@@ -4,15 +4,21 @@
 // One visit of the statement's cursors makes its nodes, in the parser's
 // order of children; a stack of the open nodes tells whose child a cursor
 // is, and a node is finished (its operator read) when the visit leaves it.
+// A statement nested deeper than the generator's trees may be is refused
+// where it gets too deep, before any walk recurses into it.
 // What each node keeps is read when it is made, except its position, which
 // is measured when a rule first asks for it. An expression keeps only its
 // expression children (the type of a cast or a sizeof is no child).
 #include <deque>
+#include <string>
 #include <utility>
+
+#include <zel/support/large_stack.h>
 
 #include "cfront/c_ast/clang_cursor.h"
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/c_ast/parsed.h"
+#include "cfront/chain_failure.h"
 
 namespace cfront {
 namespace {
@@ -79,6 +85,9 @@ struct StatementReader::Builder : PositionSource {
   std::vector<std::pair<CXCursor, Node*>> open;
   // The parser's names of its kinds, each asked once.
   std::unordered_map<int, std::string> kindNames;
+  // Where the statement first nests deeper than the generator's trees may
+  // (NOT_PLAIN while it does not): the visit stops there.
+  std::size_t tooDeepAt = NOT_PLAIN;
 
   explicit Builder(TranslationUnit::Parsed& p) : parsed(p) {}
 
@@ -107,6 +116,7 @@ struct StatementReader::Builder : PositionSource {
     n.addressable = isAddressable(canonical.kind);
     n.isVoid = canonical.kind == CXType_Void;
     n.floatOrLongDouble = isFloatOrLongDouble(canonical.kind);
+    n.floating = isFloating(type);
     if (n.kind == Kind::Cast) n.typeText = keep(take(clang_getTypeSpelling(type)));
     if (n.kind == Kind::Call) n.typeText = keep(take(clang_getTypeSpelling(canonical)));
   }
@@ -164,6 +174,10 @@ struct StatementReader::Builder : PositionSource {
     }
     Node& p = *b.open.back().second;
     if (p.kind == Kind::OtherDeclaration || !keeps(p, clang_getCursorKind(c))) return CXChildVisit_Continue;
+    if (b.open.size() >= static_cast<std::size_t>(treeDepthLimit())) {
+      b.tooDeepAt = offsetOf(c);
+      return CXChildVisit_Break;
+    }
     Node* n = b.make(c);
     p.append(n);
     b.open.emplace_back(c, n);
@@ -177,6 +191,9 @@ struct StatementReader::Builder : PositionSource {
     Node* root = make(statement);
     open.assign(1, {statement, root});
     clang_visitChildren(statement, visit, this);
+    if (tooDeepAt != NOT_PLAIN)
+      refuse(tooDeepAt, "this statement nests more than " + std::to_string(treeDepthLimit()) +
+                            " levels deep, the deepest tree the generator takes");
     while (!open.empty()) {
       finish(*open.back().second);
       open.pop_back();

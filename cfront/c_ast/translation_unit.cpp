@@ -6,6 +6,7 @@
 #include "cfront/c_ast/translation_unit.h"
 
 #include "cfront/c_ast/clang_cursor.h"
+#include "cfront/c_ast/parse_guard.h"
 #include "cfront/c_ast/parsed.h"
 
 namespace cfront {
@@ -32,6 +33,10 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
   d.name = take(clang_getCursorSpelling(canonical));
   d.hasLinkage = clang_getCursorLinkage(canonical) != CXLinkage_NoLinkage;
   d.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(canonical));
+  if (d.kind == Decl::Kind::Function) {
+    CXCursor body = clang_getCursorDefinition(canonical);
+    d.definedInMainFile = !clang_Cursor_isNull(body) && clang_Location_isFromMainFile(clang_getCursorLocation(body));
+  }
   decls.push_back(std::move(d));
   known = &decls.back();
   return known;
@@ -103,6 +108,7 @@ Parameter readParameter(CXCursor decl, TranslationUnit::Parsed& parsed) {
   p.volatilePointee = clang_isVolatileQualifiedType(clang_getPointeeType(clang_getCanonicalType(type)));
   p.offset = offsetOf(decl);
   p.range = spanOf(decl);
+  p.typeText = take(clang_getTypeSpelling(type));
   return p;
 }
 
@@ -146,8 +152,12 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
   std::vector<const char*> args = {"-x", "c"};
   for (const std::string& a : parserArgs) args.push_back(a.c_str());
   p.index = clang_createIndex(0, 0);
-  CXErrorCode code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()),
-                                                 nullptr, 0, CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  CXErrorCode code;
+  {
+    ParseGuard guard(path);
+    code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()), nullptr, 0,
+                                       CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
+  }
   if (code != CXError_Success || !p.tu) {
     errors << path << ": error: the C parser could not read the file\n";
     return false;
@@ -171,6 +181,28 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
     items_.back().handle = i;
   }
   return true;
+}
+
+namespace {
+
+// One file of the parse: depth is the length of its stack of includes, 0
+// for the main file. A file read twice (a header without a guard) is
+// listed once.
+void noteInclusion(CXFile file, CXSourceLocation*, unsigned depth, CXClientData data) {
+  if (depth == 0) return;
+  auto& files = *static_cast<std::vector<std::string>*>(data);
+  std::string name = take(clang_getFileName(file));
+  for (const std::string& known : files)
+    if (known == name) return;
+  files.push_back(std::move(name));
+}
+
+}  // namespace
+
+std::vector<std::string> TranslationUnit::includedFiles() const {
+  std::vector<std::string> files;
+  clang_getInclusions(parsed_->tu, noteInclusion, &files);
+  return files;
 }
 
 namespace {

@@ -25,6 +25,7 @@ struct Parameter {
   bool volatilePointee = false;  // volatile double *a
   std::size_t offset = 0;        // of its name
   Range range;                   // the parameter as written
+  std::string typeText;          // its type as the parser read it ("int")
 };
 
 // An item at file scope, the headers' included. Of the headers' items only
@@ -68,6 +69,10 @@ class TranslationUnit {
   // main sets it (make_plan.h).
   bool parse(const std::string& path, const std::vector<std::string>& parserArgs, const std::string& source,
              std::ostream& errors);
+
+  // Every file the parse read besides the main file, each once, in the
+  // order first read (after a successful parse).
+  std::vector<std::string> includedFiles() const;
 
   // In the order of the file, the headers' items where they are included.
   const std::vector<TopItem>& items() const { return items_; }

@@ -20,8 +20,6 @@ const Intrinsic* mathFunction(const Decl* callee) {
   return !callee || callee->fromMainFile ? nullptr : findIntrinsic(callee->name);
 }
 
-std::string nameOf(const Decl* callee) { return callee ? callee->name : ""; }
-
 // an active argument e --> its name, or ad_tN with #(ASSGN_T #(VAL_T ad_tN) e)
 std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
   if (!v.activeName.empty()) return v.activeName;
@@ -60,12 +58,6 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
   return activeVal(s, v, e);
 }
 
-[[noreturn]] void refuseActiveArgument(const Node& call, const std::string& name) {
-  refuse(call.location(), name.empty() ? "a call through a pointer cannot take an active argument"
-                                       : "the function '" + name + "' is not known to the chain: it cannot take an "
-                                                                   "active argument");
-}
-
 }  // namespace
 
 // g(args) of a differentiated g --> ad_cN = g_d(args, d_ad_cN); #(VAL_T ad_cN)
@@ -73,20 +65,19 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
 // h(args) of another function   --> hoisted: ad_cN = h(args);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Decl* callee = e.decl;
-  std::string name = nameOf(callee);
   if (const Signature* sig = w.file.differentiatedSignature(callee)) {
     std::string args = callArguments(w, s, e, *sig);
     if (w.file.reverse) refuse(e.location(), "with --reverse, a call of a differentiated function is not supported yet");
     std::string v = w.file.fresh("c");
     w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
     s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
-    s.out.text(v + " = " + sig->name + "_d(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
+    s.out.text(v + " = " + sig->derivativeName + "(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
     return activeVal(s, v, e);
   }
   const Intrinsic* f = mathFunction(callee);
   if (!f) {
     if (isPlainCall(w, e)) return hoistCall(w, s, e);
-    if (scan(w, e, true, "an active statement")) refuseActiveArgument(e, name);
+    if (scan(w, e, true, "an active statement")) refuseActiveArgument(e);
     return passive(e);
   }
   if (static_cast<int>(e.arguments) != f->arguments) return opaque(w, e);
@@ -100,6 +91,19 @@ Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   return intrinsic(w, s, e, *f, args);
 }
 
+// f(args) with an active argument, f neither differentiated nor from
+// <math.h>: refused, saying why f has no derivative.
+void refuseActiveArgument(const Node& call) {
+  const Decl* callee = call.decl;
+  if (!callee) refuse(call.location(), "a call through a pointer cannot take an active argument");
+  const std::string& name = callee->name;
+  if (callee->definedInMainFile)
+    refuse(call.location(), "the function '" + name + "' cannot take an active argument: it is not differentiated, "
+                                                        "since its signature has no double (float and long double "
+                                                        "are not differentiated)");
+  refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active argument");
+}
+
 // A call of a function that is neither differentiated nor from <math.h>,
 // through its name, with a value.
 bool isPlainCall(FunctionWalk& w, const Node& call) {
@@ -111,11 +115,8 @@ bool isPlainCall(FunctionWalk& w, const Node& call) {
 
 // h(args) --> T ad_cN; ... ad_cN = h(args);  and the part reads ad_cN
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call) {
-  const std::string& name = call.decl->name;
   for (const Node* a = call.firstArgument(); a; a = a->next)
-    if (scan(w, *a, false, "an argument"))
-      refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active "
-                                                          "argument");
+    if (scan(w, *a, false, "an argument")) refuseActiveArgument(call);
   w.file.notePassiveCallee(call.decl);
   std::string spelling = call.typeText;
   if (spelling.compare(0, 6, "const ") == 0) spelling.erase(0, 6);

@@ -4,6 +4,8 @@
 // without active values becomes one passive leaf with its C text. A leaf's
 // text is taken only when its parent turns out to be active, so the work
 // stays linear in the size of the statement.
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <zel/tree/node_types.h>
@@ -35,7 +37,9 @@ Value passiveOf(FunctionWalk& w, const Node& e, std::string_view op, const Value
 // x  a[i]  *p  --> #(VAL_T name) | passive
 Value named(FunctionWalk& w, StatementWork& s, const Node& e) {
   std::string name = activeName(w, e, &s);
-  return name.empty() ? passive(e) : activeVal(s, name, e);
+  if (!name.empty()) return activeVal(s, name, e);
+  checkFollowedRead(w, e);
+  return passive(e);
 }
 
 // (e)  (T) e  and the conversions the source does not write
@@ -76,8 +80,9 @@ Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   Value l = expression(w, s, *e.first);
   Value r = expression(w, s, *e.last);
   if (!l.active && !r.active) return passiveOf(w, e, op, l, &r);
-  ZEL* left = treeOf(w, s, l);
-  return activeNode(s.trees.node(type, left, treeOf(w, s, r)), e);
+  if (type == DIV_T) checkDivisor(w, *e.last);
+  ZEL* left = treeOf(w, s, l, LeafUse::Operand);
+  return activeNode(s.trees.node(type, left, treeOf(w, s, r, LeafUse::Operand)), e);
 }
 
 // c ? a : b  --> passive; active branches are refused
@@ -134,10 +139,10 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
   }
 }
 
-ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v) {
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v, LeafUse use) {
   if (v.active) return v.tree;
   if (!v.cText.empty()) return s.trees.var(v.cText);
-  return leaf(w, s, *v.node);
+  return leaf(w, s, *v.node, use);
 }
 
 Value passive(const Node& e) {
@@ -224,13 +229,18 @@ std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
   }
 }
 
-// lhs of lhs = e: an active scalar or element; members and globals refused
+// lhs of lhs = e: an active scalar or element; members and globals (and
+// their elements) refused
 std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
   const Node& n = *stripParens(&lhs);
   if (n.kind == Kind::Member)
     refuse(n.location(), "structs and unions are not supported in active code (an assignment to a member)");
-  if (n.kind == Kind::Name && isGlobalVar(n))
+  const Node* root = rootName(n);
+  if (root == &n && isGlobalVar(n))
     refuse(n.location(), "writing the global variable '" + n.decl->name + "' is not supported");
+  if (root && isGlobalVar(*root))
+    refuse(n.location(), "writing an element of the global array '" + root->decl->name +
+                             "' is not supported: global variables are passive");
   std::string name = activeName(w, n, &s);
   if (name.empty())
     refuse(n.location(), "this assignment to a double is not supported: its target is not a double variable or an "
@@ -238,6 +248,18 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
   if (n.kind == Kind::Name)
     if (ActiveVar* v = w.vars.of(n)) v->written = true;
   return name;
+}
+
+// e / 0.0 (or a divisor as small as 1e-310) with e active: the partial
+// 1 / 0.0 is no finite number, which the generator cannot write as a C
+// constant.
+void checkDivisor(FunctionWalk& w, const Node& divisor) {
+  const Node& d = *stripParens(&divisor);
+  if (d.kind != Kind::IntegerLiteral && d.kind != Kind::FloatingLiteral) return;
+  const std::string text = textOf(w, d);
+  if (text.empty() || std::isfinite(1.0 / std::strtod(text.c_str(), nullptr))) return;
+  refuse(divisor.location(), "a division of an active value by the constant " + text +
+                                 " is not supported: the derivative, 1 / " + text + ", is not a finite number");
 }
 
 int operatorNode(std::string_view op) {

@@ -45,8 +45,6 @@ struct FilePlan {
   std::string fresh(const char* kind) { return std::string("ad_") + kind + std::to_string(counter++); }
   static std::string seedName(const std::string& name) { return "ad_seed_" + name; }
   std::string returnName() const { return reverse ? "ret_b" : deriv("return"); }
-  // The name of the version of function that this run writes: F_d or F_b.
-  std::string versionName(const std::string& function) const { return function + (reverse ? "_b" : "_d"); }
   // The declaration of the derivative object of a temporary, in forward
   // mode; none in reverse mode, where the adjoints are declared at the top.
   std::string temporaryDeriv(const std::string& name) const {

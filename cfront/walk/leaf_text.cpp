@@ -26,15 +26,19 @@ std::string textOf(FunctionWalk& w, const Node& c) {
 }
 
 // literal --> #(CONST_T literal)   other --> #(VAR_T text), as written:
-// zel2c decides where it needs parentheses
-ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e) {
+// zel2c decides where it needs parentheses. An operand's literal zero is
+// other: the generator's identities with 0 (x * 0 --> 0, x + 0 --> x,
+// 0 - x --> -x, 0 / x --> 0) would give F_d another value than F's where x
+// is infinite, not a number or a zero of either sign.
+ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use) {
   Kind k = stripImplicit(&e)->kind;
   std::string text = textOf(w, e);
   if (text.empty())
     refuse(e.location(), "a part of this statement comes from a macro argument; write it without the macro");
   checkAttributeText(text, e.location());
   bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) &&
-                 ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
+                 ((text[0] >= '0' && text[0] <= '9') || text[0] == '.') &&
+                 !(use == LeafUse::Operand && isZeroNumber(text));
   if (literal) {
     checkAttributeLength(VALUE_A, text, e.location());
     return s.trees.constant(text);

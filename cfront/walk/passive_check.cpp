@@ -2,12 +2,14 @@
 // of an active statement (inActive): nothing in them may write a double or
 // move an active pointer, call a derivative function or hand an active
 // value to an unknown function; in an active statement nothing may have a
-// side effect. The check notes, for the preamble, the passive functions
-// and the globals it meets, and says whether the part reads an active
-// value.
+// side effect, and nothing may read a floating-point value the chain does
+// not follow (checkFollowedRead). The check notes, for the preamble, the
+// passive functions and the globals it meets, and says whether the part
+// reads an active value.
 #include <string>
 
 #include "cfront/c_ast/operator_text.h"
+#include "cfront/c_text.h"
 #include "cfront/intrinsics.h"
 #include "cfront/chain_failure.h"
 #include "cfront/walk/rules.h"
@@ -24,6 +26,13 @@ struct Scan {
 
 void visit(const Node& c, Scan& st);
 
+// The name written at offset of the source: the macro whose expansion a
+// node came from, when the node begins where the macro is used.
+std::string macroAt(const std::string& source, std::size_t offset) {
+  if (offset >= source.size()) return "";
+  return source.substr(offset, identifierEnd(source, offset) - offset);
+}
+
 // x = e  x op= e  x++  x--  in a passive part
 void checkWrite(const Node& op, const Node& target, Scan& st) {
   if (st.inActive)
@@ -39,6 +48,7 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
   }
   if (t.type == TypeClass::Double)
     refuse(op.location(), std::string("an assignment to a double inside ") + st.where + " is not supported");
+  if (op.kind == Kind::Binary && op.childCount == 2) checkAddressKept(st.w, *op.last);
 }
 
 // An operator whose text is not in the file (a macro's): it may be an
@@ -68,10 +78,7 @@ void checkCall(const Node& c, Scan& st) {
   bool argsActive = st.mentionsActive;
   st.mentionsActive = before || argsActive;
   if (math) return;
-  if (argsActive)
-    refuse(c.location(), name.empty() ? "a call through a pointer cannot take an active argument"
-                                      : "the function '" + name + "' is not known to the chain: it cannot take an "
-                                                                  "active argument");
+  if (argsActive) refuseActiveArgument(c);
   if (st.inActive)
     refuse(c.location(), "a call of '" + (name.empty() ? std::string("a function pointer") : name) +
                              "' inside an assignment to a double is not supported: the generator may evaluate a "
@@ -95,10 +102,15 @@ bool checkNode(const Node& c, Scan& st) {
   switch (c.kind) {
     case Kind::Name:
       checkName(c, st);
+      if (st.inActive && c.floating && !st.w.vars.of(c)) checkFollowedRead(st.w, c);
       return false;
+    case Kind::Index:
+      if (st.inActive && c.floating) checkFollowedRead(st.w, c);
+      return true;
     case Kind::SizeOf:  // nothing is evaluated
       return false;
     case Kind::Unary:
+      if (st.inActive && c.floating && c.opText() == "*") checkFollowedRead(st.w, c);
       if (c.childCount == 1) {
         if (c.opText() == "++" || c.opText() == "--") checkWrite(c, *c.first, st);
         if (!isOperator(c.opText())) checkMacroOperator(c, st);
@@ -118,9 +130,12 @@ bool checkNode(const Node& c, Scan& st) {
       if (c.floatOrLongDouble) refuse(c.location(), "casts to float and long double are not supported");
       return true;
     case Kind::StatementExpression:
+      // assert(e) of glibc expands to one.
+      if (macroAt(st.w.file.source, c.location()) == "assert")
+        refuse(c.location(), "assert is not supported: compile with -DNDEBUG (adjoint-c -DNDEBUG) to leave it out");
       refuse(c.location(), "statement expressions are not supported");
     case Kind::Member:
-      if (st.inActive && c.type == TypeClass::Double)
+      if (st.inActive && c.floating)
         refuse(c.location(), "structs and unions are not supported in active code");
       return true;
     default:
@@ -134,6 +149,54 @@ void visit(const Node& c, Scan& st) {
 }
 
 }  // namespace
+
+const Node* rootName(const Node& e) {
+  const Node* n = stripParens(&e);
+  while (n->kind == Kind::Index || (n->kind == Kind::Unary && n->opText() == "*")) {
+    if (n->childCount != (n->kind == Kind::Index ? 2u : 1u)) return nullptr;
+    n = stripParens(n->kind == Kind::Unary || n->first->addressable ? n->first : n->last);
+  }
+  return n->kind == Kind::Name ? n : nullptr;
+}
+
+// p = a;  T *p = (T *) a;  p = &a[i];  p = a + 1;  with a an active array
+void checkAddressKept(FunctionWalk& w, const Node& value) {
+  const Node* v = stripParens(&value);
+  for (;;) {
+    if (v->kind == Kind::Cast && v->childCount == 1) {
+      v = stripParens(v->first);
+    } else if (v->kind == Kind::Unary && v->opText() == "&" && v->childCount == 1) {
+      const Node* root = rootName(*v->first);
+      if (!root) return;
+      v = root;
+    } else if (v->kind == Kind::Binary && v->childCount == 2 && (v->opText() == "+" || v->opText() == "-")) {
+      v = stripParens(v->first->addressable ? v->first : v->last);
+    } else {
+      break;
+    }
+  }
+  if (v->kind != Kind::Name) return;
+  const ActiveVar* a = w.vars.of(*v);
+  if (a && a->kind != VarKind::Scalar)
+    refuse(value.location(), "keeping the address of the active array '" + a->name + "' is not supported: what "
+                                                                                       "is read through the copy "
+                                                                                       "would carry no derivative");
+}
+
+// x  a[i]  *p  of a floating type, read in an active statement: an active
+// value or a global's, else refused (a local of a type the chain does not
+// differentiate, or a path through a cast, a member, a pointer to rows)
+void checkFollowedRead(FunctionWalk& w, const Node& e) {
+  const Node* root = rootName(e);
+  if (root && (isGlobalVar(*root) || w.vars.of(*root))) return;
+  std::string what = "'" + textOf(w, e) + "'";
+  if (root == stripParens(&e))
+    refuse(e.location(), "reading " + what + " in active code is not supported: the chain does not "
+                                             "differentiate its type, only double");
+  refuse(e.location(), "reading " + what + " in active code is not supported: the chain follows only a double "
+                                           "variable, an element of a double array or pointer parameter, and "
+                                           "globals");
+}
 
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where) {
   Scan st{w, inActive, where};

@@ -62,9 +62,13 @@ struct Value {
 void statement(FunctionWalk& w, const Node& s);
 
 // ---- expressions (expressions.cpp) ----
+// Where a passive leaf stands: a value of its own, or an operand of an
+// arithmetic operator (there a literal zero stays text, not a constant the
+// generator folds).
+enum class LeafUse { Value, Operand };
 Value expression(FunctionWalk& w, StatementWork& s, const Node& e);
 // The ZEL tree of a value: the active tree, or a passive part as one leaf.
-ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v);
+ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v, LeafUse use = LeafUse::Value);
 Value passive(const Node& e);
 // A double expression of a form the rules do not take apart: passive when
 // no active value is in it, else refused.
@@ -79,6 +83,7 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs);
 // ---- calls (calls.cpp) ----
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
+[[noreturn]] void refuseActiveArgument(const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
 std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee);
 // The C text of a value passed as an argument.
@@ -88,6 +93,17 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 // Checks a part that stays C as written (or is a passive leaf of an active
 // statement, inActive); returns whether it reads an active value.
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
+// A read of a floating-point x, a[i] or *p in an active statement that is
+// not an active value: refused unless what it reads is a global's, since
+// taking it as a constant would drop a part of the derivative.
+void checkFollowedRead(FunctionWalk& w, const Node& e);
+// A value that keeps an active array's address (a, &a[i], a + 1, a cast
+// of one) stored by a passive part: refused, since reads through the copy
+// would carry no derivative.
+void checkAddressKept(FunctionWalk& w, const Node& value);
+// What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
+// null when the root is not a name (a cast, a member, a call).
+const Node* rootName(const Node& e);
 
 // ---- reverse mode (straight_line.cpp) ----
 // Refuses a statement of F_b's body that is not straight-line code; last:
@@ -98,9 +114,11 @@ void checkStraightLine(FunctionWalk& w, const Node& s, bool last);
 // The C text of a part as one line.
 std::string textOf(FunctionWalk& w, const Node& e);
 // A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
-ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e);
+ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use);
 
 // The ZEL node type of an arithmetic operator, or 0.
 int operatorNode(std::string_view op);
+// Refuses a divisor of an active value that is a literal zero.
+void checkDivisor(FunctionWalk& w, const Node& divisor);
 
 }  // namespace cfront

@@ -51,7 +51,8 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
   if (op == "++" || op == "--") {
     right = s.trees.node(op == "++" ? ADD_T : SUB_T, s.trees.val(target), s.trees.constant("1.0"));
   } else {
-    ZEL* r = treeOf(w, s, expression(w, s, *rhs));
+    ZEL* r = treeOf(w, s, expression(w, s, *rhs), op == "=" ? LeafUse::Value : LeafUse::Operand);
+    if (op == "/=") checkDivisor(w, *rhs);
     right = op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
   }
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), right));
@@ -71,7 +72,7 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
     s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
     args += args.empty() ? d : ", " + d;
   }
-  s.out.text(callee.name + "_d(" + args + ");");
+  s.out.text(callee.derivativeName + "(" + args + ");");
   addEdit(w, begin, end, s.out);
 }
 
@@ -126,7 +127,8 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::Double:
     case TypeClass::DoubleArray:
       if (d.storage != Storage::None)
-        refuse(at, "a static or extern double inside a function is not supported ('" + name + "')");
+        refuse(at, "a static or extern double inside a function is not supported ('" + name +
+                       "'): move it to file scope");
       return true;
     case TypeClass::DoubleArrayVariable:
       refuse(at, "a variable-length array of doubles is not supported ('" + name + "')");
@@ -136,11 +138,18 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::PointerToFloat:
       refuse(at, "float and long double are not supported, only double ('" + name + "')");
     case TypeClass::PointerToDouble:
+      // double *t = malloc(...): a scratch array.
+      if (d.init() && stripParens(d.init())->kind == Kind::Call)
+        refuse(at, "a scratch pointer to double is not supported ('" + name +
+                       "'): declare a local array of fixed size instead, double " + name + "[N]");
       refuse(at, "a local pointer to double is not supported ('" + name + "'): index the array itself");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
     default:
-      if (d.init()) scan(w, *d.init(), false, "an initialiser");
+      if (d.init()) {
+        scan(w, *d.init(), false, "an initialiser");
+        checkAddressKept(w, *d.init());
+      }
       return false;
   }
 }

@@ -1,6 +1,7 @@
 // The table of the chain's options against the two programs that read it:
 // every row is in c2zel's and adjoint-c's usage and help, c2zel takes it
-// where the row says (a binding, a function, a parser argument) and
+// where the row says (a binding, a function, a parser argument, the
+// suffix, the depfile or its target) and
 // adjoint-c hands it on to c2zel as it is. And the chain's failure: the
 // line each form of place gives, and offsets turned into lines and columns.
 #include <gtest/gtest.h>
@@ -71,6 +72,15 @@ TEST(ChainOptions, C2zelTakesEveryOptionWhereItsRowSays) {
         break;
       case cfront::OptionTarget::Reverse:
         EXPECT_TRUE(options.front.reverse) << row.name;
+        break;
+      case cfront::OptionTarget::Suffix:
+        EXPECT_EQ(options.front.suffix, value) << row.name;
+        break;
+      case cfront::OptionTarget::Depfile:
+        EXPECT_EQ(options.depfile, value) << row.name;
+        break;
+      case cfront::OptionTarget::DepfileTarget:
+        EXPECT_EQ(options.depfileTarget, value) << row.name;
         break;
     }
   }

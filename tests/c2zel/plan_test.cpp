@@ -175,6 +175,53 @@ TEST(Plan, PreambleHoldsWhatTheBodiesNeed) {
             "double f_d(double x, const double *d_x, index_t i, double *d_return);\n");
 }
 
+// A passive parameter written without its type (K&R's "f(x)", the
+// implicit int of "const ,") gets the type the parser gave it, so that the
+// header compiles wherever F does.
+TEST(Plan, ParametersWithoutTheirTypeGetIt) {
+  const struct {
+    const char* source;
+    const char* header;
+  } cases[] = {
+      {"double f(x) { return 2.0 * x; }\n", "double f_d(int x, double *d_return)"},
+      {"double f(x, y) double y; { return x * y; }\n",
+       "double f_d(int x, double y, const double *d_y, double *d_return)"},
+      {"double f(n) int n; { return 2.0 * n; }\n", "double f_d(int n, double *d_return)"},
+      {"void axpy(double *y, const , double *x) { y[0] = x[0]; }\n",
+       "void axpy_d(double *y, double *d_y, const int, double *x, double *d_x)"},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << c.source << "\n" << p.errors;
+    ASSERT_EQ(p.plan.functions.size(), 1u);
+    EXPECT_EQ(p.plan.functions[0].header, c.header) << c.source;
+  }
+}
+
+// The directives are copied as the preprocessor reads them: an #undef
+// where it stands, a directive after a comment that ends on its line
+// without the comment's tail, and no "#undef" of a comment or a string.
+TEST(Plan, PreambleCopiesDirectivesAsThePreprocessorReadsThem) {
+  const std::string prototype = "double f_d(double x, const double *d_x, double *d_return);\n";
+  const struct {
+    const char* source;
+    std::string preamble;
+  } cases[] = {
+      {"#define K 2.0\n#undef K\n#define K 3.0\ndouble f(double x) { return K * x; }\n",
+       "#define K 2.0\n#undef K\n#define K 3.0\n" + prototype},
+      {"/* a comment\n   ending here */ #include <math.h>\ndouble f(double x) { return x; }\n",
+       "#include <math.h>\n" + prototype},
+      {"#define K 2.0\n  # undef K /* why */\n/*\n#undef K\n*/\nconst char *s = \"#undef K\";\n"
+       "double f(double x) { return x; }\n",
+       "#define K 2.0\n  # undef K /* why */\n" + prototype},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << c.source << "\n" << p.errors;
+    EXPECT_EQ(p.plan.preamble, c.preamble) << c.source;
+  }
+}
+
 TEST(Plan, TheSameFileGivesTheSamePlan) {
   const std::string text =
       "#include <math.h>\nstatic double sq(double u) { return u * u; }\n"
@@ -312,6 +359,24 @@ TEST(Plan, Refusals) {
        "2:8: error: the name of the derivative function, 'f_d', is already declared"},
       {"#define g_d 1\ndouble g(double x) { return x; }", "2:8: error: the name of the derivative function, 'g_d'"},
       {"/* g_d is g's derivative */\ndouble g(double x) { return x; }", nullptr},
+      {"#define K 2.0\ndouble f(double x) { return K * x; }\n#undef K\n#define K 3.0\n",
+       "3:1: error: an #undef of 'K', which the differentiated function 'f' reads before it, is not supported"},
+      {"double f(double x) { return x; }\n#undef K\n", nullptr},
+      {"double f(double x) { return x / 0.0; }", "1:33: error: a division of an active value by the constant 0.0"},
+      {"double f(double x) { double y = x; y /= 0; return y; }",
+       "1:41: error: a division of an active value by the constant 0 "},
+      {"double f(double x) { return x / 1e-310; }", "1:33: error: a division of an active value by the constant"},
+      {"double f(double x, double y) { return x / 1e-300 + 0.0 / y + 1.0 / 0.0; }", nullptr},
+      {"double g(double x) { return x; }\ndouble f(double x) { double g_d = 1.0; return g(x) * g_d; }",
+       "2:29: error: the name 'g_d' in 'f', which calls 'g', is not supported"},
+      {"double g(double x) { return x; }\ndouble f(double x) { /* g_d */ return g(x); }", nullptr},
+      {"double g(double x) { return x; }\ndouble h(double g_d) { return g_d; }", nullptr},
+      {"double f(double *a, double x) { void *v = (void *)&a[1]; return x; }",
+       "1:43: error: keeping the address of the active array 'a'"},
+      {"struct h { double *p; };\nvoid f(double *a) { struct h q; q.p = a + 1; }",
+       "2:39: error: keeping the address of the active array 'a'"},
+      {"int h(double *);\nvoid f(double *a) { int n = h(a) + (int)(a[1] > 0); }", "2:29: error: the function 'h'"},
+      {"void f(double *a) { long n = sizeof a; int m = (int)a[0]; a[0] = n + m; }", nullptr},
   };
   for (const auto& c : cases) {
     Planned p = planOf(c.source);

@@ -27,7 +27,8 @@
 # prints what the page shows, and a project without languages generates.
 # With the C chain, the project's C program prints the gradient computed by
 # the differentiated function, the installed tree holds the C chain's
-# programs and header, and a changed poly.c runs its step alone.
+# programs and header, a changed poly.c or header it includes runs its step
+# alone, and poly_d.c finds the quoted include beside poly.c.
 cmake_minimum_required(VERSION 3.20)
 
 # Runs a command; a failure (or a success with EXPECT_FAILURE) ends the test
@@ -104,7 +105,7 @@ if(MODE STREQUAL "installed" OR MODE STREQUAL "shared")
   foreach(installed
       ${BINDIR}/adjoint ${BINDIR}/zelview ${BINDIR}/zelcheck
       ${library} ${INCLUDEDIR}/zel/module/module.h ${INCLUDEDIR}/zel/tree/node.h ${LIBDIR}/pkgconfig/adjoint.pc
-      ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1 ${MANDIR}/man1/zelcheck.1
+      ${LIBDIR}/pkgconfig/adjoint-runtime.pc ${MANDIR}/man1/adjoint.1 ${MANDIR}/man1/zelview.1 ${MANDIR}/man1/zelcheck.1
       ${DOCDIR}/README.md ${DOCDIR}/messages.md ${docs}
       ${LIBDIR}/cmake/adjoint/adjointConfig.cmake ${LIBDIR}/cmake/adjoint/adjointConfigVersion.cmake
       ${LIBDIR}/cmake/adjoint/AdjointGenerate.cmake ${LIBDIR}/cmake/adjoint/AdjointRun.cmake
@@ -167,11 +168,27 @@ if(run_output MATCHES "Generating derivative code|Differentiating C code")
 endif()
 
 if(WITH_C_CHAIN)
-  file(TOUCH "${project_dir}/poly.c")
+  # poly.c, the header beside it and the one found through
+  # INCLUDE_DIRECTORIES: each change runs the C step alone (the headers
+  # through the depfile c2zel writes).
+  foreach(read poly.c poly_term.h include/poly_constants.h)
+    file(TOUCH "${project_dir}/${read}")
+    run(${build})
+    if(NOT run_output MATCHES "Differentiating C code derivatives/poly_d.c"
+       OR run_output MATCHES "Generating derivative code")
+      message(FATAL_ERROR "after ${read} changed, its step alone must run:\n${run_output}")
+    endif()
+    run(${build})
+    if(run_output MATCHES "Differentiating C code")
+      message(FATAL_ERROR "a build after ${read} changed ran the C step once more:\n${run_output}")
+    endif()
+  endforeach()
+  # A new value in a header reaches the program.
+  file(WRITE "${project_dir}/poly_term.h" "#define POLY_TERM 2.0\n")
   run(${build})
-  if(NOT run_output MATCHES "Differentiating C code derivatives/poly_d.c"
-     OR run_output MATCHES "Generating derivative code")
-    message(FATAL_ERROR "after poly.c changed, its step alone must run:\n${run_output}")
+  run("${build_dir}/poly_gradient")
+  if(NOT run_output STREQUAL "f 7 f_d 7 gradient 6 14\n")
+    message(FATAL_ERROR "after POLY_TERM became 2.0 the program printed:\n${run_output}")
   endif()
 endif()
 
@@ -261,6 +278,14 @@ execute_process(COMMAND "${WORK_DIR}/library/walk" two.zel copy.zel WORKING_DIRE
                 RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE printed)
 if(NOT status EQUAL 0 OR NOT printed STREQUAL shown)
   message(FATAL_ERROR "docs/library.md's program printed (status ${status}):\n${printed}\n--- the page shows:\n${shown}")
+endif()
+# adjoint-runtime.pc names the folder of the installed ad_adj.h.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig"
+                        pkg-config --cflags --libs adjoint-runtime
+                OUTPUT_VARIABLE runtime_flags RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "^-I([^ ]+) -lm$" matched "${runtime_flags}")
+if(NOT status EQUAL 0 OR NOT matched OR NOT EXISTS "${CMAKE_MATCH_1}/ad_adj.h")
+  message(FATAL_ERROR "adjoint-runtime.pc gives '${runtime_flags}', not the folder of ad_adj.h and -lm")
 endif()
 file(READ "${WORK_DIR}/library/copy.zel" copied)
 file(READ "${WORK_DIR}/library/two.zel" original)

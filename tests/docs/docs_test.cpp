@@ -13,8 +13,10 @@
 // \- \e \(aq \& are read as the characters they print.
 //
 // A page's commands run in order in one fresh folder with a copy of
-// examples/, the programs (adjoint, zelview, zelcheck) first on PATH; each
-// must exit 0 with nothing on standard error.
+// examples/, the programs (adjoint, zelview, zelcheck, and adjoint-c,
+// c2zel and zel2c when they are built) first on PATH and the folder of the
+// run-time header ad_adj.h in ADJOINT_INCLUDE; each must exit 0 with
+// nothing on standard error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,7 +152,8 @@ struct CommandResult {
 
 CommandResult runIn(const fs::path& dir, const std::string& command) {
   std::ofstream(dir / ".command.sh", std::ios::binary) << command << "\n";
-  std::string full = "cd '" + dir.string() + "' && PATH='" + PROGRAM_DIRS + "':\"$PATH\" sh ./.command.sh" +
+  std::string full = "cd '" + dir.string() + "' && ADJOINT_INCLUDE='" RUNTIME_INCLUDE_DIR "' PATH='" +
+                     PROGRAM_DIRS + "':\"$PATH\" sh ./.command.sh" +
                      " > .stdout 2> .stderr";
   int raw = std::system(full.c_str());
   CommandResult run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir / ".stdout"), readFile(dir / ".stderr")};
@@ -195,7 +198,8 @@ TEST_P(Page, ExamplesPrintWhatThePageShows) {
 TEST(Pages, ShowRunExamples) {
   for (const char* name : {"README.md", "docs/README.md", "docs/zelview.md", "docs/worked-example.md", "docs/runtime-library.md",
                            "docs/zel-text-form.md", "docs/messages.md", "docs/zelcheck.md", "docs/man/adjoint.1",
-                           "docs/man/zelview.1", "docs/man/zelcheck.1"}) {
+                           "docs/man/zelview.1", "docs/man/zelcheck.1", "docs/c-subset.md",
+                           "docs/c-tutorial.md", "docs/man/adjoint-c.1", "docs/man/c2zel.1", "docs/man/zel2c.1"}) {
     std::vector<Example> examples = examplesOf(fs::path(SOURCE_DIR) / name);
     EXPECT_TRUE(std::any_of(examples.begin(), examples.end(),
                             [](const Example& e) { return e.kind != Example::FILE; }))

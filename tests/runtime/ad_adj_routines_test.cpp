@@ -1,6 +1,6 @@
 // Checks every routine of ad_adj.h against a sum computed here, term by
-// term from copies of the inputs: ad_adj_axpy_0 ... ad_adj_axpy_32 and
-// ad_adj_axpy_n with the same terms (and with 0 and many terms),
+// term from copies of the inputs: ad_adj_axpy_0 ... ad_adj_axpy_32, their
+// unrolled twins and ad_adj_axpy_n with the same terms (and with 0 and many terms),
 // ad_adj_axpy_copy, with D(y) distinct from the terms, equal to each one of
 // them in turn, equal to all of them, and with terms that repeat one object.
 // The sums must match to the bit (the routines sum from left to right, as
@@ -39,6 +39,26 @@ FIXED_ARITY(20) FIXED_ARITY(21) FIXED_ARITY(22) FIXED_ARITY(23) FIXED_ARITY(24)
 FIXED_ARITY(25) FIXED_ARITY(26) FIXED_ARITY(27) FIXED_ARITY(28) FIXED_ARITY(29)
 FIXED_ARITY(30) FIXED_ARITY(31) FIXED_ARITY(32)
 #undef FIXED_ARITY
+
+// Unrolled<K>::call(y, a1, x1, ..., aK, xK) calls ad_adj_axpy_unrolled_K,
+// which must sum exactly as ad_adj_axpy_K does.
+template <int K>
+struct Unrolled;
+#define UNROLLED_ARITY(K)                                                          \
+  template <>                                                                      \
+  struct Unrolled<K> {                                                             \
+    static constexpr const char* name = "ad_adj_axpy_unrolled_" #K;                \
+    template <class... Terms>                                                      \
+    static void call(double* y, Terms... terms) { ad_adj_axpy_unrolled_##K(y, terms...); } \
+  };
+UNROLLED_ARITY(1) UNROLLED_ARITY(2) UNROLLED_ARITY(3) UNROLLED_ARITY(4)
+UNROLLED_ARITY(5) UNROLLED_ARITY(6) UNROLLED_ARITY(7) UNROLLED_ARITY(8) UNROLLED_ARITY(9)
+UNROLLED_ARITY(10) UNROLLED_ARITY(11) UNROLLED_ARITY(12) UNROLLED_ARITY(13) UNROLLED_ARITY(14)
+UNROLLED_ARITY(15) UNROLLED_ARITY(16) UNROLLED_ARITY(17) UNROLLED_ARITY(18) UNROLLED_ARITY(19)
+UNROLLED_ARITY(20) UNROLLED_ARITY(21) UNROLLED_ARITY(22) UNROLLED_ARITY(23) UNROLLED_ARITY(24)
+UNROLLED_ARITY(25) UNROLLED_ARITY(26) UNROLLED_ARITY(27) UNROLLED_ARITY(28) UNROLLED_ARITY(29)
+UNROLLED_ARITY(30) UNROLLED_ARITY(31) UNROLLED_ARITY(32)
+#undef UNROLLED_ARITY
 constexpr int TABLE_ARITY = 32;
 static_assert(TABLE_ARITY == AD_ADJ_MAX_ARITY, "the table above must list every arity of the header");
 
@@ -171,9 +191,16 @@ void checkRoutine(Numbers& numbers) {
   checkSum(Routine::name, K, callRoutine<Routine, K>, numbers);
 }
 
+// The unrolled twin of a sum of K >= 1 terms; a sum of none has no twin.
+template <int K>
+void checkUnrolled(Numbers& numbers) {
+  if constexpr (K >= 1) checkRoutine<Unrolled<K>, K>(numbers);
+}
+
 template <std::size_t... K>
 void checkEveryArity(Numbers& numbers, std::index_sequence<K...>) {
   (checkRoutine<Fixed<K>, K>(numbers), ...);
+  (checkUnrolled<K>(numbers), ...);
   (checkRoutine<Variadic, K>(numbers), ...);
 }
 

@@ -147,6 +147,16 @@ TEST_F(Driver, RunsTheThreeStagesInOrderAndWritesOutput) {
   EXPECT_FALSE(temporaryFoldersLeft());
 }
 
+TEST_F(Driver, OutputByTheOptionIsTheSameAsTheOperand) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", "f_d.c", "f.c"},
+                                               std::vector<std::string>{"f.c", "-of_d.c"}}) {
+    fs::remove(work("f_d.c"));
+    const Outcome run = this->run(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(work("f_d.c")), "statements of f.c\ngenerated\nC of f.c\n");
+  }
+}
+
 TEST_F(Driver, JoinedOptionValuesAreHandedOnSeparately) {
   const Outcome run = this->run({"--grad-max=2", "-Iinc dir", "f.c", "-DN", "--function=f", "f_d.c", "-DM=a b"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -154,6 +164,26 @@ TEST_F(Driver, JoinedOptionValuesAreHandedOnSeparately) {
   EXPECT_EQ(log().substr(0, log().find('\n')),
             "c2zel [f.c] [" + dir + "/statements.zel] [--grad-max] [2] [-I] [inc dir] [-D] [N] [--function] [f]"
             " [-D] [M=a b] [--plan] [" + dir + "/plan.bin]");
+}
+
+// The depfile c2zel writes names OUTPUT.c, what the build makes, as its
+// target; one given after that is taken instead.
+TEST_F(Driver, ADepfileNamesTheOutputAsItsTarget) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string c2zel;
+  } cases[] = {
+      {{"f.c", "f_d.c", "--depfile=f.d"}, "[--depfile-target] [f_d.c] [--depfile] [f.d]"},
+      {{"f.c", "f_d.c", "--depfile", "f.d", "--depfile-target", "t"},
+       "[--depfile-target] [f_d.c] [--depfile] [f.d] [--depfile-target] [t]"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root_ / "log");  // the stages' log of this run alone
+    const Outcome run = this->run(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string dir = stagesFolder();
+    EXPECT_EQ(log().substr(0, log().find('\n')), "c2zel [f.c] [" + dir + "/statements.zel] " + c.c2zel + " [--plan] [" + dir + "/plan.bin]");
+  }
 }
 
 TEST_F(Driver, ASourceAfterTheEndOfTheOptionsReachesTheStagesAsAPath) {
@@ -544,7 +574,8 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 
 const char* const USAGE_TEXT =
     "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--reverse] [--inline]\n"
-    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--keep DIR]\n";
+    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--suffix S]\n"
+    "                 [--depfile FILE] [--depfile-target NAME] [--keep DIR] [--header FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverUsage,
@@ -558,7 +589,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "adjoint-c: option --function needs a value\n"},
         UsageCase{"EmptyValue", {"f.c", "f_d.c", "--keep="}, "adjoint-c: option --keep needs a value\n"},
         UsageCase{"IncludeWithoutFolder", {"f.c", "f_d.c", "-I"}, "adjoint-c: option -I needs a value\n"},
-        UsageCase{"FlagWithValue", {"f.c", "f_d.c", "--inline=yes"}, "adjoint-c: option --inline takes no value\n"}),
+        UsageCase{"FlagWithValue", {"f.c", "f_d.c", "--inline=yes"}, "adjoint-c: option --inline takes no value\n"},
+        // Values the table's rows refuse are adjoint-c's own errors, not c2zel's.
+        UsageCase{"NumberOutOfRange", {"f.c", "f_d.c", "--grad-max", "0"},
+                  "adjoint-c: --grad-max needs a whole number from 1 to 1000000, not 0\n"},
+        UsageCase{"NotANumber", {"f.c", "f_d.c", "--max-arity=2x"},
+                  "adjoint-c: --max-arity needs a whole number from 0 to 32 (the largest arity of the run-time "
+                  "library), not 2x\n"},
+        UsageCase{"MacroWithoutName", {"f.c", "f_d.c", "-D=1"}, "adjoint-c: -D=1 names no macro\n"},
+        // --check takes SOURCE alone and its own options.
+        UsageCase{"CheckWithOutput", {"--check", "f.c", "f_d.c"},
+                  "adjoint-c: unexpected argument 'f_d.c' (--check writes no OUTPUT.c)\n"},
+        UsageCase{"CheckWithoutSource", {"--check"}, "adjoint-c: SOURCE.c is needed\n"},
+        UsageCase{"PointsWithoutCheck", {"f.c", "f_d.c", "--points", "3"}, "adjoint-c: option --points needs --check\n"},
+        UsageCase{"NoPoints", {"--check", "f.c", "--points", "0"},
+                  "adjoint-c: --points needs a whole number from 1 to 1000, not '0'\n"},
+        // -o gives OUTPUT.c, --suffix a name's ending.
+        UsageCase{"OutputTwice", {"f.c", "-o", "f_d.c", "g_d.c"},
+                  "adjoint-c: unexpected argument 'g_d.c' (-o gives OUTPUT.c)\n"},
+        UsageCase{"CheckWithDepfile", {"--check", "f.c", "--depfile", "f.d"},
+                  "adjoint-c: --check writes no depfile (--depfile)\n"},
+        UsageCase{"CheckWithReverse", {"--check", "f.c", "--reverse"},
+                  "adjoint-c: --check compares F_d, not F_b: it does not take --reverse yet\n"},
+        UsageCase{"CheckWithHeader", {"--check", "f.c", "--header", "f_d.h"},
+                  "adjoint-c: --check writes no header (--header)\n"},
+        UsageCase{"SuffixNotAName", {"f.c", "f_d.c", "--suffix", "-d"},
+                  "adjoint-c: --suffix needs letters, digits and _, not -d\n"},
+        UsageCase{"NegativeSeed", {"--check", "f.c", "--seed=-1"},
+                  "adjoint-c: --seed needs a whole number from 0 to 2^64-1, not '-1'\n"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Driver, HelpAndVersion) {

@@ -146,13 +146,19 @@ TEST(RoutineContract, TheHeaderDefinesExactlyTheRoutinesItNames) {
     std::vector<std::string> types;
     for (std::size_t i = 0; i < layout.firstUnnamed(); ++i) types.push_back(cType(layout.roleAt(i)));
     if (routine.form == ad_adj::Form::Counted) types.push_back("...");
-    auto found = defined.find(ad_adj::nameOf(routine));
-    if (found == defined.end()) {
-      ADD_FAILURE() << "ad_adj.h does not define " << ad_adj::nameOf(routine);
-      continue;
+    // A sum of terms has an unrolled twin with the same parameters.
+    std::vector<std::string> names = {ad_adj::nameOf(routine)};
+    if (routine.form == ad_adj::Form::Fixed && routine.arity >= 1)
+      names.push_back(ad_adj::unrolledNameOf(routine.arity));
+    for (const std::string& name : names) {
+      auto found = defined.find(name);
+      if (found == defined.end()) {
+        ADD_FAILURE() << "ad_adj.h does not define " << name;
+        continue;
+      }
+      EXPECT_EQ(found->second, types) << "the parameters of " << found->first;
+      defined.erase(found);
     }
-    EXPECT_EQ(found->second, types) << "the parameters of " << found->first;
-    defined.erase(found);
   }
   for (const auto& [name, types] : defined) ADD_FAILURE() << "ad_adj.h defines " << name << ", which the contract does not name";
 }

@@ -1,5 +1,6 @@
 # The sums of ad_adj.h are loops GCC vectorises without a run-time check
-# for overlap (the terms go to a local buffer first), for a small and a
+# for overlap (the header says no component depends on another; the
+# variadic routine sums into a local buffer first), for a small and a
 # large arity and for ad_adj_axpy_n, with ad_GRAD_MAX 131 (chunks of 64 and
 # a remainder). Run as
 #   cmake -DCOMPILER=gcc -DINCLUDE_DIR=dir -DSOURCE=vectorised.c -DWORK_DIR=dir -P vectorised.cmake

@@ -1,5 +1,6 @@
 // The block printer on hand-made trees: every node kind the generator
-// writes (copies, ad_adj_axpy_n, _K and _0, inline loops with sums and with
+// writes (copies, ad_adj_axpy_n, _K and _0, the unrolled twin of _K for a
+// D(y) that is also a term, inline loops with sums and with
 // zero, intrinsics' calls), the parentheses C's precedence needs, the casts
 // of the variadic partials, the declarations and the indentation, and the
 // faults it refuses. Each expected text is worked out from the tree by hand.
@@ -151,13 +152,30 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoTermsVariadic", block("", {call("ad_adj_axpy_n", {C("0"), D("w")}), assign({V("w"), C("2.0")})}),
              "{\n    ad_adj_axpy_n(0, d_w);\n    w = 2.0;\n}"},
         Case{"FixedArity",
+             block("!!loc_0,", {call("ad_adj_axpy_2", {D("y"), L("loc_0"), D("x"), P("ad_p0"), D("e")}),
+                                assign({V("y"), L("loc_0")})}),
+             "{\n"
+             "    double ad_loc_0;\n"
+             "    ad_adj_axpy_2(d_y, ad_loc_0, d_x, ad_p0, d_e);\n"
+             "    y = ad_loc_0;\n"
+             "}"},
+        // D(y) named by itself and also a term: the unrolled twin; an
+        // element of an array that is also a term keeps ad_adj_axpy_K.
+        Case{"FixedArityAccumulating",
              block("!!loc_0,", {call("ad_adj_axpy_2", {D("y"), L("loc_0"), D("x"), P("ad_p0"), D("y")}),
                                 assign({V("y"), L("loc_0")})}),
              "{\n"
              "    double ad_loc_0;\n"
-             "    ad_adj_axpy_2(d_y, ad_loc_0, d_x, ad_p0, d_y);\n"
+             "    ad_adj_axpy_unrolled_2(d_y, ad_loc_0, d_x, ad_p0, d_y);\n"
              "    y = ad_loc_0;\n"
              "}"},
+        Case{"FixedArityAccumulatingAnElement",
+             block("", {call("ad_adj_axpy_2", {D("a[i + 1]"), P("ad_p0"), D("x"), P("ad_p1"), D("a[i + 1]")})}),
+             "{\n"
+             "    ad_adj_axpy_2((d_a + (i + 1) * ad_GRAD_MAX), ad_p0, d_x, ad_p1, (d_a + (i + 1) * ad_GRAD_MAX));\n"
+             "}"},
+        Case{"VariadicAccumulating", block("", {call("ad_adj_axpy_n", {C("2"), D("s"), P("ad_p0"), D("s"), P("ad_p1"), D("t")})}),
+             "{\n    ad_adj_axpy_n(2, d_s, (double)ad_p0, (const double *)d_s, (double)ad_p1, (const double *)d_t);\n}"},
         Case{"ZeroArity", block("", {call("ad_adj_axpy_0", {D("w")}), assign({V("w"), P("n")})}),
              "{\n    ad_adj_axpy_0(d_w);\n    w = n;\n}"},
         Case{"LargestArity", block("", {call32()}), "{\n    ad_adj_axpy_32(d_w" + repeated(", p, d_x", 32) + ");\n}"},
@@ -177,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
              "{\n"
              "    ad_adj_axpy_n(3, d_s, (double)(c[i]), (const double *)d_t, (double)(n / 2), (const double *)d_t, "
              "(double)(-k), (const double *)d_t);\n"
-             "    ad_adj_axpy_2(d_y, (n - 1), d_x, 3, d_y);\n"
+             "    ad_adj_axpy_unrolled_2(d_y, (n - 1), d_x, 3, d_y);\n"
              "    d_w[(k + 1)] = ((double) k) * -(-k);\n"
              "    w = (s.v);\n"
              "}"},
@@ -393,6 +411,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "ad_adj_axpy_n and ad_adj_axpy_0 to ad_adj_axpy_32)"},
         Refusal{"CountWithALeadingZero", block("", {call("ad_adj_axpy_n", {C("01"), D("w"), P("p"), D("x")})}),
                 "the first argument of ad_adj_axpy_n is not a count of terms (a decimal constant)"},
+        Refusal{"CountBeyondAnInt", block("", {call("ad_adj_axpy_n", {C("2147483648"), D("w"), P("p"), D("x")})}),
+                "the first argument of ad_adj_axpy_n is not a count of terms (a decimal constant)"},
+        Refusal{"SevenDigitCountWithTermsMissing",
+                block("", {call("ad_adj_axpy_n", {C("1000000"), D("w"), P("p"), D("x")})}),
+                "the call of ad_adj_axpy_n has 4 arguments, not 2000002"},
         Refusal{"TermsMissing", block("", {call("ad_adj_axpy_n", {C("2"), D("w"), P("p"), D("x")})}),
                 "the call of ad_adj_axpy_n has 4 arguments, not 6"},
         Refusal{"CountNotConstant", block("", {call("ad_adj_axpy_n", {P("k"), D("w")})}),

@@ -22,7 +22,7 @@ double energy_d(double x, const double *ad_seed_x, double v, const double *d_v, 
             double ad_loc_0, ad_loc_1;
             ad_loc_0 = 0.5 * v;
             ad_loc_1 = x + ad_loc_0;
-            ad_adj_axpy_2(d_x, 1.000000000000000e+00, d_x, 5.000000000000000e-01, d_v);
+            ad_adj_axpy_unrolled_2(d_x, 1.000000000000000e+00, d_x, 5.000000000000000e-01, d_v);
             x = ad_loc_1;
         }
         { double ad_c1; double d_ad_c1[ad_GRAD_MAX]; double ad_t2; double d_ad_t2[ad_GRAD_MAX]; double ad_c3; double d_ad_c3[ad_GRAD_MAX]; ad_c1 = sq_d(x, d_x, d_ad_c1); {
@@ -35,7 +35,7 @@ double energy_d(double x, const double *ad_seed_x, double v, const double *d_v, 
             ad_loc_0 = e + ad_c1;
             ad_loc_1 = 2.0 * ad_c3;
             ad_loc_2 = ad_loc_0 + ad_loc_1;
-            ad_adj_axpy_3(d_e, 1.000000000000000e+00, d_e, 1.000000000000000e+00, d_ad_c1, 2.000000000000000e+00, d_ad_c3);
+            ad_adj_axpy_unrolled_3(d_e, 1.000000000000000e+00, d_e, 1.000000000000000e+00, d_ad_c1, 2.000000000000000e+00, d_ad_c3);
             e = ad_loc_2;
         } }
     }

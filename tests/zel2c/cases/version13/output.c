@@ -24,7 +24,7 @@ double poly_d(double x, const double *d_x, double y, const double *d_y, double *
         ad_loc_0 = y / 2;
         ad_loc_1 = t - ad_loc_0;
         ad_adj_0 = -(1.000000000000000e+00 / 2);
-        ad_adj_axpy_2(d_t, 1.000000000000000e+00, d_t, ad_adj_0, d_y);
+        ad_adj_axpy_unrolled_2(d_t, 1.000000000000000e+00, d_t, ad_adj_0, d_y);
         t = ad_loc_1;
     }
     { double ad_r0; {

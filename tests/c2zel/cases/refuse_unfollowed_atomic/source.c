@@ -1,0 +1,5 @@
+double f(double x)
+{
+    _Atomic double a = x;
+    return a * x;
+}

@@ -1,0 +1,4 @@
+double f(double x, void *v)
+{
+    return ((double *)v)[0] * x;
+}
