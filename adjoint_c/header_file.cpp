@@ -28,7 +28,8 @@ std::string headerText(const cfront::Plan& plan, const std::string& headerPath, 
   std::string text = "/* The derivative functions of " + plan.sourcePath + ", written by adjoint-c into " +
                      outputName + "\n * (derivative objects of ad_GRAD_MAX = " + gradMax + " components). */\n" +
                      "#ifndef " + guard + "\n#define " + guard + "\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
-  for (const cfront::Function& function : plan.functions) text += function.header + ";\n";
+  for (const cfront::Function& function : plan.functions)
+    if (!function.isStatic()) text += function.header + ";\n";
   return text + "\n#ifdef __cplusplus\n}\n#endif\n\n#endif\n";
 }
 

@@ -35,10 +35,10 @@ std::string makeUsage() {
 
 std::string makeHelp() {
   return "Writes to OUTPUT.c, for every function F of SOURCE.c named by --function (without\n"
-         "it, every function defined in SOURCE.c with a double in its signature) and every\n"
-         "such function of SOURCE.c those call, a function F_d that computes F's values and\n"
-         "their derivatives in ad_GRAD_MAX directions. OUTPUT.c includes \"ad_adj.h\", the\n"
-         "run-time library's header.\n"
+         "it, every function defined in SOURCE.c, not static, with a double in its signature)\n"
+         "and every such function of SOURCE.c those call, a function F_d that computes F's\n"
+         "values and their derivatives in ad_GRAD_MAX directions. OUTPUT.c includes\n"
+         "\"ad_adj.h\", the run-time library's header.\n"
          "\n"
          "It runs c2zel (C to ZEL statements), adjoint (the generator) and zel2c (blocks to\n"
          "C), installed beside adjoint-c, in turn and stops at the first that fails, with\n"

@@ -100,6 +100,7 @@ class Parser {
     std::string& bound = o_.bindings[row - cfront::chainOptions().data()];
     if (row->placeholder.empty()) {
       if (attached) throw usageError(name + " takes no value");
+      if (row->target == cfront::OptionTarget::AllowEmpty) o_.front.allowEmpty = true;
       if (row->target == cfront::OptionTarget::Reverse)
         o_.front.reverse = true;
       else
@@ -118,6 +119,7 @@ class Parser {
         o_.front.parserArgs.push_back(name + value);
         break;
       case cfront::OptionTarget::Binding:
+      case cfront::OptionTarget::AllowEmpty:
         bound = value;
         break;
       case cfront::OptionTarget::Reverse:

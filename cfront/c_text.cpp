@@ -5,6 +5,8 @@
 // all of them.
 #include "cfront/c_text.h"
 
+#include <vector>
+
 namespace cfront {
 
 namespace {
@@ -167,6 +169,29 @@ std::size_t pastSemicolon(std::string_view s, std::size_t from) {
   return std::string_view::npos;
 }
 
+std::string arrayBound(std::string_view s, std::size_t nameEnd) {
+  std::size_t i = nameEnd;
+  while (i < s.size()) {
+    const std::size_t past = isBlank(s[i]) ? i + 1 : commentEnd(s, i);
+    if (past == i) break;
+    i = past;
+  }
+  if (i >= s.size() || s[i] != '[') return "";
+  const std::size_t open = i + 1;
+  int depth = 1;
+  for (i = open; i < s.size(); ++i) {
+    std::size_t past = s[i] == '"' || s[i] == '\'' ? quotedEnd(s, i) : commentEnd(s, i);
+    if (past == std::string_view::npos) return "";
+    if (past != i) {
+      i = past - 1;
+      continue;
+    }
+    if (s[i] == '[') ++depth;
+    if (s[i] == ']' && --depth == 0) return oneLine(s, open, i);
+  }
+  return "";
+}
+
 void lineColumn(std::string_view s, std::size_t offset, unsigned& line, unsigned& column) {
   line = 1;
   column = 1;
@@ -202,6 +227,29 @@ std::size_t logicalLineEnd(std::string_view s, std::size_t offset) {
   for (std::size_t i = offset; i < s.size(); ++i)
     if (s[i] == '\n' && !(i > 0 && s[i - 1] == '\\')) return i + 1;
   return s.size();
+}
+
+std::string directiveWord(std::string_view s, std::size_t at) {
+  std::size_t i = lineStart(s, at);
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i >= s.size() || s[i] != '#') return "";
+  ++i;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  return std::string(s.substr(i, identifierEnd(s, i) - i));
+}
+
+std::string groupOpening(std::string_view s, std::size_t from, std::size_t at) {
+  const std::size_t own = lineStart(s, at);
+  std::vector<std::size_t> open;  // the lines of the groups open so far
+  for (std::size_t line = lineStart(s, from); line < own; line = logicalLineEnd(s, line)) {
+    const std::string word = directiveWord(s, line);
+    if (word == "if" || word == "ifdef" || word == "ifndef") open.push_back(line);
+    if (word == "endif" && !open.empty()) open.pop_back();
+  }
+  const std::string word = directiveWord(s, own);
+  const bool continues = word == "elif" || word == "else";
+  const std::size_t first = continues && !open.empty() ? open.back() : own;
+  return oneLine(s, first, logicalLineEnd(s, first));
 }
 
 std::size_t directiveStart(std::string_view s, std::size_t offset) {

@@ -2,8 +2,9 @@
 //
 // The front end copies the user's C into statements and edits: it needs a
 // range as one line, where a statement ends, the line and column of an
-// offset, the words of a file, and where an identifier or a number that
-// Clang points at ends. The block printer copies C texts (names, passive
+// offset, the words of a file, where an identifier or a number that Clang
+// points at ends, an array's bound as written, and the directives of a
+// conditional group. The block printer copies C texts (names, passive
 // leaves) beside operators: it needs how tightly a text binds, whether a
 // literal is a double and whether a text is one expression at all. All of
 // them read identifiers, numbers, string and character literals and
@@ -49,6 +50,11 @@ std::string oneLine(std::string_view source, std::size_t begin, std::size_t end)
 // ends at from (only blanks and comments may stand between), or npos.
 std::size_t pastSemicolon(std::string_view source, std::size_t from);
 
+// The bound of the array declarator whose name ends at nameEnd, as written
+// between its '[' and the matching ']' (as one line), or "" when no '['
+// follows the name (blanks and comments between are skipped).
+std::string arrayBound(std::string_view source, std::size_t nameEnd);
+
 // 1-based line and byte column of an offset.
 void lineColumn(std::string_view source, std::size_t offset, unsigned& line, unsigned& column);
 
@@ -60,6 +66,16 @@ std::unordered_set<std::string> identifiersOf(std::string_view source);
 // '\n' included, backslash continuations followed).
 std::size_t lineStart(std::string_view source, std::size_t offset);
 std::size_t logicalLineEnd(std::string_view source, std::size_t offset);
+
+// The word of the preprocessing directive whose line holds at ("if",
+// "ifdef", "else", "endif", ...), "" when that line is no directive.
+std::string directiveWord(std::string_view source, std::size_t at);
+
+// The line that opens the conditional group of the directive at `at`
+// (#if, #ifdef or #ifndef; for #elif and #else the group's first line),
+// as one line; the directives from `from` on are read to match them. The
+// directive's own line when its group opens before `from`.
+std::string groupOpening(std::string_view source, std::size_t from, std::size_t at);
 
 // Where the directive that holds offset starts as a line of its own: the
 // start of its line, or its '#' when a comment ends on that line before it

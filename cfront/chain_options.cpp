@@ -40,6 +40,8 @@ std::vector<ChainOption> makeTable() {
            "),\nad_adj_axpy_n for longer ones (default " + arity + ")"},
       {"--no-optimize", "", false, OptionTarget::Binding, "GRAD_NO_OPTIMIZE", "1", "", "", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "leave out the generator's simplification of the blocks"},
+      {"--allow-empty", "", false, OptionTarget::AllowEmpty, "", "", "", "", ANY_TEXT_LOW, ANY_TEXT_HIGH,
+       "write an OUTPUT.c without functions, rather than fail,\nwhen SOURCE has nothing to differentiate"},
       {"-I", "DIR", true, OptionTarget::ParserArgument, "", "", "", "a folder", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "an include folder for the C parser; may be repeated"},
       {"-D", "NAME[=VALUE]", true, OptionTarget::ParserArgument, "", "", "", "NAME or NAME=VALUE", ANY_TEXT_LOW,

@@ -16,6 +16,7 @@ enum class OptionTarget {
   Function,        // a function to differentiate (Options::functions)
   ParserArgument,  // an argument of the C parser, the option and its value glued (-Idir)
   Reverse,         // the flag of reverse mode (Options::reverse)
+  AllowEmpty,      // a file with nothing to differentiate is no error (Options::allowEmpty)
   Suffix,          // the derivative functions' suffix (Options::suffix): letters, digits, '_'
   Depfile,         // the file that lists what SOURCE reads, for make or Ninja
   DepfileTarget,   // the target that file names

@@ -73,8 +73,13 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   std::vector<bool> chosen(all.size(), false);
   std::vector<std::size_t> work;
   if (options.functions.empty()) {
+    // A static function joins as a callee: its derivative, static too,
+    // could serve nothing else.
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i].hasDoubles()) chosen[i] = true;
+      if (all[i].hasDoubles() && !all[i].isStatic) {
+        chosen[i] = true;
+        work.push_back(i);
+      }
   } else {
     for (const std::string& name : options.functions) {
       std::size_t i = 0;
@@ -91,21 +96,21 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
         work.push_back(i);
       }
     }
-    // And every function of the file with doubles in its signature that
-    // those call, to the end.
-    std::unordered_map<const Decl*, std::size_t> byEntity;
-    for (std::size_t i = 0; i < all.size(); ++i) byEntity[all[i].definition->decl] = i;
-    while (!work.empty()) {
-      std::size_t i = work.back();
-      work.pop_back();
-      for (const Decl* f : unit.callees(*all[i].definition)) {
-        auto it = byEntity.find(f);
-        if (it == byEntity.end()) continue;
-        std::size_t j = it->second;
-        if (chosen[j] || !all[j].hasDoubles()) continue;
-        chosen[j] = true;
-        work.push_back(j);
-      }
+  }
+  // And every function of the file with doubles in its signature that
+  // those call, to the end.
+  std::unordered_map<const Decl*, std::size_t> byEntity;
+  for (std::size_t i = 0; i < all.size(); ++i) byEntity[all[i].definition->decl] = i;
+  while (!work.empty()) {
+    std::size_t i = work.back();
+    work.pop_back();
+    for (const Decl* f : unit.callees(*all[i].definition)) {
+      auto it = byEntity.find(f);
+      if (it == byEntity.end()) continue;
+      std::size_t j = it->second;
+      if (chosen[j] || !all[j].hasDoubles()) continue;
+      chosen[j] = true;
+      work.push_back(j);
     }
   }
   file.derivPrefix = choosePrefix(source);
@@ -128,6 +133,12 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
     file.signatures.push_back(all[i]);
   }
   for (const Signature& f : file.signatures) checkCalleeNames(unit, source, file, f);
+  if (file.signatures.empty() && !options.allowEmpty) {
+    errors << sourcePath << ": error: no function defined in this file that is not static has a double parameter "
+                            "or result: there is nothing to differentiate (--allow-empty writes an output without "
+                            "functions)\n";
+    return false;
+  }
   return true;
 }
 

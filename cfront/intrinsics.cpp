@@ -2,6 +2,11 @@
 // the partials' templates filled in with the texts of a call.
 #include "cfront/intrinsics.h"
 
+#include <cstdlib>
+#include <string_view>
+
+#include "cfront/c_text.h"
+
 namespace cfront {
 namespace {
 
@@ -54,12 +59,41 @@ const Intrinsic* findIntrinsic(const std::string& name) {
   return nullptr;
 }
 
+namespace {
+
+constexpr std::string_view POSITIVE_TEST = "({x} > 0.0 ? ";
+
+// Of a template "({x} > 0.0 ? A : B)", A; "" when it is of another form.
+std::string_view positiveBranch(std::string_view t) {
+  if (t.compare(0, POSITIVE_TEST.size(), POSITIVE_TEST) != 0) return "";
+  int depth = 0;
+  for (std::size_t i = POSITIVE_TEST.size(); i + 3 <= t.size(); ++i) {
+    if (t[i] == '(') ++depth;
+    if (t[i] == ')') --depth;
+    if (depth == 0 && t.compare(i, 3, " : ") == 0) return t.substr(POSITIVE_TEST.size(), i - POSITIVE_TEST.size());
+  }
+  return "";
+}
+
+// "2.0", "1e-3", "2": a number the compiler knows to be above 0.
+bool isPositiveLiteral(const std::string& text) {
+  bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  return (digits || (isDoubleLiteral(text) && text[0] != '-')) && std::strtod(text.c_str(), nullptr) > 0.0;
+}
+
+}  // namespace
+
 std::string partialText(const Intrinsic& f, int which, const std::string& u, const std::string& w,
                         const std::string& v) {
+  std::string_view partial = f.partials[which];
+  // ({x} > 0.0 ? A : B) with a positive literal for x --> A: the compiler
+  // would warn that B is never taken (pow(2.0, y)).
+  std::string_view taken = positiveBranch(partial);
+  if (!taken.empty() && isPositiveLiteral(u)) partial = taken;
   std::string text;
   // The texts put in are not read again: a brace in an argument's text (a
   // compound literal) stays as it is.
-  for (const char* c = f.partials[which]; *c; ++c) {
+  for (auto c = partial.begin(); c != partial.end(); ++c) {
     if (*c != '{') {
       text += *c;
       continue;

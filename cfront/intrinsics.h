@@ -71,7 +71,9 @@ const Intrinsic* findIntrinsic(const std::string& name);
 // The partial with respect to argument which (0 or 1) as a C expression of
 // the arguments' texts u and w (w is "" for one argument) and the text v of
 // the computed value. The texts are C primary or postfix expressions
-// ("x", "a[i]", "ad_t3", "(n + 1)"), so they need no more parentheses.
+// ("x", "a[i]", "ad_t3", "(n + 1)"), so they need no more parentheses. A
+// partial "({x} > 0.0 ? A : B)" is A when u is a positive number, so that
+// the compiler meets no branch it knows is never taken.
 std::string partialText(const Intrinsic& f, int which, const std::string& u, const std::string& w,
                         const std::string& v);
 

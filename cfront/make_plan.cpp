@@ -21,6 +21,19 @@ void report(const std::string& path, const std::string& source, const ChainFailu
   errors << failureLine("", placedIn(failure, path, source)) << "\n";
 }
 
+// A function whose body reads none of its double parameters would have
+// derivatives of 0 that look like results: its inputs are reached some
+// way the chain does not follow. One that another derivative function
+// calls is only a part of that one, and may be so.
+void refuseConstantOutputs(const FilePlan& file, const std::vector<const Signature*>& readNoInput) {
+  for (const Signature* sig : readNoInput)
+    if (!file.calledDifferentiated.count(sig->definition->decl))
+      refuse(sig->definition->offset,
+             "'" + sig->name + "' reads none of its double parameters, so no output depends on them and its "
+             "derivatives would all be 0: values reached through a struct or a call of a function the chain does "
+             "not differentiate are not followed");
+}
+
 }  // namespace
 
 bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan, std::ostream& errors) {
@@ -36,12 +49,15 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
 
   FilePlan file(plan.source, plan.statements);
   file.reverse = options.reverse;
+  file.skipped = unit.skipped();
   try {
     if (!chooseFunctions(unit, options, sourcePath, file, errors)) return false;
+    std::vector<const Signature*> readNoInput;
     for (const Signature& sig : file.signatures) {
       plan.functions.emplace_back();
-      walkFunction(file, sig, unit.body(*sig.definition), plan.functions.back());
+      if (!walkFunction(file, sig, unit.body(*sig.definition), plan.functions.back())) readNoInput.push_back(&sig);
     }
+    refuseConstantOutputs(file, readNoInput);
     plan.preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
     plan.headers = unit.includedFiles();
   } catch (const ChainFailure& failure) {

@@ -63,6 +63,11 @@ struct Function {
   std::vector<Edit> edits;
   // Every name that a VAL_T of this function's statements carries.
   std::map<std::string, ActiveRef> names;
+
+  // Whether F_d is static (as F is): it serves only the derivative
+  // functions of OUTPUT.c that call it, so nothing outside OUTPUT.c (a
+  // header, a check) can declare or call it.
+  bool isStatic() const { return header.compare(0, 7, "static ") == 0; }
 };
 
 struct Plan {

@@ -18,6 +18,9 @@ struct Options {
   // is not part of a plan file's key: the statements are the same in both
   // modes, and each function of the plan says which mode it is in.
   bool reverse = false;
+  // --allow-empty: a file with no function to differentiate gives a plan
+  // without functions instead of an error.
+  bool allowEmpty = false;
   // --suffix S: F's derivative version is F + suffix. Not part of a plan
   // file's key: the plan's headers and calls carry the names themselves.
   // In reverse mode the default "_d" stands for "_b" (versionSuffix).

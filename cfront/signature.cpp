@@ -50,6 +50,8 @@ Param readParam(const Parameter& decl, const std::string& source, const std::str
                      function + "')");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported (parameter '" + p.name + "' of '" + function + "')");
+    case TypeClass::Complex:
+      refuse(at, "complex types are not supported (parameter '" + p.name + "' of '" + function + "')");
     case TypeClass::DoubleArrayMulti:
       refuse(at, "arrays of more than one dimension are not supported (parameter '" + p.name + "' of '" +
                      function + "')");
@@ -90,6 +92,9 @@ Signature readSignature(const TopItem& function, const std::string& source) {
     case TypeClass::PointerToPointer:
       problem("a function returning a pointer to double is not supported ('" + sig.name + "')");
       break;
+    case TypeClass::Complex:
+      problem("complex types are not supported (the result of '" + sig.name + "')");
+      break;
     default:
       break;
   }
@@ -117,7 +122,8 @@ Signature readSignature(const TopItem& function, const std::string& source) {
 
 std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
                              const std::string& returnName, bool reverse) {
-  std::string h = sig.returnsDouble ? "double" : sig.resultText;
+  std::string h = sig.isStatic ? "static " : "";
+  h += sig.returnsDouble ? "double" : sig.resultText;
   h += ' ';
   h += sig.derivativeName;
   h += '(';

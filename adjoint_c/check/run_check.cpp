@@ -23,11 +23,13 @@ constexpr const char* POINTS_FILE = "check_points.txt";
 constexpr const char* RESULTS_FILE = "check_results.txt";
 constexpr const char* PROGRAM_FILE = "check";
 
-// The signatures of the functions to check, in the plan's order.
+// The signatures of the functions to check, in the plan's order; a static
+// F_d is checked through its callers.
 std::vector<DerivativeSignature> checkedSignatures(const Options& options, const cfront::Plan& plan) {
   const std::vector<std::string> named = options.chainValues("--function");
   std::vector<DerivativeSignature> sigs;
   for (const cfront::Function& function : plan.functions) {
+    if (function.isStatic()) continue;
     bool wanted = named.empty();
     for (const std::string& name : named) wanted = wanted || name == function.name;
     if (wanted) sigs.push_back(readDerivativeSignature(function));

@@ -30,6 +30,7 @@ enum class TypeClass {
   DoubleArrayVariable,
   DoubleArrayMulti,  // or a pointer to rows of doubles: double (*m)[3]
   Record,       // struct or union
+  Complex,      // _Complex, a pointer to it or an array of it: refused
   Other,
 };
 
@@ -105,6 +106,11 @@ struct Node {
   bool addressable = false;
   bool isVoid = false;
   bool floatOrLongDouble = false;
+  // Of an expression: an unsigned integer type that does not promote to
+  // int (unsigned, unsigned long, size_t): C negates and subtracts it
+  // modulo 2^N, so where it enters double arithmetic it must be converted
+  // first, as C converts it.
+  bool wrapsUnsigned = false;
   // Of an expression: whether its value is floating-point, complex and
   // _Atomic ones included (what would carry a derivative).
   bool floating = false;

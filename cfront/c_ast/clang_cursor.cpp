@@ -77,9 +77,12 @@ TypeClass classify(CXType t) {
   switch (t.kind) {
     case CXType_Double:
       return TypeClass::Double;
+    case CXType_Complex:
+      return TypeClass::Complex;
     case CXType_Pointer: {
       CXType p = clang_getCanonicalType(clang_getPointeeType(t));
       if (p.kind == CXType_Double) return TypeClass::PointerToDouble;
+      if (p.kind == CXType_Complex) return TypeClass::Complex;
       if (isFloatKind(p.kind)) return TypeClass::PointerToFloat;
       if (p.kind == CXType_Pointer) return TypeClass::PointerToPointer;
       // double (*m)[3]: the rows of a two-dimensional array
@@ -103,6 +106,7 @@ TypeClass classify(CXType t) {
         return TypeClass::Other;
       }
       if (isFloatKind(e.kind)) return TypeClass::Float;
+      if (e.kind == CXType_Complex) return TypeClass::Complex;
       if (e.kind == CXType_Pointer) {
         CXType p = clang_getCanonicalType(clang_getPointeeType(e));
         if (p.kind == CXType_Double) return TypeClass::PointerToPointer;

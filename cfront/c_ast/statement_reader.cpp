@@ -68,6 +68,10 @@ Kind kindOf(CXCursorKind k) {
 
 bool isFloatOrLongDouble(CXTypeKind k) { return k == CXType_Float || k == CXType_LongDouble; }
 
+bool isWideUnsigned(CXTypeKind k) {
+  return k == CXType_UInt || k == CXType_ULong || k == CXType_ULongLong || k == CXType_UInt128;
+}
+
 bool isAddressable(CXTypeKind k) {
   return k == CXType_Pointer || k == CXType_ConstantArray || k == CXType_IncompleteArray || k == CXType_VariableArray;
 }
@@ -116,6 +120,7 @@ struct StatementReader::Builder : PositionSource {
     n.addressable = isAddressable(canonical.kind);
     n.isVoid = canonical.kind == CXType_Void;
     n.floatOrLongDouble = isFloatOrLongDouble(canonical.kind);
+    n.wrapsUnsigned = isWideUnsigned(canonical.kind);
     n.floating = isFloating(type);
     if (n.kind == Kind::Cast) n.typeText = keep(take(clang_getTypeSpelling(type)));
     if (n.kind == Kind::Call) n.typeText = keep(take(clang_getTypeSpelling(canonical)));

@@ -175,6 +175,12 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
     clang_disposeDiagnostic(d);
   }
   if (failed) return false;
+  if (CXSourceRangeList* ranges = clang_getSkippedRanges(p.tu, clang_getFile(p.tu, path.c_str()))) {
+    for (unsigned i = 0; i < ranges->count; ++i)
+      skipped_.push_back(Range{expansionOffset(clang_getRangeStart(ranges->ranges[i])),
+                               expansionOffset(clang_getRangeEnd(ranges->ranges[i]))});
+    clang_disposeSourceRangeList(ranges);
+  }
   p.itemCursors = children(clang_getTranslationUnitCursor(p.tu));
   for (std::size_t i = 0; i < p.itemCursors.size(); ++i) {
     items_.push_back(readItem(p.itemCursors[i], p));

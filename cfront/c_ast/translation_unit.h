@@ -85,11 +85,17 @@ class TranslationUnit {
   // The statements of a function definition's body, one tree at a time.
   StatementReader body(const TopItem& function);
 
+  // The parts of the main file the preprocessor skipped (the branches of
+  // #if, #ifdef, #elif and #else that were not taken), in file order, each
+  // from the '#' of the directive that opens it.
+  const std::vector<Range>& skipped() const { return skipped_; }
+
   struct Parsed;
 
  private:
   std::unique_ptr<Parsed> parsed_;
   std::vector<TopItem> items_;
+  std::vector<Range> skipped_;
 };
 
 // Builds the tree of each statement of a body when it is asked for; a

@@ -49,6 +49,14 @@ ActiveVar* ActiveVariables::of(const Node& name) {
   return ofDecl(d);
 }
 
+ActiveVar* ActiveVariables::baseOf(const Node& e) {
+  const Node* n = stripParens(&e);
+  if (n->kind == Kind::Index && n->childCount == 2) n = n->first->addressable ? n->first : n->last;
+  else if (n->kind == Kind::Unary && n->childCount == 1 && n->opText() == "*") n = n->first;
+  n = stripParens(n);
+  return n->kind == Kind::Name ? of(*n) : nullptr;
+}
+
 std::string ActiveVariables::valueName(ActiveVar& v) {
   v.used = true;
   if (fn_.names.find(v.name) == fn_.names.end()) fn_.names.emplace(v.name, ActiveRef{v.name, file_.deriv(v.name)});

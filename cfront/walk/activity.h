@@ -24,6 +24,10 @@ struct ActiveVar {
   bool constPointee = false;
   bool written = false;
   bool used = false;
+  // The body reads its value (in an active statement, a condition, an
+  // index) or hands it to a derivative function: F's outputs can then
+  // depend on it.
+  bool read = false;
   // For locals: the edit and the text piece that declare the derivative
   // object, where "(void) d_v;" goes when nothing uses it.
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
@@ -42,6 +46,9 @@ class ActiveVariables {
   // integer, a function).
   ActiveVar* of(const Node& name);
   ActiveVar* ofDecl(const Decl* decl);
+  // The active variable whose value or element an expression names: x,
+  // a[i], i[a], *p; nullptr for none.
+  ActiveVar* baseOf(const Node& e);
   std::vector<ActiveVar>& all() { return vars_; }
 
   // The ZEL name of a scalar, and of an element of an array as written

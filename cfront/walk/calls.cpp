@@ -147,6 +147,7 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
     if (!out.empty()) out += ", ";
     out += t;
   };
+  w.file.calledDifferentiated.insert(callee.definition->decl);
   std::size_t i = 0;
   for (const Node* arg = call.firstArgument(); arg && i < callee.params.size(); arg = arg->next, ++i) {
     const Param& p = callee.params[i];
@@ -177,6 +178,7 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
           refuse(arg->location(), "a const array passed to the non-const parameter '" + p.name + "' of '" +
                                       callee.name + "'");
         v->used = true;
+        v->read = true;
         add(v->name);
         add(w.file.deriv(v->name));
         break;

@@ -37,9 +37,12 @@ Value passiveOf(FunctionWalk& w, const Node& e, std::string_view op, const Value
 // x  a[i]  *p  --> #(VAL_T name) | passive
 Value named(FunctionWalk& w, StatementWork& s, const Node& e) {
   std::string name = activeName(w, e, &s);
-  if (!name.empty()) return activeVal(s, name, e);
-  checkFollowedRead(w, e);
-  return passive(e);
+  if (name.empty()) {
+    checkFollowedRead(w, e);
+    return passive(e);
+  }
+  if (ActiveVar* v = w.vars.baseOf(e)) v->read = true;
+  return activeVal(s, name, e);
 }
 
 // (e)  (T) e  and the conversions the source does not write
@@ -47,7 +50,10 @@ Value wrapped(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.childCount != 1) return opaque(w, e);
   Value v = expression(w, s, *e.first);
   if (!v.active && !v.cText.empty()) {
-    if (e.kind == Kind::Cast) v.cText = std::string("((") + e.typeText + ") " + v.cText + ")";
+    if (e.kind == Kind::Cast) {
+      v.cText = std::string("((") + e.typeText + ") " + v.cText + ")";
+      v.node = &e;
+    }
     return v;
   }
   if (!v.active) return passive(e);
@@ -141,7 +147,7 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
 
 ZEL* treeOf(FunctionWalk& w, StatementWork& s, const Value& v, LeafUse use) {
   if (v.active) return v.tree;
-  if (!v.cText.empty()) return s.trees.var(v.cText);
+  if (!v.cText.empty()) return s.trees.var(enteringDouble(*v.node, v.cText));
   return leaf(w, s, *v.node, use);
 }
 

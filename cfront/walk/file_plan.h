@@ -31,6 +31,10 @@ struct FilePlan {
   // Passive functions and global variables the bodies use, each once.
   std::vector<const Decl*> passiveCallees;
   std::vector<const Decl*> globalsUsed;
+  // The parts of the file the preprocessor skipped, in file order.
+  std::vector<Range> skipped;
+  // The differentiated functions that another one calls.
+  std::unordered_set<const Decl*> calledDifferentiated;
 
   FilePlan(const std::string& text, std::vector<std::string>& out) : source(text), statements(out) {}
   const Signature* differentiatedSignature(const Decl* function) const;

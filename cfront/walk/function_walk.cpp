@@ -107,7 +107,7 @@ void finish(FunctionWalk& w) {
 
 }  // namespace
 
-void walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Function& fn) {
+bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Function& fn) {
   fn.name = sig.name;
   fn.returnsDouble = sig.returnsDouble;
   fn.bodyBegin = sig.bodyBegin;
@@ -120,7 +120,11 @@ void walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
     if (file.reverse) checkStraightLine(w, s, i + 1 == body.size());
     statement(w, s);
   }
+  markSkippedBranches(w);
   finish(w);
+  for (const ActiveVar& v : w.vars.all())
+    if (v.param && v.read) return true;
+  return false;
 }
 
 }  // namespace cfront

@@ -15,7 +15,8 @@
 namespace cfront {
 
 // Fills fn (header, body range, edits, names) for the function of sig,
-// whose statements body reads.
-void walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Function& fn);
+// whose statements body reads. Returns whether the body reads one of its
+// double parameters: if it reads none, no output depends on an input.
+bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Function& fn);
 
 }  // namespace cfront

@@ -25,16 +25,27 @@ std::string textOf(FunctionWalk& w, const Node& c) {
   return oneLine(w.source, r.begin, r.end);
 }
 
-// literal --> #(CONST_T literal)   other --> #(VAR_T text), as written:
-// zel2c decides where it needs parentheses. An operand's literal zero is
-// other: the generator's identities with 0 (x * 0 --> 0, x + 0 --> x,
-// 0 - x --> -x, 0 / x --> 0) would give F_d another value than F's where x
-// is infinite, not a number or a zero of either sign.
+// An unsigned part converted where it enters double arithmetic, as C
+// converts it: the generator negates and multiplies its leaves, and -j of
+// an unsigned j is 2^N - j in C.
+std::string enteringDouble(const Node& part, std::string text) {
+  const Node& inner = *stripImplicit(&part);
+  if (!inner.wrapsUnsigned) return text;
+  return standsAlone(text) ? "(double)" + text : "(double)(" + text + ")";
+}
+
+// literal --> #(CONST_T literal)   unsigned --> #(VAR_T (double)text)
+// other --> #(VAR_T text), as written: zel2c decides where it needs
+// parentheses. An operand's literal zero is other: the generator's
+// identities with 0 (x * 0 --> 0, x + 0 --> x, 0 - x --> -x, 0 / x --> 0)
+// would give F_d another value than F's where x is infinite, not a number
+// or a zero of either sign.
 ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use) {
   Kind k = stripImplicit(&e)->kind;
   std::string text = textOf(w, e);
   if (text.empty())
     refuse(e.location(), "a part of this statement comes from a macro argument; write it without the macro");
+  text = enteringDouble(e, text);
   checkAttributeText(text, e.location());
   bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) &&
                  ((text[0] >= '0' && text[0] <= '9') || text[0] == '.') &&

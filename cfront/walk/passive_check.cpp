@@ -88,7 +88,8 @@ void checkCall(const Node& c, Scan& st) {
 // A name: an active variable is noted as read, a global or a passive
 // function for the preamble.
 void checkName(const Node& c, Scan& st) {
-  if (st.w.vars.of(c)) {
+  if (ActiveVar* v = st.w.vars.of(c)) {
+    v->read = true;
     st.mentionsActive = true;
   } else if (isGlobalVar(c)) {
     st.w.file.noteGlobal(c.decl);

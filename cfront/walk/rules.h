@@ -2,8 +2,8 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, leaf_text.cpp, straight_line.cpp;
-// function_walk.cpp runs them.
+// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
+// straight_line.cpp; function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -110,11 +110,20 @@ const Node* rootName(const Node& e);
 // whether it is the body's last statement.
 void checkStraightLine(FunctionWalk& w, const Node& s, bool last);
 
+// ---- the branches the preprocessor skipped (skipped_code.cpp) ----
+// Puts an #error line into each branch of a conditional directive of the
+// body that was not taken.
+void markSkippedBranches(FunctionWalk& w);
+
 // ---- the C text of leaves (leaf_text.cpp) ----
 // The C text of a part as one line.
 std::string textOf(FunctionWalk& w, const Node& e);
 // A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
 ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use);
+// The C text of a passive part as it enters double arithmetic: converted
+// to double first when its type is an unsigned one that C negates modulo
+// 2^N.
+std::string enteringDouble(const Node& part, std::string text);
 
 // The ZEL node type of an arithmetic operator, or 0.
 int operatorNode(std::string_view op);

@@ -145,6 +145,8 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
       refuse(at, "a local pointer to double is not supported ('" + name + "'): index the array itself");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
+    case TypeClass::Complex:
+      refuse(at, "complex types are not supported ('" + name + "')");
     default:
       if (d.init()) {
         scan(w, *d.init(), false, "an initialiser");
@@ -156,7 +158,9 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
 
 // double x = e, a[N] = {...};
 //   --> double x; double d_x[ad_GRAD_MAX] = {0}; #(ASSGN_T #(VAL_T x) expr)
-//       double a[N] = {...}; double d_a[N * ad_GRAD_MAX] = {0};
+//       double a[N] = {...}; double d_a[(N) * ad_GRAD_MAX] = {0};
+// N as the user wrote it (a number stays unparenthesised); a[] = {...}
+// gets the count Clang made of the list.
 void declaration(FunctionWalk& w, const Node& c) {
   bool active = false;
   for (const Node* d = c.first; d; d = d->next)
@@ -184,8 +188,10 @@ void declaration(FunctionWalk& w, const Node& c) {
     if (array && w.file.reverse)
       refuse(d->location(), "with --reverse, a local array of doubles is not supported yet ('" + name + "')");
     if (array) {
-      std::string size = std::to_string(d->arraySize);
+      std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
+      std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
       text += "double " + name + "[" + size + "]";
+      if (!isNumber(size)) size = "(" + size + ")";
       if (init) {
         if (scan(w, *init, false, "an initialiser list"))
           refuse(init->location(), "an initialiser list with active values is not supported: assign the elements "

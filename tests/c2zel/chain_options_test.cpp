@@ -73,6 +73,9 @@ TEST(ChainOptions, C2zelTakesEveryOptionWhereItsRowSays) {
       case cfront::OptionTarget::Reverse:
         EXPECT_TRUE(options.front.reverse) << row.name;
         break;
+      case cfront::OptionTarget::AllowEmpty:
+        EXPECT_TRUE(options.front.allowEmpty) << row.name;
+        break;
       case cfront::OptionTarget::Suffix:
         EXPECT_EQ(options.front.suffix, value) << row.name;
         break;

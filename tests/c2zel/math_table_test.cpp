@@ -62,6 +62,14 @@ TEST(MathTable, APartialIsItsTemplateWithTheCallsTexts) {
       {"atan2", 1, "a[i]", "(n + 1)", "-a[i] / (a[i] * a[i] + (n + 1) * (n + 1))"},
       {"hypot", 1, "x", "y", "(ad_c0 != 0.0 ? y / ad_c0 : 0.0)"},
       {"pow", 1, "x", "y", "(x > 0.0 ? ad_c0 * log(x) : 0.0)"},
+      // A positive literal base decides the test (no branch the compiler
+      // would call unreachable); any other base keeps it.
+      {"pow", 1, "2.0", "y", "ad_c0 * log(2.0)"},
+      {"pow", 1, "0.0", "y", "(0.0 > 0.0 ? ad_c0 * log(0.0) : 0.0)"},
+      {"pow", 1, "-2.0", "y", "(-2.0 > 0.0 ? ad_c0 * log(-2.0) : 0.0)"},
+      {"pow", 1, "2", "y", "ad_c0 * log(2)"},
+      {"pow", 1, "0", "y", "(0 > 0.0 ? ad_c0 * log(0) : 0.0)"},
+      {"fabs", 0, "0.5", "", "1.0"},
       {"fmod", 0, "x", "y", "1.0"},
       // The texts put in are not read again, braces and all.
       {"sin", 0, "(double){y}", "", "cos((double){y})"},

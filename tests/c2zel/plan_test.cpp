@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cfront/make_plan.h"
 
@@ -123,6 +124,120 @@ TEST(Plan, ArrayParametersAndLocalArrays) {
   EXPECT_EQ(f.names.at("t[n]").deriv, "(d_t + n * ad_GRAD_MAX)");
 }
 
+// A local array's bound stays as the user wrote it, so F_d follows a macro
+// that a header changes; its derivative object's bound is parenthesised
+// unless it is a number.
+TEST(Plan, LocalArrayBoundsKeepTheUsersText) {
+  struct Case {
+    const char* declaration;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"double t[N];", "double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0};"},
+      {"double t[2 * N /* rows */];", "double t[2 * N]; double d_t[(2 * N) * ad_GRAD_MAX] = {0};"},
+      {"double t [ 4 ];", "double t[4]; double d_t[4 * ad_GRAD_MAX] = {0};"},
+      {"double t[] = {1.0, 2.0};", "double t[2] = {1.0, 2.0}; double d_t[2 * ad_GRAD_MAX] = {0};"},
+      {"double t[N], u[N + 1];",
+       "double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0}; double u[N + 1]; double d_u[(N + 1) * ad_GRAD_MAX] = {0};"
+       " (void) d_u;"},
+  };
+  for (const Case& c : cases) {
+    Planned p = planOf(std::string("#define N 2 + 1\nvoid k(double *a)\n{\n    ") + c.declaration +
+                       "\n    t[0] = a[0];\n    a[0] = t[0];\n}\n");
+    ASSERT_TRUE(p.ok) << c.declaration << "\n" << p.errors;
+    EXPECT_EQ(body(p.plan, p.plan.functions[0]), std::string("{\n    ") + c.expected + "\n    <<0>>\n    <<1>>\n}")
+        << c.declaration;
+  }
+}
+
+TEST(Plan, NothingToDifferentiateIsAPlanWithoutFunctionsOnlyWhenAllowed) {
+  cfront::Options allow;
+  allow.allowEmpty = true;
+  Planned p = planOf("float f(float x) { return x; }\n", allow);
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_TRUE(p.plan.functions.empty());
+  EXPECT_FALSE(planOf("float f(float x) { return x; }\n").ok);
+}
+
+// A branch of the body the preprocessor skipped was not differentiated:
+// F_d stops the compiler where it is taken, naming the condition.
+TEST(Plan, SkippedBranchesStopTheCompilerWhereTheyAreTaken) {
+  const std::string source =
+      "double f(double x)\n{\n#ifdef FAST\n    x = x * x;\n#else\n    x = 2.0 * x;\n#endif\n    return x;\n}\n";
+  const std::string top = "{ double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);\n";
+  const std::string tail = " was not taken when f_d was made, so it is not differentiated: run adjoint-c with the "
+                           "macros that take it\"\n";
+  struct Case {
+    std::vector<std::string> parserArgs;
+    std::string body;
+  };
+  const Case cases[] = {
+      {{}, top + "#ifdef FAST\n#error \"the branch of '#ifdef FAST'" + tail +
+               "    x = x * x;\n#else\n    <<0>>\n#endif\n    { double ad_r0; <<1>> return ad_r0; }\n}"},
+      {{"-DFAST"}, top + "#ifdef FAST\n    <<0>>\n#else\n#error \"the '#else' branch of '#ifdef FAST'" + tail +
+                       "    x = 2.0 * x;\n#endif\n    { double ad_r0; <<1>> return ad_r0; }\n}"},
+  };
+  for (const Case& c : cases) {
+    cfront::Options options;
+    options.parserArgs = c.parserArgs;
+    Planned p = planOf(source, options);
+    ASSERT_TRUE(p.ok) << p.errors;
+    EXPECT_EQ(body(p.plan, p.plan.functions[0]), c.body);
+  }
+}
+
+// A static function's derivative is static, so two outputs that each have
+// one link together; it is made only for a derivative function that calls
+// it, since nothing else could.
+TEST(Plan, AStaticFunctionHasAStaticDerivativeForItsCallersOnly) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> headers;
+  };
+  const Case cases[] = {
+      {"static double sq(double u) { return u * u; }\ndouble f(double x) { return x; }\n",
+       {"double f_d(double x, const double *d_x, double *d_return)"}},
+      {"static double sq(double u) { return u * u; }\ndouble f(double x) { return sq(x); }\n",
+       {"static double sq_d(double u, const double *d_u, double *d_return)",
+        "double f_d(double x, const double *d_x, double *d_return)"}},
+  };
+  for (const Case& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << p.errors;
+    std::vector<std::string> headers;
+    for (const cfront::Function& f : p.plan.functions) headers.push_back(f.header);
+    EXPECT_EQ(headers, c.headers) << c.source;
+  }
+}
+
+// A passive part of an unsigned type that C would negate modulo 2^N enters
+// the double arithmetic converted, as C converts it there; one that
+// promotes to int, or is converted as written, stays as it is.
+TEST(Plan, UnsignedPartsEnterDoubleArithmeticConverted) {
+  struct Case {
+    const char* declarations;
+    const char* expression;
+    const char* leaf;
+  };
+  const Case cases[] = {
+      {"unsigned j = 3;", "j * x", "[+ NAME_A = (double)j +]"},
+      {"size_t k = 3;", "(k + 1) * x", "[+ NAME_A = (double)(k + 1) +]"},
+      {"unsigned j = 3;", "j * 2u * x", "[+ NAME_A = (double)(j * 2u) +]"},
+      {"unsigned long j = 3;", "x * j", "[+ NAME_A = (double)j +]"},
+      {"", "h(n) * x", "[+ NAME_A = (double)ad_c0 +]"},
+      {"int i = 3;", "i * x", "[+ NAME_A = i +]"},
+      {"unsigned short j = 3;", "j * x", "[+ NAME_A = j +]"},
+      {"unsigned j = 3;", "(double)j * x", "[+ NAME_A = (double)j +]"},
+  };
+  for (const Case& c : cases) {
+    Planned p = planOf(std::string("#include <stddef.h>\nunsigned h(int n);\ndouble f(double x, int n)\n{\n    ") +
+                       c.declarations + "\n    x = 1.0 - " + c.expression + ";\n    return x;\n}\n");
+    ASSERT_TRUE(p.ok) << c.expression << "\n" << p.errors;
+    ASSERT_FALSE(p.plan.statements.empty());
+    EXPECT_NE(p.plan.statements[0].find(c.leaf), std::string::npos) << c.expression << "\n" << p.plan.statements[0];
+  }
+}
+
 TEST(Plan, PrefixAvoidsNamesOfTheFile) {
   Planned p = planOf("double f(double x, double d_x)\n{\n    return x * d_x;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
@@ -183,17 +298,20 @@ TEST(Plan, ParametersWithoutTheirTypeGetIt) {
     const char* source;
     const char* header;
   } cases[] = {
-      {"double f(x) { return 2.0 * x; }\n", "double f_d(int x, double *d_return)"},
+      // f without a double parameter is differentiated for its caller g.
+      {"double f(x) { return 2.0 * x; }\ndouble g(double t) { return t * f(1); }\n",
+       "double f_d(int x, double *d_return)"},
       {"double f(x, y) double y; { return x * y; }\n",
        "double f_d(int x, double y, const double *d_y, double *d_return)"},
-      {"double f(n) int n; { return 2.0 * n; }\n", "double f_d(int n, double *d_return)"},
+      {"double f(n) int n; { return 2.0 * n; }\ndouble g(double t) { return t * f(1); }\n",
+       "double f_d(int n, double *d_return)"},
       {"void axpy(double *y, const , double *x) { y[0] = x[0]; }\n",
        "void axpy_d(double *y, double *d_y, const int, double *x, double *d_x)"},
   };
   for (const auto& c : cases) {
     Planned p = planOf(c.source);
     ASSERT_TRUE(p.ok) << c.source << "\n" << p.errors;
-    ASSERT_EQ(p.plan.functions.size(), 1u);
+    ASSERT_FALSE(p.plan.functions.empty());
     EXPECT_EQ(p.plan.functions[0].header, c.header) << c.source;
   }
 }
@@ -345,7 +463,8 @@ TEST(Plan, Refusals) {
        "2:20: error: the function 'printf' is not known to the chain"},
       {"double f(double x, int n) { while ((x = x * 2.0) < n) ; return x; }",
        "1:37: error: an assignment to a double inside a condition"},
-      {"int f(int n) { return n; }", nullptr},
+      {"static double sq(double u) { return u * u; }\nint f(int n) { return n; }\nfloat g(float x) { return x; }",
+       " error: no function defined in this file that is not static has a double parameter or result: there is nothing to differentiate"},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
       {"double f(double x, double y) { return x > 0 ? y : 2.0; }", "1:39: error: ?: with active operands"},
       {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",
@@ -359,6 +478,15 @@ TEST(Plan, Refusals) {
        "2:8: error: the name of the derivative function, 'f_d', is already declared"},
       {"#define g_d 1\ndouble g(double x) { return x; }", "2:8: error: the name of the derivative function, 'g_d'"},
       {"/* g_d is g's derivative */\ndouble g(double x) { return x; }", nullptr},
+      {"typedef struct { const double *data; } vec;\ndouble get(vec v, int i);\n"
+       "double f(vec v) { return get(v, 0) * get(v, 1); }",
+       "3:8: error: 'f' reads none of its double parameters, so no output depends on them"},
+      {"double f(double x, int n) { return n * 2.0; }", "1:8: error: 'f' reads none of its double parameters"},
+      {"void fill(double *y, int n) { for (int i = 0; i < n; i++) y[i] = 0.0; }",
+       "1:6: error: 'fill' reads none of its double parameters"},
+      {"void fill(double *y) { y[0] = 0.0; }\ndouble f(double x) { double t[1]; fill(t); return x + t[0]; }",
+       nullptr},
+      {"double step(double x) { if (x > 0.0) return 1.0; return 0.0; }", nullptr},
       {"#define K 2.0\ndouble f(double x) { return K * x; }\n#undef K\n#define K 3.0\n",
        "3:1: error: an #undef of 'K', which the differentiated function 'f' reads before it, is not supported"},
       {"double f(double x) { return x; }\n#undef K\n", nullptr},

@@ -280,6 +280,35 @@ static void norm2_fd(const double *in, const double *d_in, double *out, double *
     unchanged("d_v", d_v, d_in, 0, NORM_N);
 }
 
+#define UNSIGNED_N 5
+static void unsigned_f(const double *in, double *out)
+{
+    out[0] = unsigned_weights(in, UNSIGNED_N);
+}
+static void unsigned_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    double x[UNSIGNED_N], d_x[UNSIGNED_N * G], r, d_r[G];
+    load(x, d_x, in, d_in, 0, UNSIGNED_N);
+    garbage(&r, d_r, 1);
+    r = unsigned_weights_d(x, d_x, UNSIGNED_N, d_r);
+    store(out, d_out, 0, &r, d_r, 1);
+    unchanged("d_x", d_x, d_in, 0, UNSIGNED_N);
+}
+
+static void branch_f(const double *in, double *out)
+{
+    out[0] = branch_not_taken(in[0]);
+}
+static void branch_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    double x, d_x[G], r, d_r[G];
+    load(&x, d_x, in, d_in, 0, 1);
+    garbage(&r, d_r, 1);
+    r = branch_not_taken_d(x, d_x, d_r);
+    store(out, d_out, 0, &r, d_r, 1);
+    unchanged("d_x", d_x, d_in, 0, 1);
+}
+
 static void hypot_f(const double *in, double *out)
 {
     out[0] = norm3_hypot(in[0], in[1], in[2]);
@@ -434,6 +463,8 @@ static const Case cases[] = {
     {"projectile/default", 1, 1, projectile1_f, projectile1_fd, 0.5, 2.0, 0.05, 0},
     {"smooth3", SMOOTH_N, SMOOTH_N, smooth3_f, smooth3_fd, -1.0, 1.0, 0.05, 0},
     {"transcendental2", 2, 1, transcendental2_f, transcendental2_fd, 0.6, 1.4, 0.02, 0},
+    {"unsigned_weights", UNSIGNED_N, 1, unsigned_f, unsigned_fd, -1.0, 1.0, 0.02, 0},
+    {"branch_not_taken", 1, 1, branch_f, branch_fd, -1.0, 1.0, 0.05, 0},
 };
 
 /* ---- the checks */

@@ -269,3 +269,30 @@ void smooth3(const double *u, double *out, int n)
     out[0] = u[0];
     out[n - 1] = u[n - 1];
 }
+
+/* Terms weighted by unsigned and size_t counters, as a test function of an
+ * optimisation suite writes them: the counters enter the double arithmetic
+ * subtracted, which C does after converting them to double. */
+double unsigned_weights(const double *x, int n)
+{
+    double f = 0.0;
+    unsigned j;
+    for (j = 0; j < (unsigned)n; j++)
+        f -= j * sin((j + 1) * x[j] + j);
+    for (size_t k = 0; k < (size_t)n; k++)
+        f -= k * x[k] * x[k];
+    return f;
+}
+
+/* A branch of the body that the chain's run does not take: the output
+ * must stop the compiler where it is taken (run_kernels.cmake compiles it
+ * with KERNELS_OTHER_BRANCH too). The term with a zero factor must leave
+ * no temporary set but not used, with --inline neither. */
+double branch_not_taken(double x)
+{
+    double y = 2.0 * x + 0.0 * sin(x);
+#ifdef KERNELS_OTHER_BRANCH
+    y = y * x;
+#endif
+    return y;
+}

@@ -27,6 +27,8 @@ double transcendental(double x, double y);
 double transcendental2(double x, double y);
 void projectile(const double *v, double *range, int model);
 void smooth3(const double *u, double *out, int n);
+double unsigned_weights(const double *x, int n);
+double branch_not_taken(double x);
 
 double horner_d(const double *c, const double *d_c, int n, double x, const double *d_x,
                 double *d_return);
@@ -57,5 +59,7 @@ double transcendental2_d(double x, const double *d_x, double y, const double *d_
                          double *d_return);
 void projectile_d(const double *v, const double *d_v, double *range, double *d_range, int model);
 void smooth3_d(const double *u, const double *d_u, double *out, double *d_out, int n);
+double unsigned_weights_d(const double *x, const double *d_x, int n, double *d_return);
+double branch_not_taken_d(double x, const double *d_x, double *d_return);
 
 #endif

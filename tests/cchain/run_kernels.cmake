@@ -5,15 +5,17 @@
 # WORK_DIR/keep), requires a clean run (exit 0, nothing on standard error:
 # a statement the generator left out would be reported there), checks that
 # the output defines ad_GRAD_MAX as asked and that its signatures are the
-# ones kernels_d.h declares, compiles it with the original kernels and the
-# harness with the system C compiler, warnings as errors and the run-time
+# ones kernels_d.h declares, checks it under clang's warnings (with
+# -DCLANG=..., -Wunreachable-code included) and that it does not compile
+# with KERNELS_OTHER_BRANCH defined, compiles it with the original kernels
+# and the harness with the system C compiler, warnings as errors and the run-time
 # header's folder as the only include path, and runs the harness; with
 # -DSANITIZE=ON it builds and runs the harness once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, which catch a derivative
 # object read or written out of its bounds. With -DMODE=reference it only builds and runs reference_check.c.
 cmake_minimum_required(VERSION 3.20)
 
-set(CFLAGS -std=c99 -Wall -Wextra -Werror -O2)
+set(CFLAGS -std=c99 -Wall -Wextra -pedantic -Werror -O2)
 
 function(run_step what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -58,6 +60,16 @@ endif()
 
 run_step("the signatures (kernels_d.h in front of the output)" ${CC} ${CFLAGS}
   -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/kernels_d.h" "${output}")
+if(CLANG)
+  run_step("the output under clang's warnings" ${CLANG} ${CFLAGS} -Wunreachable-code
+    -fsyntax-only -I "${RUNTIME_DIR}" "${output}")
+endif()
+# The branch of branch_not_taken that the run skipped stops the compiler.
+execute_process(COMMAND ${CC} ${CFLAGS} -fsyntax-only -DKERNELS_OTHER_BRANCH -I "${RUNTIME_DIR}" "${output}"
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+if(status EQUAL 0 OR NOT err MATCHES "#error \"the branch of '#ifdef KERNELS_OTHER_BRANCH' was not taken")
+  message(FATAL_ERROR "the output compiles with KERNELS_OTHER_BRANCH, a branch it was not made for (${status}):\n${err}")
+endif()
 run_step("compiling the kernels, the output and the harness" ${CC} ${CFLAGS}
   -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
   "${SOURCE_DIR}/kernels.c" "${output}" "${SOURCE_DIR}/harness.c" "${SOURCE_DIR}/reference.c"

@@ -574,8 +574,9 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 
 const char* const USAGE_TEXT =
     "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--reverse] [--inline]\n"
-    "                 [--max-arity M] [--no-optimize] [-I DIR]... [-D NAME[=VALUE]]... [--suffix S]\n"
-    "                 [--depfile FILE] [--depfile-target NAME] [--keep DIR] [--header FILE]\n";
+    "                 [--max-arity M] [--no-optimize] [--allow-empty] [-I DIR]...\n"
+    "                 [-D NAME[=VALUE]]... [--suffix S] [--depfile FILE] [--depfile-target NAME]\n"
+    "                 [--keep DIR] [--header FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverUsage,

@@ -1,10 +1,10 @@
 /* The derivative functions of source.c, written by zel2c. */
 #define ad_GRAD_MAX 1
 #include "ad_adj.h"
-double sq_d(double u, const double *d_u, double *d_return);
+static double sq_d(double u, const double *d_u, double *d_return);
 double energy_d(double x, const double *ad_seed_x, double v, const double *d_v, int steps, double *d_return);
 
-double sq_d(double u, const double *d_u, double *d_return) { { double ad_r0; {
+static double sq_d(double u, const double *d_u, double *d_return) { { double ad_r0; {
     double ad_loc_0;
     ad_loc_0 = u * u;
     ad_adj_axpy_2(d_return, u, d_u, u, d_u);

@@ -1,0 +1,6 @@
+#include <complex.h>
+
+double modulus(double _Complex z, double scale)
+{
+    return scale * cabs(z);
+}

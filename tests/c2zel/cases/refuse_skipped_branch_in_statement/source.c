@@ -1,0 +1,9 @@
+double f(double x)
+{
+    double y = x
+#ifdef TWICE
+        * 2.0
+#endif
+        ;
+    return y;
+}
