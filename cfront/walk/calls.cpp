@@ -25,7 +25,7 @@ std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
   if (!v.activeName.empty()) return v.activeName;
   std::string name = w.file.fresh("t");
   w.fn.names[name] = ActiveRef{name, w.file.deriv(name)};
-  s.out.decls += "double " + name + "; double " + w.file.deriv(name) + "[ad_GRAD_MAX]; ";
+  s.out.decls += "double " + name + "; " + w.file.temporaryDeriv(name);
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(name), treeOf(w, s, v)));
   return name;
 }
@@ -41,7 +41,7 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
   for (std::size_t i = 0; i < args.size(); ++i) texts[i] = cValue(w, args[i], names[i]);
   std::string v = w.file.fresh("c");
   w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
-  s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
+  s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
   std::string call = std::string(f.name) + "(" + texts[0] + (texts.size() > 1 ? ", " + texts[1] : "") + ")";
   std::string code = v + " = " + call + ";";
   std::vector<ZEL*> arguments, partials;
@@ -67,9 +67,10 @@ Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Decl* callee = e.decl;
   if (const Signature* sig = w.file.differentiatedSignature(callee)) {
     std::string args = callArguments(w, s, e, *sig);
+    if (w.file.reverse) refuse(e.location(), "with --reverse, a call of a differentiated function is not supported yet");
     std::string v = w.file.fresh("c");
     w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
-    s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
+    s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
     s.out.text(v + " = " + sig->derivativeName + "(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
     return activeVal(s, v, e);
   }
