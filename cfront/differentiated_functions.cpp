@@ -164,7 +164,7 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!chosen[i]) continue;
     if (all[i].hasProblem) throw all[i].problem;
-    all[i].derivativeName = all[i].name + options.suffix;
+    all[i].derivativeName = all[i].name + versionSuffix(options);
     if (identifiers.count(all[i].derivativeName))
       refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].derivativeName +
                                               "', is already declared");

@@ -49,6 +49,7 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
 
   FilePlan file(plan.source, plan.statements);
   file.unit = &unit;
+  file.reverse = options.reverse;
   file.skipped = unit.skipped();
   try {
     if (!chooseFunctions(unit, options, sourcePath, file, errors)) return false;

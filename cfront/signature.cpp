@@ -143,7 +143,7 @@ bool suppliedSignature(const Decl& function, Signature& out) {
 }
 
 std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
-                             const std::string& returnName) {
+                             const std::string& returnName, bool reverse) {
   std::string h = sig.isStatic ? "static " : "";
   h += sig.returnsDouble ? "double" : sig.resultText;
   h += ' ';
@@ -163,17 +163,17 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
         break;
       case ParamKind::Scalar:
         add((p.constValue ? "const double " : "double ") + p.name);
-        add("const double *" + seedNames[i]);
+        add((reverse ? "double *" : "const double *") + seedNames[i]);
         break;
       case ParamKind::Pointer: {
         std::string base = p.constPointee ? "const double *" : "double *";
         add(base + p.name);
-        add(base + seedNames[i]);
+        add((reverse ? "double *" : base) + seedNames[i]);
         break;
       }
     }
   }
-  if (sig.returnsDouble) add("double *" + returnName);
+  if (sig.returnsDouble) add((reverse ? "const double *" : "double *") + returnName);
   if (first) h += "void";
   h += ')';
   return h;

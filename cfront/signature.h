@@ -56,7 +56,9 @@ bool suppliedSignature(const Decl& function, Signature& out);
 
 // "double f_d(double x, const double *d_x, int n, double *d_return)";
 // seedNames gives, per parameter, the name of its derivative parameter.
+// reverse: F_b's header, every adjoint writable but the result's seed,
+// "double f_b(double x, double *x_b, int n, const double *ret_b)".
 std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
-                             const std::string& returnName);
+                             const std::string& returnName, bool reverse);
 
 }  // namespace cfront

@@ -20,7 +20,7 @@ std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
   if (!v.activeName.empty()) return v.activeName;
   std::string name = w.file.fresh("t");
   w.fn.names[name] = ActiveRef{name, w.file.deriv(name)};
-  s.out.decls += "double " + name + "; double " + w.file.deriv(name) + "[ad_GRAD_MAX]; ";
+  s.out.decls += "double " + name + "; " + w.file.temporaryDeriv(name);
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(name), treeOf(w, s, v)));
   return name;
 }
@@ -39,7 +39,7 @@ std::vector<ZEL*> partialSums(FunctionWalk& w, StatementWork& s, const Intrinsic
     std::string one = w.file.fresh("p");
     // Only its derivative object is its own: its value is the call's.
     w.fn.names[sum] = ActiveRef{v, w.file.deriv(sum)};
-    s.out.decls += "double " + w.file.deriv(sum) + "[ad_GRAD_MAX]; double " + one + "; ";
+    s.out.decls += w.file.temporaryDeriv(sum) + "double " + one + "; ";
     code += " " + one + " = 1.0;";
     sums.push_back(s.trees.intrinsic(f.name, s.trees.val(sum), {arguments[0], arguments[1]}, {partials[0], partials[1]}));
     arguments.erase(arguments.begin(), arguments.begin() + 2);
@@ -61,7 +61,7 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
   for (std::size_t i = 0; i < args.size(); ++i) texts[i] = cValue(w, args[i], names[i]);
   std::string v = w.file.fresh("c");
   w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
-  s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
+  s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
   std::string call = std::string(f.name) + "(";
   for (std::size_t i = 0; i < texts.size(); ++i) call += (i ? ", " : "") + texts[i];
   call += ")";
@@ -118,9 +118,10 @@ Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Decl* callee = e.decl;
   if (const Signature* sig = w.file.differentiatedSignature(callee)) {
     std::string args = callArguments(w, s, e, *sig);
+    if (w.file.reverse) refuse(e.location(), "with --reverse, a call of a differentiated function is not supported yet");
     std::string v = w.file.fresh("c");
     w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
-    s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
+    s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
     s.out.text(v + " = " + sig->derivativeName + "(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
     return activeVal(s, v, e);
   }

@@ -123,7 +123,7 @@ bool writtenInOrder(const Node& c, const Node& a, const Node& b) {
 std::string branchTemporary(FunctionWalk& w, StatementWork& s) {
   std::string t = w.file.fresh("t");
   w.fn.names[t] = ActiveRef{t, w.file.deriv(t)};
-  s.out.decls += "double " + t + "; double " + w.file.deriv(t) + "[ad_GRAD_MAX]; ";
+  s.out.decls += "double " + t + "; " + w.file.temporaryDeriv(t);
   return t;
 }
 

@@ -2,8 +2,8 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp;
-// function_walk.cpp runs them.
+// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
+// straight_line.cpp; function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,7 @@ struct FunctionWalk {
   ActiveVariables vars;
   EditList edits;
   bool returnUsed = false;  // a return of a double was met
+  std::string returnValue;  // its temporary, ad_rN
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
@@ -123,6 +124,11 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
+
+// ---- reverse mode (straight_line.cpp) ----
+// Refuses a statement of F_b's body that is not straight-line code; last:
+// whether it is the body's last statement.
+void checkStraightLine(FunctionWalk& w, const Node& s, bool last);
 
 // ---- the branches the preprocessor skipped (skipped_code.cpp) ----
 // Puts an #error line into each branch of a conditional directive of the

@@ -60,6 +60,7 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
 // f(args);  of a differentiated f  --> f_d(args and their derivatives);
 void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Signature& callee) {
   refuseMacro(stmt, "a call of a differentiated function");
+  if (w.file.reverse) refuse(stmt.location(), "with --reverse, a call of a differentiated function is not supported yet");
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
@@ -89,6 +90,8 @@ bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
 }
 
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
+// In reverse mode ad_rN is declared at the top of F_b's body, and its
+// statements are visited in reverse just before the return.
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
@@ -101,11 +104,13 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   std::size_t end = statementEnd(w, c, c.location());
   StatementWork s;
   std::string r = w.file.fresh("r");
-  w.fn.names[r] = ActiveRef{r, w.file.returnName()};
+  w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName()};
   w.returnUsed = true;
-  s.out.decls += "double " + r + "; ";
+  w.returnValue = r;
+  if (!w.file.reverse) s.out.decls += "double " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
+  if (w.file.reverse) s.out.mark(Piece::Kind::Reverse);
   s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
@@ -230,6 +235,8 @@ void declaration(FunctionWalk& w, const Node& c) {
     const Node* init = d->init();
     std::string text = first ? "" : " ";
     first = false;
+    if (array && w.file.reverse)
+      refuse(d->location(), "with --reverse, a local array of doubles is not supported yet ('" + name + "')");
     if (array) {
       std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
       std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
@@ -244,7 +251,8 @@ void declaration(FunctionWalk& w, const Node& c) {
       }
       text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
     } else {
-      text += "double " + name + "; double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
+      text += "double " + name + ";";
+      if (!w.file.reverse) text += " double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
     }
     appendText(edit.pieces, text);
     v.edit = editIndex;
