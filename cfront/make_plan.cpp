@@ -48,6 +48,7 @@ bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
   if (!unit.parse(sourcePath, options.parserArgs, plan.source, errors)) return false;
 
   FilePlan file(plan.source, plan.statements);
+  file.unit = &unit;
   file.reverse = options.reverse;
   file.skipped = unit.skipped();
   try {

@@ -26,7 +26,15 @@ struct FilePlan {
   // signatures.
   std::vector<Signature> signatures;
   std::unordered_map<const Decl*, std::size_t> differentiated;
+  // Functions SOURCE calls but does not define whose derivative version
+  // (h_d) is declared, in SOURCE or a header: their calls call it as they
+  // would call a differentiated function's.
+  std::unordered_map<const Decl*, Signature> supplied;
+  std::string derivativeSuffix = "_d";  // F_d is F and this (--suffix)
   std::vector<std::string>& statements;
+  // The parsed file, for what the trees do not say (a macro's definition);
+  // null for hand-built trees.
+  const TranslationUnit* unit = nullptr;
   unsigned counter = 0;  // numbers the ad_ temporaries of the whole file
   // Passive functions and global variables the bodies use, each once.
   std::vector<const Decl*> passiveCallees;
