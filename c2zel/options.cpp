@@ -70,6 +70,10 @@ class Parser {
     }
     for (const std::string& a : o_.front.parserArgs)
       if (a.compare(0, 2, "-D") == 0 && (a.size() == 2 || a[2] == '=')) throw usageError(a + " names no macro");
+    // F_b's blocks must be calls of the run-time library, whose partials it saves.
+    const cfront::ChainOption* inlineLoops = cfront::findChainOption("--inline");
+    if (o_.front.reverse && !o_.bindings[inlineLoops - cfront::chainOptions().data()].empty())
+      throw usageError("--reverse does not take --inline yet");
     if (files.size() != 2)
       throw usageError(files.size() < 2 ? "SOURCE and STATEMENTS are needed" : "too many file names");
     o_.source = files[0];
@@ -97,7 +101,10 @@ class Parser {
     if (row->placeholder.empty()) {
       if (attached) throw usageError(name + " takes no value");
       if (row->target == cfront::OptionTarget::AllowEmpty) o_.front.allowEmpty = true;
-      bound = row->flagValue;
+      if (row->target == cfront::OptionTarget::Reverse)
+        o_.front.reverse = true;
+      else
+        bound = row->flagValue;
       return;
     }
     const bool given = takeValue(attached, attachedValue, value);
@@ -115,6 +122,8 @@ class Parser {
       case cfront::OptionTarget::AllowEmpty:
         bound = value;
         break;
+      case cfront::OptionTarget::Reverse:
+        break;  // a flag, taken above
       case cfront::OptionTarget::Suffix:
         o_.front.suffix = value;
         break;

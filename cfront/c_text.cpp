@@ -402,4 +402,125 @@ bool isCopyableExpression(std::string_view text) {
   return closers.empty() && !blank;
 }
 
+namespace {
+
+// The tokens of a definition, and a cursor through them.
+struct TokenCursor {
+  std::vector<std::string> tokens;
+  std::size_t at = 0;
+  bool take(const char* t) {
+    if (at < tokens.size() && tokens[at] == t) return ++at, true;
+    return false;
+  }
+};
+
+// p | ( p ): the parameter's number, or -1
+int parameter(TokenCursor& c, const std::string (&params)[2]) {
+  bool paren = c.take("(");
+  if (c.at >= c.tokens.size()) return -1;
+  int which = c.tokens[c.at] == params[0] ? 0 : c.tokens[c.at] == params[1] ? 1 : -1;
+  ++c.at;
+  if (paren && !c.take(")")) return -1;
+  return which;
+}
+
+// Whether tokens [from, to) are one bracketed group "( ... )".
+bool wholeGroup(const std::vector<std::string>& t, std::size_t from, std::size_t to) {
+  if (to - from < 2 || t[from] != "(" || t[to - 1] != ")") return false;
+  int depth = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    depth += t[i] == "(" ? 1 : t[i] == ")" ? -1 : 0;
+    if (depth == 0 && i + 1 < to) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> tokensOf(std::string_view tokens) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < tokens.size();) {
+    std::size_t end = tokens.find(' ', i);
+    if (end == std::string_view::npos) end = tokens.size();
+    out.emplace_back(tokens.substr(i, end - i));
+    i = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+// NAME ( v ) return ( v ) ;?  |  NAME ( v ) return v ;?
+bool isReturnMacro(std::string_view tokens) {
+  std::vector<std::string> t = tokensOf(tokens);
+  if (!t.empty() && t.back() == ";") t.pop_back();
+  if (t.size() < 6 || t[1] != "(" || t[3] != ")" || t[4] != "return" || !isIdentifier(t[2])) return false;
+  const std::string& v = t[2];
+  return (t.size() == 6 && t[5] == v) || (t.size() == 8 && t[5] == "(" && t[6] == v && t[7] == ")");
+}
+
+// NAME ( a , b ) body   with body: ( body ) | cond ? p : p,  cond: ( cond ) | p op p
+bool readChoiceMacro(std::string_view tokens, ChoiceMacro& out) {
+  TokenCursor c;
+  c.tokens = tokensOf(tokens);
+  if (c.tokens.size() < 6 || c.tokens[1] != "(" || c.tokens[3] != "," || c.tokens[5] != ")") return false;
+  const std::string params[2] = {c.tokens[2], c.tokens[4]};
+  if (!isIdentifier(params[0]) || !isIdentifier(params[1]) || params[0] == params[1]) return false;
+  std::size_t end = c.tokens.size();
+  c.at = 6;
+  while (wholeGroup(c.tokens, c.at, end)) ++c.at, --end;
+  c.tokens.resize(end);
+  std::size_t question = c.at;
+  while (question < end && c.tokens[question] != "?") ++question;
+  bool condParens = question > c.at + 1 && wholeGroup(c.tokens, c.at, question);
+  if (condParens) c.take("(");
+  out.compared[0] = parameter(c, params);
+  if (c.at >= end) return false;
+  out.op = c.tokens[c.at++];
+  out.compared[1] = parameter(c, params);
+  if (condParens && !c.take(")")) return false;
+  if (!c.take("?")) return false;
+  out.chosen[0] = parameter(c, params);
+  if (!c.take(":")) return false;
+  out.chosen[1] = parameter(c, params);
+  bool comparison = out.op == "<" || out.op == ">" || out.op == "<=" || out.op == ">=";
+  return comparison && c.at == end && out.compared[0] >= 0 && out.compared[1] >= 0 &&
+         out.compared[0] != out.compared[1] && out.chosen[0] >= 0 && out.chosen[1] >= 0 &&
+         out.chosen[0] != out.chosen[1];
+}
+
+bool macroArguments(std::string_view use, std::vector<std::string>& out) {
+  std::size_t open = identifierEnd(use, 0);
+  while (open < use.size() && (use[open] == ' ' || use[open] == '\t')) ++open;
+  if (open == 0 || open >= use.size() || use[open] != '(' || use.back() != ')') return false;
+  out.clear();
+  int depth = 0;
+  std::size_t start = open + 1;
+  auto add = [&](std::size_t end) {
+    std::string_view a = use.substr(start, end - start);
+    while (!a.empty() && (a.front() == ' ' || a.front() == '\t' || a.front() == '\n')) a.remove_prefix(1);
+    while (!a.empty() && (a.back() == ' ' || a.back() == '\t' || a.back() == '\n')) a.remove_suffix(1);
+    out.emplace_back(a);
+  };
+  for (std::size_t i = open; i < use.size(); ++i) {
+    char ch = use[i];
+    if (ch == '"' || ch == '\'') {
+      std::size_t e = quotedEnd(use, i);
+      if (e == std::string_view::npos || e <= i) return false;
+      i = e - 1;
+    } else if (ch == '(' || ch == '[' || ch == '{') {
+      ++depth;
+    } else if (ch == ')' || ch == ']' || ch == '}') {
+      if (--depth == 0 && i + 1 != use.size()) return false;
+    } else if (ch == ',' && depth == 1) {
+      add(i);
+      start = i + 1;
+    }
+  }
+  add(use.size() - 1);
+  return depth == 0;
+}
+
 }  // namespace cfront

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <unordered_set>
 #include <vector>
 
@@ -142,5 +143,29 @@ bool isDoubleLiteral(std::string_view text);
 // line break. A leaf of a block is written by c2zel from the user's C; this
 // keeps a damaged or hand-made GENERATED from breaking the code around it.
 bool isCopyableExpression(std::string_view text);
+
+// A function-like macro whose body picks one of its two parameters by
+// comparing them, as MAX and MIN are written,
+//   #define MAX(a, b) ((a) > (b) ? (a) : (b))
+// with or without the parentheses around each part and the whole: the
+// comparison, the parameters it compares (0 or 1, left and right) and the
+// parameter of each branch.
+struct ChoiceMacro {
+  std::string op;
+  int compared[2] = {0, 1};
+  int chosen[2] = {0, 1};
+};
+// Reads the tokens of a definition, one blank apart ("MAX ( a , b ) ( ( a
+// ) > ( b ) ? ( a ) : ( b ) )"); false for any other macro.
+bool readChoiceMacro(std::string_view tokens, ChoiceMacro& out);
+
+// Whether the tokens of a definition (as for readChoiceMacro) are those of
+// a macro that only returns its one parameter: "RETURN ( v ) return ( v )",
+// with or without the parentheses and a ';' after.
+bool isReturnMacro(std::string_view tokens);
+
+// The texts of the arguments of a macro's use "NAME(x, f(y, z))", split at
+// the commas outside brackets and trimmed; false when text is not one use.
+bool macroArguments(std::string_view use, std::vector<std::string>& out);
 
 }  // namespace cfront

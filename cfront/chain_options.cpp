@@ -26,6 +26,8 @@ std::vector<ChainOption> makeTable() {
       {"--grad-max", "N", false, OptionTarget::Binding, "GRAD_MAX", "", "1",
        "a whole number from 1 to " + std::to_string(MAX_GRAD_MAX), 1, MAX_GRAD_MAX,
        "the number of directions, ad_GRAD_MAX (default 1)"},
+      {"--reverse", "", false, OptionTarget::Reverse, "", "", "", "", ANY_TEXT_LOW, ANY_TEXT_HIGH,
+       "write the reverse-mode versions F_b (gradients) instead of F_d"},
       {"--inline", "", false, OptionTarget::Binding, "GRAD_INLINE", "yes", "", "", ANY_TEXT_LOW, ANY_TEXT_HIGH,
        "update the derivatives by inline loops, not library calls"},
       // The fixed-arity routines by default: the variadic one is several

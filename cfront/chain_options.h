@@ -15,6 +15,7 @@ enum class OptionTarget {
   Binding,         // a binding of the statements' bindings tree (GRAD_MAX = 3)
   Function,        // a function to differentiate (Options::functions)
   ParserArgument,  // an argument of the C parser, the option and its value glued (-Idir)
+  Reverse,         // the flag of reverse mode (Options::reverse)
   AllowEmpty,      // a file with nothing to differentiate is no error (Options::allowEmpty)
   Suffix,          // the derivative functions' suffix (Options::suffix): letters, digits, '_'
   Depfile,         // the file that lists what SOURCE reads, for make or Ninja

@@ -6,6 +6,8 @@
 
 #include "cfront/c_text.h"
 #include "cfront/chain_failure.h"
+#include "cfront/intrinsics.h"
+#include "cfront/library_calls.h"
 
 namespace cfront {
 namespace {
@@ -38,6 +40,42 @@ void checkReservedTop(const TopItem& c) {
   if (name.compare(0, 3, "ad_") == 0)
     refuse(c.offset, "the name '" + name + "' begins with ad_, which is reserved for the run-time library and the "
                         "generated names");
+}
+
+// "; a macro builds the name 'cm_enorm' from it: give --function cm_enorm"
+// when NAME is part of the name of a function whose name the file does not
+// write where it stands (a macro pastes it), else "".
+std::string builtNameHint(const std::vector<Signature>& all, const std::string& name, const std::string& source) {
+  for (const Signature& f : all) {
+    std::size_t at = f.definition->offset;
+    bool written = source.compare(at, f.name.size(), f.name) == 0;
+    if (!written && f.name.find(name) != std::string::npos)
+      return "; a macro builds the name '" + f.name + "' from it: give --function " + f.name;
+  }
+  return "";
+}
+
+// h(args) of a function SOURCE only declares, from a differentiated
+// function, with `double h_d(...)` (h and the --suffix) declared in SOURCE
+// or a header: the calls call h_d, which another file defines (and its prototype goes into
+// the preamble when SOURCE declares it).
+void noteSuppliedDerivatives(const TranslationUnit& unit, FilePlan& file) {
+  std::unordered_map<std::string, const TopItem*> functions;
+  for (const TopItem& c : unit.items())
+    if (c.kind == TopItem::Kind::Function) functions.emplace(c.name, &c);
+  for (std::size_t i = 0; i < file.signatures.size(); ++i) {
+    for (const Decl* f : unit.callees(*file.signatures[i].definition)) {
+      if (!f || f->definedInMainFile || file.supplied.count(f) || findIntrinsic(f->name) ||
+          libraryCall(f->name) != LibraryCall::Unknown)
+        continue;
+      auto derivative = functions.find(f->name + file.derivativeSuffix);
+      Signature sig;
+      if (derivative == functions.end() || !suppliedSignature(*f, sig)) continue;
+      sig.derivativeName = derivative->first;
+      file.supplied.emplace(f, sig);
+      if (derivative->second->decl) file.notePassiveCallee(derivative->second->decl);
+    }
+  }
 }
 
 // F calls a differentiated G: F may not name G_d itself, since a local or
@@ -85,7 +123,8 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
       std::size_t i = 0;
       while (i < all.size() && all[i].name != name) ++i;
       if (i == all.size()) {
-        errors << sourcePath << ": error: no function '" << name << "' is defined in this file\n";
+        errors << sourcePath << ": error: no function '" << name << "' is defined in this file"
+               << builtNameHint(all, name, source) << "\n";
         return false;
       }
       if (!all[i].hasDoubles())
@@ -125,7 +164,7 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!chosen[i]) continue;
     if (all[i].hasProblem) throw all[i].problem;
-    all[i].derivativeName = all[i].name + options.suffix;
+    all[i].derivativeName = all[i].name + versionSuffix(options);
     if (identifiers.count(all[i].derivativeName))
       refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].derivativeName +
                                               "', is already declared");
@@ -133,6 +172,8 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
     file.signatures.push_back(all[i]);
   }
   for (const Signature& f : file.signatures) checkCalleeNames(unit, source, file, f);
+  file.derivativeSuffix = options.suffix;
+  noteSuppliedDerivatives(unit, file);
   if (file.signatures.empty() && !options.allowEmpty) {
     errors << sourcePath << ": error: no function defined in this file that is not static has a double parameter "
                             "or result: there is nothing to differentiate (--allow-empty writes an output without "

@@ -47,6 +47,25 @@ constexpr Intrinsic TABLE[] = {
     // The partial goes to the argument that is picked (the first on a tie).
     {"fmin", 2, "({x} <= {y} ? 1.0 : 0.0)", "({x} <= {y} ? 0.0 : 1.0)"},
     {"fmax", 2, "({x} >= {y} ? 1.0 : 0.0)", "({x} >= {y} ? 0.0 : 1.0)"},
+    // 2 / sqrt(pi) below.
+    {"erf", 1, "1.12837916709551257390 * exp(-{x} * {x})"},
+    {"erfc", 1, "-1.12837916709551257390 * exp(-{x} * {x})"},
+    // The digamma function of the run-time header: lgamma' = psi and
+    // tgamma' = tgamma psi.
+    {"lgamma", 1, "ad_adj_digamma({x})"},
+    {"tgamma", 1, "{v} * ad_adj_digamma({x})"},
+    {"fma", 3, "{y}", "{x}", "1.0"},
+    // ldexp(x, n) = x 2^n; n is an int, which is never active.
+    {"ldexp", 2, "ldexp(1.0, {y})", "0.0"},
+    // copysign(x, y) = +-x: 1 where the signs agree, else -1; in y it is
+    // constant away from 0.
+    {"copysign", 2, "(!signbit({x}) == !signbit({y}) ? 1.0 : -1.0)", "0.0"},
+    // Constant between their jumps, so 0 almost everywhere; at a jump the
+    // derivative is taken as 0 as well.
+    {"floor", 1, "0.0"},
+    {"ceil", 1, "0.0"},
+    {"round", 1, "0.0"},
+    {"trunc", 1, "0.0"},
 };
 
 }  // namespace
@@ -83,13 +102,13 @@ bool isPositiveLiteral(const std::string& text) {
 
 }  // namespace
 
-std::string partialText(const Intrinsic& f, int which, const std::string& u, const std::string& w,
+std::string partialText(const Intrinsic& f, int which, const std::vector<std::string>& arguments,
                         const std::string& v) {
   std::string_view partial = f.partials[which];
   // ({x} > 0.0 ? A : B) with a positive literal for x --> A: the compiler
   // would warn that B is never taken (pow(2.0, y)).
   std::string_view taken = positiveBranch(partial);
-  if (!taken.empty() && isPositiveLiteral(u)) partial = taken;
+  if (!taken.empty() && isPositiveLiteral(arguments[0])) partial = taken;
   std::string text;
   // The texts put in are not read again: a brace in an argument's text (a
   // compound literal) stays as it is.
@@ -98,7 +117,7 @@ std::string partialText(const Intrinsic& f, int which, const std::string& u, con
       text += *c;
       continue;
     }
-    text += c[1] == 'x' ? u : c[1] == 'y' ? w : v;
+    text += c[1] == 'v' ? v : arguments[static_cast<std::size_t>(c[1] - 'x')];
     c += 2;
   }
   return text;

@@ -13,33 +13,36 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace cfront {
 
 // A partial is a C text template: {x} stands for the first argument's text,
-// {y} for the second's and {v} for the computed value; every other
-// character is copied as it is.
+// {y} for the second's, {z} for the third's and {v} for the computed value;
+// every other character is copied as it is.
 struct Intrinsic {
   // Throws std::logic_error for an entry that is not complete (see
   // isComplete); in the constant table that throw stops the build.
-  constexpr Intrinsic(const char* name, int arguments, const char* dx, const char* dy = nullptr)
-      : name(name), arguments(arguments), partials{dx, dy} {
+  constexpr Intrinsic(const char* name, int arguments, const char* dx, const char* dy = nullptr,
+                      const char* dz = nullptr)
+      : name(name), arguments(arguments), partials{dx, dy, dz} {
     if (!isComplete()) throw std::logic_error(std::string("the math function '") + name + "' is not complete");
   }
 
-  // A name, 1 or 2 arguments, a partial for each argument and none beyond,
-  // each naming only {x}, {y} (with two arguments) and {v}.
+  // A name, 1 to MAX_ARGUMENTS arguments, a partial for each argument and
+  // none beyond, each naming only the placeholders of its arguments and {v}.
   constexpr bool isComplete() const {
-    if (!name || !*name || arguments < 1 || arguments > 2) return false;
-    for (int i = 0; i < 2; ++i)
+    if (!name || !*name || arguments < 1 || arguments > MAX_ARGUMENTS) return false;
+    for (int i = 0; i < MAX_ARGUMENTS; ++i)
       if ((partials[i] != nullptr) != (i < arguments) || (partials[i] && !namesOnlyArguments(partials[i])))
         return false;
     return true;
   }
 
+  static constexpr int MAX_ARGUMENTS = 3;
   const char* name;
   int arguments;
-  const char* partials[2];  // with respect to the first and the second argument
+  const char* partials[MAX_ARGUMENTS];  // with respect to each argument in order
 
  private:
   // Whether every brace of the template opens one of the placeholders an
@@ -48,7 +51,7 @@ struct Intrinsic {
     for (; *text; ++text) {
       if (*text == '}') return false;
       if (*text != '{') continue;
-      bool known = text[1] == 'x' || text[1] == 'v' || (text[1] == 'y' && arguments == 2);
+      bool known = text[1] == 'v' || (text[1] >= 'x' && text[1] <= 'z' && text[1] - 'x' < arguments);
       if (!known || text[2] != '}') return false;
       text += 2;
     }
@@ -68,13 +71,13 @@ IntrinsicTable intrinsics();
 // The intrinsic of that name, or nullptr.
 const Intrinsic* findIntrinsic(const std::string& name);
 
-// The partial with respect to argument which (0 or 1) as a C expression of
-// the arguments' texts u and w (w is "" for one argument) and the text v of
-// the computed value. The texts are C primary or postfix expressions
-// ("x", "a[i]", "ad_t3", "(n + 1)"), so they need no more parentheses. A
-// partial "({x} > 0.0 ? A : B)" is A when u is a positive number, so that
-// the compiler meets no branch it knows is never taken.
-std::string partialText(const Intrinsic& f, int which, const std::string& u, const std::string& w,
+// The partial with respect to argument which (from 0) as a C expression of
+// the arguments' texts (one per argument) and the text v of the computed
+// value. The texts are C primary or postfix expressions ("x", "a[i]",
+// "ad_t3", "(n + 1)"), so they need no more parentheses. A partial
+// "({x} > 0.0 ? A : B)" is A when the first argument is a positive number,
+// so that the compiler meets no branch it knows is never taken.
+std::string partialText(const Intrinsic& f, int which, const std::vector<std::string>& arguments,
                         const std::string& v);
 
 }  // namespace cfront

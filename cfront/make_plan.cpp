@@ -58,6 +58,8 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
   if (!unit.parse(sourcePath, options.parserArgs, plan.source, errors)) return false;
 
   FilePlan file(plan.source, plan.statements);
+  file.unit = &unit;
+  file.reverse = options.reverse;
   file.skipped = unit.skipped();
   try {
     if (!chooseFunctions(unit, options, sourcePath, file, errors)) return false;

@@ -27,9 +27,12 @@ struct ActiveRef {
                       // "d_x", "(d_a + (i + 1) * ad_GRAD_MAX)"
 };
 
-// One piece of the text that replaces a source range.
+// One piece of the text that replaces a source range. F_b's body (reverse
+// mode) has two more: where the partials its blocks save are declared (at
+// the top of the body) and where its statements are visited in reverse
+// (before its return, or at the end of the body).
 struct Piece {
-  enum class Kind { Text, Block };
+  enum class Kind { Text, Block, Partials, Reverse };
   Kind kind = Kind::Text;
   std::string text;            // Kind::Text: literal C
   std::size_t statement = 0;   // Kind::Block: index into Plan::statements
@@ -45,6 +48,9 @@ struct Edit {
 struct Function {
   std::string name;         // F
   bool returnsDouble = false;
+  // Reverse mode: the header is F_b's, the blocks save their partials and
+  // the Reverse piece takes them back in reverse order.
+  bool reverse = false;
   // F_d's header, everything before the body's '{':
   // "double f_d(double x, const double *d_x, int n, double *d_return)"
   std::string header;

@@ -67,7 +67,7 @@ class Encoder {
 
   void function(const Function& f) {
     text(f.name);
-    number(f.returnsDouble ? 1 : 0);
+    number((f.returnsDouble ? 1 : 0) | (f.reverse ? 2 : 0));
     text(f.header);
     number(f.bodyBegin);
     number(f.bodyEnd);
@@ -80,9 +80,11 @@ class Encoder {
         if (piece.kind == Piece::Kind::Text) {
           number(0);
           text(piece.text);
-        } else {
+        } else if (piece.kind == Piece::Kind::Block) {
           number(1);
           number(piece.statement);
+        } else {
+          number(piece.kind == Piece::Kind::Partials ? 2 : 3);
         }
       }
     }
@@ -152,7 +154,9 @@ class Decoder {
   // blocks counts the Block pieces so far: each names the next statement.
   void function(Function& f, std::size_t& blocks) {
     f.name = text();
-    f.returnsDouble = numberUpTo(1, "flag") == 1;
+    const std::uint64_t flags = numberUpTo(3, "flag");
+    f.returnsDouble = (flags & 1) != 0;
+    f.reverse = (flags & 2) != 0;
     f.header = text();
     f.bodyBegin = static_cast<std::size_t>(number());
     f.bodyEnd = static_cast<std::size_t>(number());
@@ -167,13 +171,17 @@ class Decoder {
       previousEnd = edit.end;
       edit.pieces.resize(count(2));
       for (Piece& piece : edit.pieces) {
-        if (numberUpTo(1, "piece kind") == 0) {
+        const std::uint64_t kind = numberUpTo(3, "piece kind");
+        if (kind == 0) {
           piece.kind = Piece::Kind::Text;
           piece.text = text();
-        } else {
+        } else if (kind == 1) {
           piece.kind = Piece::Kind::Block;
           piece.statement = static_cast<std::size_t>(number());
           if (piece.statement != blocks++) throw Unusable{"it names the statements out of order"};
+        } else {
+          if (!f.reverse) throw Unusable{"it holds a piece of reverse mode in a function of forward mode"};
+          piece.kind = kind == 2 ? Piece::Kind::Partials : Piece::Kind::Reverse;
         }
       }
     }

@@ -14,12 +14,23 @@ struct Options {
   std::vector<std::string> functions;
   // Arguments for the C parser, in order: "-Idir", "-DNAME=VALUE".
   std::vector<std::string> parserArgs;
+  // --reverse: the functions' reverse-mode versions F_b instead of F_d. It
+  // is not part of a plan file's key: the statements are the same in both
+  // modes, and each function of the plan says which mode it is in.
+  bool reverse = false;
   // --allow-empty: a file with no function to differentiate gives a plan
   // without functions instead of an error.
   bool allowEmpty = false;
   // --suffix S: F's derivative version is F + suffix. Not part of a plan
   // file's key: the plan's headers and calls carry the names themselves.
+  // In reverse mode the default "_d" stands for "_b" (versionSuffix).
   std::string suffix = "_d";
 };
+
+// The suffix of the versions this run writes: "_b" for reverse mode unless
+// --suffix names another.
+inline std::string versionSuffix(const Options& options) {
+  return options.reverse && options.suffix == "_d" ? "_b" : options.suffix;
+}
 
 }  // namespace cfront

@@ -120,8 +120,30 @@ Signature readSignature(const TopItem& function, const std::string& source) {
   return sig;
 }
 
+bool suppliedSignature(const Decl& function, Signature& out) {
+  if (!function.prototyped) return false;
+  if (function.resultType != TypeClass::Double && function.resultType != TypeClass::Other) return false;
+  out.name = function.name;
+  out.returnsDouble = function.resultType == TypeClass::Double;
+  for (std::size_t i = 0; i < function.parameters.size(); ++i) {
+    const Decl::Parameter& d = function.parameters[i];
+    Param p;
+    p.name = std::to_string(i + 1);
+    if (d.type == TypeClass::Double) {
+      p.kind = ParamKind::Scalar;
+    } else if (d.type == TypeClass::PointerToDouble) {
+      p.kind = ParamKind::Pointer;
+      p.constPointee = d.constPointee;
+    } else if (d.type != TypeClass::Other && d.type != TypeClass::Record) {
+      return false;
+    }
+    out.params.push_back(p);
+  }
+  return out.hasDoubles();
+}
+
 std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
-                             const std::string& returnName) {
+                             const std::string& returnName, bool reverse) {
   std::string h = sig.isStatic ? "static " : "";
   h += sig.returnsDouble ? "double" : sig.resultText;
   h += ' ';
@@ -141,17 +163,17 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
         break;
       case ParamKind::Scalar:
         add((p.constValue ? "const double " : "double ") + p.name);
-        add("const double *" + seedNames[i]);
+        add((reverse ? "double *" : "const double *") + seedNames[i]);
         break;
       case ParamKind::Pointer: {
         std::string base = p.constPointee ? "const double *" : "double *";
         add(base + p.name);
-        add(base + seedNames[i]);
+        add((reverse ? "double *" : base) + seedNames[i]);
         break;
       }
     }
   }
-  if (sig.returnsDouble) add("double *" + returnName);
+  if (sig.returnsDouble) add((reverse ? "const double *" : "double *") + returnName);
   if (first) h += "void";
   h += ')';
   return h;

@@ -47,9 +47,18 @@ struct Signature {
 // as the problem, so that a passive function of that kind is no obstacle.
 Signature readSignature(const TopItem& function, const std::string& source);
 
+// The signature of a function SOURCE calls but does not define, from its
+// prototype, for the calls of its derivative version that another file
+// supplies; false when a parameter or the result is of a kind the chain
+// cannot take (a float, a pointer to pointer) or nothing is a double.
+// Parameters are named by their number from 1, for the messages.
+bool suppliedSignature(const Decl& function, Signature& out);
+
 // "double f_d(double x, const double *d_x, int n, double *d_return)";
 // seedNames gives, per parameter, the name of its derivative parameter.
+// reverse: F_b's header, every adjoint writable but the result's seed,
+// "double f_b(double x, double *x_b, int n, const double *ret_b)".
 std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
-                             const std::string& returnName);
+                             const std::string& returnName, bool reverse);
 
 }  // namespace cfront

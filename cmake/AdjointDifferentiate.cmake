@@ -1,11 +1,12 @@
 # adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3]
-#                       [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE]
+#                       [REVERSE] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE]
 #                       [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...]
 #                       [OPTIONS adjoint-c option...])
 #
 # Adds the build step that runs adjoint-c on one C file: a custom command
 # whose output is OUTPUT, the functions F_d of the FUNCTIONS named (without
-# FUNCTIONS: every function defined in SOURCE) and of those they call. A
+# FUNCTIONS: every function defined in SOURCE) and of those they call
+# (with REVERSE, adjoint-c --reverse: their reverse-mode versions F_b). A
 # relative SOURCE is taken from the current source folder, a relative
 # OUTPUT goes to the current build folder; INCLUDE_DIRECTORIES (relative to
 # the current source folder) and COMPILE_DEFINITIONS go to the C parser.
@@ -31,9 +32,9 @@
 # adjoint::zel2c): installed ones from find_package(adjoint), or those built
 # alongside through add_subdirectory.
 function(adjoint_differentiate)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "INLINE;NO_OPTIMIZE" "SOURCE;OUTPUT;GRAD_MAX;MAX_ARITY"
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "REVERSE;INLINE;NO_OPTIMIZE" "SOURCE;OUTPUT;GRAD_MAX;MAX_ARITY"
                         "FUNCTIONS;INCLUDE_DIRECTORIES;COMPILE_DEFINITIONS;OPTIONS")
-  set(usage "usage: adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE] [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...] [OPTIONS option...])")
+  set(usage "usage: adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3] [REVERSE] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE] [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...] [OPTIONS option...])")
   if(ARG_UNPARSED_ARGUMENTS OR ARG_KEYWORDS_MISSING_VALUES OR NOT ARG_SOURCE OR NOT ARG_OUTPUT)
     message(FATAL_ERROR "${usage}")
   endif()
@@ -60,6 +61,9 @@ function(adjoint_differentiate)
   endforeach()
   if(DEFINED ARG_GRAD_MAX)
     list(APPEND options --grad-max ${ARG_GRAD_MAX})
+  endif()
+  if(ARG_REVERSE)
+    list(APPEND options --reverse)
   endif()
   if(ARG_INLINE)
     list(APPEND options --inline)

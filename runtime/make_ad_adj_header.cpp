@@ -54,6 +54,7 @@ const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the der
 #error "ad_adj.h: ad_GRAD_MAX must be a positive integer"
 #endif
 
+#include <math.h>
 #include <stdarg.h>
 
 /* @STEM@0 ... @STEM@AD_ADJ_MAX_ARITY are defined. */
@@ -173,6 +174,24 @@ static inline void ad_adj_sum_terms(double *ad_s, int ad_n, int ad_b, int ad_k, 
         va_end(ad_terms);
         ad_adj_store_chunk(ad_y + ad_b, ad_s, AD_ADJ_TAIL);
     }
+}
+
+/* The digamma function psi = Gamma' / Gamma, which the partials of lgamma
+ * (psi) and tgamma (tgamma psi) call: reflected below 1/2 (psi(x) =
+ * psi(1 - x) - pi / tan(pi x)), raised to 10 or more by psi(x) = psi(x + 1)
+ * - 1 / x, then its asymptotic series, whose first term left out is below
+ * 1e-13 there. */
+static inline double ad_adj_digamma(double ad_x)
+{
+    const double ad_pi = 3.14159265358979323846;
+    double ad_sum = 0.0, ad_r2;
+    if (ad_x < 0.5)
+        return ad_adj_digamma(1.0 - ad_x) - ad_pi / tan(ad_pi * ad_x);
+    for (; ad_x < 10.0; ad_x += 1.0)
+        ad_sum -= 1.0 / ad_x;
+    ad_r2 = 1.0 / (ad_x * ad_x);
+    return ad_sum + log(ad_x) - 0.5 / ad_x
+           - ad_r2 * (1.0 / 12 - ad_r2 * (1.0 / 120 - ad_r2 * (1.0 / 252 - ad_r2 * (1.0 / 240 - ad_r2 / 132))));
 }
 
 /* Named in the return bindings as the routines to run before and after the

@@ -89,9 +89,10 @@ void BlockPrinter::indexNames(const std::map<std::string, cfront::ActiveRef>& na
 
 // block: #(STMTS_T statement*) with VARS_A "!!loc_0,!!adj_0,..."
 void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names,
-                         const std::string& indent, std::string& out) {
+                         const std::string& indent, std::string& out, WayBack* back) {
   indexNames(names);
   out_ = &out;
+  back_ = back;
   temporaries_.clear();
   if (block->type() != STMTS_T) throw cfront::ChainFailure("a " + typeName(block) + " where a block (STMTS_T) belongs");
   if (const char* vars = block->getAttr(VARS_A)) temporaries_.declare(vars);
@@ -140,8 +141,7 @@ void BlockPrinter::statement(ZEL* node, const std::string& indent) {
       assignment(node);
       return;
     case CALL_T:
-      *out_ += indent;
-      call(node);
+      call(node, indent);
       return;
     case FOR_LOOP_T:
       loop(node, indent);
@@ -171,7 +171,7 @@ void BlockPrinter::assignment(ZEL* node) {
 }
 
 // #(CALL_T #(NAME_T) #(LIST_T argument*)) -> routine(arguments);
-void BlockPrinter::call(ZEL* node) {
+void BlockPrinter::call(ZEL* node, const std::string& indent) {
   ZEL* name = node->d();
   ZEL* list = name ? name->r() : nullptr;
   if (!name || name->type() != NAME_T || !list || list->type() != LIST_T || list->r())
@@ -181,8 +181,10 @@ void BlockPrinter::call(ZEL* node) {
   args.clear();
   for (ZEL* arg = list->d(); arg; arg = arg->r()) args.push_back(arg);
   const ad_adj::CallLayout layout = layoutOf(routine, args);
+  if (back_) return saveTerms(layout, indent);
   if (accumulatesInPlace(layout, args)) routine = ad_adj::unrolledNameOf(static_cast<int>(layout.terms));
   std::string& out = *out_;
+  out += indent;
   out += routine;
   out += '(';
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -233,6 +235,7 @@ void BlockPrinter::loop(ZEL* node, const std::string& indent) {
     if (count++ < 5) parts[count - 1] = part;
   if (count != 5 || parts[0]->type() != LOC_T || parts[4]->type() != STMTS_T || parts[4]->getAttr(VARS_A))
     throw cfront::ChainFailure("a loop (FOR_LOOP_T) that is not (index, start, bound, step, body)");
+  if (back_) throw cfront::ChainFailure("with --reverse, the derivative loops of --inline are not supported yet");
   Temporary& index = temporary(parts[0]);
   index.read = true;
   const std::string name = index.cName;

@@ -34,6 +34,19 @@
 
 namespace zel2c {
 
+// What a block of F_b (reverse mode) adds besides its forward text. In F_b
+// a call of the run-time library, D(y) = a_1 D(x_1) + ... + a_k D(x_k),
+// becomes the saves of its partials, ad_a<block>_<j> = a_j (and of the
+// adjoints of elements by a variable index, ad_q<block>_<j>), and its way
+// back, t = y_b; y_b = 0; x_j_b += ad_a<block>_<j> * t, component by
+// component; t keeps y_b apart from a term x_j that is y itself.
+struct WayBack {
+  std::size_t block = 0;              // the block's index, which names its partials
+  std::vector<std::string> partials;  // the names it saves, declared at the top of F_b
+  std::vector<std::string> pointers;  // the adjoints of elements it saves, likewise
+  std::string text;                   // its lines, unindented, the last call's first
+};
+
 class BlockPrinter {
  public:
   // indentUnit: what each level of nesting adds to the indentation.
@@ -47,8 +60,10 @@ class BlockPrinter {
   // the printer's use of it and not change meanwhile (a plan's are both).
   // Throws ChainFailure on a tree it cannot print; out may then hold part
   // of the block.
+  // With back (F_b's blocks), the calls are saves of partials, and their
+  // way back goes to back.
   void print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names, const std::string& indent,
-             std::string& out);
+             std::string& out, WayBack* back = nullptr);
 
  private:
   using Temporary = TemporaryTable::Temporary;
@@ -57,8 +72,11 @@ class BlockPrinter {
   void writeDeclarations(const std::string& indent);
   void statement(ZEL* node, const std::string& indent);
   void assignment(ZEL* node);
-  void call(ZEL* node);
+  void call(ZEL* node, const std::string& indent);
   bool accumulatesInPlace(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args);
+  // reverse_printer.cpp
+  void saveTerms(const ad_adj::CallLayout& layout, const std::string& indent);
+  std::string adjointOf(ZEL* node, const std::string& indent);
   void loop(ZEL* node, const std::string& indent);
   void target(ZEL* node);
   void expression(ZEL* node, int needed);
@@ -80,6 +98,7 @@ class BlockPrinter {
   std::unordered_map<std::string_view, const cfront::ActiveRef*> names_;
   // State of the block being printed.
   std::string* out_ = nullptr;
+  WayBack* back_ = nullptr;
   TemporaryTable temporaries_;
   std::vector<ZEL*> args_;  // a call's arguments, room kept between calls
 };

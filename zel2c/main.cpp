@@ -22,8 +22,9 @@ namespace {
 const char* const USAGE = "usage: zel2c SOURCE.c GENERATED.zel OUTPUT.c --plan FILE";
 
 const char* const HELP =
-    "Writes OUTPUT.c, the derivative functions F_d of the C file SOURCE.c, from\n"
-    "GENERATED.zel, the generator's blocks for the statements c2zel took from it:\n"
+    "Writes OUTPUT.c, the derivative functions F_d of the C file SOURCE.c (F_b\n"
+    "when c2zel ran with --reverse), from GENERATED.zel, the generator's blocks\n"
+    "for the statements c2zel took from it:\n"
     "\n"
     "  c2zel SOURCE.c STATEMENTS.zel [options] --plan PLAN\n"
     "  adjoint STATEMENTS.zel GENERATED.zel\n"

@@ -58,8 +58,19 @@ class Skeleton {
  public:
   explicit Skeleton(const cfront::Plan& plan) : plan_(plan) {}
 
+  // What goes into text, in order: a block, or a Partials or Reverse
+  // piece of F_b, whose blocks are first .. end - 1.
+  struct Insert {
+    cfront::Piece::Kind kind;
+    std::size_t offset;    // where it goes into text
+    std::size_t block;     // Block: its index
+    std::size_t first, end;
+    std::string indent;    // Reverse: of the line it goes on
+    bool lineStart;        // Reverse: nothing of that line is written yet
+  };
+
   std::string text;
-  std::vector<std::size_t> offsets;  // where block k goes into text
+  std::vector<Insert> inserts;
   std::vector<BlockPlace> places;
 
   void addFunction(const cfront::Function& function) {
@@ -69,10 +80,15 @@ class Skeleton {
     if (function.header.empty() || !isBlank(function.header.back()))
       text += braceSeparator(plan_.source, function.bodyBegin);
     std::size_t pos = function.bodyBegin;
+    const std::size_t firstInsert = inserts.size(), firstBlock = places.size();
     for (const cfront::Edit& edit : function.edits) {
       text.append(plan_.source, pos, edit.begin - pos);
       for (const cfront::Piece& piece : edit.pieces) addPiece(function, piece);
       pos = edit.end;
+    }
+    for (std::size_t i = firstInsert; i < inserts.size(); ++i) {
+      inserts[i].first = firstBlock;
+      inserts[i].end = places.size();
     }
     text.append(plan_.source, pos, function.bodyEnd - pos);
     text += '\n';
@@ -84,12 +100,18 @@ class Skeleton {
       text += piece.text;
       return;
     }
+    if (piece.kind != cfront::Piece::Kind::Block) {
+      if (!function.reverse) planFault(function, "has a piece of reverse mode in a function of forward mode");
+      const bool lineStart = text.empty() || text.back() == '\n';
+      inserts.push_back(Insert{piece.kind, text.size(), 0, 0, 0, currentIndent(), lineStart});
+      return;
+    }
     const std::size_t next = places.size();
     if (piece.statement != next || piece.statement >= plan_.statements.size())
       planFault(function, "names statement " + std::to_string(piece.statement) + " where statement " +
                               std::to_string(next) + " comes next");
     places.push_back(BlockPlace{&function, currentIndent()});
-    offsets.push_back(text.size());
+    inserts.push_back(Insert{piece.kind, text.size(), next, 0, 0, "", false});
   }
 
   // Looks for a line break only in the text added since the last block, and
@@ -120,6 +142,37 @@ class Skeleton {
   std::string lineIndent_;      // its indentation, once it has a block
 };
 
+// " double ad_a0_0, ad_a0_1, ...; double *ad_q3_0, ...;": the partials and
+// the adjoints of elements F_b's blocks save.
+std::string partialsDeclaration(const std::vector<WayBack>& backs, std::size_t first, std::size_t end) {
+  std::string partials, pointers;
+  for (std::size_t k = first; k < end; ++k) {
+    for (const std::string& name : backs[k].partials) partials += (partials.empty() ? "" : ", ") + name;
+    for (const std::string& name : backs[k].pointers) pointers += (pointers.empty() ? "*" : ", *") + name;
+  }
+  return (partials.empty() ? "" : " double " + partials + ";") + (pointers.empty() ? "" : " double " + pointers + ";");
+}
+
+// F_b's way back: the blocks' in reverse order, in braces of their own; at
+// the start of a line indented as a statement of the body.
+std::string wayBack(const std::vector<WayBack>& backs, std::size_t first, std::size_t end, std::string indent,
+                    bool lineStart) {
+  const std::string unit = "    ";
+  if (lineStart) indent += unit;
+  std::string out = lineStart ? indent + "{\n" : "{\n";
+  for (std::size_t k = end; k-- > first;) {
+    const std::string& lines = backs[k].text;
+    for (std::size_t at = 0, next; at < lines.size(); at = next + 1) {
+      next = lines.find('\n', at);
+      out += indent + unit;
+      out.append(lines, at, next - at + 1);
+    }
+  }
+  out += indent + "}";
+  if (lineStart) out += "\n";
+  return out;
+}
+
 }  // namespace
 
 void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSource& blocks, std::string& out) {
@@ -136,16 +189,22 @@ void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSour
                                " blocks (a fault of the C front end)");
 
   std::vector<std::string> texts(skeleton.places.size());
-  blocks.printBlocks(skeleton.places, texts);
+  std::vector<WayBack> backs(skeleton.places.size());
+  blocks.printBlocks(skeleton.places, texts, backs);
 
   std::size_t size = out.size() + skeleton.text.size();
   for (const std::string& block : texts) size += block.size();
   out.reserve(size);
   std::size_t pos = 0;
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    out.append(skeleton.text, pos, skeleton.offsets[k] - pos);
-    out += texts[k];
-    pos = skeleton.offsets[k];
+  for (const Skeleton::Insert& insert : skeleton.inserts) {
+    out.append(skeleton.text, pos, insert.offset - pos);
+    if (insert.kind == cfront::Piece::Kind::Block)
+      out += texts[insert.block];
+    else if (insert.kind == cfront::Piece::Kind::Partials)
+      out += partialsDeclaration(backs, insert.first, insert.end);
+    else
+      out += wayBack(backs, insert.first, insert.end, insert.indent, insert.lineStart);
+    pos = insert.offset;
   }
   out.append(skeleton.text, pos, std::string::npos);
 }

@@ -7,13 +7,16 @@
 // the generator's block for that statement, printed at the indentation of
 // the line it goes on. The text around the blocks is laid out first, with
 // the place of every block; a BlockSource then prints all blocks, in any
-// order or side by side, and the pieces are joined.
+// order or side by side, and the pieces are joined. An F_b (reverse mode)
+// gets the declarations of its blocks' saved partials at its Partials
+// piece and their ways back, last block first, at its Reverse piece.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "block_printer.h"
 #include "cfront/plan.h"
 
 namespace zel2c {
@@ -30,8 +33,10 @@ class BlockSource {
  public:
   virtual ~BlockSource() = default;
   // Sets texts[k] to the block of statement k, printed for places[k]; texts
-  // has as many elements as places.
-  virtual void printBlocks(const std::vector<BlockPlace>& places, std::vector<std::string>& texts) = 0;
+  // and backs have as many elements as places. A block of a function of
+  // reverse mode also sets backs[k] (block_printer.h).
+  virtual void printBlocks(const std::vector<BlockPlace>& places, std::vector<std::string>& texts,
+                           std::vector<WayBack>& backs) = 0;
 };
 
 struct OutputHead {

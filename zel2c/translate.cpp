@@ -39,9 +39,11 @@ class GeneratedBlocks : public BlockSource {
   GeneratedBlocks(GeneratedFile& file, const ReturnBindings& bindings, int threads)
       : file_(file), bindings_(bindings), threads_(threads) {}
 
-  void printBlocks(const std::vector<BlockPlace>& places, std::vector<std::string>& texts) override {
+  void printBlocks(const std::vector<BlockPlace>& places, std::vector<std::string>& texts,
+                   std::vector<WayBack>& backs) override {
     places_ = &places;
     texts_ = &texts;
+    backs_ = &backs;
     nextRun_ = 0;
     failedAt_ = places.size();
     int size = threads_ > 0 ? threads_ : defaultThreads(places.size());
@@ -92,7 +94,12 @@ class GeneratedBlocks : public BlockSource {
       zel::StatementArena arena;
       ZEL* block = file_.parseBlock(k);  // goes with the arena
       const BlockPlace& place = (*places_)[k];
-      printer.print(block, place.function->names, place.indent, (*texts_)[k]);
+      WayBack* back = nullptr;
+      if (place.function->reverse) {
+        back = &(*backs_)[k];
+        back->block = k;
+      }
+      printer.print(block, place.function->names, place.indent, (*texts_)[k], back);
       return true;
     } catch (const cfront::ChainFailure& error) {
       fail(k, error.text);
@@ -120,6 +127,7 @@ class GeneratedBlocks : public BlockSource {
   const int threads_;
   const std::vector<BlockPlace>* places_ = nullptr;
   std::vector<std::string>* texts_ = nullptr;
+  std::vector<WayBack>* backs_ = nullptr;
   std::atomic<std::size_t> nextRun_{0};  // the first block of the next run to hand out
   std::mutex mutex_;
   std::size_t failedAt_ = 0;  // the first faulty block so far; places' size for none

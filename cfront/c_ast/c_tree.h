@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cfront {
 
@@ -46,6 +47,16 @@ struct Decl {
   bool hasLinkage = false;    // a global (or extern) variable, a function
   bool fromMainFile = false;  // declared in the main file, not a header
   bool definedInMainFile = false;  // a function: its body is in the main file
+  // A function with a prototype: its parameters' classes of type (and
+  // whether each points to const) and its result's, wherever it is
+  // declared.
+  struct Parameter {
+    TypeClass type = TypeClass::Other;
+    bool constPointee = false;
+  };
+  bool prototyped = false;
+  std::vector<Parameter> parameters;
+  TypeClass resultType = TypeClass::Other;
 };
 
 enum class Kind : unsigned char {
@@ -125,9 +136,11 @@ struct Node {
   const char* typeText = "";
   // Call: the number of arguments, which are its last children.
   unsigned arguments = 0;
-  // Variable: storage, the initialiser (its last child, when it has one),
-  // the number of elements of a constant-size array, and its type's class.
+  // Variable: storage, constness, the initialiser (its last child, when it
+  // has one), the number of elements of a constant-size array, and its
+  // type's class.
   Storage storage = Storage::None;
+  bool constant = false;  // a const object, or an array of const elements
   bool hasInit = false;
   unsigned long long arraySize = 0;
   TypeClass declaredType = TypeClass::Other;

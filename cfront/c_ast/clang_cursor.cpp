@@ -36,7 +36,10 @@ bool inMacro(CXSourceLocation loc) {
   unsigned spelling = 0, expansion = 0;
   clang_getSpellingLocation(loc, &spellingFile, nullptr, nullptr, &spelling);
   clang_getExpansionLocation(loc, &expansionFile, nullptr, nullptr, &expansion);
-  return spelling != expansion || !clang_File_isEqual(spellingFile, expansionFile);
+  if (spelling != expansion || !clang_File_isEqual(spellingFile, expansionFile)) return true;
+  // libclang gives a token of a macro's body the spelling of the place the
+  // macro is used; such a location is not written in the main file.
+  return !clang_Location_isFromMainFile(loc);
 }
 
 Range spanOf(CXCursor c) {
@@ -45,6 +48,15 @@ Range spanOf(CXCursor c) {
 }
 
 std::size_t offsetOf(CXCursor c) { return expansionOffset(clang_getCursorLocation(c)); }
+
+bool expandsIntoMainFile(CXCursor c) {
+  CXFile file = nullptr;
+  unsigned offset = 0;
+  clang_getExpansionLocation(clang_getCursorLocation(c), &file, nullptr, nullptr, &offset);
+  if (!file) return false;
+  // The location of that byte of the file is a file's own, not a macro's.
+  return clang_Location_isFromMainFile(clang_getLocationForOffset(clang_Cursor_getTranslationUnit(c), file, offset));
+}
 
 namespace {
 

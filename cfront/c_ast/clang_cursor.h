@@ -23,8 +23,13 @@ std::vector<CXCursor> children(CXCursor c);
 // The byte offset of a location in the file it expands into.
 std::size_t expansionOffset(CXSourceLocation loc);
 // True when the location's token comes from a macro's expansion (its
-// spelling and its expansion differ).
+// spelling and its expansion differ, or it is a token of a macro's body)
+// rather than from the text of the main file.
 bool inMacro(CXSourceLocation loc);
+
+// Whether a cursor's location expands into the main file, even when a
+// macro writes its token there (a function's name that a macro pastes).
+bool expandsIntoMainFile(CXCursor c);
 
 // A cursor's extent, as offsets in the main file.
 Range spanOf(CXCursor c);

@@ -135,6 +135,13 @@ struct StatementReader::Builder : PositionSource {
     if (n.declaredType == TypeClass::DoubleArray)
       n.arraySize = static_cast<unsigned long long>(clang_getArraySize(clang_getCanonicalType(type)));
     n.hasInit = !clang_Cursor_isNull(clang_Cursor_getVarDeclInitializer(c));
+    // An array's qualifier may sit on the array type or on its elements.
+    CXType level = type;
+    n.constant = clang_isConstQualifiedType(level) != 0;
+    while (!n.constant && clang_getArrayElementType(level).kind != CXType_Invalid) {
+      level = clang_getArrayElementType(level);
+      n.constant = clang_isConstQualifiedType(level) != 0;
+    }
   }
 
   Node* make(CXCursor c) {

@@ -36,6 +36,15 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
   if (d.kind == Decl::Kind::Function) {
     CXCursor body = clang_getCursorDefinition(canonical);
     d.definedInMainFile = !clang_Cursor_isNull(body) && clang_Location_isFromMainFile(clang_getCursorLocation(body));
+    CXType type = clang_getCursorType(canonical);
+    if (type.kind == CXType_FunctionProto && !clang_isFunctionTypeVariadic(type)) {
+      d.prototyped = true;
+      d.resultType = classify(clang_getResultType(type));
+      for (int i = 0, n = clang_getNumArgTypes(type); i < n; ++i) {
+        CXType t = clang_getArgType(type, static_cast<unsigned>(i));
+        d.parameters.push_back(Decl::Parameter{classify(t), pointeeIsConst(t)});
+      }
+    }
   }
   decls.push_back(std::move(d));
   known = &decls.back();
@@ -131,7 +140,10 @@ TopItem readItem(CXCursor c, TranslationUnit::Parsed& parsed) {
   item.name = take(clang_getCursorSpelling(c));
   if (item.kind == TopItem::Kind::Enum)
     for (CXCursor e : children(c)) item.enumerators.push_back(take(clang_getCursorSpelling(e)));
-  item.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(c));
+  // A function whose name a macro builds (`real FUNC(enorm)(int n, ...)`)
+  // is the main file's too.
+  item.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(c)) ||
+                      (item.kind == TopItem::Kind::Function && expandsIntoMainFile(c));
   if (!item.fromMainFile) return item;
   item.offset = offsetOf(c);
   item.range = spanOf(c);
@@ -245,6 +257,22 @@ CXChildVisitResult noteUse(CXCursor c, CXCursor, CXClientData data) {
 }
 
 }  // namespace
+
+std::string TranslationUnit::macroTokens(const std::string& name) const {
+  const TopItem* found = nullptr;
+  for (const TopItem& c : items_)
+    if (c.kind == TopItem::Kind::MacroDefinition && c.name == name) found = &c;
+  if (!found) return "";
+  CXCursor cursor = parsed_->itemCursors[found->handle];
+  if (!clang_Cursor_isMacroFunctionLike(cursor)) return "";
+  CXToken* tokens = nullptr;
+  unsigned count = 0;
+  clang_tokenize(parsed_->tu, clang_getCursorExtent(cursor), &tokens, &count);
+  std::string text;
+  for (unsigned i = 0; i < count; ++i) text += (i ? " " : "") + take(clang_getTokenSpelling(parsed_->tu, tokens[i]));
+  clang_disposeTokens(parsed_->tu, tokens, count);
+  return text;
+}
 
 std::vector<const Decl*> TranslationUnit::callees(const TopItem& function) const {
   Uses uses{parsed_.get(), {}};

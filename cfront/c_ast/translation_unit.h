@@ -84,6 +84,11 @@ class TranslationUnit {
   std::vector<const Decl*> callees(const TopItem& function) const;
   std::vector<const Decl*> uses(const TopItem& function) const;
 
+  // The tokens of the last definition of a function-like macro of that
+  // name (headers included), one blank apart: "MAX ( a , b ) ( ( a ) > ( b
+  // ) ? ( a ) : ( b ) )"; "" when there is none.
+  std::string macroTokens(const std::string& name) const;
+
   // The statements of a function definition's body, one tree at a time.
   StatementReader body(const TopItem& function);
 

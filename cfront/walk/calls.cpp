@@ -8,7 +8,6 @@
 
 #include <zel/tree/node_types.h>
 
-#include "cfront/intrinsics.h"
 #include "cfront/chain_failure.h"
 #include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
@@ -16,22 +15,43 @@
 namespace cfront {
 namespace {
 
-const Intrinsic* mathFunction(const Decl* callee) {
-  return !callee || callee->fromMainFile ? nullptr : findIntrinsic(callee->name);
-}
-
 // an active argument e --> its name, or ad_tN with #(ASSGN_T #(VAL_T ad_tN) e)
 std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
   if (!v.activeName.empty()) return v.activeName;
   std::string name = w.file.fresh("t");
   w.fn.names[name] = ActiveRef{name, w.file.deriv(name)};
-  s.out.decls += "double " + name + "; double " + w.file.deriv(name) + "[ad_GRAD_MAX]; ";
+  s.out.decls += "double " + name + "; " + w.file.temporaryDeriv(name);
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(name), treeOf(w, s, v)));
   return name;
 }
 
-// f(u) or f(u, v) of <math.h> with an active argument
-//   --> ad_cN = f(u, v); ad_pK = df/du; ...
+// The generator's intrinsic statement combines at most two derivatives.
+// With three active arguments the derivatives of the first two are summed
+// first into d_ad_tK:
+//   ad_pM = 1.0;  #(INTRINSIC_T #(NAME_T f) #(VAL_T ad_tK) #(LIST_T u v pu pv))
+// and the call's statement combines ad_tK (partial 1) and w. Returns the
+// statements of the sums; arguments and partials are left at two.
+std::vector<ZEL*> partialSums(FunctionWalk& w, StatementWork& s, const Intrinsic& f, const std::string& v,
+                              std::vector<ZEL*>& arguments, std::vector<ZEL*>& partials, std::string& code) {
+  std::vector<ZEL*> sums;
+  while (arguments.size() > 2) {
+    std::string sum = w.file.fresh("t");
+    std::string one = w.file.fresh("p");
+    // Only its derivative object is its own: its value is the call's.
+    w.fn.names[sum] = ActiveRef{v, w.file.deriv(sum)};
+    s.out.decls += w.file.temporaryDeriv(sum) + "double " + one + "; ";
+    code += " " + one + " = 1.0;";
+    sums.push_back(s.trees.intrinsic(f.name, s.trees.val(sum), {arguments[0], arguments[1]}, {partials[0], partials[1]}));
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+    partials.erase(partials.begin(), partials.begin() + 2);
+    arguments.insert(arguments.begin(), s.trees.val(sum));
+    partials.insert(partials.begin(), s.trees.var(one));
+  }
+  return sums;
+}
+
+// f(u), f(u, v) or f(u, v, w) of <math.h> with an active argument
+//   --> ad_cN = f(u, v, w); ad_pK = df/du; ...
 //       #(INTRINSIC_T #(NAME_T f) #(VAL_T ad_cN) #(LIST_T #(VAL_T u) ... #(VAR_T ad_pK) ...))
 Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsic& f, const std::vector<Value>& args) {
   std::vector<std::string> names(args.size());
@@ -41,24 +61,55 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
   for (std::size_t i = 0; i < args.size(); ++i) texts[i] = cValue(w, args[i], names[i]);
   std::string v = w.file.fresh("c");
   w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
-  s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
-  std::string call = std::string(f.name) + "(" + texts[0] + (texts.size() > 1 ? ", " + texts[1] : "") + ")";
+  s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
+  std::string call = std::string(f.name) + "(";
+  for (std::size_t i = 0; i < texts.size(); ++i) call += (i ? ", " : "") + texts[i];
+  call += ")";
   std::string code = v + " = " + call + ";";
   std::vector<ZEL*> arguments, partials;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!args[i].active) continue;
     std::string p = w.file.fresh("p");
     s.out.decls += "double " + p + "; ";
-    code += " " + p + " = " + partialText(f, static_cast<int>(i), texts[0], texts.size() > 1 ? texts[1] : "", v) + ";";
+    code += " " + p + " = " + partialText(f, static_cast<int>(i), texts, v) + ";";
     arguments.push_back(s.trees.val(names[i]));
     partials.push_back(s.trees.var(p));
   }
+  std::vector<ZEL*> sums = partialSums(w, s, f, v, arguments, partials, code);
   s.out.text(code);
+  for (ZEL* sum : sums) s.emit(w, sum);
   s.emit(w, s.trees.intrinsic(f.name, s.trees.val(v), arguments, partials));
   return activeVal(s, v, e);
 }
 
 }  // namespace
+
+// f(args) with an active argument, f neither differentiated nor from
+// <math.h>: refused, saying why f has no derivative and how to give it one.
+[[noreturn]] void refuseActiveArgument(const FilePlan& file, const Node& call) {
+  const Decl* callee = call.decl;
+  if (!callee) refuse(call.location(), "a call through a pointer cannot take an active argument");
+  const std::string& name = callee->name;
+  if (callee->definedInMainFile)
+    refuse(call.location(), "the function '" + name + "' cannot take an active argument: it is not differentiated, "
+                                                        "since its signature has no double (float and long double "
+                                                        "are not differentiated)");
+  refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active "
+                                                      "argument; define it in this file, or declare its derivative "
+                                                      "version '" + name + file.derivativeSuffix +
+                                                      "' (see the C subset's calls)");
+}
+
+// A function of <math.h>'s name is the library's unless SOURCE defines it:
+// a declaration of its own (`extern double fabs(double);`, `double
+// fabs();`) still names the library's.
+const Intrinsic* mathFunction(const Decl* callee) {
+  return !callee || callee->definedInMainFile ? nullptr : findIntrinsic(callee->name);
+}
+
+LibraryCall libraryFunction(const Decl* callee) {
+  return !callee || callee->definedInMainFile ? LibraryCall::Unknown : libraryCall(callee->name);
+}
 
 // g(args) of a differentiated g --> ad_cN = g_d(args, d_ad_cN); #(VAL_T ad_cN)
 // f(args) of <math.h>           --> intrinsic, when an argument is active
@@ -67,16 +118,17 @@ Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Decl* callee = e.decl;
   if (const Signature* sig = w.file.differentiatedSignature(callee)) {
     std::string args = callArguments(w, s, e, *sig);
+    if (w.file.reverse) refuse(e.location(), "with --reverse, a call of a differentiated function is not supported yet");
     std::string v = w.file.fresh("c");
     w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
-    s.out.decls += "double " + v + "; double " + w.file.deriv(v) + "[ad_GRAD_MAX]; ";
+    s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
     s.out.text(v + " = " + sig->derivativeName + "(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
     return activeVal(s, v, e);
   }
   const Intrinsic* f = mathFunction(callee);
   if (!f) {
     if (isPlainCall(w, e)) return hoistCall(w, s, e);
-    if (scan(w, e, true, "an active statement")) refuseActiveArgument(e);
+    if (scan(w, e, true, "an active statement")) refuseActiveArgument(w.file, e);
     return passive(e);
   }
   if (static_cast<int>(e.arguments) != f->arguments) return opaque(w, e);
@@ -90,32 +142,19 @@ Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   return intrinsic(w, s, e, *f, args);
 }
 
-// f(args) with an active argument, f neither differentiated nor from
-// <math.h>: refused, saying why f has no derivative.
-void refuseActiveArgument(const Node& call) {
-  const Decl* callee = call.decl;
-  if (!callee) refuse(call.location(), "a call through a pointer cannot take an active argument");
-  const std::string& name = callee->name;
-  if (callee->definedInMainFile)
-    refuse(call.location(), "the function '" + name + "' cannot take an active argument: it is not differentiated, "
-                                                        "since its signature has no double (float and long double "
-                                                        "are not differentiated)");
-  refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active argument");
-}
-
-// A call of a function that is neither differentiated nor from <math.h>,
-// through its name, with a value.
+// A call of a function that is neither differentiated nor from <math.h>
+// (nor one of its flags and constants), through its name, with a value.
 bool isPlainCall(FunctionWalk& w, const Node& call) {
   const Decl* callee = call.decl;
   if (!callee || w.file.differentiatedSignature(callee)) return false;
-  if (mathFunction(callee)) return false;
+  if (mathFunction(callee) || libraryFunction(callee) == LibraryCall::FlagOrConstant) return false;
   return !call.isVoid;
 }
 
 // h(args) --> T ad_cN; ... ad_cN = h(args);  and the part reads ad_cN
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call) {
   for (const Node* a = call.firstArgument(); a; a = a->next)
-    if (scan(w, *a, false, "an argument")) refuseActiveArgument(call);
+    if (scan(w, *a, false, "an argument")) refuseActiveArgument(w.file, call);
   w.file.notePassiveCallee(call.decl);
   std::string spelling = call.typeText;
   if (spelling.compare(0, 6, "const ") == 0) spelling.erase(0, 6);
@@ -146,7 +185,8 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
     if (!out.empty()) out += ", ";
     out += t;
   };
-  w.file.calledDifferentiated.insert(callee.definition->decl);
+  // A derivative another file supplies has no definition here.
+  if (callee.definition) w.file.calledDifferentiated.insert(callee.definition->decl);
   std::size_t i = 0;
   for (const Node* arg = call.firstArgument(); arg && i < callee.params.size(); arg = arg->next, ++i) {
     const Param& p = callee.params[i];

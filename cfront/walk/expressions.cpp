@@ -12,6 +12,7 @@
 
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/chain_failure.h"
+#include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 
 namespace cfront {
@@ -75,12 +76,23 @@ Value unary(FunctionWalk& w, StatementWork& s, const Node& e) {
   return activeNode(s.trees.node(MINUS_T, v.tree), e);
 }
 
+// a = e  a op= e  inside an expression, taken out in order of evaluation:
+//   --> #(ASSGN_T #(VAL_T a) ...) as a statement of its own, and the
+//       expression reads #(VAL_T a)
+Value innerAssignment(FunctionWalk& w, StatementWork& s, const Node& e) {
+  std::string_view op = e.opText();
+  if (e.childCount != 2 || (op != "=" && !operatorNode(op.substr(0, 1)))) return opaque(w, e);
+  std::string target = lvalue(w, s, *e.first);
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), assignedValue(w, s, target, op, *e.last)));
+  return activeVal(s, target, e);
+}
+
 // a + b --> #(ADD_T a b)   a - b --> #(SUB_T a b)
 // a * b --> #(MUL_T a b)   a / b --> #(DIV_T a b)
 Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.childCount != 2) return opaque(w, e);
   std::string_view op = e.opText();
-  if (isAssignment(op)) refuse(e.location(), "an assignment inside an assignment to a double is not supported");
+  if (isAssignment(op)) return innerAssignment(w, s, e);
   int type = operatorNode(op);
   if (!type) return opaque(w, e);
   Value l = expression(w, s, *e.first);
@@ -91,17 +103,91 @@ Value binary(FunctionWalk& w, StatementWork& s, const Node& e) {
   return activeNode(s.trees.node(type, left, treeOf(w, s, r, LeafUse::Operand)), e);
 }
 
-// c ? a : b  --> passive; active branches are refused
-Value conditional(FunctionWalk& w, const Node& e) {
-  // The condition only picks a branch; the branches carry values.
-  bool activeBranch = false;
-  unsigned i = 0;
-  for (const Node* k = e.first; k; k = k->next, ++i) {
-    bool mentions = scan(w, *k, true, "an active statement");
-    if (i > 0 && mentions && k->type == TypeClass::Double) activeBranch = true;
+// Whether a branch of c ? a : b carries an active value; a branch of a
+// ?: that a macro writes is a macro argument.
+bool activeBranch(FunctionWalk& w, const Node& branch, bool inOrder) {
+  if (branch.type != TypeClass::Double) return false;
+  return inOrder ? scan(w, branch, false, "a branch of ?:")
+                 : scanMacroArgument(w, branch, "an argument of a macro such as MAX");
+}
+
+// Whether the parts of c ? a : b stand in the file in this order, each with
+// its own text. Not so when a macro writes the ?: (MAX(x, y)): a part with
+// a token of the macro's body spans the macro's whole use.
+bool writtenInOrder(const Node& c, const Node& a, const Node& b) {
+  Range rc = c.range(), ra = a.range(), rb = b.range();
+  return rc.begin < rc.end && rc.end <= ra.begin && ra.end <= rb.begin;
+}
+
+// The temporary ad_tN that takes the value of the branch taken.
+std::string branchTemporary(FunctionWalk& w, StatementWork& s) {
+  std::string t = w.file.fresh("t");
+  w.fn.names[t] = ActiveRef{t, w.file.deriv(t)};
+  s.out.decls += "double " + t + "; " + w.file.temporaryDeriv(t);
+  return t;
+}
+
+// A branch of a choice macro's use: an active one must be a double
+// variable, known by what it names; a passive one is its argument's text.
+ZEL* choiceBranch(FunctionWalk& w, StatementWork& s, const Node& branch, const std::string& argument) {
+  if (scanMacroArgument(w, branch, "an argument of a macro such as MAX")) {
+    const Node* n = stripParens(&branch);
+    ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
+    if (!v || v->kind != VarKind::Scalar)
+      refuse(branch.location(), "an active argument of a macro such as MAX must be a double variable: assign '" +
+                                    argument + "' to one first");
+    return s.trees.val(w.vars.valueName(*v));
   }
-  if (activeBranch) refuse(e.location(), "?: with active operands is not supported: write an if statement");
-  return passive(e);
+  bool literal = isNumber(argument);
+  return textLeaf(s, literal || standsAlone(argument) ? argument : "(" + argument + ")", literal, branch.location());
+}
+
+// MAX(x, y)  with  #define MAX(a, b) ((a) > (b) ? (a) : (b))  (c_text.h's choice macros)
+//   --> ad_tN: if ((x) > (y)) { #(ASSGN_T #(VAL_T ad_tN) x) } else { #(ASSGN_T #(VAL_T ad_tN) y) }
+// The macro's body is the whole ?:, so its use in the file is the ?:; the
+// condition and the branches are written from the use's arguments.
+Value choice(FunctionWalk& w, StatementWork& s, const Node& e) {
+  Range r = e.range();
+  std::string use = r.begin < r.end && r.end <= w.source.size() ? w.source.substr(r.begin, r.end - r.begin) : "";
+  ChoiceMacro m;
+  std::vector<std::string> args;
+  if (use.empty() || !w.file.unit || !readChoiceMacro(w.file.unit->macroTokens(use.substr(0, identifierEnd(use, 0))), m) ||
+      !macroArguments(use, args) || args.size() != 2)
+    refuse(e.location(), "?: with active operands written by a macro is not supported: write an if statement");
+  const Node& a = *e.first->next;
+  const Node& b = *e.last;
+  std::string t = branchTemporary(w, s);
+  s.out.text("if ((" + args[m.compared[0]] + ") " + m.op + " (" + args[m.compared[1]] + ")) {");
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), choiceBranch(w, s, a, args[m.chosen[0]])));
+  s.out.text("} else {");
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), choiceBranch(w, s, b, args[m.chosen[1]])));
+  s.out.text("}");
+  return activeVal(s, t, e);
+}
+
+// c ? a : b  --> passive, when no branch is active
+//            --> ad_tN, with the branch taken computed into it:
+//                if (c) { #(ASSGN_T #(VAL_T ad_tN) a) } else { #(ASSGN_T #(VAL_T ad_tN) b) }
+Value conditional(FunctionWalk& w, StatementWork& s, const Node& e) {
+  if (e.childCount != 3) return opaque(w, e);
+  const Node& c = *e.first;
+  const Node& a = *c.next;
+  const Node& b = *e.last;
+  bool inOrder = writtenInOrder(c, a, b);
+  if (!activeBranch(w, a, inOrder) && !activeBranch(w, b, inOrder)) {
+    // The condition only picks a branch; the branches carry values.
+    for (const Node* k = e.first; k; k = k->next) scan(w, *k, true, "an active statement");
+    return passive(e);
+  }
+  if (!inOrder) return choice(w, s, e);
+  scan(w, c, false, "a condition");  // it runs once, as in the source
+  std::string t = branchTemporary(w, s);
+  s.out.text("if (" + textOf(w, c) + ") {");
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), treeOf(w, s, expression(w, s, a))));
+  s.out.text("} else {");
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), treeOf(w, s, expression(w, s, b))));
+  s.out.text("}");
+  return activeVal(s, t, e);
 }
 
 }  // namespace
@@ -130,11 +216,11 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
     case Kind::Binary:
       return binary(w, s, e);
     case Kind::CompoundAssign:
-      refuse(e.location(), "an assignment inside an assignment to a double is not supported");
+      return innerAssignment(w, s, e);
     case Kind::Call:
       return call(w, s, e);
     case Kind::Conditional:
-      return conditional(w, e);
+      return conditional(w, s, e);
     case Kind::Member:
       refuse(e.location(), "structs and unions are not supported in active code");
     case Kind::IntegerLiteral:
@@ -266,6 +352,14 @@ void checkDivisor(FunctionWalk& w, const Node& divisor) {
   if (text.empty() || std::isfinite(1.0 / std::strtod(text.c_str(), nullptr))) return;
   refuse(divisor.location(), "a division of an active value by the constant " + text +
                                  " is not supported: the derivative, 1 / " + text + ", is not a finite number");
+}
+
+// the right side of lhs = e  lhs op= e  --> e | #(op #(VAL_T lhs) e)
+ZEL* assignedValue(FunctionWalk& w, StatementWork& s, const std::string& target, std::string_view op,
+                   const Node& rhs) {
+  ZEL* r = treeOf(w, s, expression(w, s, rhs), op == "=" ? LeafUse::Value : LeafUse::Operand);
+  if (op == "/=") checkDivisor(w, rhs);
+  return op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
 }
 
 int operatorNode(std::string_view op) {

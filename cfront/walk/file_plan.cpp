@@ -8,7 +8,9 @@ namespace cfront {
 const Signature* FilePlan::differentiatedSignature(const Decl* function) const {
   if (!function) return nullptr;
   auto it = differentiated.find(function);
-  return it == differentiated.end() ? nullptr : &signatures[it->second];
+  if (it != differentiated.end()) return &signatures[it->second];
+  auto other = supplied.find(function);
+  return other == supplied.end() ? nullptr : &other->second;
 }
 
 void FilePlan::notePassiveCallee(const Decl* f) {

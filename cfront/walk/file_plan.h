@@ -19,11 +19,22 @@ namespace cfront {
 struct FilePlan {
   const std::string& source;
   std::string derivPrefix = "d_";
+  // Reverse mode: derivative objects are adjoints, x_b, declared at the top
+  // of F_b's body; the walks refuse what F_b does not handle yet.
+  bool reverse = false;
   // The functions differentiated in this run, and each one's index in
   // signatures.
   std::vector<Signature> signatures;
   std::unordered_map<const Decl*, std::size_t> differentiated;
+  // Functions SOURCE calls but does not define whose derivative version
+  // (h_d) is declared, in SOURCE or a header: their calls call it as they
+  // would call a differentiated function's.
+  std::unordered_map<const Decl*, Signature> supplied;
+  std::string derivativeSuffix = "_d";  // F_d is F and this (--suffix)
   std::vector<std::string>& statements;
+  // The parsed file, for what the trees do not say (a macro's definition);
+  // null for hand-built trees.
+  const TranslationUnit* unit = nullptr;
   unsigned counter = 0;  // numbers the ad_ temporaries of the whole file
   // Passive functions and global variables the bodies use, each once.
   std::vector<const Decl*> passiveCallees;
@@ -38,13 +49,19 @@ struct FilePlan {
   void notePassiveCallee(const Decl* function);
   void noteGlobal(const Decl* variable);
 
-  // The names the walks give: F's derivative object d_x, the temporary
-  // ad_t3 of a kind ("t", "c", "p", "r"), the seed ad_seed_x of a written
-  // parameter, the derivative of the result d_return.
-  std::string deriv(const std::string& name) const { return derivPrefix + name; }
+  // The names the walks give: F's derivative object d_x (the adjoint x_b in
+  // reverse mode), the temporary ad_t3 of a kind ("t", "c", "p", "r"), the
+  // seed ad_seed_x of a written parameter, the derivative of the result
+  // d_return (the seed of the result, ret_b, in reverse mode).
+  std::string deriv(const std::string& name) const { return reverse ? name + "_b" : derivPrefix + name; }
   std::string fresh(const char* kind) { return std::string("ad_") + kind + std::to_string(counter++); }
   static std::string seedName(const std::string& name) { return "ad_seed_" + name; }
-  std::string returnName() const { return deriv("return"); }
+  std::string returnName() const { return reverse ? "ret_b" : deriv("return"); }
+  // The declaration of the derivative object of a temporary, in forward
+  // mode; none in reverse mode, where the adjoints are declared at the top.
+  std::string temporaryDeriv(const std::string& name) const {
+    return reverse ? "" : "double " + deriv(name) + "[ad_GRAD_MAX]; ";
+  }
 
   // Appends a ZEL statement; its index.
   std::size_t addStatement(std::string zel);

@@ -46,15 +46,19 @@ ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use) {
   if (text.empty())
     refuse(e.location(), "a part of this statement comes from a macro argument; write it without the macro");
   text = enteringDouble(e, text);
-  checkAttributeText(text, e.location());
   bool literal = (k == Kind::IntegerLiteral || k == Kind::FloatingLiteral) &&
                  ((text[0] >= '0' && text[0] <= '9') || text[0] == '.') &&
                  !(use == LeafUse::Operand && isZeroNumber(text));
+  return textLeaf(s, text, literal, e.location());
+}
+
+ZEL* textLeaf(StatementWork& s, const std::string& text, bool literal, std::size_t at) {
+  checkAttributeText(text, at);
   if (literal) {
-    checkAttributeLength(VALUE_A, text, e.location());
+    checkAttributeLength(VALUE_A, text, at);
     return s.trees.constant(text);
   }
-  checkAttributeLength(NAME_A, text, e.location());
+  checkAttributeLength(NAME_A, text, at);
   return s.trees.var(text);
 }
 

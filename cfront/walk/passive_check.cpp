@@ -9,9 +9,8 @@
 #include <string>
 
 #include "cfront/c_ast/operator_text.h"
-#include "cfront/c_text.h"
-#include "cfront/intrinsics.h"
 #include "cfront/chain_failure.h"
+#include "cfront/c_text.h"
 #include "cfront/walk/rules.h"
 
 namespace cfront {
@@ -22,16 +21,10 @@ struct Scan {
   bool inActive;
   const char* where;
   bool mentionsActive = false;
+  bool macroArgument = false;  // the part is kept as a macro argument's text
 };
 
 void visit(const Node& c, Scan& st);
-
-// The name written at offset of the source: the macro whose expansion a
-// node came from, when the node begins where the macro is used.
-std::string macroAt(const std::string& source, std::size_t offset) {
-  if (offset >= source.size()) return "";
-  return source.substr(offset, identifierEnd(source, offset) - offset);
-}
 
 // x = e  x op= e  x++  x--  in a passive part
 void checkWrite(const Node& op, const Node& target, Scan& st) {
@@ -54,6 +47,13 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
 // An operator whose text is not in the file (a macro's): it may be an
 // assignment, so it must not touch doubles or active pointers.
 void checkMacroOperator(const Node& op, Scan& st) {
+  // An operand converted to a value, or a literal, is not assigned: the
+  // operator is not an assignment, ++ or --, and a macro argument's text
+  // says the rest.
+  const Node& target = *op.first;
+  if (st.macroArgument && (target.kind == Kind::Implicit || target.kind == Kind::FloatingLiteral ||
+                           target.kind == Kind::IntegerLiteral))
+    return;
   for (const Node* x = op.first; x; x = x->next) {
     const Node& s = *stripParens(x);
     ActiveVar* v = s.kind == Kind::Name ? st.w.vars.of(s) : nullptr;
@@ -70,7 +70,10 @@ void checkCall(const Node& c, Scan& st) {
   if (const Signature* sig = st.w.file.differentiatedSignature(callee))
     refuse(c.location(), "a call of the differentiated function '" + sig->name + "' inside " + st.where +
                              " is not supported: assign its value to a double variable first");
-  bool math = callee && !callee->fromMainFile && findIntrinsic(name);
+  LibraryCall known = libraryFunction(callee);
+  // Their values have derivative 0 (or are the math table's), and they
+  // have no side effect.
+  bool math = mathFunction(callee) != nullptr || known == LibraryCall::FlagOrConstant;
   if (!math && callee) st.w.file.notePassiveCallee(callee);
   bool before = st.mentionsActive;
   st.mentionsActive = false;
@@ -78,7 +81,9 @@ void checkCall(const Node& c, Scan& st) {
   bool argsActive = st.mentionsActive;
   st.mentionsActive = before || argsActive;
   if (math) return;
-  if (argsActive) refuseActiveArgument(c);
+  // printf("%g", x); reads the active values, as a statement of its own.
+  if (known == LibraryCall::Output && !st.inActive) return;
+  if (argsActive) refuseActiveArgument(st.w.file, c);
   if (st.inActive)
     refuse(c.location(), "a call of '" + (name.empty() ? std::string("a function pointer") : name) +
                              "' inside an assignment to a double is not supported: the generator may evaluate a "
@@ -96,6 +101,19 @@ void checkName(const Node& c, Scan& st) {
   } else if (c.decl && c.decl->kind == Decl::Kind::Function) {
     if (!st.w.file.differentiatedSignature(c.decl)) st.w.file.notePassiveCallee(c.decl);
   }
+}
+
+// The name written at offset of the source: the macro whose expansion a
+// node came from, when the node begins where the macro is used.
+std::string macroAt(const std::string& source, std::size_t offset) {
+  if (offset >= source.size()) return "";
+  return source.substr(offset, identifierEnd(source, offset) - offset);
+}
+
+// Whether the file writes a statement expression where it stands.
+bool writtenHere(FunctionWalk& w, const Node& c) {
+  std::size_t at = c.location();
+  return at < w.source.size() && w.source[at] == '(';
 }
 
 // Checks one node; whether to go into its children.
@@ -131,9 +149,13 @@ bool checkNode(const Node& c, Scan& st) {
       if (c.floatOrLongDouble) refuse(c.location(), "casts to float and long double are not supported");
       return true;
     case Kind::StatementExpression:
-      // assert(e) of glibc expands to one.
-      if (macroAt(st.w.file.source, c.location()) == "assert")
-        refuse(c.location(), "assert is not supported: compile with -DNDEBUG (adjoint-c -DNDEBUG) to leave it out");
+      // assert(e), which glibc expands to ({ if (e) ; else __assert_fail(...); }):
+      // from a macro (the file does not write its "({" there), outside an
+      // active statement, it is checked as C.
+      if (!st.inActive && !writtenHere(st.w, c)) return true;
+      if (macroAt(st.w.source, c.location()) == "assert")
+        refuse(c.location(), "assert inside an active statement is not supported: write it as a statement of its "
+                             "own");
       refuse(c.location(), "statement expressions are not supported");
     case Kind::Member:
       if (st.inActive && c.floating)
@@ -185,11 +207,12 @@ void checkAddressKept(FunctionWalk& w, const Node& value) {
 }
 
 // x  a[i]  *p  of a floating type, read in an active statement: an active
-// value or a global's, else refused (a local of a type the chain does not
-// differentiate, or a path through a cast, a member, a pointer to rows)
+// value, a global's or a static const table's, else refused (a local of a
+// type the chain does not differentiate, or a path through a cast, a
+// member, a pointer to rows)
 void checkFollowedRead(FunctionWalk& w, const Node& e) {
   const Node* root = rootName(e);
-  if (root && (isGlobalVar(*root) || w.vars.of(*root))) return;
+  if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl))) return;
   std::string what = "'" + textOf(w, e) + "'";
   if (root == stripParens(&e))
     refuse(e.location(), "reading " + what + " in active code is not supported: the chain does not "
@@ -201,6 +224,13 @@ void checkFollowedRead(FunctionWalk& w, const Node& e) {
 
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where) {
   Scan st{w, inActive, where};
+  visit(e, st);
+  return st.mentionsActive;
+}
+
+bool scanMacroArgument(FunctionWalk& w, const Node& e, const char* where) {
+  Scan st{w, true, where};
+  st.macroArgument = true;
   visit(e, st);
   return st.mentionsActive;
 }

@@ -17,7 +17,7 @@ void Replacement::text(const std::string& t) {
   pieces.push_back(std::move(p));
 }
 
-void Replacement::block(std::size_t statement) {
+void Replacement::blankBefore() {
   if (!pieces.empty() && pieces.back().kind == Piece::Kind::Text) {
     pieces.back().text += " ";
   } else if (!pieces.empty()) {
@@ -25,9 +25,20 @@ void Replacement::block(std::size_t statement) {
     blank.text = " ";
     pieces.push_back(std::move(blank));
   }
+}
+
+void Replacement::block(std::size_t statement) {
+  blankBefore();
   Piece p;
   p.kind = Piece::Kind::Block;
   p.statement = statement;
+  pieces.push_back(std::move(p));
+}
+
+void Replacement::mark(Piece::Kind kind) {
+  blankBefore();
+  Piece p;
+  p.kind = kind;
   pieces.push_back(std::move(p));
 }
 

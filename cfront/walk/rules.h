@@ -2,15 +2,18 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp;
-// function_walk.cpp runs them.
+// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
+// straight_line.cpp; function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cfront/c_ast/c_tree.h"
+#include "cfront/intrinsics.h"
+#include "cfront/library_calls.h"
 #include "cfront/plan.h"
 #include "cfront/signature.h"
 #include "cfront/walk/activity.h"
@@ -30,6 +33,10 @@ struct FunctionWalk {
   ActiveVariables vars;
   EditList edits;
   bool returnUsed = false;  // a return of a double was met
+  std::string returnValue;  // its temporary, ad_rN
+  // The static const doubles and tables the body declares: constants, read
+  // as passive parts.
+  std::unordered_set<const Decl*> constantTables;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
@@ -78,11 +85,21 @@ Value activeNode(ZEL* tree, const Node& e);
 // none; with s, an index that is a call is hoisted first.
 std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s);
 std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs);
+// The tree assigned by lhs = rhs or lhs op= rhs, target being lhs's name.
+ZEL* assignedValue(FunctionWalk& w, StatementWork& s, const std::string& target, std::string_view op,
+                   const Node& rhs);
 
 // ---- calls (calls.cpp) ----
+// The entry of the math table a call's function is, or nullptr.
+const Intrinsic* mathFunction(const Decl* callee);
+// What a call's function is among the library's other known functions.
+LibraryCall libraryFunction(const Decl* callee);
+// Refuses an active argument of a call of a function that is neither
+// differentiated nor from <math.h> (or of a call through a pointer),
+// saying how to give the function a derivative.
+[[noreturn]] void refuseActiveArgument(const FilePlan& file, const Node& call);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
-[[noreturn]] void refuseActiveArgument(const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
 std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee);
 // The C text of a value passed as an argument.
@@ -92,6 +109,10 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 // Checks a part that stays C as written (or is a passive leaf of an active
 // statement, inActive); returns whether it reads an active value.
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where);
+// The same for a part of an active statement that is a macro argument kept
+// as the argument's text: an operator the text does not show is accepted
+// when it cannot be an assignment.
+bool scanMacroArgument(FunctionWalk& w, const Node& e, const char* where);
 // A read of a floating-point x, a[i] or *p in an active statement that is
 // not an active value: refused unless what it reads is a global's, since
 // taking it as a constant would drop a part of the derivative.
@@ -104,6 +125,11 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
 
+// ---- reverse mode (straight_line.cpp) ----
+// Refuses a statement of F_b's body that is not straight-line code; last:
+// whether it is the body's last statement.
+void checkStraightLine(FunctionWalk& w, const Node& s, bool last);
+
 // ---- the branches the preprocessor skipped (skipped_code.cpp) ----
 // Puts an #error line into each branch of a conditional directive of the
 // body that was not taken.
@@ -114,6 +140,9 @@ void markSkippedBranches(FunctionWalk& w);
 std::string textOf(FunctionWalk& w, const Node& e);
 // A passive part as a ZEL leaf: CONST_T for a literal, else VAR_T.
 ZEL* leaf(FunctionWalk& w, StatementWork& s, const Node& e, LeafUse use);
+// A passive text as a ZEL leaf: CONST_T for a literal, else VAR_T; at is
+// where a text too long for an attribute is reported.
+ZEL* textLeaf(StatementWork& s, const std::string& text, bool literal, std::size_t at);
 // The C text of a passive part as it enters double arithmetic: converted
 // to double first when its type is an unsigned one that C negates modulo
 // 2^N.

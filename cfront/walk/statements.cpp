@@ -51,9 +51,7 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
   if (op == "++" || op == "--") {
     right = s.trees.node(op == "++" ? ADD_T : SUB_T, s.trees.val(target), s.trees.constant("1.0"));
   } else {
-    ZEL* r = treeOf(w, s, expression(w, s, *rhs), op == "=" ? LeafUse::Value : LeafUse::Operand);
-    if (op == "/=") checkDivisor(w, *rhs);
-    right = op == "=" ? r : s.trees.node(operatorNode(op.substr(0, 1)), s.trees.val(target), r);
+    right = assignedValue(w, s, target, op, *rhs);
   }
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target), right));
   addEdit(w, begin, end, s.out);
@@ -62,6 +60,7 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
 // f(args);  of a differentiated f  --> f_d(args and their derivatives);
 void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Signature& callee) {
   refuseMacro(stmt, "a call of a differentiated function");
+  if (w.file.reverse) refuse(stmt.location(), "with --reverse, a call of a differentiated function is not supported yet");
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
@@ -75,22 +74,43 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
   addEdit(w, begin, end, s.out);
 }
 
+// RETURN(v);  with #define RETURN(v) return (v)  and v a double variable:
+// the macro's use and its ';' are the statement, and v is known by what it
+// names, not by its text. A macro that does more than return is refused:
+// replacing its use would drop the rest.
+bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
+  if (!c.inMacro() || !c.first || !w.file.unit) return false;
+  Range r = c.range();
+  if (r.begin >= w.source.size()) return false;
+  std::string name = w.source.substr(r.begin, identifierEnd(w.source, r.begin) - r.begin);
+  if (!isReturnMacro(w.file.unit->macroTokens(name))) return false;
+  const Node* value = stripParens(c.first);
+  ActiveVar* v = value->kind == Kind::Name ? w.vars.of(*value) : nullptr;
+  return v && v->kind == VarKind::Scalar;
+}
+
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
+// In reverse mode ad_rN is declared at the top of F_b's body, and its
+// statements are visited in reverse just before the return.
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
     return;
   }
-  refuseMacro(c, "a return of a double");
+  if (c.inMacro() && !returnsAVariableThroughAMacro(w, c))
+    refuse(c.location(), "a return of a double through a macro is supported for a double variable only "
+                         "(RETURN(v)): assign the value to a variable first");
   std::size_t begin = c.range().begin;
   std::size_t end = statementEnd(w, c, c.location());
   StatementWork s;
   std::string r = w.file.fresh("r");
-  w.fn.names[r] = ActiveRef{r, w.file.returnName()};
+  w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName()};
   w.returnUsed = true;
-  s.out.decls += "double " + r + "; ";
+  w.returnValue = r;
+  if (!w.file.reverse) s.out.decls += "double " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
+  if (w.file.reverse) s.out.mark(Piece::Kind::Reverse);
   s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
@@ -112,18 +132,29 @@ void expressionStatement(FunctionWalk& w, const Node& c) {
   scan(w, c, false, "an expression statement");
 }
 
+// Whether a declared type holds doubles: a double or an array of them.
+bool isDoubleType(TypeClass t) {
+  return t == TypeClass::Double || t == TypeClass::DoubleArray || t == TypeClass::DoubleArrayMulti;
+}
+
 // double x;  double a[N];  T v = init;  (one declarator)
 // The check of its type; whether it declares an active variable.
 bool checkDeclarator(FunctionWalk& w, const Node& d) {
   const std::string& name = d.decl->name;
   std::size_t at = d.location();
   checkReserved(name, at);
+  // static const double c[4] = {...};  static const double t[2][3] = ...;
+  // a table of constants (C initialises it with constants): passive, left
+  // as written.
+  if (d.storage == Storage::Static && d.constant && isDoubleType(d.declaredType)) {
+    w.constantTables.insert(d.decl);
+    return false;
+  }
   switch (d.declaredType) {
     case TypeClass::Double:
     case TypeClass::DoubleArray:
-      if (d.storage != Storage::None)
-        refuse(at, "a static or extern double inside a function is not supported ('" + name +
-                       "'): move it to file scope");
+      if (d.storage == Storage::Extern)
+        refuse(at, "an extern double inside a function is not supported ('" + name + "'): declare it at file scope");
       return true;
     case TypeClass::DoubleArrayVariable:
       refuse(at, "a variable-length array of doubles is not supported ('" + name + "')");
@@ -151,6 +182,29 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
   }
 }
 
+// static double s = 1.0, t[N];  (C initialises it once, with constants)
+//   --> as written, then  static double d_s[ad_GRAD_MAX]; static double d_t[N * ad_GRAD_MAX];
+// The derivative objects keep their values from call to call, as the
+// values do, and start at 0.
+void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
+  Edit edit;
+  edit.begin = edit.end = end;
+  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
+  for (const Node* d = c.first; d; d = d->next) {
+    if (d->kind != Kind::Variable) continue;
+    ActiveVar v;
+    v.name = d->decl->name;
+    bool array = d->declaredType == TypeClass::DoubleArray;
+    v.kind = array ? VarKind::Array : VarKind::Scalar;
+    std::string size = array ? std::to_string(d->arraySize) + " * ad_GRAD_MAX" : "ad_GRAD_MAX";
+    appendText(edit.pieces, " static double " + w.file.deriv(v.name) + "[" + size + "];");
+    v.edit = editIndex;
+    v.piece = edit.pieces.size() - 1;
+    w.vars.add(d->decl, v, d->location());
+  }
+  w.edits.add(std::move(edit));
+}
+
 // double x = e, a[N] = {...};
 //   --> double x; double d_x[ad_GRAD_MAX] = {0}; #(ASSGN_T #(VAL_T x) expr)
 //       double a[N] = {...}; double d_a[(N) * ad_GRAD_MAX] = {0};
@@ -165,6 +219,7 @@ void declaration(FunctionWalk& w, const Node& c) {
   Range r = c.range();
   std::size_t end = r.end;
   if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
+  if (c.first->kind == Kind::Variable && c.first->storage == Storage::Static) return staticDeclaration(w, c, end);
   Edit edit;
   edit.begin = r.begin;
   edit.end = end;
@@ -180,6 +235,8 @@ void declaration(FunctionWalk& w, const Node& c) {
     const Node* init = d->init();
     std::string text = first ? "" : " ";
     first = false;
+    if (array && w.file.reverse)
+      refuse(d->location(), "with --reverse, a local array of doubles is not supported yet ('" + name + "')");
     if (array) {
       std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
       std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
@@ -194,7 +251,8 @@ void declaration(FunctionWalk& w, const Node& c) {
       }
       text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
     } else {
-      text += "double " + name + "; double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
+      text += "double " + name + ";";
+      if (!w.file.reverse) text += " double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
     }
     appendText(edit.pieces, text);
     v.edit = editIndex;
@@ -248,7 +306,7 @@ void forStatement(FunctionWalk& w, const Node& c) {
 
 }  // namespace
 
-// statement: { ... } | declaration | control flow | return | e; | break; ...
+// statement: { ... } | declaration | control flow | return | e; | break; | goto L; ...
 void statement(FunctionWalk& w, const Node& c) {
   switch (c.kind) {
     case Kind::Compound:
@@ -266,8 +324,7 @@ void statement(FunctionWalk& w, const Node& c) {
       return controlled(w, c);
     case Kind::For:
       return forStatement(w, c);
-    case Kind::Goto:
-      refuse(c.location(), "goto is not supported");
+    case Kind::Goto:  // forward mode: the derivatives follow the jump
     case Kind::Break:
     case Kind::Continue:
     case Kind::Null:

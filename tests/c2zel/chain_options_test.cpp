@@ -70,6 +70,9 @@ TEST(ChainOptions, C2zelTakesEveryOptionWhereItsRowSays) {
       case cfront::OptionTarget::ParserArgument:
         EXPECT_EQ(options.front.parserArgs, std::vector<std::string>{row.name + value}) << row.name;
         break;
+      case cfront::OptionTarget::Reverse:
+        EXPECT_TRUE(options.front.reverse) << row.name;
+        break;
       case cfront::OptionTarget::AllowEmpty:
         EXPECT_TRUE(options.front.allowEmpty) << row.name;
         break;

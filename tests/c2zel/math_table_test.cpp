@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cfront/intrinsics.h"
 
@@ -28,23 +29,27 @@ struct Entry {
   int arguments;
   const char* dx;
   const char* dy;
+  const char* dz;
 };
 
 TEST(MathTable, AnIncompleteEntryIsRefused) {
   const Entry entries[] = {
-      {"no second partial", "atan2", 2, "{y} / ({x} * {x} + {y} * {y})", nullptr},
-      {"no partial at all", "sin", 1, nullptr, nullptr},
-      {"a partial beyond the arguments", "sin", 1, "cos({x})", "1.0"},
-      {"a second argument it does not have", "sin", 1, "cos({y})", nullptr},
-      {"an unknown placeholder", "sin", 1, "cos({z})", nullptr},
-      {"a placeholder not closed", "sin", 1, "cos({x)", nullptr},
-      {"a brace that opens nothing", "sin", 1, "cos(x})", nullptr},
-      {"no name", "", 1, "1.0", nullptr},
-      {"three arguments", "fma", 3, "{y}", "{x}"},
+      {"no second partial", "atan2", 2, "{y} / ({x} * {x} + {y} * {y})", nullptr, nullptr},
+      {"no partial at all", "sin", 1, nullptr, nullptr, nullptr},
+      {"a partial beyond the arguments", "sin", 1, "cos({x})", "1.0", nullptr},
+      {"a second argument it does not have", "sin", 1, "cos({y})", nullptr, nullptr},
+      {"a third argument it does not have", "atan2", 2, "{z}", "{x}", nullptr},
+      {"an unknown placeholder", "sin", 1, "cos({w})", nullptr, nullptr},
+      {"a placeholder not closed", "sin", 1, "cos({x)", nullptr, nullptr},
+      {"a brace that opens nothing", "sin", 1, "cos(x})", nullptr, nullptr},
+      {"no name", "", 1, "1.0", nullptr, nullptr},
+      {"no third partial", "fma", 3, "{y}", "{x}", nullptr},
+      {"four arguments", "fma", 4, "{y}", "{x}", "1.0"},
   };
   for (const Entry& e : entries)
-    EXPECT_THROW(Intrinsic(e.name, e.arguments, e.dx, e.dy), std::logic_error) << e.fault;
+    EXPECT_THROW(Intrinsic(e.name, e.arguments, e.dx, e.dy, e.dz), std::logic_error) << e.fault;
   EXPECT_NO_THROW(Intrinsic("atan2", 2, "{y} / ({x} * {x} + {y} * {y})", "-{x} / ({x} * {x} + {y} * {y})"));
+  EXPECT_NO_THROW(Intrinsic("fma", 3, "{y}", "{x}", "1.0"));
 }
 
 TEST(MathTable, APartialIsItsTemplateWithTheCallsTexts) {
@@ -76,13 +81,18 @@ TEST(MathTable, APartialIsItsTemplateWithTheCallsTexts) {
       {"fmin", 1, "x", "y", "(x <= y ? 0.0 : 1.0)"},
       {"fmax", 0, "x", "y", "(x >= y ? 1.0 : 0.0)"},
       {"fmax", 1, "x", "y", "(x >= y ? 0.0 : 1.0)"},
+      {"fma", 1, "a[i]", "(n + 1)", "a[i]"},
+      {"copysign", 0, "x", "y", "(!signbit(x) == !signbit(y) ? 1.0 : -1.0)"},
+      {"tgamma", 0, "x", "", "ad_c0 * ad_adj_digamma(x)"},
       // The texts put in are not read again, braces and all.
       {"sin", 0, "(double){y}", "", "cos((double){y})"},
   };
   for (const Case& c : cases) {
     const Intrinsic* f = cfront::findIntrinsic(c.function);
     ASSERT_NE(f, nullptr) << c.function;
-    EXPECT_EQ(cfront::partialText(*f, c.which, c.u, c.w, "ad_c0"), c.partial) << c.function << ' ' << c.which;
+    std::vector<std::string> texts{c.u, c.w, "z"};
+    texts.resize(static_cast<std::size_t>(f->arguments));
+    EXPECT_EQ(cfront::partialText(*f, c.which, texts, "ad_c0"), c.partial) << c.function << ' ' << c.which;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -70,8 +71,22 @@ TEST_P(DeepInput, EndsInOneLineAndStatusOne) {
 #endif
   Result r = runC2zel(d.source, d.limitKiB);
   ASSERT_TRUE(r.exited) << d.name << " ended by a signal";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // Under a sanitizer c2zel parses on a larger stack (large_stack.h), so
+  // Clang may get through what overflows a plain build, or the chain's own
+  // depth check may stop it first: either way no signal, and a failure is
+  // one error line with status 1.
+  if (r.status == 0) {
+    EXPECT_EQ(r.stderrText, "") << d.name;
+    return;
+  }
+  EXPECT_EQ(r.status, 1) << d.name;
+  EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+  EXPECT_NE(r.stderrText.find(": error: "), std::string::npos) << r.stderrText;
+#else
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.stderrText, d.line);
+#endif
 }
 
 const std::string OUT_OF_STACK = "source.c: error: the C parser ran out of stack: the file nests too deeply\n";

@@ -1,8 +1,9 @@
 // Tests of the plan file (cfront/plan_file.h) and of c2zel --plan.
 //
 // Round trip: the plan of every golden case of c2zel that succeeds (with its
-// options) and of the C chain's kernels reads back equal, field by field, to
-// the plan made, and c2zel --plan writes exactly those bytes without
+// options) and of the C chain's kernels, in forward and in reverse mode,
+// reads back equal, field by field, to the plan made, and c2zel --plan
+// writes exactly those bytes without
 // changing STATEMENTS.zel, whose bindings carry the plan's key. Refusal: a small
 // plan's file cut at every length, each byte of it changed and another
 // version are all refused with their reason; so are damaged contents behind
@@ -55,6 +56,7 @@ void expectSamePlan(const cfront::Plan& a, const cfront::Plan& b, const std::str
     const cfront::Function& g = b.functions[i];
     EXPECT_EQ(f.name, g.name);
     EXPECT_EQ(f.returnsDouble, g.returnsDouble);
+    EXPECT_EQ(f.reverse, g.reverse);
     EXPECT_EQ(f.header, g.header);
     EXPECT_EQ(f.bodyBegin, g.bodyBegin);
     EXPECT_EQ(f.bodyEnd, g.bodyEnd);
@@ -117,6 +119,9 @@ std::vector<Source> sources() {
   }
   out.push_back(Source{"kernels", CCHAIN_KERNELS, {}});
   out.push_back(Source{"kernels_one_function", CCHAIN_KERNELS, {"--function", "rk4_step", "-DUNUSED=1"}});
+  // Reverse mode: its functions' flag and its Partials and Reverse pieces.
+  out.push_back(Source{"kernels_reverse", CCHAIN_KERNELS,
+                       {"--reverse", "--function", "rotate2", "--function", "norm3_hypot"}});
   return out;
 }
 

@@ -503,6 +503,103 @@ TEST(Plan, AnIndexThatIsACallIsTakenOut) {
   EXPECT_NE(p.plan.preamble.find("static int wrap(int i, int n) { return (i + n) % n; }\n"), std::string::npos);
 }
 
+// A read of the value of that name, as the statements write it.
+std::string zelOf(const char* name) {
+  return std::string("[ VAL_T [ VAR_T [+ NAME_A = ") + name + " +] ] ]";
+}
+
+// A ?: with an active branch computes the branch taken into a temporary,
+// under the condition as written; the branch not taken is not computed.
+TEST(Plan, AConditionalWithAnActiveBranchComputesTheBranchTaken) {
+  Planned p = planOf("double f(double x, double y)\n{\n    return x > y ? x * y : y;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(body(p.plan, f),
+            "{\n    { double ad_r0; double ad_t1; double d_ad_t1[ad_GRAD_MAX]; if (x > y) { <<0>> } else { <<1>> } "
+            "<<2>> return ad_r0; }\n}");
+  ASSERT_EQ(p.plan.statements.size(), 3u);
+  EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("ad_t1") + " [ MUL_T " + zelOf("x") + " " + zelOf("y") + " ] ]");
+  EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("ad_t1") + " " + zelOf("y") + " ]");
+  EXPECT_EQ(p.plan.statements[2], "[ ASSGN_T " + zelOf("ad_r0") + " " + zelOf("ad_t1") + " ]");
+}
+
+// MAX(x, 0.0) of a macro whose body is one comparison's choice: the
+// condition and the branches are written from the use's arguments.
+TEST(Plan, AChoiceMacroComputesTheBranchTaken) {
+  Planned p = planOf("#define MAX(a, b) ((a) > (b) ? (a) : (b))\ndouble f(double x)\n{\n    return MAX(x, 0.0);\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{\n    { double ad_r0; double ad_t1; double d_ad_t1[ad_GRAD_MAX]; if ((x) > (0.0)) { <<0>> } else { <<1>> } "
+            "<<2>> return ad_r0; }\n}");
+  ASSERT_EQ(p.plan.statements.size(), 3u);
+  EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("ad_t1") + " " + zelOf("x") + " ]");
+  EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("ad_t1") + " [ CONST_T [+ VALUE_A = 0.0 +] ] ]");
+  EXPECT_EQ(p.plan.statements[2], "[ ASSGN_T " + zelOf("ad_r0") + " " + zelOf("ad_t1") + " ]");
+}
+
+// An assignment inside an expression is a statement of its own, before the
+// one that reads its value: in order of evaluation.
+TEST(Plan, AnAssignmentInsideAnExpressionComesFirst) {
+  Planned p = planOf("void f(double x, double *a)\n{\n    a[0] -= (a[1] = x * x) * x;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  const cfront::Function& f = p.plan.functions[0];
+  EXPECT_EQ(body(p.plan, f), "{\n    <<0>> <<1>>\n}");
+  ASSERT_EQ(p.plan.statements.size(), 2u);
+  EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("a[1]") + " [ MUL_T " + zelOf("x") + " " + zelOf("x") + " ] ]");
+  EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("a[0]") + " [ SUB_T " + zelOf("a[0]") + " [ MUL_T " +
+                                      zelOf("a[1]") + " " + zelOf("x") + " ] ] ]");
+}
+
+// A <math.h> function that SOURCE declares itself is the library's, with
+// its partials; one that SOURCE defines is SOURCE's own.
+TEST(Plan, AMathFunctionTheFileDeclaresIsTheLibrarys) {
+  Planned p = planOf("extern double fabs(double);\ndouble cbrt();\ndouble f(double x) { return fabs(x) * cbrt(x); }\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  ASSERT_EQ(p.plan.statements.size(), 3u);
+  EXPECT_EQ(p.plan.statements[0], "[ INTRINSIC_T [+ ARITY_A = 1 +] [ NAME_T [+ NAME_A = fabs +] ] " + zelOf("ad_c1") +
+                                      " [ LIST_T " + zelOf("x") + " [ VAR_T [+ NAME_A = ad_p2 +] ] ] ]");
+  EXPECT_EQ(p.plan.statements[1], "[ INTRINSIC_T [+ ARITY_A = 1 +] [ NAME_T [+ NAME_A = cbrt +] ] " + zelOf("ad_c3") +
+                                      " [ LIST_T " + zelOf("x") + " [ VAR_T [+ NAME_A = ad_p4 +] ] ] ]");
+  Planned own = planOf("double cbrt(double x) { return x * x; }\ndouble f(double x) { return cbrt(x); }\n");
+  ASSERT_TRUE(own.ok) << own.errors;
+  EXPECT_EQ(body(own.plan, own.plan.functions[1]),
+            "{ { double ad_r1; double ad_c2; double d_ad_c2[ad_GRAD_MAX]; ad_c2 = cbrt_d(x, d_x, d_ad_c2); <<1>> "
+            "return ad_r1; } }");
+}
+
+// A function SOURCE only declares is called through its derivative
+// version when that is declared too; its prototype goes into the preamble.
+TEST(Plan, AFunctionOfAnotherFileIsCalledThroughItsDeclaredDerivative) {
+  Planned p = planOf("double h(double x);\ndouble h_d(double u, const double *du, double *dr);\n"
+                     "double f(double x) { return h(x); }\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{ { double ad_r0; double ad_c1; double d_ad_c1[ad_GRAD_MAX]; ad_c1 = h_d(x, d_x, d_ad_c1); <<0>> "
+            "return ad_r0; } }");
+  EXPECT_NE(p.plan.preamble.find("double h_d(double u, const double *du, double *dr);"), std::string::npos)
+      << p.plan.preamble;
+  Planned without = planOf("double h(double x);\ndouble f(double x) { return h(x); }\n");
+  EXPECT_NE(without.errors.find("error: the function 'h' is not known to the chain: it cannot take an active "
+                                "argument; define it in this file, or declare its derivative version 'h_d'"),
+            std::string::npos)
+      << without.errors;
+}
+
+// A function whose name a macro builds is the file's, under that name.
+TEST(Plan, AFunctionNamedByAMacroIsDifferentiated) {
+  Planned p = planOf("#define FUNC(f) cm_##f\ndouble FUNC(enorm)(double x) { return x * x; }\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  ASSERT_EQ(p.plan.functions.size(), 1u);
+  EXPECT_EQ(p.plan.functions[0].header, "double cm_enorm_d(double x, const double *d_x, double *d_return)");
+  cfront::Options options;
+  options.functions = {"enorm"};
+  Planned byWord = planOf("#define FUNC(f) cm_##f\ndouble FUNC(enorm)(double x) { return x * x; }\n", options);
+  EXPECT_NE(byWord.errors.find("error: no function 'enorm' is defined in this file; a macro builds the name "
+                               "'cm_enorm' from it: give --function cm_enorm\n"),
+            std::string::npos)
+      << byWord.errors;
+}
+
 // Refusals not covered by the golden cases, as a table: the source and
 // the start of the expected error after "FILE:".
 // A passive leaf is one attribute of the generator's input: a name of
@@ -538,18 +635,34 @@ TEST(Plan, Refusals) {
       {"void f(double *a) { double *p = a; p[0] = 1.0; }", "1:29: error: a local pointer to double"},
       {"double g(double x) { return x; }\nint f(double x) { return g(x) > 0; }",
        "2:26: error: a call of the differentiated function 'g' inside a return statement"},
-      {"double f(double x) { static double s; s = x; return s; }", "1:36: error: a static or extern double"},
+      {"double f(double x) { static double s; s = x; return s; }", nullptr},
+      {"double f(double x) { extern double g; return g * x; }", "1:36: error: an extern double inside a function"},
+      {"double f(double x) { static const double c[2] = {1.0, 2.0}; return c[1] * x; }", nullptr},
+      {"double f(double x) { static const double s = 2.0; return s * x; }", nullptr},
       {"void f(double *a) { double t[2][2]; t[0][0] = a[0]; }", "1:28: error: arrays of more than one dimension"},
       {"void f(double *a, double x) { double t[2] = {x, 1.0}; a[0] = t[0]; }",
        "1:45: error: an initialiser list with active values"},
-      {"#include <stdio.h>\nvoid f(double x) { printf(\"%g\", x); }",
-       "2:20: error: the function 'printf' is not known to the chain"},
+      {"#include <stdio.h>\nvoid f(double x) { printf(\"%g\", x); }", nullptr},
+      {"#include <stdio.h>\ndouble f(double x) { return x * printf(\"%g\", x); }",
+       "2:33: error: the function 'printf' is not known to the chain"},
+      {"#include <assert.h>\ndouble f(double x) { assert(x > 0.0); return x; }", nullptr},
+      {"double f(double x) { int k = ({ 1; }); return x * k; }", "1:30: error: statement expressions are not"},
+      {"#include <math.h>\ndouble f(double x) { return isnan(x) || signbit(x) ? -HUGE_VAL : x; }", nullptr},
       {"double f(double x, int n) { while ((x = x * 2.0) < n) ; return x; }",
        "1:37: error: an assignment to a double inside a condition"},
+      // The * of the macro's body is not read from the text where the macro is used ("r = ").
+      {"#define F(a) (a) * 2.0\ndouble f(double x) { double r; r = F(x); return r; }",
+       "2:36: error: an operator on doubles written through a macro"},
+      {"#define RETURN(v) { n = 0; return (v); }\nint n;\ndouble f(double x) { RETURN(x); }",
+       "3:22: error: a return of a double through a macro is supported for a double variable only"},
       {"static double sq(double u) { return u * u; }\nint f(int n) { return n; }\nfloat g(float x) { return x; }",
        " error: no function defined in this file that is not static has a double parameter or result: there is nothing to differentiate"},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
-      {"double f(double x, double y) { return x > 0 ? y : 2.0; }", "1:39: error: ?: with active operands"},
+      {"double f(double x, double y) { return x > 0 ? y : 2.0; }", nullptr},
+      {"#define PICK(c, a, b) (c ? a : b)\ndouble f(double x, double y) { return PICK(x > 0, y, 2.0); }",
+       "2:39: error: ?: with active operands written by a macro"},
+      {"#define MAX(a, b) ((a) > (b) ? (a) : (b))\ndouble f(double x, double y) { return MAX(x * y, y); }",
+       "2:39: error: an active argument of a macro such as MAX must be a double variable: assign 'x * y'"},
       {"int h(int);\ndouble f(double x, int n) { return x * (h(n) + 1); }",
        "2:41: error: a call of 'h' inside an assignment to a double"},
       {"int h(int);\nvoid f(double *a, int n) { a[h(n) + 1] = 1.0; }",

@@ -344,7 +344,7 @@ static void stats_fd(const double *in, const double *d_in, double *out, double *
     unchanged("d_x", d_x, d_in, 0, STATS_N);
 }
 
-/* Two scalar inputs, a double result: piecewise, transcendental. */
+/* Two scalar inputs, a double result: piecewise, transcendental, ... */
 #define SCALAR2(NAME, F)                                                                \
     static void NAME##_f(const double *in, double *out)                                 \
     {                                                                                   \
@@ -364,6 +364,12 @@ static void stats_fd(const double *in, const double *d_in, double *out, double *
 SCALAR2(piecewise, piecewise)
 SCALAR2(transcendental, transcendental)
 SCALAR2(transcendental2, transcendental2)
+SCALAR2(transcendental3, transcendental3)
+SCALAR2(chained, cm_chained)
+SCALAR2(clipped, clipped)
+SCALAR2(table_poly, table_poly)
+SCALAR2(fortran_style, fortran_style)
+SCALAR2(saved_scale, saved_scale)
 
 static void energy_f(const double *in, double *out)
 {
@@ -438,6 +444,16 @@ static const double piece_right[2] = {0.9, 0.3};  /* x*x - y */
 static const double piece_left[2] = {-0.8, -0.6}; /* fabs(y) * x, y < 0 */
 static const double piece_mid[2] = {0.2, 0.7};    /* sin(x) * y */
 static const double piece_log[2] = {1.9, -0.4};  /* |r| > 2: the log branch */
+/* Points away from the jumps of floor, ceil, round and trunc. */
+static const double special_a[2] = {0.93, 1.27};
+static const double special_b[2] = {1.13, 0.71};
+/* A point for each branch of clipped's ?: */
+static const double clip_product[2] = {0.9, 0.3}; /* x * y, then +x */
+static const double clip_sine[2] = {-0.4, 2.5};   /* sin(y), then -x */
+static const double clip_difference[2] = {0.2, 0.7};
+/* A point for each table of fortran_style (x * y below and above 1). */
+static const double table_low[2] = {0.5, 0.8};
+static const double table_high[2] = {1.4, 1.2};
 
 static const Case cases[] = {
     {"horner", HORNER_N + 1, 1, horner_f, horner_fd, -1.2, 1.2, 0.05, 0},
@@ -463,6 +479,16 @@ static const Case cases[] = {
     {"projectile/default", 1, 1, projectile1_f, projectile1_fd, 0.5, 2.0, 0.05, 0},
     {"smooth3", SMOOTH_N, SMOOTH_N, smooth3_f, smooth3_fd, -1.0, 1.0, 0.05, 0},
     {"transcendental2", 2, 1, transcendental2_f, transcendental2_fd, 0.6, 1.4, 0.02, 0},
+    {"transcendental3/a", 2, 1, transcendental3_f, transcendental3_fd, 0, 0, 0.01, special_a},
+    {"transcendental3/b", 2, 1, transcendental3_f, transcendental3_fd, 0, 0, 0.01, special_b},
+    {"chained", 2, 1, chained_f, chained_fd, -1.5, 1.5, 0.05, 0},
+    {"clipped/product", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_product},
+    {"clipped/sine", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_sine},
+    {"clipped/difference", 2, 1, clipped_f, clipped_fd, 0, 0, 0.01, clip_difference},
+    {"table_poly", 2, 1, table_poly_f, table_poly_fd, -1.5, 1.5, 0.05, 0},
+    {"fortran_style/low", 2, 1, fortran_style_f, fortran_style_fd, 0, 0, 0.01, table_low},
+    {"fortran_style/high", 2, 1, fortran_style_f, fortran_style_fd, 0, 0, 0.01, table_high},
+    {"saved_scale", 2, 1, saved_scale_f, saved_scale_fd, -1.5, 1.5, 0.05, 0},
     {"unsigned_weights", UNSIGNED_N, 1, unsigned_f, unsigned_fd, -1.0, 1.0, 0.02, 0},
     {"branch_not_taken", 1, 1, branch_f, branch_fd, -1.0, 1.0, 0.05, 0},
 };

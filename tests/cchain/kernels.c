@@ -6,8 +6,13 @@
  * (harness.c) and compare the derivatives with finite differences of these
  * very functions. Plain C99, written the way users write it: loops of every
  * kind, declarations with initialisers, compound assignments, passive
- * integer code, a passive helper and a static one. */
+ * integer code, a passive helper and a static one; ?:, MAX and MIN,
+ * assignments inside expressions, the flags of <math.h>, assert and
+ * printf, macros around a return and a function's name, static const
+ * tables, static locals and goto. */
+#include <assert.h>
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #define STENCIL_MAX 64
@@ -218,6 +223,90 @@ double weighted_energy(double x, double y, double w)
     return e / (1.0 + square(w));
 }
 
+#define CM(f) cm_##f
+#define RETURN(v) return (v)
+
+/* Assignments inside expressions, taken apart in order of evaluation, in a
+ * function whose name a macro builds and which returns through a macro. */
+double CM(chained)(double x, double y)
+{
+    double a, b, c, p, f = 1.0;
+    a = b = c = 0.5 * x;
+    f -= (p = square(y)) * x;
+    a += b = p * c;
+    f = a * f + (c = b - y) * b;
+    RETURN(f);
+}
+
+#define BOUND 2.0
+#define MAX(a, b) ((a) > (b) ? (a) : (b))
+#define MIN(a, b) (((a) < (b)) ? (a) : (b))
+
+/* ?: with active branches, nested, on a double local that only holds a
+ * constant and written by MAX and MIN macros, beside the flags and
+ * constants of <math.h>, an assert and a printf of active values. */
+double clipped(double x, double y)
+{
+    double big = HUGE_VAL, r;
+    assert(!isnan(x));
+    if (isinf(y) || !isfinite(x))
+        return big;
+    r = x > y ? x * y : (y > BOUND ? sin(y) : y - x);
+    r += signbit(x) ? -x : x;
+    r -= MAX(x, y) * MIN(y, 1.0);
+    if (r > 1e300)
+        printf("%g %g\n", x, r);
+    return r < big ? r : -INFINITY;
+}
+
+/* A polynomial whose coefficients are a static table of the function, and
+ * a 2-D table and a scalar of constants beside it. */
+double table_poly(double x, double y)
+{
+    static const double c[4] = {1.0, -0.5, 0.25, -0.125};
+    static const double w[2][2] = {{0.5, 1.5}, {2.0, -1.0}};
+    static const double half = 0.5;
+    double p = c[3];
+    int i;
+    for (i = 2; i >= 0; i--)
+        p = p * x + c[i];
+    return p * (w[0][1] * y + w[1][0]) + half * x * y;
+}
+
+/* A special function as code converted from Fortran writes it: a
+ * polynomial table for each range of its argument, and goto to the
+ * shared end. */
+double fortran_style(double x, double y)
+{
+    static const double lo[3] = {1.0, 0.5, 0.125};
+    static const double hi[3] = {0.75, -0.25, 0.0625};
+    double r, t = x * y;
+    if (t > 1.0)
+        goto L20;
+    r = lo[0] + t * (lo[1] + t * lo[2]);
+    goto L30;
+L20:
+    r = hi[0] + t * (hi[1] + t * hi[2]);
+L30:
+    return r * exp(-t);
+}
+
+/* A scale computed on the first call only and kept in static locals, as
+ * code converted from Fortran keeps its SAVE variables. */
+double saved_scale(double x, double y)
+{
+    static int ready = 0;
+    static double scale = 1.0;
+    static double w[2];
+    if (!ready) {
+        scale = sqrt(2.0);
+        w[0] = 0.5;
+        w[1] = scale * w[0];
+        ready = 1;
+    }
+    return scale * x * y + w[1] * x;
+}
+
 /* Every <math.h> function of the C subset (x and y near 1). */
 double transcendental(double x, double y)
 {
@@ -234,6 +323,16 @@ double transcendental2(double x, double y)
     double r = exp2(x) * log2(y + 1.0) + cbrt(x * y) - expm1(-x) + log1p(x * x);
     r += asinh(x - y) + acosh(1.0 + x) * atanh(0.5 * y);
     r -= fmod(x + 3.0, y + 2.0) * fmin(x, 2.0 + y) + fmax(x * y, 0.1);
+    return r;
+}
+
+/* The special functions and the rounding functions of <math.h> (x and y
+ * near 1; floor and the others away from their jumps). */
+double transcendental3(double x, double y)
+{
+    double r = lgamma(x + 1.5) * erf(x - y) + tgamma(y) - erfc(0.5 * x) + lgamma(x - 0.6);
+    r += fma(x, y, x * x) + ldexp(x, 3) + copysign(x, y - 2.0) * copysign(y, x);
+    r += floor(2.5 * x) * y + ceil(y) * x + round(x) + trunc(y - x);
     return r;
 }
 

@@ -25,6 +25,12 @@ double piecewise(double x, double y);
 double weighted_energy(double x, double y, double w);
 double transcendental(double x, double y);
 double transcendental2(double x, double y);
+double transcendental3(double x, double y);
+double cm_chained(double x, double y);
+double clipped(double x, double y);
+double table_poly(double x, double y);
+double fortran_style(double x, double y);
+double saved_scale(double x, double y);
 void projectile(const double *v, double *range, int model);
 void smooth3(const double *u, double *out, int n);
 double unsigned_weights(const double *x, int n);
@@ -57,6 +63,13 @@ double transcendental_d(double x, const double *d_x, double y, const double *d_y
                         double *d_return);
 double transcendental2_d(double x, const double *d_x, double y, const double *d_y,
                          double *d_return);
+double transcendental3_d(double x, const double *d_x, double y, const double *d_y,
+                         double *d_return);
+double cm_chained_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
+double clipped_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
+double table_poly_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
+double fortran_style_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
+double saved_scale_d(double x, const double *d_x, double y, const double *d_y, double *d_return);
 void projectile_d(const double *v, const double *d_v, double *range, double *d_range, int model);
 void smooth3_d(const double *u, const double *d_u, double *out, double *d_out, int n);
 double unsigned_weights_d(const double *x, const double *d_x, int n, double *d_return);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cfront/c_text.h"
 
@@ -150,6 +151,62 @@ TEST(CText, CopyableExpressions) {
 TEST(CText, Identifiers) {
   for (const char* text : {"x", "_a1", "ad_loc_0"}) EXPECT_TRUE(cfront::isIdentifier(text)) << text;
   for (const char* text : {"", "1x", "a-b", "a b", "!!loc_0"}) EXPECT_FALSE(cfront::isIdentifier(text)) << text;
+}
+
+// The macros that pick one of their two parameters by a comparison, with
+// what they compare and pick, and near misses that are other macros.
+TEST(CText, ChoiceMacros) {
+  struct Case {
+    const char* tokens;
+    bool choice;
+    const char* op;
+    int compared0, chosen0;
+  };
+  const Case cases[] = {
+      {"MAX ( a , b ) ( ( a ) > ( b ) ? ( a ) : ( b ) )", true, ">", 0, 0},
+      {"MAX ( a , b ) ( ( ( a ) > ( b ) ) ? ( a ) : ( b ) )", true, ">", 0, 0},
+      {"min ( x , y ) x < y ? x : y", true, "<", 0, 0},
+      {"REV ( a , b ) ( ( b ) <= ( a ) ? ( a ) : ( b ) )", true, "<=", 1, 0},
+      {"MAX ( a , b ) ( ( a ) > ( b ) ? ( a ) : ( b ) ) * 2", false, "", 0, 0},
+      {"SCALED ( a , b ) ( ( a ) > ( b ) ? ( a ) : 2 * ( b ) )", false, "", 0, 0},
+      {"SAME ( a , b ) ( ( a ) > ( b ) ? ( a ) : ( a ) )", false, "", 0, 0},
+      {"EQ ( a , b ) ( ( a ) == ( b ) ? ( a ) : ( b ) )", false, "", 0, 0},
+      {"ASSIGN ( a , b ) ( ( a ) = ( b ) ? ( a ) : ( b ) )", false, "", 0, 0},
+      {"ONE ( a ) ( ( a ) > 0 ? ( a ) : 0 )", false, "", 0, 0},
+      {"", false, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    cfront::ChoiceMacro m;
+    ASSERT_EQ(cfront::readChoiceMacro(c.tokens, m), c.choice) << c.tokens;
+    if (!c.choice) continue;
+    EXPECT_EQ(m.op, c.op) << c.tokens;
+    EXPECT_EQ(m.compared[0], c.compared0) << c.tokens;
+    EXPECT_EQ(m.compared[1], 1 - c.compared0) << c.tokens;
+    EXPECT_EQ(m.chosen[0], c.chosen0) << c.tokens;
+    EXPECT_EQ(m.chosen[1], 1 - c.chosen0) << c.tokens;
+  }
+}
+
+// The macros that only return their parameter, and ones that do more.
+TEST(CText, ReturnMacros) {
+  EXPECT_TRUE(cfront::isReturnMacro("RETURN ( v ) return ( v )"));
+  EXPECT_TRUE(cfront::isReturnMacro("RET ( x ) return x ;"));
+  EXPECT_FALSE(cfront::isReturnMacro("RETURN ( v ) { cleanup ( ) ; return ( v ) ; }"));
+  EXPECT_FALSE(cfront::isReturnMacro("RETURN ( v ) return ( 2 * v )"));
+  EXPECT_FALSE(cfront::isReturnMacro("RETURN ( v ) return ( w )"));
+  EXPECT_FALSE(cfront::isReturnMacro(""));
+}
+
+// A macro's use split into its arguments at the commas outside brackets.
+TEST(CText, MacroArguments) {
+  std::vector<std::string> args;
+  ASSERT_TRUE(cfront::macroArguments("MAX(x, f(y, z[1, 2]))", args));
+  EXPECT_EQ(args, (std::vector<std::string>{"x", "f(y, z[1, 2])"}));
+  ASSERT_TRUE(cfront::macroArguments("MIN ( a[i] ,\t\"(,\" )", args));
+  EXPECT_EQ(args, (std::vector<std::string>{"a[i]", "\"(,\""}));
+  EXPECT_FALSE(cfront::macroArguments("MAX(x, y) + 1", args));
+  EXPECT_FALSE(cfront::macroArguments("(x, y)", args));
+  EXPECT_FALSE(cfront::macroArguments("MAX", args));
 }
 
 }  // namespace

@@ -573,7 +573,7 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 }
 
 const char* const USAGE_TEXT =
-    "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--inline]\n"
+    "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--reverse] [--inline]\n"
     "                 [--max-arity M] [--no-optimize] [--allow-empty] [-I DIR]...\n"
     "                 [-D NAME[=VALUE]]... [--suffix S] [--depfile FILE] [--depfile-target NAME]\n"
     "                 [--keep DIR] [--header FILE]\n";
@@ -610,6 +610,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "adjoint-c: unexpected argument 'g_d.c' (-o gives OUTPUT.c)\n"},
         UsageCase{"CheckWithDepfile", {"--check", "f.c", "--depfile", "f.d"},
                   "adjoint-c: --check writes no depfile (--depfile)\n"},
+        UsageCase{"CheckWithReverse", {"--check", "f.c", "--reverse"},
+                  "adjoint-c: --check compares F_d, not F_b: it does not take --reverse yet\n"},
         UsageCase{"CheckWithHeader", {"--check", "f.c", "--header", "f_d.h"},
                   "adjoint-c: --check writes no header (--header)\n"},
         UsageCase{"SuffixNotAName", {"f.c", "f_d.c", "--suffix", "-d"},

@@ -2,13 +2,15 @@
 // writes (copies, ad_adj_axpy_n, _K and _0, the unrolled twin of _K for a
 // D(y) that is also a term, inline loops with sums and with
 // zero, intrinsics' calls), the parentheses C's precedence needs, the casts
-// of the variadic partials, the declarations and the indentation, and the
-// faults it refuses. Each expected text is worked out from the tree by hand.
+// of the variadic partials, the declarations and the indentation, the
+// faults it refuses, and F_b's saves and way back (reverse mode). Each
+// expected text is worked out from the tree by hand.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "block_printer.h"
 #include "runtime/routine_contract.h"
@@ -438,5 +440,109 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ConstantAsTarget", block("", {assign({C("1.0"), V("w")})}),
                 "a CONST_T as the left side of an assignment"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+
+// F_b's side (reverse_printer.cpp): a call becomes the saves of its
+// partials (and of an element's adjoint by a variable index) where it
+// stood, and its way back the lines that move the target's adjoint to the
+// terms' adjoints; the target's adjoint is read and reset first, so that a
+// target that is also a term (y below) gets its own term back.
+struct ReverseCase {
+  const char* name;
+  std::string tree;
+  std::string forward;
+  std::string back;
+  std::vector<std::string> partials, pointers;
+};
+
+class ReverseBlocks : public ::testing::TestWithParam<ReverseCase> {};
+
+TEST_P(ReverseBlocks, SaveForwardAndGoBackAsWorkedOut) {
+  zel2c::ReturnBindings b = bindings();
+  zel2c::BlockPrinter printer(b);
+  zel2c::WayBack back;
+  back.block = 5;
+  std::string out;
+  printer.print(treeOf(GetParam().tree).get(), names(), "", out, &back);
+  EXPECT_EQ(out, GetParam().forward);
+  EXPECT_EQ(back.text, GetParam().back);
+  EXPECT_EQ(back.partials, GetParam().partials);
+  EXPECT_EQ(back.pointers, GetParam().pointers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reverse, ReverseBlocks,
+    ::testing::Values(
+        // y = x * (y + 2.0): D(y) = (y + 2.0) D(x) + x D(y).
+        ReverseCase{"TargetIsATerm",
+                    block("!!loc_0,!!loc_1,",
+                          {assign({L("loc_0"), op("ADD_T", V("y"), C("2.0"))}),
+                           assign({L("loc_1"), op("MUL_T", V("x"), L("loc_0"))}),
+                           call("ad_adj_axpy_n", {C("2"), D("y"), L("loc_0"), D("x"), V("x"), D("y")}),
+                           assign({V("y"), L("loc_1")})}),
+                    "{\n"
+                    "    double ad_loc_0, ad_loc_1;\n"
+                    "    ad_loc_0 = y + 2.0;\n"
+                    "    ad_loc_1 = x * ad_loc_0;\n"
+                    "    ad_a5_0 = ad_loc_0;\n"
+                    "    ad_a5_1 = x;\n"
+                    "    y = ad_loc_1;\n"
+                    "}",
+                    "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
+                    "    const double ad_y = d_y[ad_k];\n"
+                    "    d_y[ad_k] = 0.0;\n"
+                    "    d_x[ad_k] += ad_a5_0 * ad_y;\n"
+                    "    d_y[ad_k] += ad_a5_1 * ad_y;\n"
+                    "}\n",
+                    {"ad_a5_0", "ad_a5_1"},
+                    {}},
+        ReverseCase{"Copy", block("", {call("ad_adj_axpy_copy", {D("w"), D("e")}), assign({V("w"), V("e")})}),
+                    "{\n    w = e;\n}",
+                    "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
+                    "    const double ad_y = d_w[ad_k];\n"
+                    "    d_w[ad_k] = 0.0;\n"
+                    "    d_e[ad_k] += ad_y;\n"
+                    "}\n",
+                    {},
+                    {}},
+        // a[i + 1] = x * x: its adjoint is saved, i may change before the way back.
+        ReverseCase{"ElementByAVariableIndex",
+                    block("", {call("ad_adj_axpy_n", {C("1"), D("a[i + 1]"), V("x"), D("x")}),
+                               assign({V("a[i + 1]"), op("MUL_T", V("x"), V("x"))})}),
+                    "{\n"
+                    "    ad_q5_0 = (d_a + (i + 1) * ad_GRAD_MAX);\n"
+                    "    ad_a5_0 = x;\n"
+                    "    a[i + 1] = x * x;\n"
+                    "}",
+                    "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
+                    "    const double ad_y = ad_q5_0[ad_k];\n"
+                    "    ad_q5_0[ad_k] = 0.0;\n"
+                    "    d_x[ad_k] += ad_a5_0 * ad_y;\n"
+                    "}\n",
+                    {"ad_a5_0"},
+                    {"ad_q5_0"}},
+        // w = 3.0: no terms, the adjoint is only reset.
+        ReverseCase{"NoTerms", block("", {call("ad_adj_axpy_0", {D("w")}), assign({V("w"), C("3.0")})}),
+                    "{\n    w = 3.0;\n}",
+                    "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
+                    "    d_w[ad_k] = 0.0;\n"
+                    "}\n",
+                    {},
+                    {}}),
+    [](const ::testing::TestParamInfo<ReverseCase>& info) { return std::string(info.param.name); });
+
+TEST(ReverseBlocks, TheLoopsOfInlineAreRefused) {
+  zel2c::ReturnBindings b = bindings();
+  zel2c::BlockPrinter printer(b);
+  zel2c::WayBack back;
+  std::string out;
+  const std::string tree = block("!!i_0,", {loop(assign({Di("w"), op("MUL_T", V("x"), Di("e"))}))});
+  try {
+    printer.print(treeOf(tree).get(), names(), "", out, &back);
+    ADD_FAILURE() << "printed";
+  } catch (const cfront::ChainFailure& error) {
+    EXPECT_EQ(error.text, "with --reverse, the derivative loops of --inline are not supported yet");
+  }
+}
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace {
 // a block would show if it were taken for the line's.
 class MarkedBlocks : public zel2c::BlockSource {
  public:
-  void printBlocks(const std::vector<zel2c::BlockPlace>& places, std::vector<std::string>& texts) override {
+  void printBlocks(const std::vector<zel2c::BlockPlace>& places, std::vector<std::string>& texts,
+                   std::vector<zel2c::WayBack>&) override {
     ++calls;
     for (std::size_t k = 0; k < places.size(); ++k)
       texts[k] = "{B" + std::to_string(k) + " of " + places[k].function->name + "\n" + places[k].indent + "at '" +

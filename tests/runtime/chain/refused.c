@@ -1,10 +1,7 @@
-/* c2zel refuses goto. */
+/* c2zel refuses inline assembly. */
 double g(double x)
 {
     double y = x;
-again:
-    y = y * x;
-    if (y < 10.0)
-        goto again;
-    return y;
+    __asm__("nop");
+    return y * x;
 }

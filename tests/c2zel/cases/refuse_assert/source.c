@@ -2,6 +2,5 @@
 
 double root(double x)
 {
-    assert(x >= 0.0);
-    return x * x;
+    return (assert(x >= 0.0), x * x);
 }

@@ -1,5 +1,6 @@
 double weighted(double x)
 {
-    static const double table[3] = {0.25, 0.5, 0.25};
-    return table[1] * x;
+    static double table[2][3];
+    table[1][1] = 0.5;
+    return table[1][1] * x;
 }

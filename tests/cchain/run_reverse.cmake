@@ -1,0 +1,58 @@
+# One run of the reverse-mode kernel table (cmake -P), for one combination
+# of options:
+#   -DADJOINT_C=... -DCC=... -DSOURCE_DIR=tests/cchain -DRUNTIME_DIR=...
+#   -DWORK_DIR=... -DGRAD=N -DOPTIONS="--max-arity;4" -P run_reverse.cmake
+# differentiates the straight-line kernels of kernels.c and the functions
+# of reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
+# mode), with the same options;
+# requires clean runs (exit 0, nothing on standard error), checks that the
+# reverse signatures are the ones kernels_b.h declares, compiles both
+# outputs with the kernels and reverse_harness.c (warnings as errors, the
+# run-time header's folder as the only include path) and runs the harness,
+# which compares F_b with finite differences and with F_d.
+cmake_minimum_required(VERSION 3.20)
+
+set(CFLAGS -std=c99 -Wall -Wextra -Werror -O2)
+set(FUNCTIONS --function pendulum_rhs --function rotate2 --function norm3_hypot
+              --function transcendental --function transcendental2)
+
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(out)
+    message("${out}")
+  endif()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${err}")
+  endif()
+  if(err)
+    message(FATAL_ERROR "${what} wrote to standard error:\n${err}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+set(reverse "${WORK_DIR}/kernels_b.c")
+set(forward "${WORK_DIR}/kernels_d.c")
+run_step("adjoint-c --reverse" "${ADJOINT_C}" "${SOURCE_DIR}/kernels.c" "${reverse}" --reverse
+  --grad-max ${GRAD} ${OPTIONS} ${FUNCTIONS})
+run_step("adjoint-c" "${ADJOINT_C}" "${SOURCE_DIR}/kernels.c" "${forward}"
+  --grad-max ${GRAD} ${OPTIONS} ${FUNCTIONS})
+
+set(cases_reverse "${WORK_DIR}/reverse_cases_b.c")
+set(cases_forward "${WORK_DIR}/reverse_cases_d.c")
+run_step("adjoint-c --reverse on reverse_cases.c" "${ADJOINT_C}" "${SOURCE_DIR}/reverse_cases.c"
+  "${cases_reverse}" --reverse --grad-max ${GRAD} ${OPTIONS})
+run_step("adjoint-c on reverse_cases.c" "${ADJOINT_C}" "${SOURCE_DIR}/reverse_cases.c"
+  "${cases_forward}" --grad-max ${GRAD} ${OPTIONS})
+
+run_step("the signatures (kernels_b.h in front of the reverse output)" ${CC} ${CFLAGS}
+  -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/kernels_b.h" "${reverse}")
+run_step("the signatures (reverse_cases.h in front of its outputs)" ${CC} ${CFLAGS}
+  -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/reverse_cases.h" "${cases_reverse}")
+run_step("compiling the functions, the outputs and the harness" ${CC} ${CFLAGS}
+  -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
+  "${SOURCE_DIR}/kernels.c" "${reverse}" "${forward}" "${SOURCE_DIR}/reverse_cases.c"
+  "${cases_reverse}" "${cases_forward}" "${SOURCE_DIR}/reverse_harness.c"
+  "${SOURCE_DIR}/reference.c" -lm -o "${WORK_DIR}/reverse_harness")
+run_step("the harness" "${WORK_DIR}/reverse_harness")
