@@ -61,7 +61,8 @@ const char SOURCE[] =
 // Every block is printed as an empty one.
 class EmptyBlocks : public zel2c::BlockSource {
  public:
-  void printBlocks(const std::vector<zel2c::BlockPlace>& places, std::vector<std::string>& texts) override {
+  void printBlocks(const std::vector<zel2c::BlockPlace>& places, std::vector<std::string>& texts,
+                   std::vector<zel2c::WayBack>&) override {
     for (std::size_t k = 0; k < places.size(); ++k) texts[k] = "{ }";
   }
 };
