@@ -3,6 +3,8 @@
 // preamble. A refused construct stops the plan with one error line.
 #include "cfront/make_plan.h"
 
+#include <utility>
+
 #include <zel/support/whole_file.h>
 #include "cfront/c_ast/translation_unit.h"
 #include "cfront/c_text.h"
@@ -37,13 +39,21 @@ void refuseConstantOutputs(const FilePlan& file, const std::vector<const Signatu
 }  // namespace
 
 bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan, std::ostream& errors) {
-  plan = Plan();
-  plan.sourcePath = sourcePath;
-  std::string problem;
-  if (!zel::readWholeFile(sourcePath, plan.source, problem)) {
+  std::string source, problem;
+  if (!zel::readWholeFile(sourcePath, source, problem)) {
+    plan = Plan();
+    plan.sourcePath = sourcePath;
     errors << sourcePath << ": error: cannot read the file\n";
     return false;
   }
+  return makePlanOfText(sourcePath, std::move(source), options, plan, errors);
+}
+
+bool makePlanOfText(const std::string& sourcePath, std::string source, const Options& options, Plan& plan,
+                    std::ostream& errors) {
+  plan = Plan();
+  plan.sourcePath = sourcePath;
+  plan.source = std::move(source);
   TranslationUnit unit;
   if (!unit.parse(sourcePath, options.parserArgs, plan.source, errors)) return false;
 

@@ -23,4 +23,10 @@ namespace cfront {
 bool makePlan(const std::string& sourcePath, const Options& options, Plan& plan,
               std::ostream& errors);
 
+// The same for a source held in memory: source is the text of the file
+// sourcePath names (in messages and as the parser's main file), which need
+// not exist.
+bool makePlanOfText(const std::string& sourcePath, std::string source, const Options& options, Plan& plan,
+                    std::ostream& errors);
+
 }  // namespace cfront

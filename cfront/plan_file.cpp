@@ -234,13 +234,15 @@ std::string planKeyHash(const PlanKey& key) {
   return sourceHash(e.out);  // the source's hash is a hash of any bytes
 }
 
-std::string encodePlan(const Plan& plan, const PlanKey& key) {
+std::string sealedPlanFile(const std::string& body) {
   std::string out = PLAN_FILE_FORMAT;
   out += '\n';
-  out += encodeBody(plan, key);
+  out += body;
   out += checksumBytes(checksumOf(out.data(), out.size()));
   return out;
 }
+
+std::string encodePlan(const Plan& plan, const PlanKey& key) { return sealedPlanFile(encodeBody(plan, key)); }
 
 bool decodePlan(const std::string& bytes, Plan& plan, PlanKey& key, std::string& reason) {
   plan = Plan();

@@ -42,6 +42,11 @@ std::string planKeyHash(const PlanKey& key);
 // and options.
 std::string encodePlan(const Plan& plan, const PlanKey& key);
 
+// The bytes of a plan file around body, the encoded key and plan: the
+// format's line before it, the checksum after it. A fuzz target makes its
+// inputs into files the checksum lets through with it.
+std::string sealedPlanFile(const std::string& body);
+
 // Fills plan and key from bytes when they are a whole plan file: all of the
 // plan but plan.source and plan.sourcePath (left empty, for the caller to
 // set) and the statements' texts (plan.statements has as many empty

@@ -14,7 +14,7 @@
 // that the paths an input takes, and thus the coverage the fuzzer sees,
 // depend on the input alone, and a finding replays as it was found (the
 // tests compare the output of many thread counts); see also
-// fixAddressLayout. The program's own messages are left on
+// address_layout.h. The program's own messages are left on
 // standard output and standard error; run.sh passes -close_fd_mask=3, which
 // discards them while libFuzzer and the sanitizers keep reporting through a
 // saved descriptor.
@@ -26,9 +26,9 @@
 #include <sstream>
 #include <string>
 
-#include <sys/personality.h>
 #include <unistd.h>
 
+#include "address_layout.h"
 #include "adjoint.h"
 #include "block_recorder.h"
 #include <zel/support/fatal.h>
@@ -116,22 +116,10 @@ void warmUp() {
   completes([&] { return runStreaming(data, sizeof WARM_UP - 1); }, &unused);
 }
 
-// The paths of a few parts depend on addresses (the hash table of a
-// statement's large blocks, the alignment of the input's memory), so the
-// target runs with the address layout fixed: it starts itself again once,
-// with address randomisation off. Together with the one thread, the
-// coverage of a corpus is then the same on every run.
-void fixAddressLayout(char** argv) {
-  int persona = personality(0xffffffff);
-  if (persona == -1 || (persona & ADDR_NO_RANDOMIZE)) return;
-  if (personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) == -1) return;
-  execv("/proc/self/exe", argv);  // returns only when it fails: the layout stays random
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
-  fixAddressLayout(*argv);
+  fuzz::fixAddressLayout(*argv);
   zel::setExitHandler(throwExit);
   setenv("ADJOINT_THREADS", "1", 1);
   warmUp();

@@ -55,8 +55,11 @@ class BlockPrinter {
   // Appends block to out. The opening '{' continues the current line; every
   // later line starts with indent plus the nesting, the closing '}' with
   // indent; nothing follows it. Names are looked up in names (the
-  // function's active values). Throws ChainFailure on a tree it cannot print; out
-  // may then hold part of the block.
+  // function's active values), which the printer indexes once and keeps
+  // using for the next blocks printed with the same map: a map must outlive
+  // the printer's use of it and not change meanwhile (a plan's are both).
+  // Throws ChainFailure on a tree it cannot print; out may then hold part
+  // of the block.
   // With back (F_b's blocks), the calls are saves of partials, and their
   // way back goes to back.
   void print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names, const std::string& indent,

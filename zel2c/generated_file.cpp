@@ -2,6 +2,7 @@
 #include "generated_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <zel/tree/node_types.h>
 #include <zel/tree/text_reader.h>
@@ -9,9 +10,19 @@
 
 namespace zel2c {
 
-GeneratedFile::GeneratedFile(const std::string& path) : path_(path) {
-  std::string problem;
-  if (!zel::readWholeFile(path, text_, problem)) throw cfront::ChainFailure(problem);
+namespace {
+
+std::string wholeFile(const std::string& path) {
+  std::string text, problem;
+  if (!zel::readWholeFile(path, text, problem)) throw cfront::ChainFailure(problem);
+  return text;
+}
+
+}  // namespace
+
+GeneratedFile::GeneratedFile(const std::string& path) : GeneratedFile(path, wholeFile(path)) {}
+
+GeneratedFile::GeneratedFile(const std::string& name, std::string text) : path_(name), text_(std::move(text)) {
   int rootType = 0;
   std::size_t opening = 0;
   Span span{};

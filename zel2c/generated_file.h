@@ -23,6 +23,8 @@ class GeneratedFile {
   // Reads the file and its bindings; throws ChainFailure when path cannot be read,
   // has no tree or does not begin with a BIND_T tree.
   explicit GeneratedFile(const std::string& path);
+  // The same for a file's text held in memory; name stands for its path.
+  GeneratedFile(const std::string& name, std::string text);
   // Checks the trees after the bindings and notes the blocks; throws ChainFailure
   // for another tree than STMTS_T, or a file that ends inside a tree (cut
   // off). Until then the file has no blocks.

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <zel/support/arena.h>
@@ -132,20 +134,24 @@ class GeneratedBlocks : public BlockSource {
   std::string failure_;
 };
 
+// Reads the plan and its key; false with the reason when the plan file is
+// not usable (cfront/plan_file.h).
+using PlanReader = std::function<bool(cfront::Plan&, cfront::PlanKey&, std::string&)>;
+
 // The plan from the plan file, read on a thread of its own while this one
 // checks GENERATED's blocks: the two do not depend on each other until the
 // blocks are paired with the plan's statements. A fault of GENERATED is
 // reported first, and a plan file that is not usable only when there is
 // none.
 struct PlanJob {
-  const std::string* path;
+  const PlanReader* read;
   cfront::Plan* plan;
   cfront::PlanKey* key;
   bool usable = false;
   std::string reason;  // why not, when it is not usable
   bool outOfMemory = false;
 
-  void work() { usable = cfront::readPlanFile(*path, *plan, *key, reason); }
+  void work() { usable = (*read)(*plan, *key, reason); }
 
   static void* run(void* data) {
     PlanJob* job = static_cast<PlanJob*>(data);
@@ -158,11 +164,12 @@ struct PlanJob {
   }
 };
 
-// Fills plan and key from the plan file, which is read beside the scan of
-// GENERATED's blocks; throws ChainFailure when the file is not usable.
-void readPlanBesideScan(const Paths& paths, cfront::Plan& plan, cfront::PlanKey& key, GeneratedFile& generated) {
+// Fills plan and key by readPlan, which runs beside the scan of GENERATED's
+// blocks; throws ChainFailure when the plan file is not usable.
+void readPlanBesideScan(const Paths& paths, const PlanReader& readPlan, cfront::Plan& plan, cfront::PlanKey& key,
+                        GeneratedFile& generated) {
   PlanJob job;
-  job.path = &paths.plan;
+  job.read = &readPlan;
   job.plan = &plan;
   job.key = &key;
   pthread_t thread;
@@ -207,20 +214,23 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-void translate(const Paths& paths, int threads) {
-  GeneratedFile generated(paths.generated);
-  ReturnBindings bindings;
+namespace {
+
+ReturnBindings bindingsOf(const Paths& paths, const GeneratedFile& generated) {
   try {
-    bindings = readReturnBindings(generated.bindings());
+    return readReturnBindings(generated.bindings());
   } catch (const cfront::ChainFailure& error) {
     throw cfront::ChainFailure(paths.generated + ": " + error.text);
   }
+}
 
-  std::string source, problem;
-  if (!zel::readWholeFile(paths.source, source, problem)) throw cfront::ChainFailure(problem);
+// The text of OUTPUT from GENERATED (its bindings already read), SOURCE's
+// bytes and the plan that readPlan gives.
+std::string outputText(const Paths& paths, GeneratedFile& generated, const ReturnBindings& bindings,
+                       std::string source, const PlanReader& readPlan, int threads) {
   cfront::Plan plan;
   cfront::PlanKey key;
-  readPlanBesideScan(paths, plan, key, generated);
+  readPlanBesideScan(paths, readPlan, plan, key, generated);
   checkPlanBelongs(paths, cfront::sourceHash(source), key, bindings);
   plan.sourcePath = paths.source;
   plan.source = std::move(source);
@@ -239,7 +249,31 @@ void translate(const Paths& paths, int threads) {
     if (message.compare(0, paths.generated.size(), paths.generated) == 0) throw;
     throw cfront::ChainFailure(paths.source + ": " + message);
   }
+  return text;
+}
+
+}  // namespace
+
+void translate(const Paths& paths, int threads) {
+  GeneratedFile generated(paths.generated);
+  const ReturnBindings bindings = bindingsOf(paths, generated);
+  std::string source, problem;
+  if (!zel::readWholeFile(paths.source, source, problem)) throw cfront::ChainFailure(problem);
+  const PlanReader readPlan = [&](cfront::Plan& plan, cfront::PlanKey& key, std::string& reason) {
+    return cfront::readPlanFile(paths.plan, plan, key, reason);
+  };
+  const std::string text = outputText(paths, generated, bindings, std::move(source), readPlan, threads);
   if (!zel::writeWholeFile(paths.output, text, problem)) throw cfront::ChainFailure(problem);
+}
+
+std::string translateText(const Paths& names, const std::string& source, std::string generatedText,
+                          const std::string& planBytes, int threads) {
+  GeneratedFile generated(names.generated, std::move(generatedText));
+  const ReturnBindings bindings = bindingsOf(names, generated);
+  const PlanReader readPlan = [&](cfront::Plan& plan, cfront::PlanKey& key, std::string& reason) {
+    return cfront::decodePlan(planBytes, plan, key, reason);
+  };
+  return outputText(names, generated, bindings, source, readPlan, threads);
 }
 
 }  // namespace zel2c

@@ -27,4 +27,10 @@ struct Paths {
 // it, at most 8); the output is the same for every number.
 void translate(const Paths& paths, int threads = 0);
 
+// The same run in memory: the bytes of SOURCE, GENERATED and the plan file
+// in, OUTPUT's text out; names gives the paths the messages name (its
+// output is not used). Throws as translate does.
+std::string translateText(const Paths& names, const std::string& source, std::string generatedText,
+                          const std::string& planBytes, int threads = 0);
+
 }  // namespace zel2c

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace cfront {
 namespace {
@@ -19,8 +20,18 @@ namespace {
 constexpr int SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 constexpr int SIGNAL_COUNT = sizeof SIGNALS / sizeof SIGNALS[0];
 
+// A line the handlers write, made before the parse in storage of its own,
+// which no allocation of the program's touches (a fuzz target releases the
+// heap blocks of each input); a path too long for it is cut.
+struct Line {
+  char text[4352];
+  void set(const std::string& path, const char* words) {
+    std::snprintf(text, sizeof text, "%s: error: %s\n", path.c_str(), words);
+  }
+};
+
 struct Guarded {
-  std::string outOfMemory, outOfStack, crashed;
+  Line outOfMemory, outOfStack, crashed;
   std::FILE* held = nullptr;  // what Clang writes to standard error
   int savedStderr = -1;
   struct sigaction before[SIGNAL_COUNT];
@@ -50,15 +61,15 @@ bool heldTextSaysOutOfMemory() {
   return holds(text, n, "out of memory") || holds(text, n, "std::bad_alloc");
 }
 
-[[noreturn]] void endWith(const std::string* line) {
+[[noreturn]] void endWith(const Line* line) {
   dup2(guarded.savedStderr, 2);
-  ssize_t written = write(2, line->data(), line->size());
+  ssize_t written = write(2, line->text, std::strlen(line->text));
   (void)written;  // nothing is left to tell if standard error fails
   _exit(1);
 }
 
 void endParse(int signal) {
-  const std::string* line = &guarded.crashed;
+  const Line* line = &guarded.crashed;
   if (signal == SIGSEGV || signal == SIGBUS) line = &guarded.outOfStack;
   if (signal == SIGABRT && heldTextSaysOutOfMemory()) line = &guarded.outOfMemory;
   endWith(line);
@@ -70,9 +81,9 @@ void endParseOutOfMemory() { endWith(&guarded.outOfMemory); }
 }  // namespace
 
 ParseGuard::ParseGuard(const std::string& path) {
-  guarded.outOfMemory = path + ": error: out of memory while parsing\n";
-  guarded.outOfStack = path + ": error: the C parser ran out of stack: the file nests too deeply\n";
-  guarded.crashed = path + ": error: the C parser crashed\n";
+  guarded.outOfMemory.set(path, "out of memory while parsing");
+  guarded.outOfStack.set(path, "the C parser ran out of stack: the file nests too deeply");
+  guarded.crashed.set(path, "the C parser crashed");
   std::fflush(stderr);
   guarded.savedStderr = dup(2);
   guarded.held = std::tmpfile();

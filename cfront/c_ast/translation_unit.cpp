@@ -163,11 +163,15 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
   p.source = &source;
   std::vector<const char*> args = {"-x", "c"};
   for (const std::string& a : parserArgs) args.push_back(a.c_str());
+  // The parser reads the main file from source, the bytes the plan's
+  // offsets are into, and never from the disk, where the file may have
+  // changed since or may not exist at all (a source held in memory).
+  CXUnsavedFile mainFile{path.c_str(), source.data(), static_cast<unsigned long>(source.size())};
   p.index = clang_createIndex(0, 0);
   CXErrorCode code;
   {
     ParseGuard guard(path);
-    code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()), nullptr, 0,
+    code = clang_parseTranslationUnit2(p.index, path.c_str(), args.data(), static_cast<int>(args.size()), &mainFile, 1,
                                        CXTranslationUnit_DetailedPreprocessingRecord, &p.tu);
   }
   if (code != CXError_Success || !p.tu) {

@@ -62,7 +62,9 @@ class TranslationUnit {
   TranslationUnit(const TranslationUnit&) = delete;
   TranslationUnit& operator=(const TranslationUnit&) = delete;
 
-  // Parses the file with "-x c" and the parser arguments in order. On
+  // Parses source, the text of the file at path (which need not exist:
+  // the parser takes the text as the file's), with "-x c" and the parser
+  // arguments in order; headers are read from the disk. On
   // failure writes the parser's errors, one "FILE:LINE:COL: error: ..."
   // line each, and returns false. libclang parses on the calling thread
   // when LIBCLANG_NOTHREADS=1 is in the environment, as each program's

@@ -76,6 +76,11 @@ TEST(MathTable, APartialIsItsTemplateWithTheCallsTexts) {
       {"pow", 1, "0", "y", "(0 > 0.0 ? ad_c0 * log(0) : 0.0)"},
       {"fabs", 0, "0.5", "", "1.0"},
       {"fmod", 0, "x", "y", "1.0"},
+      // At equal arguments the whole derivative goes to the first one.
+      {"fmin", 0, "x", "y", "(x <= y ? 1.0 : 0.0)"},
+      {"fmin", 1, "x", "y", "(x <= y ? 0.0 : 1.0)"},
+      {"fmax", 0, "x", "y", "(x >= y ? 1.0 : 0.0)"},
+      {"fmax", 1, "x", "y", "(x >= y ? 0.0 : 1.0)"},
       {"fma", 1, "a[i]", "(n + 1)", "a[i]"},
       {"copysign", 0, "x", "y", "(!signbit(x) == !signbit(y) ? 1.0 : -1.0)"},
       {"tgamma", 0, "x", "", "ad_c0 * ad_adj_digamma(x)"},

@@ -219,6 +219,35 @@ TEST(PlanFile, AFailedRunWritesNoPlan) {
   EXPECT_NE(access(folder.file("out.zel").c_str(), F_OK), 0);
 }
 
+// Both files are made new and renamed into place: another hard link to an
+// old file keeps the old bytes, and a new file has the mode the umask
+// leaves of 0666. A plan already written is taken back when the statements
+// cannot be written.
+TEST(PlanFile, TheFilesAreReplacedByNewOnes) {
+  Folder folder;
+  writeFile(folder.file("good.c"), "double f(double x) { return x * x; }\n");
+  const std::string c2zel = "cd '" + folder.file("") + "' && umask 022 && '" + C2ZEL_BINARY + "' good.c ";
+  ASSERT_EQ(run(c2zel + "fresh.zel --plan fresh.plan"), 0);
+  for (const char* name : {"fresh.zel", "fresh.plan"}) {
+    struct stat made;
+    ASSERT_EQ(stat(folder.file(name).c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0644u) << name;
+  }
+  for (const char* name : {"out.zel", "plan"}) {
+    writeFile(folder.file(name), "old bytes\n");
+    ASSERT_EQ(link(folder.file(name).c_str(), (folder.file(name) + ".link").c_str()), 0);
+  }
+  ASSERT_EQ(run(c2zel + "out.zel --plan plan"), 0);
+  EXPECT_EQ(readFile(folder.file("out.zel")), readFile(folder.file("fresh.zel")));
+  EXPECT_EQ(readFile(folder.file("plan")), readFile(folder.file("fresh.plan")));
+  EXPECT_EQ(readFile(folder.file("out.zel.link")), "old bytes\n");
+  EXPECT_EQ(readFile(folder.file("plan.link")), "old bytes\n");
+
+  EXPECT_EQ(run(c2zel + "no/such/folder/out.zel --plan new.plan 2> stderr"), 1);
+  EXPECT_EQ(readFile(folder.file("stderr")), "c2zel: cannot write no/such/folder/out.zel: No such file or directory\n");
+  EXPECT_NE(access(folder.file("new.plan").c_str(), F_OK), 0);
+}
+
 TEST(PlanFile, NoFileOfTheRunIsWrittenOverAnother) {
   Folder folder;
   const std::string source = "double f(double x) { return x * x; }\n";

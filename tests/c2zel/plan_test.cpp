@@ -246,6 +246,28 @@ TEST(Plan, PrefixAvoidsNamesOfTheFile) {
   EXPECT_EQ(p.plan.functions[0].names.at("d_x").deriv, "dd_d_x");
 }
 
+// A name that is the prefix before a generated name (d_ad_c1 is the
+// derivative of the temporary ad_c1 under "d_") or before "return" moves
+// the prefix on, though no such name is declared in the file.
+TEST(Plan, PrefixAvoidsTheDerivativesOfGeneratedNames) {
+  const struct {
+    const char* source;
+    const char* header;
+  } cases[] = {
+      {"double f(double x)\n{\n    double d_ad_c1 = x;\n    return d_ad_c1 * x;\n}\n",
+       "double f_d(double x, const double *dd_x, double *dd_return)"},
+      {"double f(double x)\n{\n    double d_return = x;\n    return d_return * x;\n}\n",
+       "double f_d(double x, const double *dd_x, double *dd_return)"},
+      {"double f(double x)\n{\n    double dad_c1 = x;\n    return dad_c1 * x;\n}\n",
+       "double f_d(double x, const double *d_x, double *d_return)"},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << c.source << p.errors;
+    EXPECT_EQ(p.plan.functions[0].header, c.header) << c.source;
+  }
+}
+
 TEST(Plan, CallsOfOtherFunctionsAndTheirClosure) {
   cfront::Options only;
   only.functions = {"outer"};
@@ -272,6 +294,23 @@ TEST(Plan, CallsOfOtherFunctionsAndTheirClosure) {
             "double outer_d(double *v, double *d_v, double x, const double *d_x, double *d_return);\n");
 }
 
+// The closure goes on through the callees' callees: with --function f,
+// h (called by g, called by f) is differentiated too, and unrelated is not.
+TEST(Plan, TheClosureOfCallsReachesEveryLevel) {
+  cfront::Options only;
+  only.functions = {"f"};
+  Planned p = planOf(
+      "double unrelated(double z) { return z; }\n"
+      "double h(double u) { return u * u; }\n"
+      "double g(double u) { return h(u) * 2.0; }\n"
+      "double f(double x) { return g(x) + 1.0; }\n",
+      only);
+  ASSERT_TRUE(p.ok) << p.errors;
+  std::vector<std::string> names;
+  for (const cfront::Function& f : p.plan.functions) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"h", "g", "f"}));
+}
+
 TEST(Plan, PreambleHoldsWhatTheBodiesNeed) {
   cfront::Options options;
   options.parserArgs = {"-DK=3", "-DFLAG"};
@@ -288,6 +327,18 @@ TEST(Plan, PreambleHoldsWhatTheBodiesNeed) {
             "struct unused { int a; };\nextern double offset;\nstatic const double table[2] = {1.0, 2.0};\n"
             "static int twice(int i) { return 2 * i; }\nint helper(int i);\n"
             "double f_d(double x, const double *d_x, index_t i, double *d_return);\n");
+}
+
+// A global array F reads is declared with its type and dimension, as the
+// file defines it, so that an index into it compiles.
+TEST(Plan, AGlobalArrayIsDeclaredWithItsDimension) {
+  Planned p = planOf(
+      "double coef[3] = {1.0, 2.0, 3.0};\nconst int sizes[2] = {1, 2};\n"
+      "double f(double x)\n{\n    return coef[sizes[1]] * x;\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(p.plan.preamble,
+            "extern double coef[3];\nextern const int sizes[2];\n"
+            "double f_d(double x, const double *d_x, double *d_return);\n");
 }
 
 // A passive parameter written without its type (K&R's "f(x)", the
@@ -361,6 +412,38 @@ TEST(Plan, TheSameFileGivesTheSamePlan) {
       EXPECT_EQ(x->second.deriv, y->second.deriv);
     }
   }
+}
+
+// A source held in memory is planned as the same bytes in a file are; the
+// parser takes the text given as the file's, whatever the disk holds at
+// that path, or whether it holds anything.
+TEST(Plan, ASourceInMemoryIsPlannedAsItsFileIs) {
+  const std::string text = "double f(double x, double y)\n{\n    return x * y;\n}\n";
+  Planned fromFile = planOf(text);
+  ASSERT_TRUE(fromFile.ok) << fromFile.errors;
+  char path[] = "/tmp/c2zel_plan_XXXXXX.c";
+  int fd = mkstemps(path, 2);
+  ASSERT_GE(fd, 0);
+  const std::string other = "int g(int n) { return n; }\n";
+  ASSERT_EQ(write(fd, other.data(), other.size()), static_cast<ssize_t>(other.size()));
+  close(fd);
+  for (const std::string& name : {std::string(path), std::string(path) + ".not-there.c"}) {
+    cfront::Plan plan;
+    std::ostringstream errors;
+    ASSERT_TRUE(cfront::makePlanOfText(name, text, {}, plan, errors)) << name << errors.str();
+    EXPECT_EQ(plan.source, text);
+    EXPECT_EQ(plan.sourcePath, name);
+    EXPECT_EQ(plan.statements, fromFile.plan.statements) << name;
+    ASSERT_EQ(plan.functions.size(), 1u) << name;
+    EXPECT_EQ(plan.functions[0].header, fromFile.plan.functions[0].header);
+    EXPECT_EQ(body(plan, plan.functions[0]), body(fromFile.plan, fromFile.plan.functions[0]));
+  }
+  unlink(path);
+  // The parser's errors are placed in the text given.
+  cfront::Plan plan;
+  std::ostringstream errors;
+  EXPECT_FALSE(cfront::makePlanOfText("in-memory.c", "double f(double x) { return x +; }\n", {}, plan, errors));
+  EXPECT_EQ(errors.str().compare(0, 20, "in-memory.c:1:32: er"), 0) << errors.str();
 }
 
 TEST(Plan, IntrinsicsComputeValueAndPartialsBeforeTheirBlock) {
@@ -591,6 +674,9 @@ TEST(Plan, Refusals) {
        "2:8: error: the name of the derivative function, 'f_d', is already declared"},
       {"#define g_d 1\ndouble g(double x) { return x; }", "2:8: error: the name of the derivative function, 'g_d'"},
       {"/* g_d is g's derivative */\ndouble g(double x) { return x; }", nullptr},
+      {"void g(double *v) { v[0] = v[0] * 2.0; }\nvoid f(const double *a, double *b) { g(a); b[0] = a[0]; }",
+       "2:40: error: a const array passed to the non-const parameter 'v' of 'g'"},
+      {"void g(const double *v, double *w) { w[0] = v[0]; }\nvoid f(double *a, double *b) { g(a, b); }", nullptr},
       {"typedef struct { const double *data; } vec;\ndouble get(vec v, int i);\n"
        "double f(vec v) { return get(v, 0) * get(v, 1); }",
        "3:8: error: 'f' reads none of its double parameters, so no output depends on them"},

@@ -58,6 +58,10 @@ TEST(CText, OneLine) {
   for (const auto& c : cases) EXPECT_EQ(cfront::oneLine(c.first, 0, std::string::npos), c.second) << c.first;
   EXPECT_EQ(cfront::oneLine("int a = b + c;", 8, 13), "b + c");
   EXPECT_EQ(cfront::oneLine("x", 0, 9), "x");
+  // A null character is white space, as the parser reads it; kept, it would
+  // end the text of a ZEL attribute early.
+  EXPECT_EQ(cfront::oneLine(std::string("c ? 1.0 :\0 0.5", 15), 0, std::string::npos), "c ? 1.0 : 0.5");
+  EXPECT_EQ(cfront::pastSemicolon(std::string("x\0;", 3), 1), 3u);
 }
 
 TEST(CText, PastSemicolon) {

@@ -70,6 +70,40 @@ TEST(Translate, EveryNumberOfThreadsWritesTheSameOutput) {
   }
 }
 
+// The run in memory (translateText, the fuzz target's entry) gives the
+// bytes the run through files writes, and the same failure, naming the
+// same paths; it reads and writes no file.
+TEST(Translate, TheRunInMemoryGivesWhatTheRunThroughFilesWrites) {
+  for (const char* name : {"straight_line", "inline_loop", "helper_call"}) {
+    PlannedCase c = planned(name);
+    const std::string expected = casefolder::readFile(fs::path(ZEL2C_CASES_DIR) / name / "output.c");
+    EXPECT_EQ(zel2c::translateText(c.paths, casefolder::readFile(c.paths.source),
+                                   casefolder::readFile(c.paths.generated), cfront::encodePlan(c.plan, c.key), 1),
+              expected)
+        << name;
+    EXPECT_FALSE(fs::exists(c.paths.output)) << name;
+    EXPECT_FALSE(fs::exists(c.paths.plan)) << name;
+  }
+  PlannedCase c = planned("name_not_in_plan");
+  try {
+    zel2c::translateText(c.paths, casefolder::readFile(c.paths.source), casefolder::readFile(c.paths.generated),
+                         cfront::encodePlan(c.plan, c.key), 1);
+    ADD_FAILURE() << "no fault reported";
+  } catch (const cfront::ChainFailure& error) {
+    EXPECT_EQ(error.text, c.paths.generated +
+                              ":3: block 2 (in poly): the variable 'yy' is not an active value of the function in "
+                              "the plan");
+  }
+  try {
+    zel2c::translateText(c.paths, casefolder::readFile(c.paths.source), casefolder::readFile(c.paths.generated),
+                         "cfront-plan 1\n", 1);
+    ADD_FAILURE() << "a cut-off plan was used";
+  } catch (const cfront::ChainFailure& error) {
+    EXPECT_EQ(error.text, c.paths.plan + ": not a usable plan file (it is cut off): run c2zel on " + c.paths.source +
+                              " with --plan " + c.paths.plan + " again");
+  }
+}
+
 TEST(Translate, AFaultIsReportedForTheFirstFaultyBlock) {
   PlannedCase c = planned("name_not_in_plan");
   writePlan(c);
