@@ -226,9 +226,16 @@ std::size_t lineStart(std::string_view s, std::size_t offset) {
   return offset;
 }
 
+// A block comment that opens on the line belongs to it up to its close, as
+// the preprocessor replaces each comment by one blank before it reads the
+// directive; a quoted "/*" opens none.
 std::size_t logicalLineEnd(std::string_view s, std::size_t offset) {
-  for (std::size_t i = offset; i < s.size(); ++i)
+  std::size_t i = offset;
+  while (i < s.size()) {
     if (s[i] == '\n' && !(i > 0 && s[i - 1] == '\\')) return i + 1;
+    const std::size_t past = s[i] == '"' || s[i] == '\'' ? quotedEnd(s, i) : commentEnd(s, i);
+    i = past != std::string_view::npos && past > i ? past : i + 1;
+  }
   return s.size();
 }
 

@@ -64,7 +64,8 @@ void lineColumn(std::string_view source, std::size_t offset, unsigned& line, uns
 std::unordered_set<std::string> identifiersOf(std::string_view source);
 
 // Start of the line that holds offset; end of the logical line there (its
-// '\n' included, backslash continuations followed).
+// '\n' included, backslash continuations and block comments opened on it
+// followed).
 std::size_t lineStart(std::string_view source, std::size_t offset);
 std::size_t logicalLineEnd(std::string_view source, std::size_t offset);
 

@@ -83,6 +83,21 @@ TEST(CText, LinesAndColumns) {
   EXPECT_EQ(cfront::logicalLineEnd(source, source.size() - 1), source.size());
 }
 
+// A directive's logical line runs on through a block comment opened on it,
+// but not through one that is quoted or a line comment.
+TEST(CText, ADirectiveLineFollowsTheBlockCommentOpenedOnIt) {
+  struct Case {
+    std::string source;
+    std::size_t end;  // of the first logical line
+  };
+  const std::string opened = "#define K 2.0 /* the factor\n   of x */\nK\n";
+  const std::string quoted = "#include \"a/*b.h\"\nx */\n";
+  const std::string line = "#define K 2.0 // a /* b\nK\n";
+  for (const Case& c : {Case{opened, opened.find("*/") + 3}, Case{quoted, quoted.find('\n') + 1},
+                        Case{line, line.find('\n') + 1}})
+    EXPECT_EQ(cfront::logicalLineEnd(c.source, 0), c.end) << c.source;
+}
+
 TEST(CText, IdentifiersOfAFile) {
   const auto words = cfront::identifiersOf("int ad_1 = x2; /* ad_c */ \"s\" 3e5 a.b");
   for (const char* word : {"int", "ad_1", "x2", "ad_c", "s", "a", "b"}) EXPECT_TRUE(words.count(word)) << word;
