@@ -6,13 +6,7 @@
 # it: the derivatives through the helper against central differences.
 cmake_minimum_required(VERSION 3.20)
 
-function(run_step what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0 OR err)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}${err}")
-  endif()
-  message("${out}")
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/run_step.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")

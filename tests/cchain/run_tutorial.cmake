@@ -8,13 +8,7 @@
 # exact in binary).
 cmake_minimum_required(VERSION 3.20)
 
-function(run_step what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0 OR err)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}${err}")
-  endif()
-  set(step_output "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/run_step.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -28,4 +22,3 @@ file(READ "${EXPECTED}" expected)
 if(NOT step_output STREQUAL expected)
   message(FATAL_ERROR "the example printed\n${step_output}instead of\n${expected}")
 endif()
-message("${step_output}")
