@@ -106,6 +106,13 @@ bool readAll(int fd, size_t size, std::string& bytes) {
   }
 }
 
+// Gives fd the owner (where allowed) and the permissions of the file it
+// replaces.
+void takeOwnerAndMode(int fd, const struct stat& replaced) {
+  (void)::fchown(fd, replaced.st_uid, replaced.st_gid);
+  (void)::fchmod(fd, replaced.st_mode & 07777);
+}
+
 }  // namespace
 
 ssize_t readAt(int fd, uint64_t at, char* data, size_t want) {
@@ -176,12 +183,10 @@ int makeTemporaryBeside(const std::string& name, const struct stat* replaced, st
   int fd = ::mkstemp(buffer.data());
   if (fd < 0) return -1;
   temporary = buffer.data();
-  if (replaced) {
-    (void)::fchown(fd, replaced->st_uid, replaced->st_gid);
-    (void)::fchmod(fd, replaced->st_mode & 07777);
-  } else {
+  if (replaced)
+    takeOwnerAndMode(fd, *replaced);
+  else
     (void)::fchmod(fd, newFileMode());
-  }
   return fd;
 }
 
@@ -197,6 +202,18 @@ bool putInPlace(const std::string& temporary, const std::string& name) {
     return true;
   }
   return ::rename(temporary.c_str(), name.c_str()) == 0;
+}
+
+bool moveIntoPlace(const std::string& finished, const std::string& name) {
+  struct stat old {};
+  if (::lstat(name.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) return false;
+    const int fd = ::open(finished.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    takeOwnerAndMode(fd, old);
+    ::close(fd);
+  }
+  return putInPlace(finished, name);
 }
 
 }  // namespace zel

@@ -63,5 +63,10 @@ bool sameFile(const struct stat& known, const std::string& name);
 int makeTemporaryBeside(const std::string& name, const struct stat* replaced, std::string& temporary);
 // Renames temporary over name; false when that fails (errno says why).
 bool putInPlace(const std::string& temporary, const std::string& name);
+// Puts finished, a complete file of the caller's on the same file system,
+// in place of name when name is free or a regular file, with the owner and
+// permissions of the file it replaces; false when name is something else
+// (to be written directly) or the rename fails (another file system).
+bool moveIntoPlace(const std::string& finished, const std::string& name);
 
 }  // namespace zel
