@@ -33,6 +33,14 @@ cmake_minimum_required(VERSION 3.20)
 
 # Runs a command; a failure (or a success with EXPECT_FAILURE) ends the test
 # with the command's output. The output is left in run_output.
+# Marks a file of the project as changed. The build's outputs may have been
+# written a moment ago, within the file system's clock tick: the pause makes
+# the file's time later than theirs, as it is when a person edits it.
+function(touch_changed path)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.05)
+  file(TOUCH "${path}")
+endfunction()
+
 function(run)
   cmake_parse_arguments(PARSE_ARGV 0 RUN "EXPECT_FAILURE" "" "")
   execute_process(COMMAND ${RUN_UNPARSED_ARGUMENTS} RESULT_VARIABLE status
@@ -175,7 +183,7 @@ if(WITH_C_CHAIN)
   # INCLUDE_DIRECTORIES: each change runs the C step alone (the headers
   # through the depfile c2zel writes).
   foreach(read poly.c poly_term.h include/poly_constants.h)
-    file(TOUCH "${project_dir}/${read}")
+    touch_changed("${project_dir}/${read}")
     run(${build})
     if(NOT run_output MATCHES "Differentiating C code derivatives/poly_d.c"
        OR run_output MATCHES "Generating derivative code")
@@ -195,13 +203,13 @@ if(WITH_C_CHAIN)
   endif()
 endif()
 
-file(TOUCH "${project_dir}/copy.zel")
+touch_changed("${project_dir}/copy.zel")
 run(${build})
 if(NOT run_output MATCHES "Generating derivative code derivatives/copy.zel"
    OR run_output MATCHES "Generating derivative code derivatives/two.zel")
   message(FATAL_ERROR "after copy.zel changed, its step alone must run:\n${run_output}")
 endif()
-file(TOUCH "${project_dir}/extra.txt")
+touch_changed("${project_dir}/extra.txt")
 run(${build})
 if(NOT run_output MATCHES "Generating derivative code derivatives/copy.zel"
    OR run_output MATCHES "Generating derivative code derivatives/two.zel")
