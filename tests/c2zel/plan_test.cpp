@@ -543,7 +543,14 @@ TEST(Plan, AnAssignmentInsideAnExpressionComesFirst) {
   Planned p = planOf("void f(double x, double *a)\n{\n    a[0] -= (a[1] = x * x) * x;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
   const cfront::Function& f = p.plan.functions[0];
-  EXPECT_EQ(body(p.plan, f), "{\n    <<0>> <<1>>\n}");
+  // The two blocks stay one statement: the body of a loop without braces
+  // runs them both.
+  EXPECT_EQ(body(p.plan, f), "{\n    { <<0>> <<1>> }\n}");
+  Planned loop = planOf("void g(double x, double *a, int n)\n{\n    for (int i = 0; i < n; i++)\n"
+                        "        a[0] += a[1] = x;\n}\n");
+  ASSERT_TRUE(loop.ok) << loop.errors;
+  EXPECT_EQ(body(loop.plan, loop.plan.functions[0]),
+            "{\n    for (int i = 0; i < n; i++)\n        { <<0>> <<1>> }\n}");
   ASSERT_EQ(p.plan.statements.size(), 2u);
   EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("a[1]") + " [ MUL_T " + zelOf("x") + " " + zelOf("x") + " ] ]");
   EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("a[0]") + " [ SUB_T " + zelOf("a[0]") + " [ MUL_T " +
