@@ -61,14 +61,29 @@ Value wrapped(FunctionWalk& w, StatementWork& s, const Node& e) {
   return v;
 }
 
+// ++a  --a  inside an expression, taken out first, as C increments a
+// before the expression reads it:
+//   --> #(ASSGN_T #(VAL_T a) #(ADD_T|SUB_T #(VAL_T a) #(CONST_T 1.0))) as a
+//       statement of its own, and the expression reads #(VAL_T a)
+// a++ reads the value before the increment, which no variable holds.
+Value preIncrement(FunctionWalk& w, StatementWork& s, const Node& e) {
+  bool prefix = e.range().begin < e.first->range().begin;
+  if (!prefix)
+    refuse(e.location(), "a++ and a-- on a double inside an expression are not supported: the expression reads "
+                         "the value from before the step; write ++a or --a, or step it in a statement of its own");
+  std::string target = lvalue(w, s, *e.first);
+  int type = e.opText() == "++" ? ADD_T : SUB_T;
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target),
+                         s.trees.node(type, s.trees.val(target), s.trees.constant("1.0"))));
+  return activeVal(s, target, e);
+}
+
 // -a --> #(MINUS_T a)   +a --> a   *p --> #(VAL_T p[0])
 Value unary(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.childCount != 1) return opaque(w, e);
   std::string_view op = e.opText();
   if (op == "*") return named(w, s, e);
-  if (op == "++" || op == "--")
-    refuse(e.location(), "++ and -- inside an assignment to a double are not supported: the generator may "
-                         "evaluate a part more than once");
+  if (op == "++" || op == "--") return preIncrement(w, s, e);
   if (op != "-" && op != "+") return opaque(w, e);
   Value v = expression(w, s, *e.first);
   if (!v.active) return passiveOf(w, e, op, v);
