@@ -276,6 +276,7 @@ void declaration(FunctionWalk& w, const Node& c) {
 // switch (e) s;  case e: s;  default: s;  label: s
 // The condition (or case value) is checked, the statements walked.
 void controlled(FunctionWalk& w, const Node& c) {
+  if (takeOutConditionAssignments(w, c)) return;
   unsigned i = 0;
   for (const Node* k = c.first; k; k = k->next, ++i) {
     bool condition = false;
