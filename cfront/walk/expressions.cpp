@@ -359,12 +359,15 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
 
 // e / 0.0 (or a divisor as small as 1e-310) with e active: the partial
 // 1 / 0.0 is no finite number, which the generator cannot write as a C
-// constant.
+// constant. A literal that a macro writes (x / M_SQRT2) has the macro's
+// name for its text, and its value is not known here: it is let through.
 void checkDivisor(FunctionWalk& w, const Node& divisor) {
   const Node& d = *stripParens(&divisor);
   if (d.kind != Kind::IntegerLiteral && d.kind != Kind::FloatingLiteral) return;
   const std::string text = textOf(w, d);
-  if (text.empty() || std::isfinite(1.0 / std::strtod(text.c_str(), nullptr))) return;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end == text.c_str() || std::isfinite(1.0 / value)) return;
   refuse(divisor.location(), "a division of an active value by the constant " + text +
                                  " is not supported: the derivative, 1 / " + text + ", is not a finite number");
 }

@@ -3,8 +3,9 @@
  * declarations whose type a macro spells (cminpack's real), an assignment
  * to a double inside the condition of an if or a switch (Numerical
  * Recipes' if ((ax = fabs(x)) < 8.0)), ++ and -- before a double inside an
- * expression (ser += cof[j] / ++y), and a statement of several
- * assignments as the body of a loop without braces. */
+ * expression (ser += cof[j] / ++y), a statement of several assignments
+ * as the body of a loop without braces, and a division by a constant that
+ * a macro writes (x / M_SQRT2). */
 #include <math.h>
 
 #define real double
@@ -76,4 +77,11 @@ double chained_body(double x, int n)
     for (i = 0; i < n; i++)
         a += b = a * x + 1.0;
     return a + b;
+}
+
+/* The normal distribution's cdf, as statistics code writes it. */
+double normal_cdf(double x, double mu, double sigma)
+{
+    double z = (x - mu) / sigma;
+    return 0.5 * erfc(-z / M_SQRT2);
 }
