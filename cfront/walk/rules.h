@@ -2,8 +2,8 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
-// straight_line.cpp; function_walk.cpp runs them.
+// calls.cpp, condition_assignment.cpp, passive_check.cpp, skipped_code.cpp,
+// leaf_text.cpp, straight_line.cpp; function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -124,6 +124,12 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
+
+// ---- assignments in a condition (condition_assignment.cpp) ----
+// Walks an if or a switch whose condition assigns double variables (if
+// ((ax = fabs(x)) < 8.0)), the assignments taken out before it; false,
+// having done nothing, when the condition assigns none.
+bool takeOutConditionAssignments(FunctionWalk& w, const Node& c);
 
 // ---- reverse mode (straight_line.cpp) ----
 // Refuses a statement of F_b's body that is not straight-line code; last:

@@ -215,7 +215,10 @@ void declaration(FunctionWalk& w, const Node& c) {
   for (const Node* d = c.first; d; d = d->next)
     if (d->kind == Kind::Variable && checkDeclarator(w, *d)) active = true;
   if (!active) return;
-  refuseMacro(c, "a declaration of a double");
+  // real x, y;  with #define real double: only the type comes from the
+  // macro, the declarators and the ';' are the file's own.
+  for (const Node* d = c.first; d; d = d->next)
+    if (d->kind == Kind::Variable) refuseMacro(*d, "a declaration of a double");
   Range r = c.range();
   std::size_t end = r.end;
   if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
@@ -273,6 +276,7 @@ void declaration(FunctionWalk& w, const Node& c) {
 // switch (e) s;  case e: s;  default: s;  label: s
 // The condition (or case value) is checked, the statements walked.
 void controlled(FunctionWalk& w, const Node& c) {
+  if (takeOutConditionAssignments(w, c)) return;
   unsigned i = 0;
   for (const Node* k = c.first; k; k = k->next, ++i) {
     bool condition = false;
