@@ -57,6 +57,15 @@ Param readParam(const Parameter& decl, const std::string& source, const std::str
                      function + "')");
     default:
       p.kind = ParamKind::Passive;
+      p.passiveData = isPassiveData(decl.record, decl.recordIndirect ? decl.constPointee : decl.constValue);
+      if (isActiveStruct(decl.record, decl.recordIndirect ? decl.constPointee : decl.constValue)) {
+        if (decl.record->name.empty())
+          refuse(at, "a struct with double members needs a tag or a typedef name for its derivative struct "
+                     "(parameter '" + p.name + "' of '" + function + "')");
+        p.kind = ParamKind::Struct;
+        p.record = decl.record;
+        p.byValue = !decl.recordIndirect;
+      }
       break;
   }
   if (p.kind != ParamKind::Passive && p.name.empty())
@@ -171,6 +180,10 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
         add((reverse ? "double *" : base) + seedNames[i]);
         break;
       }
+      case ParamKind::Struct:
+        add(p.passiveText);
+        add((p.byValue ? "const " : "") + p.derivativeType + " *" + seedNames[i]);
+        break;
     }
   }
   if (sig.returnsDouble) add((reverse ? "const double *" : "double *") + returnName);

@@ -118,6 +118,7 @@ Parameter readParameter(CXCursor decl, TranslationUnit::Parsed& parsed) {
   p.offset = offsetOf(decl);
   p.range = spanOf(decl);
   p.typeText = take(clang_getTypeSpelling(type));
+  p.record = parsed.recordOf(type, p.recordIndirect);
   return p;
 }
 

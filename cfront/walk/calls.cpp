@@ -178,7 +178,7 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 
 // The arguments of a call of a derivative function, each active one
 // followed by its derivative object:
-//   passive p --> p   scalar x --> x, d_x   array a --> a, d_a
+//   passive p --> p   scalar x --> x, d_x   array a --> a, d_a   struct p --> p, d_p
 std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee) {
   std::string out;
   auto add = [&](const std::string& t) {
@@ -222,6 +222,9 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
         add(w.file.deriv(v->name));
         break;
       }
+      case ParamKind::Struct:
+        add(structArgument(w, *arg, p, callee));
+        break;
     }
   }
   return out;

@@ -174,6 +174,7 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::Complex:
       refuse(at, "complex types are not supported ('" + name + "')");
     default:
+      noteStructLocal(w, d);
       if (d.init()) {
         scan(w, *d.init(), false, "an initialiser");
         checkAddressKept(w, *d.init());
@@ -211,6 +212,13 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
 // N as the user wrote it (a number stays unparenthesised); a[] = {...}
 // gets the count Clang made of the list.
 void declaration(FunctionWalk& w, const Node& c) {
+  bool activeStruct = false;
+  for (const Node* d = c.first; d; d = d->next) activeStruct = activeStruct || declaresActiveStruct(*d);
+  if (activeStruct) {
+    refuseMacro(c, "a declaration of a struct with double members");
+    Range r = c.range();
+    return structDeclaration(w, c, r.end > 0 && w.source[r.end - 1] == ';' ? r.end : statementEnd(w, c, r.begin));
+  }
   bool active = false;
   for (const Node* d = c.first; d; d = d->next)
     if (d->kind == Kind::Variable && checkDeclarator(w, *d)) active = true;
