@@ -3,7 +3,7 @@
 // a local, struct_activity.h) and whose members are all active is an
 // active value: its ZEL name is the path as C writes it, and its
 // derivative object the same path through the derivative struct (d_p->k,
-// (d_p->y + i * ad_GRAD_MAX), d_part[i].x). A path through passive data (a
+// (&d_p->y[i * ad_GRAD_MAX]), d_part[i].x). A path through passive data (a
 // const struct, a global) is a passive part; any other floating-point read
 // through a member is refused, since taking it as a constant would drop
 // part of the derivative. Local structs with active members get their
@@ -108,7 +108,11 @@ Access element(FunctionWalk& w, const Node& n, std::vector<const Node*>& operand
     a.indirect = false;
   } else if (a.leaf == TypeClass::DoubleArray || a.leaf == TypeClass::PointerToDouble) {
     a.value += "[" + i + "]";
-    if (i != "0") a.deriv = "(" + a.deriv + " + " + parenthesised(i) + " * ad_GRAD_MAX)";
+    // &d_p->y[i * ad_GRAD_MAX], not d_p->y + i * ad_GRAD_MAX: GCC 12 at -O2
+    // takes a read through the latter, in a function it analyses apart,
+    // for a read of the member's first elements only and drops the
+    // caller's stores to the others.
+    if (i != "0") a.deriv = "(&" + a.deriv + "[" + parenthesised(i) + " * ad_GRAD_MAX])";
     a.leaf = TypeClass::Double;
   } else {
     return unfollowed("pointer arithmetic on an active struct is not followed: index the struct itself");

@@ -83,19 +83,19 @@ TEST(StructPlan, AMemberPathsDerivativeObject) {
   } cases[] = {
       {"double f(struct P *p, double z) { return p->k * z; }", "p->k", "d_p->k"},
       {"double f(struct P p, double z) { return p.k * z; }", "p.k", "d_p->k"},
-      {"double f(struct P *p, int i) { return p->y[i + 1] * 2.0; }", "p->y[i + 1]", "(d_p->y + (i + 1) * ad_GRAD_MAX)"},
+      {"double f(struct P *p, int i) { return p->y[i + 1] * 2.0; }", "p->y[i + 1]", "(&d_p->y[(i + 1) * ad_GRAD_MAX])"},
       {"double f(struct P *p) { return p->y[0] * 2.0; }", "p->y[0]", "d_p->y"},
-      {"double f(struct P *p, int i) { return p->x[i] * 2.0; }", "p->x[i]", "(d_p->x + i * ad_GRAD_MAX)"},
+      {"double f(struct P *p, int i) { return p->x[i] * 2.0; }", "p->x[i]", "(&d_p->x[i * ad_GRAD_MAX])"},
       {"double f(struct P *p) { return *p->x * 2.0; }", "p->x[0]", "d_p->x"},
-      {"double f(struct P *p, int i) { return p->c[i] * 2.0; }", "p->c[i]", "(d_p->c + i * ad_GRAD_MAX)"},
+      {"double f(struct P *p, int i) { return p->c[i] * 2.0; }", "p->c[i]", "(&d_p->c[i * ad_GRAD_MAX])"},
       {"double f(struct P *p) { return p->q.a * 2.0; }", "p->q.a", "d_p->q.a"},
       {"double f(struct P *p, int i, int j) { return p->qs[i].b[j] * 2.0; }", "p->qs[i].b[j]",
-       "(d_p->qs[i].b + j * ad_GRAD_MAX)"},
+       "(&d_p->qs[i].b[j * ad_GRAD_MAX])"},
       {"double f(struct P *part, int i) { return part[i].k * 2.0; }", "part[i].k", "d_part[i].k"},
       {"double f(struct P *p) { return (*p).k * 2.0; }", "(*p).k", "(*d_p).k"},
       {"double f(struct P *p, double z) { struct Q t; t.a = z * p->k; return t.a; }", "t.a", "d_t.a"},
       {"double f(double z) { struct Q t[2]; t[1].b[1] = z; return t[1].b[1]; }", "t[1].b[1]",
-       "(d_t[1].b + 1 * ad_GRAD_MAX)"},
+       "(&d_t[1].b[1 * ad_GRAD_MAX])"},
   };
   for (const auto& c : cases) {
     Planned p = planOf(std::string(PARTS) + c.function + "\n");
