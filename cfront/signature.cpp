@@ -104,6 +104,11 @@ Signature readSignature(const TopItem& function, const std::string& source) {
     case TypeClass::Complex:
       problem("complex types are not supported (the result of '" + sig.name + "')");
       break;
+    case TypeClass::Record:
+      if (isActiveStruct(function.resultRecord, false))
+        problem("a function returning a struct with double members is not supported ('" + sig.name +
+                "'): its result would carry no derivatives; write the struct through a pointer parameter");
+      break;
     default:
       break;
   }

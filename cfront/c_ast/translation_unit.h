@@ -47,6 +47,7 @@ struct TopItem {
   bool variadic = false;
   TypeClass resultType = TypeClass::Other;
   std::string resultText;  // as written ("void", "int")
+  const Record* resultRecord = nullptr;  // a struct result's type
   std::vector<Parameter> params;
   Range body;
   // A variable: "double a[3]", the declaration without its initialiser.

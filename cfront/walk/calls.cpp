@@ -179,6 +179,7 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 // The arguments of a call of a derivative function, each active one
 // followed by its derivative object:
 //   passive p --> p   scalar x --> x, d_x   array a --> a, d_a   struct p --> p, d_p
+//   member array p->y --> p->y, d_p->y
 std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee) {
   std::string out;
   auto add = [&](const std::string& t) {
@@ -208,6 +209,10 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
         break;
       }
       case ParamKind::Pointer: {
+        if (isMemberPath(*arg)) {
+          add(memberArrayArgument(w, *arg, p, callee));
+          break;
+        }
         const Node* n = stripParens(arg);
         ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
         if (!v || v->kind == VarKind::Scalar)

@@ -155,6 +155,10 @@ void noteStructLocal(FunctionWalk& w, const Node& declarator);
 // The arguments "p, d_p" of an active struct passed to the struct
 // parameter p of a differentiated function.
 std::string structArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
+// The arguments "p->y, d_p->y" of a double array or pointer member of an
+// active struct passed to the array parameter p of a differentiated
+// function.
+std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
 
 // ---- reverse mode (straight_line.cpp) ----
 // Refuses a statement of F_b's body that is not straight-line code; last:

@@ -138,25 +138,19 @@ Access pointee(FunctionWalk& w, const Node& n, std::vector<const Node*>& operand
 }
 
 // path: x | path.m | path->m | path[i] | *path; operands collects the
-// indexes on the way and a root that is not a name
+// indexes on the way and a root that is not a name (a call, a cast)
 Access walkPath(FunctionWalk& w, const Node& e, std::vector<const Node*>& operands) {
   const Node& n = *stripParens(&e);
-  switch (n.kind) {
-    case Kind::Name:
-      return rootOf(w, n);
-    case Kind::Member:
-      if (n.childCount == 1) return member(w, n, operands);
-      break;
-    case Kind::Index:
-      if (n.childCount == 2) return element(w, n, operands);
-      break;
-    case Kind::Unary:
-      if (n.childCount == 1 && n.opText() == "*") return pointee(w, n, operands);
-      break;
-    default:
-      break;
+  bool pathKind = n.kind == Kind::Member || n.kind == Kind::Index || (n.kind == Kind::Unary && n.opText() == "*");
+  if (n.kind == Kind::Name) return rootOf(w, n);
+  if (n.kind == Kind::Member && n.childCount == 1) return member(w, n, operands);
+  if (n.kind == Kind::Index && n.childCount == 2) return element(w, n, operands);
+  if (n.kind == Kind::Unary && n.childCount == 1 && pathKind) return pointee(w, n, operands);
+  if (pathKind) {
+    for (const Node* k = n.first; k; k = k->next) operands.push_back(k);
+  } else {
+    operands.push_back(&n);
   }
-  operands.push_back(&n);
   return unfollowed("the chain follows members only through a struct parameter or a local struct; assign the "
                     "struct to one, or read the member into a double variable where it comes from");
 }
@@ -282,6 +276,23 @@ void noteStructLocal(FunctionWalk& w, const Node& d) {
   if (!d.record) return;
   bool pointer = d.recordIndirect && d.arraySize == 0;
   if (isPassiveData(d.record, pointer ? d.constPointee : d.constant)) w.passiveStructs.insert(d.decl);
+}
+
+// g(p->y), g(d->x) with g's parameter a double array --> p->y, d_p->y
+std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee) {
+  Access a = access(w, arg);
+  if (a.status != MemberRead::Active || (a.leaf != TypeClass::DoubleArray && a.leaf != TypeClass::PointerToDouble))
+    refuse(arg.location(), "an active array argument must be the name of a double array or pointer, or a double "
+                           "array or pointer member of an active struct (parameter '" + p.name + "' of '" +
+                           callee.name + "')");
+  const Record::Field* f = nullptr;
+  const Node& m = *stripParens(&arg);
+  if (m.kind == Kind::Member && m.first && m.first->record) f = m.first->record->field(m.member);
+  if (!p.constPointee && (a.root->derivPointer || (f && f->constPointee)))
+    refuse(arg.location(), "a const array passed to the non-const parameter '" + p.name + "' of '" + callee.name + "'");
+  a.root->used = true;
+  a.root->read = true;
+  return a.value + ", " + a.deriv;
 }
 
 // g(p), g(&q), g(q) with g's parameter an active struct --> p, d_p | &q, &d_q | q, &d_q

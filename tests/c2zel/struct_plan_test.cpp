@@ -186,6 +186,21 @@ TEST(StructPlan, Refusals) {
       {"double f(double z) { struct Q t = {z, {0.0, 1.0}}; return t.a; }",
        "4:35: error: an initialiser of a struct with double members that reads active values"},
       {"double f(double z) { struct Q t = {1.0, {0.0, 1.0}}; t.b[1] = t.a * z; return t.b[1]; }", nullptr},
+      {"struct Q f(double z) { struct Q t; t.a = z; return t; }",
+       "4:10: error: a function returning a struct with double members is not supported ('f')"},
+      {"double g(struct P *p, int i);\ndouble f(struct P *p, double z) { return g(p, 1) * z; }",
+       "5:42: error: the function 'g' is not known to the chain"},
+      {"double norm(const double *a, int n);\ndouble f(struct P *p) { return norm(p->y, 3) * p->k; }",
+       "5:32: error: the function 'norm' is not known to the chain"},
+      {"double f(double *a, int n) { int k; double s = 0.0; for (k = 0; k < n; k++) s += a[k]; return s; }\n"
+       "double g(struct P *p, const struct P *c) { return f(p->y, 3) + f(p->x, p->n) + f(c->x, 2); }",
+       "5:85: error: an active array argument must be the name of a double array or pointer, or a double array or "
+       "pointer member of an active struct"},
+      {"double f(double *a, int n) { int k; double s = 0.0; for (k = 0; k < n; k++) s += a[k]; return s; }\n"
+       "double g(struct P *p) { return f(p->c, 3); }",
+       "5:37: error: a const array passed to the non-const parameter 'a' of 'f'"},
+      {"double f(const double *a, int n) { return a[n - 1]; }\n"
+       "double g(struct P *p) { return f(p->c, 3) * f(p->y, 2) + f(p->qs[1].b, 2); }", nullptr},
       {"double f(struct { double k; } *p, double z) { return p->k * z; }",
        "4:32: error: a struct with double members needs a tag or a typedef name"},
   };

@@ -109,6 +109,29 @@ static void sumsq_fd(const double *in, const double *d_in, double *out, double *
     out[0] = data_sumsq_d(in, d_in, &d, &d_d, d_out);
 }
 
+/* in: x[4]; out: the norm */
+static void norm_f(const double *in, double *out)
+{
+    double x[4];
+    struct data d;
+    memcpy(x, in, sizeof x);
+    d.n = 4;
+    d.x = x;
+    out[0] = data_norm(&d);
+}
+static void norm_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    double x[4], d_x[4 * G];
+    struct data d;
+    struct d_data d_d;
+    memcpy(x, in, sizeof x);
+    memcpy(d_x, d_in, sizeof d_x);
+    d.n = 4;
+    d.x = x;
+    d_d.x = d_x;
+    out[0] = data_norm_d(&d, &d_d, d_out);
+}
+
 /* in: w[3], mu[3], alpha; out: the log-likelihood */
 static void mixture_f(const double *in, double *out)
 {
@@ -206,6 +229,7 @@ static const Case cases[] = {
     {"spring_step", 5, 4, spring_f, spring_fd, 0.1, 0.9, 0.02, 0},
     {"spring_energy", 5, 1, energy_f, energy_fd, -1.0, 1.0, 0.05, 0},
     {"data_sumsq", 8, 1, sumsq_f, sumsq_fd, -1.0, 1.0, 0.05, 0},
+    {"data_norm", 4, 1, norm_f, norm_fd, 0.2, 1.5, 0.05, 0},
     {"nb_mix_loglik", 7, 1, mixture_f, mixture_fd, 0.5, 2.0, 0.02, 0},
     {"lj_forces/near", LJ_N * LJ_DIM + 2, LJ_N * LJ_DIM + 1, lj_f, lj_fd, 0, 0, 0.005, lj_near},
     {"lj_forces/far", LJ_N * LJ_DIM + 2, LJ_N * LJ_DIM + 1, lj_f, lj_fd, 0, 0, 0.005, lj_far},

@@ -1,7 +1,7 @@
 /* The struct kernels of the C chain's tests: structs as numerical C passes
  * them. Parameter blocks read as passive data (const), parameters and
  * states held in struct members, a data set reached through a struct's
- * double pointer, a mixture log-likelihood over a parameter struct, a
+ * double pointer (handed to a helper too), a mixture log-likelihood over a parameter struct, a
  * Lennard-Jones force loop over an array of particle structs, and local
  * structs handed to a helper. The tests differentiate this file with
  * adjoint-c and compare the derivatives with finite differences of these
@@ -49,6 +49,21 @@ double data_sumsq(const double *w, struct data *d)
     for (i = 0; i < d->n; i++)
         r += w[i] * d->x[i] * d->x[i];
     return r;
+}
+
+static double sumsq(const double *v, int n)
+{
+    double s = 0.0;
+    int i;
+    for (i = 0; i < n; i++)
+        s += v[i] * v[i];
+    return s;
+}
+
+/* The norm of a data set, through a helper that takes its array. */
+double data_norm(struct data *d)
+{
+    return sqrt(sumsq(d->x, d->n));
 }
 
 /* The log-likelihood of counts under a mixture of negative binomials with

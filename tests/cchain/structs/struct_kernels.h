@@ -55,6 +55,7 @@ double passive_model(double x, const struct model *m, const struct rate w);
 void spring_step(struct spring *s, double h);
 double spring_energy(struct spring s, double z);
 double data_sumsq(const double *w, struct data *d);
+double data_norm(struct data *d);
 double nb_mix_loglik(nb_mix_params *par, const int *counts, int n);
 double lj_forces(struct particle *part, int n, double eps, double sigma);
 double cross_norm(const double *u, const double *v);

@@ -20,6 +20,7 @@ double passive_model_d(double x, const double *d_x, const struct model *m, const
 void spring_step_d(struct spring *s, struct d_spring *d_s, double h, const double *d_h);
 double spring_energy_d(struct spring s, const struct d_spring *d_s, double z, const double *d_z, double *d_return);
 double data_sumsq_d(const double *w, const double *d_w, struct data *d, struct d_data *d_d, double *d_return);
+double data_norm_d(struct data *d, struct d_data *d_d, double *d_return);
 double nb_mix_loglik_d(nb_mix_params *par, struct d_nb_mix_params *d_par, const int *counts, int n,
                        double *d_return);
 double lj_forces_d(struct particle *part, struct d_particle *d_part, int n, double eps, const double *d_eps,
