@@ -77,4 +77,16 @@ std::string derivativeStructDefinition(const std::string& prefix, const Record& 
   return out + " };\n";
 }
 
+std::string derivativeStructZero(const Record& record) {
+  std::string out = "{";
+  for (const Record::Field& m : record.fields) {
+    if (!isActiveMember(m)) continue;
+    if (out.size() > 1) out += ", ";
+    if (m.type == TypeClass::PointerToDouble) out += "0";
+    else if (!m.record) out += "{0}";
+    else out += m.recordArray ? "{" + derivativeStructZero(*m.record) + "}" : derivativeStructZero(*m.record);
+  }
+  return out + "}";
+}
+
 }  // namespace cfront

@@ -34,5 +34,8 @@ bool isPassiveData(const Record* record, bool constObject);
 std::string derivativeStructName(const std::string& prefix, const Record& record);
 // "struct d_P { double k[ad_GRAD_MAX]; ... };\n"
 std::string derivativeStructDefinition(const std::string& prefix, const Record& record);
+// The initialiser of a derivative struct that sets it to 0 with a value for
+// every member, as C++'s -Wextra wants: "{{0}, {0}, 0, {{0}}}".
+std::string derivativeStructZero(const Record& record);
 
 }  // namespace cfront

@@ -143,6 +143,9 @@ MemberRead memberRead(FunctionWalk& w, const Node& e, std::vector<const Node*>& 
 // the function's names; "" for passive data and for a member that is no
 // double value; what the chain does not follow is refused.
 std::string memberName(FunctionWalk& w, const Node& e, bool write);
+// The derivative struct of a whole active struct that e names (q, *p,
+// part[i], p->q), for an assignment to it (write) or from it.
+std::string structDerivative(FunctionWalk& w, const Node& e, bool write);
 // Refuses a write, in a part kept as C, of a whole active struct or an
 // active double pointer member.
 void checkStructWrite(FunctionWalk& w, const Node& op, const Node& target);

@@ -162,6 +162,15 @@ Access access(FunctionWalk& w, const Node& e) {
   return a;
 }
 
+// q, *p, part[i]: a struct named, or reached by a member path
+bool isMemberPathOrName(const Node& e) {
+  const Node& n = *stripParens(&e);
+  if (n.kind == Kind::Name) return true;
+  if (n.kind == Kind::Unary && n.opText() == "*" && n.childCount == 1) return isMemberPathOrName(*n.first);
+  if (n.kind == Kind::Index && n.childCount == 2) return isMemberPathOrName(n.first->addressable ? *n.first : *n.last);
+  return isMemberPath(n);
+}
+
 }  // namespace
 
 bool isMemberPath(const Node& e) {
@@ -208,6 +217,25 @@ std::string memberName(FunctionWalk& w, const Node& e, bool write) {
   return a.value;
 }
 
+// q  *p  part[i]  p->q, a whole struct with active members --> its derivative struct, d_q (*d_s of a
+// parameter passed by value)
+std::string structDerivative(FunctionWalk& w, const Node& e, bool write) {
+  std::vector<const Node*> operands;
+  Access a = walkPath(w, e, operands);
+  std::string text = "'" + textOf(w, e) + "'";
+  if (a.status != MemberRead::Active || !a.record || a.indirect)
+    refuse(e.location(), std::string(write ? "assigning " : "assigning from ") + text + " is not supported: a whole "
+                         "struct with double members is assigned from an active struct parameter or local (q = *p, "
+                         "part[i] = part[j]); assign its members one by one");
+  if (write && a.derivPointer)
+    refuse(e.location(), "writing " + text + ", the struct parameter '" + a.root->name + "' passed by value, is not "
+                         "supported: copy the struct into a local struct first");
+  for (const Node* o : operands) scan(w, *o, true, "an index");
+  a.root->used = true;
+  if (!write) a.root->read = true;
+  return a.derivPointer ? "*" + a.deriv : a.deriv;
+}
+
 // An assignment in a part that stays C as written whose target is a whole
 // active struct or an active double pointer member: the derivative struct
 // or pointer would not follow it.
@@ -221,8 +249,9 @@ void checkStructWrite(FunctionWalk& w, const Node& op, const Node& target) {
                           "derivative pointer would not follow; index the array it points to");
 }
 
-// struct P q;  struct P q[N];  static struct P s;  (P with active members)
-//   --> as written, then  struct d_P d_q = {0};  struct d_P d_q[N] = {0};  static struct d_P d_s;
+// struct P q;  struct P q[N];  static struct P s;  struct P q = *p;  (P with active members)
+//   --> as written, then  struct d_P d_q = {{0}, ...};  struct d_P d_q[N] = {{{0}, ...}};
+//       static struct d_P d_s;  struct d_P d_q = *d_p;
 bool declaresActiveStruct(const Node& d) {
   return d.kind == Kind::Variable && d.record && (!d.recordIndirect || d.arraySize > 0) &&
          isActiveStruct(d.record, d.constant);
@@ -247,9 +276,15 @@ void structDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     if (d->record->name.empty())
       refuse(d->location(), "a struct with double members needs a tag or a typedef name for its derivative struct ('" +
                                 name + "')");
-    if (d->init() && scan(w, *d->init(), false, "an initialiser"))
-      refuse(d->init()->location(), "an initialiser of a struct with double members that reads active values is not "
-                                    "supported: assign its members one by one");
+    // struct P q = *p;  --> struct d_P d_q = *d_p;
+    std::string zero = derivativeStructZero(*d->record);
+    std::string init = d->arraySize > 0 ? "{" + zero + "}" : zero;
+    const Node* i = d->init();
+    if (i && i->record == d->record && !i->recordIndirect && d->arraySize == 0 && isMemberPathOrName(*i))
+      init = structDerivative(w, *i, false);
+    else if (i && scan(w, *i, false, "an initialiser"))
+      refuse(i->location(), "an initialiser of a struct with double members that reads active values is not "
+                            "supported: assign its members one by one");
     ActiveVar v;
     v.name = name;
     v.kind = VarKind::Struct;
@@ -259,7 +294,7 @@ void structDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     std::string text = (d->storage == Storage::Static ? " static " : " ") +
                        derivativeStructName(w.file.derivPrefix, *d->record) + " " + w.file.deriv(name);
     if (v.indirect) text += "[" + std::to_string(d->arraySize) + "]";
-    text += d->storage == Storage::Static ? ";" : " = {0};";
+    text += d->storage == Storage::Static ? ";" : " = " + init + ";";
     appendText(edit.pieces, text);
     v.edit = editIndex;
     v.piece = edit.pieces.size() - 1;

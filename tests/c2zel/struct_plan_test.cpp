@@ -109,7 +109,8 @@ TEST(StructPlan, AMemberPathsDerivativeObject) {
 }
 
 // A local struct with active members gets its derivative struct beside
-// it, zero; passive members and passive data stay as written.
+// it, zero; a whole struct copied copies its derivative struct; passive
+// members and passive data stay as written.
 TEST(StructPlan, ALocalStructsDerivativeStructIsDeclaredBesideIt) {
   Planned p = planOf(std::string(PARTS) +
                      "double f(double z, const struct P *c) {\n"
@@ -117,11 +118,11 @@ TEST(StructPlan, ALocalStructsDerivativeStructIsDeclaredBesideIt) {
                      "    t.a = z * c->k + c->y[c->n] + c->x[1] + c->q.a;\n"
                      "    u[0] = t; s.a = t.a; return u[1].a + s.a;\n"
                      "}\n");
-  ASSERT_FALSE(p.ok);  // u[0] = t copies a whole struct
-  EXPECT_NE(p.errors.find(":7:5: error: assigning a whole struct with double members ('u[0]') is not supported: "
-                          "assign its members one by one"),
-            std::string::npos)
-      << p.errors;
+  ASSERT_TRUE(p.ok) << p.errors;  // u[0] = t copies a whole struct, and its derivative struct
+  std::string text;
+  for (const cfront::Edit& e : p.plan.functions[0].edits)
+    for (const cfront::Piece& piece : e.pieces) text += piece.text + "|";
+  EXPECT_NE(text.find("|{ | d_u[0] = d_t; }|"), std::string::npos) << text;
   p = planOf(std::string(PARTS) +
              "double f(double z, const struct P *c) {\n"
              "    struct Q t, u[2]; static struct Q s;\n"
@@ -131,7 +132,7 @@ TEST(StructPlan, ALocalStructsDerivativeStructIsDeclaredBesideIt) {
   ASSERT_TRUE(p.ok) << p.errors;
   const cfront::Function& f = p.plan.functions[0];
   ASSERT_GE(f.edits.size(), 2u);
-  EXPECT_EQ(f.edits[0].pieces[0].text, " struct d_Q d_t = {0}; struct d_Q d_u[2] = {0};");
+  EXPECT_EQ(f.edits[0].pieces[0].text, " struct d_Q d_t = {{0}, {0}}; struct d_Q d_u[2] = {{{0}, {0}}};");
   EXPECT_EQ(f.edits[1].pieces[0].text, " static struct d_Q d_s;");
   EXPECT_EQ(p.plan.statements.size(), 4u);
   EXPECT_NE(p.plan.statements[0].find("NAME_A = c->y[c->n] +]"), std::string::npos) << p.plan.statements[0];
@@ -176,7 +177,13 @@ TEST(StructPlan, Refusals) {
       {"struct P g;\nvoid f(double z) { g.k = z; }", "5:22: error: writing 'g.k' is not supported: it is a member of passive data"},
       {"double f(struct P p) { p.k = p.k * 2.0; return p.k; }",
        "4:26: error: writing 'p.k', a member of the struct parameter 'p' passed by value, is not supported"},
-      {"void f(struct P *p, struct P *q) { *p = *q; }", "4:36: error: assigning a whole struct with double members"},
+      {"void f(struct P *p, struct P *q) { *p = *q; }", nullptr},
+      {"struct P make(int n);\nvoid f(struct P *p) { *p = make(1); }",
+       "5:28: error: assigning from 'make(1)' is not supported: a whole struct with double members is assigned from"},
+      {"void f(struct P p, struct P *q) { p = *q; }",
+       "4:35: error: writing 'p', the struct parameter 'p' passed by value, is not supported"},
+      {"void f(struct P *p, int n) { int i; for (i = 0; i < n; *p = p[1], i++) ; }",
+       "4:56: error: assigning a whole struct with double members ('*p') is not supported"},
       {"void f(struct P *p) { p->x = p->x + 1; }", "4:23: error: moving the active pointer member 'p->x'"},
       {"double f(struct P *p, double z) { struct P *q = p; return q->k * z; }",
        "4:49: error: keeping the address of the active struct 'p' in another variable is not supported"},

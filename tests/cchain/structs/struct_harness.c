@@ -38,32 +38,35 @@ static void passive_fd(const double *in, const double *d_in, double *out, double
     out[0] = passive_model_d(in[0], d_in, &the_model, the_rate, d_out);
 }
 
-/* in: k, y[3], h; out: k, y[3] */
-static void spring_f(const double *in, double *out)
-{
-    struct spring s;
-    s.k = in[0];
-    memcpy(s.y, in + 1, sizeof s.y);
-    s.n = 3;
-    spring_step(&s, in[4]);
-    out[0] = s.k;
-    memcpy(out + 1, s.y, sizeof s.y);
-}
-static void spring_fd(const double *in, const double *d_in, double *out, double *d_out)
-{
-    struct spring s;
-    struct d_spring d_s;
-    s.k = in[0];
-    memcpy(s.y, in + 1, sizeof s.y);
-    s.n = 3;
-    memcpy(d_s.k, d_in, sizeof d_s.k);
-    memcpy(d_s.y, d_in + G, sizeof d_s.y);
-    spring_step_d(&s, &d_s, in[4], d_in + 4 * G);
-    out[0] = s.k;
-    memcpy(out + 1, s.y, sizeof s.y);
-    memcpy(d_out, d_s.k, sizeof d_s.k);
-    memcpy(d_out + G, d_s.y, sizeof d_s.y);
-}
+/* in: k, y[3], h; out: k, y[3], of a step of spring_step or spring_update */
+#define SPRING(name, step)                                                          \
+    static void name##_f(const double *in, double *out)                             \
+    {                                                                               \
+        struct spring s;                                                            \
+        s.k = in[0];                                                                \
+        memcpy(s.y, in + 1, sizeof s.y);                                            \
+        s.n = 3;                                                                    \
+        step(&s, in[4]);                                                            \
+        out[0] = s.k;                                                               \
+        memcpy(out + 1, s.y, sizeof s.y);                                           \
+    }                                                                               \
+    static void name##_fd(const double *in, const double *d_in, double *out, double *d_out) \
+    {                                                                               \
+        struct spring s;                                                            \
+        struct d_spring d_s;                                                        \
+        s.k = in[0];                                                                \
+        memcpy(s.y, in + 1, sizeof s.y);                                            \
+        s.n = 3;                                                                    \
+        memcpy(d_s.k, d_in, sizeof d_s.k);                                          \
+        memcpy(d_s.y, d_in + G, sizeof d_s.y);                                      \
+        step##_d(&s, &d_s, in[4], d_in + 4 * G);                                    \
+        out[0] = s.k;                                                               \
+        memcpy(out + 1, s.y, sizeof s.y);                                           \
+        memcpy(d_out, d_s.k, sizeof d_s.k);                                         \
+        memcpy(d_out + G, d_s.y, sizeof d_s.y);                                     \
+    }
+SPRING(spring, spring_step)
+SPRING(update, spring_update)
 
 /* in: k, y[3], z; out: the energy */
 static void energy_f(const double *in, double *out)
@@ -227,6 +230,7 @@ static const double lj_far[LJ_N * LJ_DIM + 2] = {0.1,  -0.1, 0.0, 1.4, 0.2, 0.1,
 static const Case cases[] = {
     {"passive_model", 1, 1, passive_f, passive_fd, -1.0, 1.0, 0.05, 0},
     {"spring_step", 5, 4, spring_f, spring_fd, 0.1, 0.9, 0.02, 0},
+    {"spring_update", 5, 4, update_f, update_fd, 0.1, 0.9, 0.02, 0},
     {"spring_energy", 5, 1, energy_f, energy_fd, -1.0, 1.0, 0.05, 0},
     {"data_sumsq", 8, 1, sumsq_f, sumsq_fd, -1.0, 1.0, 0.05, 0},
     {"data_norm", 4, 1, norm_f, norm_fd, 0.2, 1.5, 0.05, 0},

@@ -1,6 +1,6 @@
 /* The struct kernels of the C chain's tests: structs as numerical C passes
  * them. Parameter blocks read as passive data (const), parameters and
- * states held in struct members, a data set reached through a struct's
+ * states held in struct members (copied whole too), a data set reached through a struct's
  * double pointer (handed to a helper too), a mixture log-likelihood over a parameter struct, a
  * Lennard-Jones force loop over an array of particle structs, and local
  * structs handed to a helper. The tests differentiate this file with
@@ -29,6 +29,18 @@ void spring_step(struct spring *s, double h)
     for (i = 0; i < s->n; i++)
         s->y[i] = s->y[i] - h * s->k * s->y[i] * s->y[i] * s->y[i];
     s->k *= 1.0 + h * s->y[0];
+}
+
+/* A step that keeps the old state, as explicit schemes write it: whole
+ * structs copied in and out. */
+void spring_update(struct spring *s, double h)
+{
+    struct spring old = *s, next;
+    int i;
+    next = old;
+    for (i = 0; i < old.n; i++)
+        next.y[i] = old.y[i] + h * old.k * old.y[(i + 1) % old.n];
+    *s = next;
 }
 
 /* A struct passed by value. */

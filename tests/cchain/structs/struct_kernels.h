@@ -53,6 +53,7 @@ struct vec3 {
 
 double passive_model(double x, const struct model *m, const struct rate w);
 void spring_step(struct spring *s, double h);
+void spring_update(struct spring *s, double h);
 double spring_energy(struct spring s, double z);
 double data_sumsq(const double *w, struct data *d);
 double data_norm(struct data *d);

@@ -18,6 +18,7 @@ struct d_particle { double x[LJ_DIM * ad_GRAD_MAX]; double f[LJ_DIM * ad_GRAD_MA
 
 double passive_model_d(double x, const double *d_x, const struct model *m, const struct rate w, double *d_return);
 void spring_step_d(struct spring *s, struct d_spring *d_s, double h, const double *d_h);
+void spring_update_d(struct spring *s, struct d_spring *d_s, double h, const double *d_h);
 double spring_energy_d(struct spring s, const struct d_spring *d_s, double z, const double *d_z, double *d_return);
 double data_sumsq_d(const double *w, const double *d_w, struct data *d, struct d_data *d_d, double *d_return);
 double data_norm_d(struct data *d, struct d_data *d_d, double *d_return);
