@@ -155,8 +155,8 @@ void checkStructWrite(FunctionWalk& w, const Node& op, const Node& target);
 bool declaresActiveStruct(const Node& declarator);
 void structDeclaration(FunctionWalk& w, const Node& declaration, std::size_t end);
 void noteStructLocal(FunctionWalk& w, const Node& declarator);
-// The arguments "p, d_p" of an active struct passed to the struct
-// parameter p of a differentiated function.
+// The arguments "p, d_p" (or "&part[i], &d_part[i]") of an active struct
+// passed to the struct parameter p of a differentiated function.
 std::string structArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
 // The arguments "p->y, d_p->y" of a double array or pointer member of an
 // active struct passed to the array parameter p of a differentiated

@@ -330,26 +330,29 @@ std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p
   return a.value + ", " + a.deriv;
 }
 
-// g(p), g(&q), g(q) with g's parameter an active struct --> p, d_p | &q, &d_q | q, &d_q
+// g(p), g(&q), g(&part[i]), g(q), g(*p) with g's parameter an active struct
+//   --> p, d_p | &q, &d_q | &part[i], &d_part[i] | q, &d_q | *p, &(*d_p)
 std::string structArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee) {
   const Node* n = stripParens(&arg);
   bool address = n->kind == Kind::Unary && n->childCount == 1 && n->opText() == "&";
   if (address) n = stripParens(n->first);
-  ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
-  bool value = v && v->kind == VarKind::Struct && !v->indirect;
-  bool fits = v && v->kind == VarKind::Struct && v->record == p.record &&
-              (p.byValue ? value && !address : address ? value : v->indirect);
+  std::vector<const Node*> operands;
+  Access a = walkPath(w, *n, operands);
+  bool value = a.status == MemberRead::Active && a.record == p.record && !a.indirect;
+  bool fits = p.byValue ? value && !address : address ? value : a.status == MemberRead::Active &&
+                                                                     a.record == p.record && a.indirect;
   if (!fits)
-    refuse(arg.location(), "an active struct argument must be the name of a struct parameter or local of the same "
-                           "type, or its address (parameter '" + p.name + "' of '" + callee.name + "')");
-  if (v->derivPointer && !p.byValue)
+    refuse(arg.location(), "an active struct argument must be an active struct parameter or local of the same "
+                           "type (p, q, part[i]), or its address (parameter '" + p.name + "' of '" + callee.name +
+                           "')");
+  if (a.derivPointer && !p.byValue)
     refuse(arg.location(), "a struct parameter passed by value cannot go to the pointer parameter '" + p.name +
                                "' of '" + callee.name + "': copy it into a local struct first");
-  v->used = true;
-  v->read = true;
-  std::string d = w.file.deriv(v->name);
+  for (const Node* o : operands) scan(w, *o, true, "an index");
+  a.root->used = true;
+  a.root->read = true;
   Range r = arg.range();
-  return oneLine(w.source, r.begin, r.end) + ", " + (v->indirect || v->derivPointer ? d : "&" + d);
+  return oneLine(w.source, r.begin, r.end) + ", " + (a.indirect || a.derivPointer ? a.deriv : "&" + a.deriv);
 }
 
 }  // namespace cfront

@@ -144,14 +144,14 @@ TEST(StructPlan, ALocalStructsDerivativeStructIsDeclaredBesideIt) {
 TEST(StructPlan, AnActiveStructArgumentGoesWithItsDerivativeStruct) {
   Planned p = planOf(std::string(PARTS) +
                      "double g(struct Q *q, struct Q v) { return q->a * v.a; }\n"
-                     "double f(struct Q *q, double z) { struct Q t; t.a = z; return g(q, t) + g(&t, *q); }\n");
+                     "double f(struct Q *q, double z) { struct Q t; t.a = z; return g(q, t) + g(q + 1, t); }\n");
   ASSERT_FALSE(p.ok);
-  EXPECT_NE(p.errors.find(":5:79: error: an active struct argument must be the name of a struct parameter or local"),
+  EXPECT_NE(p.errors.find(":5:75: error: an active struct argument must be an active struct parameter or local"),
             std::string::npos)
       << p.errors;
   p = planOf(std::string(PARTS) +
              "double g(struct Q *q, struct Q v) { return q->a * v.a; }\n"
-             "double f(struct Q *q, double z) { struct Q t; t.a = z; return g(q, t) + g(&t, t); }\n");
+             "double f(struct Q *q, double z) { struct Q t; t.a = z; return g(q, t) + g(&t, t) + g(&q[1], *q); }\n");
   ASSERT_TRUE(p.ok) << p.errors;
   const cfront::Function& f = p.plan.functions[1];
   std::string text;
@@ -159,6 +159,7 @@ TEST(StructPlan, AnActiveStructArgumentGoesWithItsDerivativeStruct) {
     for (const cfront::Piece& piece : e.pieces) text += piece.text;
   EXPECT_NE(text.find("g_d(q, d_q, t, &d_t, d_ad_c"), std::string::npos) << text;
   EXPECT_NE(text.find("g_d(&t, &d_t, t, &d_t, d_ad_c"), std::string::npos) << text;
+  EXPECT_NE(text.find("g_d(&q[1], &d_q[1], *q, &(*d_q), d_ad_c"), std::string::npos) << text;
 }
 
 TEST(StructPlan, Refusals) {

@@ -160,44 +160,47 @@ static void mixture_fd(const double *in, const double *d_in, double *out, double
 }
 
 /* in: the positions of 4 particles, eps, sigma; out: their forces, the
- * potential energy */
+ * potential energy, of lj_forces or lj_forces_pairs */
 #define LJ_N 4
-static void lj_f(const double *in, double *out)
-{
-    struct particle part[LJ_N];
-    int i;
-    for (i = 0; i < LJ_N; i++) {
-        memcpy(part[i].x, in + i * LJ_DIM, sizeof part[i].x);
-        part[i].mass = 1.0;
-        part[i].type = i % 2;
+#define LJ(name, forces)                                                                    \
+    static void name##_f(const double *in, double *out)                                     \
+    {                                                                                       \
+        struct particle part[LJ_N];                                                         \
+        int i;                                                                              \
+        for (i = 0; i < LJ_N; i++) {                                                        \
+            memcpy(part[i].x, in + i * LJ_DIM, sizeof part[i].x);                           \
+            part[i].mass = 1.0;                                                             \
+            part[i].type = i % 2;                                                           \
+        }                                                                                   \
+        out[LJ_N * LJ_DIM] = forces(part, LJ_N, in[LJ_N * LJ_DIM], in[LJ_N * LJ_DIM + 1]);  \
+        for (i = 0; i < LJ_N; i++)                                                          \
+            memcpy(out + i * LJ_DIM, part[i].f, sizeof part[i].f);                          \
+    }                                                                                       \
+    static void name##_fd(const double *in, const double *d_in, double *out, double *d_out) \
+    {                                                                                       \
+        struct particle part[LJ_N];                                                         \
+        struct d_particle d_part[LJ_N];                                                     \
+        int i, k;                                                                           \
+        for (i = 0; i < LJ_N; i++) {                                                        \
+            memcpy(part[i].x, in + i * LJ_DIM, sizeof part[i].x);                           \
+            memcpy(d_part[i].x, d_in + i * LJ_DIM * G, sizeof d_part[i].x);                 \
+            part[i].mass = 1.0;                                                             \
+            part[i].type = i % 2;                                                           \
+            for (k = 0; k < LJ_DIM; k++)                                                    \
+                part[i].f[k] = NAN;                                                         \
+            for (k = 0; k < LJ_DIM * G; k++)                                                \
+                d_part[i].f[k] = NAN;                                                       \
+        }                                                                                   \
+        out[LJ_N * LJ_DIM] = forces##_d(part, d_part, LJ_N, in[LJ_N * LJ_DIM], d_in + LJ_N * LJ_DIM * G, \
+                                        in[LJ_N * LJ_DIM + 1], d_in + (LJ_N * LJ_DIM + 1) * G,         \
+                                        d_out + LJ_N * LJ_DIM * G);                         \
+        for (i = 0; i < LJ_N; i++) {                                                        \
+            memcpy(out + i * LJ_DIM, part[i].f, sizeof part[i].f);                          \
+            memcpy(d_out + i * LJ_DIM * G, d_part[i].f, sizeof d_part[i].f);                \
+        }                                                                                   \
     }
-    out[LJ_N * LJ_DIM] = lj_forces(part, LJ_N, in[LJ_N * LJ_DIM], in[LJ_N * LJ_DIM + 1]);
-    for (i = 0; i < LJ_N; i++)
-        memcpy(out + i * LJ_DIM, part[i].f, sizeof part[i].f);
-}
-static void lj_fd(const double *in, const double *d_in, double *out, double *d_out)
-{
-    struct particle part[LJ_N];
-    struct d_particle d_part[LJ_N];
-    int i, k;
-    for (i = 0; i < LJ_N; i++) {
-        memcpy(part[i].x, in + i * LJ_DIM, sizeof part[i].x);
-        memcpy(d_part[i].x, d_in + i * LJ_DIM * G, sizeof d_part[i].x);
-        part[i].mass = 1.0;
-        part[i].type = i % 2;
-        for (k = 0; k < LJ_DIM; k++)
-            part[i].f[k] = NAN;
-        for (k = 0; k < LJ_DIM * G; k++)
-            d_part[i].f[k] = NAN;
-    }
-    out[LJ_N * LJ_DIM] = lj_forces_d(part, d_part, LJ_N, in[LJ_N * LJ_DIM], d_in + LJ_N * LJ_DIM * G,
-                                     in[LJ_N * LJ_DIM + 1], d_in + (LJ_N * LJ_DIM + 1) * G,
-                                     d_out + LJ_N * LJ_DIM * G);
-    for (i = 0; i < LJ_N; i++) {
-        memcpy(out + i * LJ_DIM, part[i].f, sizeof part[i].f);
-        memcpy(d_out + i * LJ_DIM * G, d_part[i].f, sizeof d_part[i].f);
-    }
-}
+LJ(lj, lj_forces)
+LJ(pairs, lj_forces_pairs)
 
 /* in: u[3], v[3]; out: |u x v| */
 static void cross_f(const double *in, double *out)
@@ -237,6 +240,7 @@ static const Case cases[] = {
     {"nb_mix_loglik", 7, 1, mixture_f, mixture_fd, 0.5, 2.0, 0.02, 0},
     {"lj_forces/near", LJ_N * LJ_DIM + 2, LJ_N * LJ_DIM + 1, lj_f, lj_fd, 0, 0, 0.005, lj_near},
     {"lj_forces/far", LJ_N * LJ_DIM + 2, LJ_N * LJ_DIM + 1, lj_f, lj_fd, 0, 0, 0.005, lj_far},
+    {"lj_forces_pairs", LJ_N * LJ_DIM + 2, LJ_N * LJ_DIM + 1, pairs_f, pairs_fd, 0, 0, 0.005, lj_near},
     {"cross_norm", 6, 1, cross_f, cross_fd, -1.0, 1.0, 0.05, 0},
 };
 

@@ -2,7 +2,8 @@
  * them. Parameter blocks read as passive data (const), parameters and
  * states held in struct members (copied whole too), a data set reached through a struct's
  * double pointer (handed to a helper too), a mixture log-likelihood over a parameter struct, a
- * Lennard-Jones force loop over an array of particle structs, and local
+ * Lennard-Jones force loop over an array of particle structs (and pair by
+ * pair through a helper that takes two of them), and local
  * structs handed to a helper. The tests differentiate this file with
  * adjoint-c and compare the derivatives with finite differences of these
  * functions (struct_harness.c). */
@@ -123,6 +124,39 @@ double lj_forces(struct particle *part, int n, double eps, double sigma)
             }
         }
     }
+    return epot;
+}
+
+/* The Lennard-Jones interaction of one pair: adds its forces to the two
+ * particles and returns its energy. */
+static double lj_pair(struct particle *a, struct particle *b, double eps, double sigma)
+{
+    double dx[LJ_DIM], r2 = 0.0, sr6, fr;
+    int k;
+    for (k = 0; k < LJ_DIM; k++) {
+        dx[k] = a->x[k] - b->x[k];
+        r2 += dx[k] * dx[k];
+    }
+    sr6 = pow(sigma * sigma / r2, 3.0);
+    fr = 24.0 * eps * (2.0 * sr6 * sr6 - sr6) / r2;
+    for (k = 0; k < LJ_DIM; k++) {
+        a->f[k] += fr * dx[k];
+        b->f[k] -= fr * dx[k];
+    }
+    return 4.0 * eps * (sr6 * sr6 - sr6);
+}
+
+/* The same forces, pair by pair through the helper. */
+double lj_forces_pairs(struct particle *part, int n, double eps, double sigma)
+{
+    double epot = 0.0;
+    int i, j, k;
+    for (i = 0; i < n; i++)
+        for (k = 0; k < LJ_DIM; k++)
+            part[i].f[k] = 0.0;
+    for (i = 0; i < n - 1; i++)
+        for (j = i + 1; j < n; j++)
+            epot += lj_pair(&part[i], &part[j], eps, sigma);
     return epot;
 }
 

@@ -59,6 +59,7 @@ double data_sumsq(const double *w, struct data *d);
 double data_norm(struct data *d);
 double nb_mix_loglik(nb_mix_params *par, const int *counts, int n);
 double lj_forces(struct particle *part, int n, double eps, double sigma);
+double lj_forces_pairs(struct particle *part, int n, double eps, double sigma);
 double cross_norm(const double *u, const double *v);
 
 #endif

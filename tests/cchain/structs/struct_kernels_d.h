@@ -26,6 +26,8 @@ double nb_mix_loglik_d(nb_mix_params *par, struct d_nb_mix_params *d_par, const 
                        double *d_return);
 double lj_forces_d(struct particle *part, struct d_particle *d_part, int n, double eps, const double *d_eps,
                    double sigma, const double *d_sigma, double *d_return);
+double lj_forces_pairs_d(struct particle *part, struct d_particle *d_part, int n, double eps, const double *d_eps,
+                         double sigma, const double *d_sigma, double *d_return);
 double cross_norm_d(const double *u, const double *d_u, const double *v, const double *d_v, double *d_return);
 
 #endif
