@@ -32,6 +32,7 @@ struct Access {
   bool indirect = false;
   bool derivPointer = false;  // deriv points to the derivative struct that value is
   TypeClass leaf = TypeClass::Other;  // else a double member, a double array or pointer member
+  bool constPointee = false;          // of a const double * member
   std::string why;  // for Unfollowed: what the chain does not follow
 };
 
@@ -91,6 +92,7 @@ Access member(FunctionWalk& w, const Node& n, std::vector<const Node*>& operands
   a.record = f->record;
   a.indirect = f->recordArray;
   a.leaf = f->record ? TypeClass::Other : f->type;
+  a.constPointee = f->constPointee;
   return a;
 }
 
@@ -102,6 +104,8 @@ Access element(FunctionWalk& w, const Node& n, std::vector<const Node*>& operand
   Access a = walkPath(w, base, operands);
   if (a.status != MemberRead::Active) return a;
   std::string i = textOf(w, index);
+  if (i.empty())
+    refuse(index.location(), "a part of this statement comes from a macro argument; write it without the macro");
   if (a.record && a.indirect) {
     a.value += "[" + i + "]";
     a.deriv += "[" + i + "]";
@@ -320,10 +324,7 @@ std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p
     refuse(arg.location(), "an active array argument must be the name of a double array or pointer, or a double "
                            "array or pointer member of an active struct (parameter '" + p.name + "' of '" +
                            callee.name + "')");
-  const Record::Field* f = nullptr;
-  const Node& m = *stripParens(&arg);
-  if (m.kind == Kind::Member && m.first && m.first->record) f = m.first->record->field(m.member);
-  if (!p.constPointee && (a.root->derivPointer || (f && f->constPointee)))
+  if (!p.constPointee && (a.root->derivPointer || a.constPointee))
     refuse(arg.location(), "a const array passed to the non-const parameter '" + p.name + "' of '" + callee.name + "'");
   a.root->used = true;
   a.root->read = true;
