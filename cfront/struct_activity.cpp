@@ -12,7 +12,9 @@ bool isActiveMember(const Record::Field& m) {
     case TypeClass::DoubleArray:
       return m.arraySize > 0;
     default:
-      return m.record && !m.record->isUnion && hasActiveMembers(*m.record) && (!m.recordArray || m.arraySize > 0);
+      // A struct member needs a name for its derivative struct.
+      return m.record && !m.record->isUnion && !m.record->name.empty() && hasActiveMembers(*m.record) &&
+             (!m.recordArray || m.arraySize > 0);
   }
 }
 

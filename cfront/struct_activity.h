@@ -1,8 +1,8 @@
 // Which members of a struct carry derivatives, and the derivative struct
 // that holds them. This is the one place that decides it: a member is
 // active when it is a double, a one-dimensional double array, a double
-// pointer, or a struct (or an array of structs) with active members of its
-// own; a struct with active members is active unless the object is const
+// pointer, or a struct with a name (or an array of them) with active
+// members of its own; a struct with active members is active unless the object is const
 // (a `const struct P *p` is passive data). For `struct P { double k; double
 // y[3]; double *x; int n; }` the derivative struct is
 //   struct d_P { double k[ad_GRAD_MAX]; double y[3 * ad_GRAD_MAX]; double *x; };

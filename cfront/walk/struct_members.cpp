@@ -84,8 +84,9 @@ Access member(FunctionWalk& w, const Node& n, std::vector<const Node*>& operands
   const Record::Field* f = a.record && a.indirect == arrow ? a.record->field(n.member) : nullptr;
   if (!f || !isActiveMember(*f))
     return unfollowed(std::string("the member '") + n.member + "' carries no derivative (the chain follows double, "
-                      "double array and double pointer members and structs of them, not unions, pointers to structs "
-                      "or arrays of more than one dimension); declare the struct const if it is passive data");
+                      "double array and double pointer members and structs of them, not unions, pointers to structs, "
+                      "structs without a tag or arrays of more than one dimension); declare the struct const if it "
+                      "is passive data");
   a.value += (arrow ? "->" : ".") + f->name;
   a.deriv += (arrow || a.derivPointer ? "->" : ".") + f->name;
   a.derivPointer = false;

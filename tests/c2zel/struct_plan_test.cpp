@@ -209,6 +209,8 @@ TEST(StructPlan, Refusals) {
        "5:37: error: a const array passed to the non-const parameter 'a' of 'f'"},
       {"double f(const double *a, int n) { return a[n - 1]; }\n"
        "double g(struct P *p) { return f(p->c, 3) * f(p->y, 2) + f(p->qs[1].b, 2); }", nullptr},
+      {"struct R { struct { double a; } inner; double k; };\ndouble f(struct R *r, double x) { return r->inner.a * x; }",
+       "5:51: error: reading 'r->inner.a' in active code is not supported: the member 'inner' carries no derivative"},
       {"double f(struct { double k; } *p, double z) { return p->k * z; }",
        "4:32: error: a struct with double members needs a tag or a typedef name"},
   };
