@@ -35,7 +35,7 @@ Value passiveOf(FunctionWalk& w, const Node& e, std::string_view op, const Value
   return v;
 }
 
-// x  a[i]  *p  --> #(VAL_T name) | passive
+// x  a[i]  *p  p->k  part[i].x  --> #(VAL_T name) | passive
 Value named(FunctionWalk& w, StatementWork& s, const Node& e) {
   std::string name = activeName(w, e, &s);
   if (name.empty()) {
@@ -208,7 +208,7 @@ Value conditional(FunctionWalk& w, StatementWork& s, const Node& e) {
 }  // namespace
 
 // expr: a part of another type (passive, or a hoisted call) | x | a[i] |
-//       (e) | -e | a op b | f(args) | c ? a : b | literal | passive
+//       p->k | (e) | -e | a op b | f(args) | c ? a : b | literal | passive
 Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.type != TypeClass::Double) {
     const Node* inner = stripParens(&e);
@@ -237,7 +237,7 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
     case Kind::Conditional:
       return conditional(w, s, e);
     case Kind::Member:
-      refuse(e.location(), "structs and unions are not supported in active code");
+      return named(w, s, e);
     case Kind::IntegerLiteral:
     case Kind::FloatingLiteral:
       return passive(e);
@@ -318,9 +318,10 @@ std::string pointeeRead(FunctionWalk& w, const Node& e) {
 
 }  // namespace
 
-// x | a[i] | *p  --> "x" | "a[i]" | "p[0]"; anything else --> ""
+// x | a[i] | *p | a member path --> "x" | "a[i]" | "p[0]" | "p->y[i]"; anything else --> ""
 std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
   const Node& n = *stripParens(&e);
+  if (isMemberPath(n)) return memberName(w, n, false);
   switch (n.kind) {
     case Kind::Name: {
       ActiveVar* v = w.vars.of(n);
@@ -336,12 +337,16 @@ std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
   }
 }
 
-// lhs of lhs = e: an active scalar or element; members and globals (and
-// their elements) refused
+// lhs of lhs = e: an active scalar, element or member; globals (and
+// their elements) and passive data refused
 std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
   const Node& n = *stripParens(&lhs);
-  if (n.kind == Kind::Member)
-    refuse(n.location(), "structs and unions are not supported in active code (an assignment to a member)");
+  if (isMemberPath(n)) {
+    std::string name = memberName(w, n, true);
+    if (name.empty())
+      refuse(n.location(), "this assignment to a double is not supported: its target is not a double member");
+    return name;
+  }
   const Node* root = rootName(n);
   if (root == &n && isGlobalVar(n))
     refuse(n.location(), "writing the global variable '" + n.decl->name + "' is not supported");

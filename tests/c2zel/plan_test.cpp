@@ -715,8 +715,8 @@ TEST(Plan, Refusals) {
       {"void g(double *v) { v[0] = v[0] * 2.0; }\nvoid f(const double *a, double *b) { g(a); b[0] = a[0]; }",
        "2:40: error: a const array passed to the non-const parameter 'v' of 'g'"},
       {"void g(const double *v, double *w) { w[0] = v[0]; }\nvoid f(double *a, double *b) { g(a, b); }", nullptr},
-      {"typedef struct { const double *data; } vec;\ndouble get(vec v, int i);\n"
-       "double f(vec v) { return get(v, 0) * get(v, 1); }",
+      {"typedef struct { const double *data; } vec;\ndouble get(const vec *v, int i);\n"
+       "double f(const vec *v) { return get(v, 0) * get(v, 1); }",
        "3:8: error: 'f' reads none of its double parameters, so no output depends on them"},
       {"double f(double x, int n) { return n * 2.0; }", "1:8: error: 'f' reads none of its double parameters"},
       {"void fill(double *y, int n) { for (int i = 0; i < n; i++) y[i] = 0.0; }",
