@@ -113,10 +113,13 @@ Access element(FunctionWalk& w, const Node& n, std::vector<const Node*>& operand
     a.indirect = false;
   } else if (a.leaf == TypeClass::DoubleArray || a.leaf == TypeClass::PointerToDouble) {
     a.value += "[" + i + "]";
-    // &d_p->y[i * ad_GRAD_MAX], not d_p->y + i * ad_GRAD_MAX: GCC 12 at -O2
-    // takes a read through the latter, in a function it analyses apart,
-    // for a read of the member's first elements only and drops the
-    // caller's stores to the others.
+    // &d_p->y[i * ad_GRAD_MAX], not d_p->y + i * ad_GRAD_MAX: with one
+    // direction GCC 12's mod/ref summary (-fipa-modref) of a function that
+    // reads *(&d_p->y + 8 * i) records the read at the member's own offset,
+    // dropping the 8 * i added to its address, and the caller's dead-store
+    // elimination drops its stores to the element (found with --inline,
+    // tests/cchain/member_element.c). The offset inside the address is
+    // recorded right.
     if (i != "0") a.deriv = "(&" + a.deriv + "[" + parenthesised(i) + " * ad_GRAD_MAX])";
     a.leaf = TypeClass::Double;
   } else {
