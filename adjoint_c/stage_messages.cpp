@@ -1,0 +1,98 @@
+// The stages' messages as adjoint-c passes them on (see stage_messages.h).
+#include "stage_messages.h"
+
+#include <cstddef>
+#include <sstream>
+#include <vector>
+
+#include "cfront/c_text.h"
+#include "cfront/chain_failure.h"
+
+namespace adjoint_c {
+namespace {
+
+// STATEMENTS.zel holds the bindings on its first line, then statement k
+// on line k + 2 (c2zel/statements_file.h).
+constexpr unsigned FIRST_STATEMENT_LINE = 2;
+
+// Whether line is "FILE: error: TEXT" with one of the texts of running
+// out of memory.
+bool saysOutOfMemory(const std::string& line, const std::string& file) {
+  for (const char* text : {cfront::OUT_OF_MEMORY_WHILE_PARSING, cfront::OUT_OF_MEMORY})
+    if (line == file + ": error: " + text) return true;
+  return false;
+}
+
+// The source offset of each statement: where the edit whose block it is
+// begins, the C statement it came from.
+std::vector<std::size_t> statementOffsets(const cfront::Plan& plan) {
+  std::vector<std::size_t> offsets(plan.statements.size(), cfront::ChainFailure::NO_OFFSET);
+  for (const cfront::Function& function : plan.functions)
+    for (const cfront::Edit& edit : function.edits)
+      for (const cfront::Piece& piece : edit.pieces)
+        if (piece.kind == cfront::Piece::Kind::Block && piece.statement < offsets.size())
+          offsets[piece.statement] = edit.begin;
+  return offsets;
+}
+
+// Reads a number of digits at text[at], moving at past them; 0 when none.
+unsigned numberAt(const std::string& text, std::size_t& at) {
+  unsigned n = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') n = n * 10 + static_cast<unsigned>(text[at++] - '0');
+  return n;
+}
+
+// "adjoint: STATEMENTS:LINE:COL: REST" said at its C statement, or line
+// as it is when it names no statement of the plan.
+std::string placedInSource(const std::string& line, const std::string& statements, const std::string& source,
+                           const cfront::Plan& plan, const std::vector<std::size_t>& offsets) {
+  const std::string placed = "adjoint: " + statements + ":";
+  if (line.compare(0, placed.size(), placed) != 0) return line;
+  std::size_t at = placed.size();
+  const unsigned zelLine = numberAt(line, at);
+  if (at >= line.size() || line[at] != ':') return line;
+  ++at;
+  numberAt(line, at);
+  if (line.compare(at, 2, ": ") != 0 || zelLine < FIRST_STATEMENT_LINE) return line;
+  const std::size_t statement = zelLine - FIRST_STATEMENT_LINE;
+  if (statement >= offsets.size() || offsets[statement] == cfront::ChainFailure::NO_OFFSET) return line;
+  unsigned cLine = 0, cColumn = 0;
+  cfront::lineColumn(plan.source, offsets[statement], cLine, cColumn);
+  const std::string place = source + ":" + std::to_string(cLine) + ":" + std::to_string(cColumn);
+  const std::string rest = line.substr(at + 2);
+  if (rest == std::string("error: ") + cfront::OUT_OF_MEMORY) return "adjoint-c: " + place + ": " + rest;
+  return place + ": " + rest;
+}
+
+}  // namespace
+
+bool saysAStatementIsLeftOut(const std::string& text) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(": error: ") != std::string::npos) return true;
+  return false;
+}
+
+std::string frontEndMessages(const std::string& text, const std::string& source) {
+  std::istringstream lines(text);
+  std::string out;
+  for (std::string line; std::getline(lines, line);)
+    out += (saysOutOfMemory(line, source) ? "adjoint-c: " : "") + line + "\n";
+  return out;
+}
+
+std::string generatorMessages(const std::string& text, const std::string& statements, const std::string& source,
+                              const cfront::Plan* plan) {
+  std::istringstream lines(text);
+  const std::vector<std::size_t> offsets = plan ? statementOffsets(*plan) : std::vector<std::size_t>();
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    if (saysOutOfMemory(line, "adjoint: " + statements))
+      out += "adjoint-c: " + source + ": error: " + cfront::OUT_OF_MEMORY + "\n";
+    else
+      out += (plan ? placedInSource(line, statements, source, *plan, offsets) : line) + "\n";
+  }
+  return out;
+}
+
+}  // namespace adjoint_c
