@@ -14,6 +14,7 @@ namespace {
 struct Item {
   std::size_t begin = 0, end = 0;
   std::string text;
+  const TopItem* include = nullptr;  // an #include's item
 };
 
 // The entities the preamble declares or copies, each once.
@@ -36,6 +37,43 @@ void noteUses(const TranslationUnit& unit, const TopItem& function, Needs& needs
     if (d->kind == Decl::Kind::Function) needs.functions.insert(d);
     if (d->kind == Decl::Kind::Variable) needs.globals.insert(d);
   }
+}
+
+// Whether a header's item gives a symbol of external linkage to the file
+// that includes it: a function with a body that is not static (nor a
+// C99 inline definition), a variable that is not static or only extern.
+bool definesExternally(const TopItem& c) {
+  if (c.storage == Storage::Static) return false;
+  if (c.kind == TopItem::Kind::Function) return c.isDefinition && !(c.isInline && c.storage == Storage::None);
+  if (c.kind == TopItem::Kind::Variable) return c.storage == Storage::None || c.isDefinition;
+  return false;
+}
+
+// The first of the items that declare or define what the words name (an
+// enum by a constant too).
+const TopItem* named(const std::vector<const TopItem*>& items, const std::unordered_set<std::string>& words) {
+  for (const TopItem* c : items) {
+    if (c->kind == TopItem::Kind::Include || c->kind == TopItem::Kind::MacroExpansion) continue;
+    if (words.count(c->name)) return c;
+    for (const std::string& e : c->enumerators)
+      if (words.count(e)) return c;
+  }
+  return nullptr;
+}
+
+// The first item of the header read through the #include include that
+// defines something of external linkage, and in items all of its items.
+const TopItem* externalDefinition(const TranslationUnit& unit, const std::string& src, const TopItem& include,
+                                  std::vector<const TopItem*>& items) {
+  const std::size_t begin = directiveStart(src, include.range.begin);
+  const std::size_t end = logicalLineEnd(src, include.range.begin);
+  const TopItem* defined = nullptr;
+  for (const TopItem& c : unit.items()) {
+    if (c.fromMainFile || c.includedAt < begin || c.includedAt >= end) continue;
+    items.push_back(&c);
+    if (!defined && definesExternally(c)) defined = &c;
+  }
+  return defined;
 }
 
 }  // namespace
@@ -81,6 +119,7 @@ std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std:
     switch (c->kind) {
       case TopItem::Kind::Include:
       case TopItem::Kind::MacroDefinition:
+        if (c->kind == TopItem::Kind::Include) item.include = c;
         item.begin = directiveStart(src, s.begin);
         item.end = logicalLineEnd(src, s.end > 0 ? s.end - 1 : 0);
         item.text = src.substr(item.begin, item.end - item.begin);
@@ -144,6 +183,37 @@ std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std:
     if (item.text.back() != '\n') item.text += '\n';
     items.push_back(std::move(item));
   }
+  // #include "lib.h"  whose header defines a function or a variable of
+  // external linkage (a header of inline functions that SOURCE, defining
+  // COMPILE_INLINE_STATIC first, has define them once for the program):
+  // copied, OUTPUT.c would define them a second time beside SOURCE's
+  // object. It is left out when the output names nothing of the header
+  // (the words of all OUTPUT.c holds but the #include lines), and refused
+  // when it does. Every other #include is copied.
+  std::unordered_set<std::string> outputWords;
+  bool wordsRead = false;
+  auto keptInclude = [&](const Item& item) {
+    std::vector<const TopItem*> headerItems;
+    const TopItem* defined = item.include ? externalDefinition(unit, src, *item.include, headerItems) : nullptr;
+    if (!defined) return true;
+    if (!wordsRead) {
+      std::string text;
+      for (const Item& other : items)
+        if (!other.include) text += other.text;
+      for (const Function& f : functions) text += f.header + src.substr(f.bodyBegin, f.bodyEnd - f.bodyBegin);
+      outputWords = identifiersOf(text);
+      wordsRead = true;
+    }
+    const TopItem* used = named(headerItems, outputWords);
+    if (!used) return false;
+    refuse(item.begin, "the header '" + item.include->name + "' defines '" + defined->name +
+                           "' with external linkage here, and the derivative functions need '" + used->name +
+                           "' from it: OUTPUT.c would define '" + defined->name +
+                           "' a second time beside SOURCE's object; include a header that only declares what "
+                           "they use");
+  };
+  items.erase(std::remove_if(items.begin(), items.end(), [&](const Item& item) { return !keptInclude(item); }),
+              items.end());
   // Declarations inside others (the struct of a typedef) go with them;
   // two global variables of one declaration are copied once.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
