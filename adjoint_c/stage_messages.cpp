@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <sstream>
-#include <vector>
 
 #include "cfront/c_text.h"
 #include "cfront/chain_failure.h"
@@ -23,18 +22,6 @@ bool saysOutOfMemory(const std::string& line, const std::string& file) {
   return false;
 }
 
-// The source offset of each statement: where the edit whose block it is
-// begins, the C statement it came from.
-std::vector<std::size_t> statementOffsets(const cfront::Plan& plan) {
-  std::vector<std::size_t> offsets(plan.statements.size(), cfront::ChainFailure::NO_OFFSET);
-  for (const cfront::Function& function : plan.functions)
-    for (const cfront::Edit& edit : function.edits)
-      for (const cfront::Piece& piece : edit.pieces)
-        if (piece.kind == cfront::Piece::Kind::Block && piece.statement < offsets.size())
-          offsets[piece.statement] = edit.begin;
-  return offsets;
-}
-
 // Reads a number of digits at text[at], moving at past them; 0 when none.
 unsigned numberAt(const std::string& text, std::size_t& at) {
   unsigned n = 0;
@@ -45,7 +32,7 @@ unsigned numberAt(const std::string& text, std::size_t& at) {
 // "adjoint: STATEMENTS:LINE:COL: REST" said at its C statement, or line
 // as it is when it names no statement of the plan.
 std::string placedInSource(const std::string& line, const std::string& statements, const std::string& source,
-                           const cfront::Plan& plan, const std::vector<std::size_t>& offsets) {
+                           const cfront::Plan& plan) {
   const std::string placed = "adjoint: " + statements + ":";
   if (line.compare(0, placed.size(), placed) != 0) return line;
   std::size_t at = placed.size();
@@ -55,9 +42,9 @@ std::string placedInSource(const std::string& line, const std::string& statement
   numberAt(line, at);
   if (line.compare(at, 2, ": ") != 0 || zelLine < FIRST_STATEMENT_LINE) return line;
   const std::size_t statement = zelLine - FIRST_STATEMENT_LINE;
-  if (statement >= offsets.size() || offsets[statement] == cfront::ChainFailure::NO_OFFSET) return line;
+  if (statement >= plan.statementOffsets.size() || plan.statementOffsets[statement] > plan.source.size()) return line;
   unsigned cLine = 0, cColumn = 0;
-  cfront::lineColumn(plan.source, offsets[statement], cLine, cColumn);
+  cfront::lineColumn(plan.source, plan.statementOffsets[statement], cLine, cColumn);
   const std::string place = source + ":" + std::to_string(cLine) + ":" + std::to_string(cColumn);
   const std::string rest = line.substr(at + 2);
   if (rest == std::string("error: ") + cfront::OUT_OF_MEMORY) return "adjoint-c: " + place + ": " + rest;
@@ -84,13 +71,12 @@ std::string frontEndMessages(const std::string& text, const std::string& source)
 std::string generatorMessages(const std::string& text, const std::string& statements, const std::string& source,
                               const cfront::Plan* plan) {
   std::istringstream lines(text);
-  const std::vector<std::size_t> offsets = plan ? statementOffsets(*plan) : std::vector<std::size_t>();
   std::string out;
   for (std::string line; std::getline(lines, line);) {
     if (saysOutOfMemory(line, "adjoint: " + statements))
       out += "adjoint-c: " + source + ": error: " + cfront::OUT_OF_MEMORY + "\n";
     else
-      out += (plan ? placedInSource(line, statements, source, *plan, offsets) : line) + "\n";
+      out += (plan ? placedInSource(line, statements, source, *plan) : line) + "\n";
   }
   return out;
 }

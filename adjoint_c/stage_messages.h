@@ -7,8 +7,8 @@
 // not the source's, so they begin "adjoint-c: " as adjoint-c's own failures
 // do. The generator's located lines name a line of STATEMENTS.zel, which
 // goes with the work folder: each is said at the C statement whose ZEL
-// statement that line holds, "SOURCE:LINE:COL: error: TEXT", the place of
-// c2zel's refusals (running out of memory again as the run's). A line
+// statement that line holds (by the plan's offsets of the statements),
+// "SOURCE:LINE:COL: error: TEXT", the place of c2zel's refusals (running out of memory again as the run's). A line
 // that cannot be placed (no usable plan, a line that holds no statement)
 // passes as it is.
 #pragma once

@@ -57,7 +57,7 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
   TranslationUnit unit;
   if (!unit.parse(sourcePath, options.parserArgs, plan.source, errors)) return false;
 
-  FilePlan file(plan.source, plan.statements);
+  FilePlan file(plan.source, plan.statements, plan.statementOffsets);
   file.unit = &unit;
   file.reverse = options.reverse;
   file.skipped = unit.skipped();

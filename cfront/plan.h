@@ -82,6 +82,10 @@ struct Plan {
   // order in which the functions' Block pieces name them: statement k is
   // paired with block k of the generator's output.
   std::vector<std::string> statements;
+  // Where in the source the C statement each ZEL statement comes from
+  // begins, by statement: its messages are said there (a block may stand
+  // elsewhere, at the end of the declarations it waits for).
+  std::vector<std::size_t> statementOffsets;
   // Every file the parser read besides SOURCE (its headers, those they
   // include), in the order first read: what c2zel --depfile lists. The plan
   // file does not hold them.

@@ -21,8 +21,9 @@ void FilePlan::noteGlobal(const Decl* v) {
   if (globalSeen_.insert(v).second) globalsUsed.push_back(v);
 }
 
-std::size_t FilePlan::addStatement(std::string zel) {
+std::size_t FilePlan::addStatement(std::string zel, std::size_t at) {
   statements.push_back(std::move(zel));
+  statementOffsets.push_back(at);
   return statements.size() - 1;
 }
 
