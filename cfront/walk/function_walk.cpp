@@ -61,7 +61,9 @@ void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top, std::string& stat
   top.push_back(partials);
 }
 
-// The insertion at offset (the end of a run of declarations).
+// The insertion at offset, the end of a run of declarations, which
+// endDeclarationRun made (an edit of the skipped branches may stand
+// before it since, so it is found by its place).
 Edit& insertionAt(FunctionWalk& w, std::size_t offset) {
   std::size_t i = 0;
   while (!(w.edits[i].begin == offset && w.edits[i].end == offset)) ++i;
@@ -105,8 +107,8 @@ void finish(FunctionWalk& w) {
   }
   w.fn.header = derivativeHeader(w.sig, seeds, w.file.returnName(), w.file.reverse);
   for (const ActiveVar& v : w.vars.all()) {
-    if (v.param || v.used || v.edit == ActiveVar::NONE || w.file.reverse) continue;
-    w.edits[v.edit].pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
+    if (v.param || v.used || v.voidAt == ActiveVar::NONE || w.file.reverse) continue;
+    insertionAt(w, v.voidAt).pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
   }
   if (!top.empty() || w.file.reverse) {
     Edit e;

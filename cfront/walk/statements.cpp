@@ -189,7 +189,6 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
 void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
   Edit edit;
   edit.begin = edit.end = end;
-  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
     ActiveVar v;
@@ -198,8 +197,6 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     v.kind = array ? VarKind::Array : VarKind::Scalar;
     std::string size = array ? std::to_string(d->arraySize) + " * ad_GRAD_MAX" : "ad_GRAD_MAX";
     appendText(edit.pieces, " static double " + w.file.deriv(v.name) + "[" + size + "];");
-    v.edit = editIndex;
-    v.piece = edit.pieces.size() - 1;
     w.vars.add(d->decl, v, d->location());
     w.run.variables.push_back(d->decl);
   }
@@ -226,7 +223,6 @@ void declaration(FunctionWalk& w, const Node& c) {
   Edit edit;
   edit.begin = r.begin;
   edit.end = end;
-  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
   bool first = true;
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
@@ -258,8 +254,6 @@ void declaration(FunctionWalk& w, const Node& c) {
       if (!w.file.reverse) text += " double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
     }
     appendText(edit.pieces, text);
-    v.edit = editIndex;
-    v.piece = edit.pieces.size() - 1;
     ActiveVar& var = w.vars.add(d->decl, v, d->location());
     w.run.variables.push_back(d->decl);
     if (!array && init) {
@@ -269,8 +263,9 @@ void declaration(FunctionWalk& w, const Node& c) {
       appendText(w.run.blocks, " ");
       s.out.appendTo(w.run.blocks);
       const Range ir = init->range();
-      for (const std::string& word : identifiersOf(std::string_view(w.source).substr(ir.begin, ir.end - ir.begin)))
-        w.run.names.insert(word);
+      if (ir.begin <= ir.end && ir.end <= w.source.size())
+        for (const std::string& word : identifiersOf(std::string_view(w.source).substr(ir.begin, ir.end - ir.begin)))
+          w.run.names.insert(word);
     }
   }
   w.edits.add(std::move(edit));
@@ -375,7 +370,7 @@ void endDeclarationRun(FunctionWalk& w) {
     pieces.insert(pieces.end(), run.blocks.begin(), run.blocks.end());
     for (const Decl* d : run.variables) {
       ActiveVar& v = *w.vars.ofDecl(d);
-      v.edit = index;
+      v.voidAt = run.end;
       v.piece = slot;
     }
     if (run.opensBody) {

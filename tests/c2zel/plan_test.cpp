@@ -528,7 +528,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "{ double d_x[ad_GRAD_MAX];\n    int n = 3; ad_adj_axpy_copy(d_x, ad_seed_x);\n    {\n"
                 "        double a; double d_a[ad_GRAD_MAX] = {0}; <<0>>\n        int n = 4;\n        <<1>>\n    }\n"
                 "    { double ad_r0; <<2>> return ad_r0; }\n}",
-                {"double a", "x = a", "return"}}),
+                {"double a", "x = a", "return"}},
+        // The "(void) d_unused;" goes to the run's end, which the edit of
+        // the skipped branch before it does not move.
+        RunCase{"AfterASkippedBranch",
+                "double f(double x)\n{\n#ifdef OTHER\n    x = 2.0 * x;\n#endif\n    double unused;\n"
+                "    double y = x * 3.0;\n    int k = 2;\n    return y * k;\n}\n",
+                "{\n#ifdef OTHER\n#error \"the branch of '#ifdef OTHER' was not taken when f_d was made, so it is not "
+                "differentiated: run adjoint-c with the macros that take it\"\n    x = 2.0 * x;\n#endif\n"
+                "    double unused; double d_unused[ad_GRAD_MAX] = {0};\n    double y; double d_y[ad_GRAD_MAX] = {0};\n"
+                "    int k = 2; (void) d_unused; <<0>>\n    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double y", "return"}}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST(Plan, PassiveCallsAreTakenOutAndRunOnce) {
