@@ -77,6 +77,10 @@ struct Plan {
   // ad_GRAD_MAX and #include "ad_adj.h": the directives and declarations of
   // SOURCE that the bodies need, the prototypes of the F_d.
   std::string preamble;
+  // Before ad_adj.h: the #define lines of the feature-test macros
+  // (_GNU_SOURCE, ...) of the -D arguments and of SOURCE before its first
+  // #include, which configure the system's headers ad_adj.h includes.
+  std::string configuration;
   std::vector<Function> functions;  // in source order
   // One ZEL tree per statement (one line of text each, no newline), in the
   // order in which the functions' Block pieces name them: statement k is

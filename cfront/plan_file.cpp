@@ -211,6 +211,7 @@ std::string encodeBody(const Plan& plan, const PlanKey& key) {
   Encoder e;
   e.key(key);
   e.text(plan.preamble);
+  e.text(plan.configuration);
   e.number(plan.functions.size());
   for (const Function& f : plan.functions) e.function(f);
   e.number(plan.statements.size());
@@ -221,6 +222,7 @@ std::string encodeBody(const Plan& plan, const PlanKey& key) {
 void decodeBody(Decoder& d, Plan& plan, PlanKey& key) {
   d.key(key);
   plan.preamble = d.text();
+  plan.configuration = d.text();
   plan.functions.resize(d.count(7));
   std::size_t blocks = 0;
   for (Function& f : plan.functions) d.function(f, blocks);

@@ -2,6 +2,7 @@
 #include "cfront/preamble.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <unordered_set>
 
@@ -15,7 +16,15 @@ struct Item {
   std::size_t begin = 0, end = 0;
   std::string text;
   const TopItem* include = nullptr;  // an #include's item
+  bool configures = false;           // a feature-test macro's #define
 };
+
+// Whether a macro's name is reserved, as the feature-test macros'
+// (_GNU_SOURCE, __STDC_WANT_LIB_EXT1__) are: an underscore, then a capital
+// letter or another underscore.
+bool isReservedName(const std::string& name) {
+  return name.size() > 1 && name[0] == '_' && (name[1] == '_' || std::isupper(static_cast<unsigned char>(name[1])));
+}
 
 // The entities the preamble declares or copies, each once.
 class DeclSet {
@@ -78,16 +87,20 @@ const TopItem* externalDefinition(const TranslationUnit& unit, const std::string
 
 }  // namespace
 
-std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std::vector<std::string>& parserArgs,
-                         const std::vector<Function>& functions) {
+Preamble makePreamble(const TranslationUnit& unit, FilePlan& file, const std::vector<std::string>& parserArgs,
+                      const std::vector<Function>& functions) {
   const std::string& src = file.source;
   Needs needs;
   for (const Decl* f : file.passiveCallees) needs.functions.insert(f);
   for (const Decl* g : file.globalsUsed) needs.globals.insert(g);
 
   std::vector<const TopItem*> mainItems;
-  for (const TopItem& c : unit.items())
-    if (c.fromMainFile) mainItems.push_back(&c);
+  std::size_t firstInclude = std::string::npos;
+  for (const TopItem& c : unit.items()) {
+    if (!c.fromMainFile) continue;
+    mainItems.push_back(&c);
+    if (c.kind == TopItem::Kind::Include) firstInclude = std::min(firstInclude, c.range.begin);
+  }
 
   // Static functions copied whole need what their bodies use; follow that
   // to the end (each function once).
@@ -120,6 +133,7 @@ std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std:
       case TopItem::Kind::Include:
       case TopItem::Kind::MacroDefinition:
         if (c->kind == TopItem::Kind::Include) item.include = c;
+        item.configures = c->kind == TopItem::Kind::MacroDefinition && s.begin < firstInclude && isReservedName(c->name);
         item.begin = directiveStart(src, s.begin);
         item.end = logicalLineEnd(src, s.end > 0 ? s.end - 1 : 0);
         item.text = src.substr(item.begin, item.end - item.begin);
@@ -219,22 +233,24 @@ std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std:
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
   });
-  std::string out;
+  Preamble out;
   for (const std::string& arg : parserArgs) {
     if (arg.compare(0, 2, "-D") != 0) continue;
     std::string def = arg.substr(2);
     std::size_t eq = def.find('=');
-    out += "#define " + (eq == std::string::npos ? def + " 1" : def.substr(0, eq) + " " + def.substr(eq + 1)) + "\n";
+    const std::string name = eq == std::string::npos ? def : def.substr(0, eq);
+    (isReservedName(name) ? out.configuration : out.text) +=
+        "#define " + (eq == std::string::npos ? def + " 1" : name + " " + def.substr(eq + 1)) + "\n";
   }
   std::size_t coveredEnd = 0;
   bool any = false;
   for (const Item& item : items) {
     if (any && item.end <= coveredEnd && item.begin < coveredEnd) continue;
-    out += item.text;
+    (item.configures ? out.configuration : out.text) += item.text;
     coveredEnd = std::max(coveredEnd, item.end);
     any = true;
   }
-  for (const Function& f : functions) out += f.header + ";\n";
+  for (const Function& f : functions) out.text += f.header + ";\n";
   return out;
 }
 

@@ -49,6 +49,7 @@ void expectSamePlan(const cfront::Plan& a, const cfront::Plan& b, const std::str
   EXPECT_EQ(a.sourcePath, b.sourcePath);
   EXPECT_EQ(a.source, b.source);
   EXPECT_EQ(a.preamble, b.preamble);
+  EXPECT_EQ(a.configuration, b.configuration);
   // The statements' texts are not kept, only their number and places.
   EXPECT_EQ(a.statements.size(), b.statements.size());
   EXPECT_EQ(a.statementOffsets, b.statementOffsets);
@@ -303,6 +304,7 @@ struct Small {
 Small smallPlan() {
   Small s;
   s.plan.preamble = "#include <math.h>\n";
+  s.plan.configuration = "#define _GNU_SOURCE 1\n";
   cfront::Function f;
   f.name = "f";
   f.returnsDouble = true;
