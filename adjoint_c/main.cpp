@@ -58,13 +58,13 @@ struct Stage {
 // ends there, at the message that says which, and not at zel2c's count of
 // the blocks.
 bool passOnMessages(const Stage& stage, const std::string& messages, const std::string& source,
-                    const std::string& statements, const WorkFolder& work) {
+                    const WorkFolder& work) {
   std::string text, problem;
   if (!zel::readWholeFile(messages, text, problem) || text.empty()) return false;
   const bool leftOut = stage.kind == Stage::Kind::Generator && saysAStatementIsLeftOut(text);
   if (stage.kind == Stage::Kind::FrontEnd) {
     text = frontEndMessages(text, source);
-  } else if (stage.kind == Stage::Kind::Generator) {
+  } else {
     cfront::Plan plan;
     bool planned = true;
     try {
@@ -72,7 +72,9 @@ bool passOnMessages(const Stage& stage, const std::string& messages, const std::
     } catch (const cfront::ChainFailure&) {
       planned = false;  // the lines pass as they are
     }
-    text = generatorMessages(text, statements, source, planned ? &plan : nullptr);
+    text = stage.kind == Stage::Kind::Generator
+               ? generatorMessages(text, work.file(STATEMENTS_FILE), source, planned ? &plan : nullptr)
+               : backEndMessages(text, work.file(GENERATED_FILE), source, planned ? &plan : nullptr);
   }
   std::fputs(text.c_str(), stderr);
   return leftOut;
@@ -107,7 +109,7 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
   for (const Stage& stage : chain) {
     const std::string messages = work.messagesOf(stage.program);
     const StageResult result = runStage(stage.program, stage.args, "", messages);
-    const bool leftOut = passOnMessages(stage, messages, source, statements, work);
+    const bool leftOut = passOnMessages(stage, messages, source, work);
     if (receivedSignal() != 0) return 128 + receivedSignal();
     if (result.status != 0) return result.status;
     if (leftOut) return 1;

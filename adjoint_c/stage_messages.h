@@ -8,9 +8,11 @@
 // do. The generator's located lines name a line of STATEMENTS.zel, which
 // goes with the work folder: each is said at the C statement whose ZEL
 // statement that line holds (by the plan's offsets of the statements),
-// "SOURCE:LINE:COL: error: TEXT", the place of c2zel's refusals (running out of memory again as the run's). A line
-// that cannot be placed (no usable plan, a line that holds no statement)
-// passes as it is.
+// "SOURCE:LINE:COL: error: TEXT", the place of c2zel's refusals (running
+// out of memory again as the run's). So is a line of zel2c about a block
+// it cannot write, which names GENERATED of the work folder (a fault of
+// the chain, not of the source). A line that cannot be placed (no usable
+// plan, a line that holds no statement) passes as it is.
 #pragma once
 
 #include <string>
@@ -26,6 +28,10 @@ std::string frontEndMessages(const std::string& text, const std::string& source)
 // plan: the plan c2zel wrote of source, null when it cannot be read.
 std::string generatorMessages(const std::string& text, const std::string& statements, const std::string& source,
                               const cfront::Plan* plan);
+
+// zel2c's standard error, which named generated as its GENERATED.
+std::string backEndMessages(const std::string& text, const std::string& generated, const std::string& source,
+                            const cfront::Plan* plan);
 
 // Whether the generator's standard error has an error line: located, that
 // is a statement left out (a warning leaves the output whole).

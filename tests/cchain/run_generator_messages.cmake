@@ -1,13 +1,14 @@
-# adjoint-c passes the generator's messages on at the C statements they
-# are about (cmake -P):
+# adjoint-c passes the generator's and zel2c's messages on at the C
+# statements they are about (cmake -P):
 #   -DADJOINT_C=... -Dc2zel_PATH=... -Dadjoint_PATH=... -Dzel2c_PATH=...
-#   -DSOURCE=planted.c -DFROM=text -DTO=text -DEXPECT_STATUS=0|1
-#   -DEXPECT=line -DWORK_DIR=...
+#   -DSOURCE=planted.c -DPLANT_IN=input|output -DFROM=text -DTO=text
+#   -DEXPECT_STATUS=0|1 -DEXPECT=line -DWORK_DIR=...
 # lays out an installed adjoint-c in WORK_DIR/bin whose generator is a
-# script that first replaces FROM, which must occur once, by TO in the
-# statements c2zel wrote (FROM and TO with < and > for [ and ], which
-# CMake's lists pair), then runs the real one on them; the fault planted
-# makes the generator report the statement. Required: the exit status and
+# script that runs the real one and replaces FROM, which must occur once,
+# by TO (FROM and TO with < and > for [ and ], which CMake's lists pair):
+# in the statements c2zel wrote, before (PLANT_IN=input: the generator
+# reports the statement), or in the generator's output, after (output:
+# zel2c reports the block). Required: the exit status and
 # EXPECT as the whole of standard error (the work folder, and with it the
 # statements' file, is gone by then), and OUTPUT written only on success.
 cmake_minimum_required(VERSION 3.20)
@@ -40,11 +41,21 @@ if(NOT times EQUAL 1)
 endif()
 file(WRITE \"\${FILE}\" \"\${planted}\")
 ")
-# The generator's INPUT is its last argument but one.
+# The generator's INPUT is its last argument but one, OUTPUT its last.
+set(plant "\"${CMAKE_COMMAND}\" -DFILE=\"$${PLANT_IN}\" -P \"${WORK_DIR}/plant.cmake\" || exit 2")
+set(before "")
+set(after "")
+if(PLANT_IN STREQUAL "input")
+  set(before "${plant}")
+else()
+  set(after "${plant}")
+endif()
 file(WRITE "${WORK_DIR}/adjoint" "#!/bin/sh
 for input in \"$@\"; do shift; [ $# -eq 1 ] && break; done
-\"${CMAKE_COMMAND}\" -DFILE=\"$input\" -P \"${WORK_DIR}/plant.cmake\" || exit 2
-exec \"${adjoint_PATH}\" --messages=located \"$input\" \"$1\"
+output=$1
+${before}
+\"${adjoint_PATH}\" --messages=located \"$input\" \"$output\" || exit $?
+${after}
 ")
 file(COPY "${WORK_DIR}/adjoint" DESTINATION "${bin}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
