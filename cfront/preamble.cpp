@@ -8,6 +8,7 @@
 
 #include "cfront/c_text.h"
 #include "cfront/chain_failure.h"
+#include "cfront/struct_activity.h"
 
 namespace cfront {
 namespace {
@@ -250,6 +251,7 @@ Preamble makePreamble(const TranslationUnit& unit, FilePlan& file, const std::ve
     coveredEnd = std::max(coveredEnd, item.end);
     any = true;
   }
+  for (const Record* r : file.derivativeStructs) out.text += derivativeStructDefinition(file.derivPrefix, *r);
   for (const Function& f : functions) out.text += f.header + ";\n";
   return out;
 }
