@@ -268,7 +268,6 @@ bool declaresActiveStruct(const Node& d) {
 void structDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
   Edit edit;
   edit.begin = edit.end = end;
-  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
     const std::string& name = d->decl->name;
@@ -304,9 +303,8 @@ void structDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     if (v.indirect) text += "[" + std::to_string(d->arraySize) + "]";
     text += d->storage == Storage::Static ? ";" : " = " + init + ";";
     appendText(edit.pieces, text);
-    v.edit = editIndex;
-    v.piece = edit.pieces.size() - 1;
     w.vars.add(d->decl, v, d->location());
+    w.run.variables.push_back(d->decl);
   }
   w.edits.add(std::move(edit));
 }
