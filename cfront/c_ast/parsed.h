@@ -26,6 +26,9 @@ struct TranslationUnit::Parsed {
   // One description per struct or union type, keyed by its declaration.
   std::unordered_map<const void*, Record*> recordByDecl;
   std::deque<Record> records;
+  // The callees of each function definition, by its item's handle, once
+  // they were asked for.
+  std::unordered_map<std::size_t, std::vector<const Decl*>> calleesByItem;
 
   ~Parsed() {
     if (tu) clang_disposeTranslationUnit(tu);

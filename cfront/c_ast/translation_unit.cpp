@@ -307,10 +307,12 @@ std::string TranslationUnit::macroTokens(const std::string& name) const {
   return text;
 }
 
-std::vector<const Decl*> TranslationUnit::callees(const TopItem& function) const {
+const std::vector<const Decl*>& TranslationUnit::callees(const TopItem& function) const {
+  auto known = parsed_->calleesByItem.find(function.handle);
+  if (known != parsed_->calleesByItem.end()) return known->second;
   Uses uses{parsed_.get(), {}};
   clang_visitChildren(parsed_->itemCursors[function.handle], noteCallee, &uses);
-  return uses.found;
+  return parsed_->calleesByItem.emplace(function.handle, std::move(uses.found)).first->second;
 }
 
 std::vector<const Decl*> TranslationUnit::uses(const TopItem& function) const {
