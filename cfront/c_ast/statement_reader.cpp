@@ -137,6 +137,17 @@ struct StatementReader::Builder : PositionSource {
     return typeFacts.emplace(type.data[0], f).first->second;
   }
 
+  // A call's result type, canonical, spelled once per type: the spellings
+  // stay with the reader, not with one statement.
+  std::unordered_map<const void*, std::string> canonicalSpellings;
+
+  const char* canonicalSpelling(CXType type) {
+    CXType canonical = clang_getCanonicalType(type);
+    std::string& text = canonicalSpellings[canonical.data[0]];
+    if (text.empty()) text = take(clang_getTypeSpelling(canonical));
+    return text.c_str();
+  }
+
   void readType(Node& n, CXCursor c) {
     CXType type = clang_getCursorType(c);
     const TypeFacts& f = factsOf(type);
@@ -150,7 +161,7 @@ struct StatementReader::Builder : PositionSource {
     n.recordIndirect = f.recordIndirect;
     if (n.kind == Kind::Member) n.member = keep(take(clang_getCursorSpelling(c)));
     if (n.kind == Kind::Cast) n.typeText = keep(take(clang_getTypeSpelling(type)));
-    if (n.kind == Kind::Call) n.typeText = keep(take(clang_getTypeSpelling(clang_getCanonicalType(type))));
+    if (n.kind == Kind::Call) n.typeText = canonicalSpelling(type);
   }
 
   void readVariable(Node& n, CXCursor c) {
