@@ -115,11 +115,17 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   fn.reverse = file.reverse;
   FunctionWalk w(file, sig, fn);
   declareParams(w);
+  ParameterWrites outputs;
+  for (const Param& p : sig.params)
+    if (p.kind == ParamKind::Pointer && !p.constPointee && !file.reverse) outputs.add(p.decl);
   for (std::size_t i = 0; i < body.size(); ++i) {
     const Node& s = body.statement(i);
     if (file.reverse) checkStraightLine(w, s, i + 1 == body.size());
+    w.zeroing.beforeStatement(w, s);
+    outputs.beforeStatement(w, s);
     statement(w, s);
   }
+  outputs.record(w);
   markSkippedBranches(w);
   finish(w);
   for (const ActiveVar& v : w.vars.all())

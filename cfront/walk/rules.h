@@ -3,7 +3,8 @@
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
 // calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
-// straight_line.cpp; function_walk.cpp runs them.
+// straight_line.cpp; function_walk.cpp runs them, and first_writes.cpp
+// follows what the statements write first.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "cfront/walk/activity.h"
 #include "cfront/walk/edit_list.h"
 #include "cfront/walk/file_plan.h"
+#include "cfront/walk/first_writes.h"
 #include "cfront/walk/replacement.h"
 #include "cfront/walk/zel_trees.h"
 
@@ -37,6 +39,8 @@ struct FunctionWalk {
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
+  // The locals whose derivative objects may not need their zeroing.
+  PendingZeroing zeroing;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}

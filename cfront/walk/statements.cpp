@@ -206,10 +206,13 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
 }
 
 // double x = e, a[N] = {...};
-//   --> double x; double d_x[ad_GRAD_MAX] = {0}; #(ASSGN_T #(VAL_T x) expr)
+//   --> double x; double d_x[ad_GRAD_MAX]; #(ASSGN_T #(VAL_T x) expr)
 //       double a[N] = {...}; double d_a[(N) * ad_GRAD_MAX] = {0};
+// double y, b[N];
+//   --> double y; double d_y[ad_GRAD_MAX] = {0}; double b[N]; double d_b[(N) * ad_GRAD_MAX] = {0};
 // N as the user wrote it (a number stays unparenthesised); a[] = {...}
-// gets the count Clang made of the list.
+// gets the count Clang made of the list. A zeroing the statements after
+// make dead (every element written before it is read) is dropped there.
 void declaration(FunctionWalk& w, const Node& c) {
   bool active = false;
   for (const Node* d = c.first; d; d = d->next)
@@ -251,13 +254,27 @@ void declaration(FunctionWalk& w, const Node& c) {
       }
       text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
     } else {
+      // The initialiser's statement writes the whole derivative object.
       text += "double " + name + ";";
-      if (!w.file.reverse) text += " double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
+      if (!w.file.reverse) text += " double " + w.file.deriv(name) + (init ? "[ad_GRAD_MAX];" : "[ad_GRAD_MAX] = {0};");
     }
     appendText(edit.pieces, text);
     v.edit = editIndex;
     v.piece = edit.pieces.size() - 1;
     ActiveVar& var = w.vars.add(d->decl, v, d->location());
+    if (!w.file.reverse && !init) {
+      PendingZeroing::Local local;
+      local.elements.var = d->decl;
+      local.elements.written.assign(array ? d->arraySize : 1, false);
+      local.edit = v.edit;
+      local.piece = v.piece;
+      // The later declarators' initialisers run first.
+      bool read = false;
+      for (const Node* later = d->next; later && !read; later = later->next)
+        if (later->kind == Kind::Variable && later->init())
+          read = followStatement(w, *later->init(), local.elements).readsUnwritten;
+      if (!read) w.zeroing.add(std::move(local));
+    }
     if (!array && init) {
       StatementWork s;
       ZEL* value = treeOf(w, s, expression(w, s, *init));
@@ -310,7 +327,12 @@ void forStatement(FunctionWalk& w, const Node& c) {
 void statement(FunctionWalk& w, const Node& c) {
   switch (c.kind) {
     case Kind::Compound:
-      for (const Node* s = c.first; s; s = s->next) statement(w, *s);
+      w.zeroing.enterSequence();
+      for (const Node* s = c.first; s; s = s->next) {
+        w.zeroing.beforeStatement(w, *s);
+        statement(w, *s);
+      }
+      w.zeroing.leaveSequence();
       return;
     case Kind::DeclStmt:
       return declaration(w, c);

@@ -62,7 +62,7 @@ TEST(Plan, StraightLineCode) {
   EXPECT_TRUE(f.returnsDouble);
   EXPECT_EQ(f.header, "double f_d(double x, const double *d_x, double y, const double *d_y, double *d_return)");
   EXPECT_EQ(body(p.plan, f),
-            "{\n    double z; double d_z[ad_GRAD_MAX] = {0}; <<0>>\n    <<1>>\n"
+            "{\n    double z; double d_z[ad_GRAD_MAX]; <<0>>\n    <<1>>\n"
             "    { double ad_r0; <<2>> return ad_r0; }\n}");
   ASSERT_EQ(p.plan.statements.size(), 3u);
   EXPECT_EQ(p.plan.statements[1],
@@ -466,8 +466,8 @@ TEST(Plan, DeclarationsKeepTheirScopeAndOrder) {
   ASSERT_TRUE(p.ok) << p.errors;
   EXPECT_EQ(body(p.plan, p.plan.functions[0]),
             "{ double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);\n"
-            "    double a; double d_a[ad_GRAD_MAX] = {0}; <<0>> double b; double d_b[ad_GRAD_MAX] = {0}; <<1>>\n"
-            "    int n = 2;\n    {\n        double a; double d_a[ad_GRAD_MAX] = {0}; <<2>>\n        <<3>>\n    }\n"
+            "    double a; double d_a[ad_GRAD_MAX]; <<0>> double b; double d_b[ad_GRAD_MAX]; <<1>>\n"
+            "    int n = 2;\n    {\n        double a; double d_a[ad_GRAD_MAX]; <<2>>\n        <<3>>\n    }\n"
             "    { double ad_r0; <<4>> return ad_r0; }\n}");
   EXPECT_EQ(p.plan.functions[0].header, "double f_d(double x, const double *ad_seed_x, double *d_return)");
   EXPECT_EQ(p.plan.statements[1],
