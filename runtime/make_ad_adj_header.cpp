@@ -23,7 +23,8 @@ namespace {
 // The fixed text of the header, around the routines of fixed arity. The
 // contract fills in its marks (substituted): @COPY@, @ZERO@ and @COUNTED@
 // are the signatures of ad_adj_axpy_copy, _0 and _n, @STEM@ the names'
-// common start and @MAX_ARITY@ the largest arity. The prologue's pragmas
+// common start, @MAX_ARITY@ the largest arity and @OOM@ the routine that
+// memory which cannot be had goes to. The prologue's pragmas
 // hold ')"', hence its delimiter.
 const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the derivative code that adjoint writes.
  *
@@ -56,6 +57,27 @@ const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the der
 
 #include <math.h>
 #include <stdarg.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+/* Memory the derivative code cannot have: AD_ADJ_OUT_OF_MEMORY(bytes) is
+ * called with the bytes it asked for. By default that is @OOM@, which
+ * writes one line on standard error and calls abort(). To replace it,
+ * define AD_ADJ_OUT_OF_MEMORY as the name of a function void NAME(size_t
+ * bytes) of your own when you compile the derivative code
+ * (-DAD_ADJ_OUT_OF_MEMORY=NAME). It may end the program or longjmp out of
+ * the derivative function; if it returns, abort() ends the program. */
+#ifdef AD_ADJ_OUT_OF_MEMORY
+void AD_ADJ_OUT_OF_MEMORY(size_t ad_bytes);
+#else
+#define AD_ADJ_OUT_OF_MEMORY @OOM@
+static inline void @OOM@(size_t ad_bytes)
+{
+    fprintf(stderr, "ad_adj.h: out of memory: %lu bytes cannot be had\n", (unsigned long)ad_bytes);
+    abort();
+}
+#endif
 
 /* @STEM@0 ... @STEM@AD_ADJ_MAX_ARITY are defined. */
 #define AD_ADJ_MAX_ARITY @MAX_ARITY@
@@ -282,6 +304,7 @@ std::string substituted(std::string text) {
       {"@COPY@", signature(ad_adj::COPY)},
       {"@ZERO@", signature(ad_adj::fixed(0))},
       {"@COUNTED@", signature(ad_adj::COUNTED)},
+      {"@OOM@", std::string(ad_adj::OUT_OF_MEMORY)},
   };
   for (const auto& [mark, value] : marks)
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))

@@ -165,4 +165,9 @@ constexpr CallLayout layoutOf(Routine routine, std::size_t counted = 0) {
   return CallLayout{Form::Counted, counted};
 }
 
+// Memory the derivative code cannot have goes to one routine, void
+// NAME(size_t bytes): AD_ADJ_OUT_OF_MEMORY when the user defines it, else
+// the header's own, which reports and aborts.
+constexpr std::string_view OUT_OF_MEMORY = "ad_adj_out_of_memory";
+
 }  // namespace ad_adj
