@@ -23,8 +23,9 @@ namespace {
 // The fixed text of the header, around the routines of fixed arity. The
 // contract fills in its marks (substituted): @COPY@, @ZERO@ and @COUNTED@
 // are the signatures of ad_adj_axpy_copy, _0 and _n, @STEM@ the names'
-// common start, @MAX_ARITY@ the largest arity and @OOM@ the routine that
-// memory which cannot be had goes to. The prologue's pragmas
+// common start, @MAX_ARITY@ the largest arity, @OOM@ the routine that
+// memory which cannot be had goes to, @LENGTH@, @TAKE@ and @GIVE_BACK@ the
+// names around a local array's derivative object. The prologue's pragmas
 // hold ')"', hence its delimiter.
 const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the derivative code that adjoint writes.
  *
@@ -117,6 +118,35 @@ static inline void @OOM@(size_t ad_bytes)
  * every chunk, so that it needs no buffer as long as D(y). */
 #define AD_ADJ_CHUNK (ad_GRAD_MAX < 64 ? ad_GRAD_MAX : 64)
 #define AD_ADJ_TAIL (ad_GRAD_MAX % AD_ADJ_CHUNK)
+
+/* The derivative object of a local array of n doubles (the function's
+ * outermost block): on the stack up to AD_ADJ_STACK_LIMIT bytes (define it
+ * before including this header; 65536 by default), above that from the
+ * heap, zeroed, and freed on every way out of the function. @LENGTH@(n)
+ * is the length of the stack part, n or 1. */
+#ifndef AD_ADJ_STACK_LIMIT
+#define AD_ADJ_STACK_LIMIT 65536
+#endif
+#define @LENGTH@(ad_n) ((ad_n) <= AD_ADJ_STACK_LIMIT / sizeof(double) ? (ad_n) : 1)
+
+static inline double *@TAKE@(double *ad_stack, size_t ad_n)
+{
+    double *ad_p;
+    if (ad_n <= AD_ADJ_STACK_LIMIT / sizeof(double))
+        return ad_stack;
+    ad_p = (double *)calloc(ad_n, sizeof(double));
+    if (ad_p == NULL) {
+        AD_ADJ_OUT_OF_MEMORY(ad_n * sizeof(double));
+        abort();
+    }
+    return ad_p;
+}
+
+static inline void @GIVE_BACK@(double *ad_p, const double *ad_stack)
+{
+    if (ad_p != ad_stack)
+        free(ad_p);
+}
 
 /* y[0 .. n-1] = s[0 .. n-1]: a summed chunk goes to D(y). */
 static inline void ad_adj_store_chunk(double *ad_y, const double *ad_s, int ad_n)
@@ -305,6 +335,9 @@ std::string substituted(std::string text) {
       {"@ZERO@", signature(ad_adj::fixed(0))},
       {"@COUNTED@", signature(ad_adj::COUNTED)},
       {"@OOM@", std::string(ad_adj::OUT_OF_MEMORY)},
+      {"@LENGTH@", std::string(ad_adj::local_array::LENGTH)},
+      {"@TAKE@", std::string(ad_adj::local_array::TAKE)},
+      {"@GIVE_BACK@", std::string(ad_adj::local_array::GIVE_BACK)},
   };
   for (const auto& [mark, value] : marks)
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))

@@ -300,6 +300,7 @@ void PendingZeroing::add(Local local) {
 }
 
 // double d_t[2 * ad_GRAD_MAX] = {0};  --> double d_t[2 * ad_GRAD_MAX];
+// (or the stack part of a derivative object, ad_stack_t)
 void PendingZeroing::beforeStatement(FunctionWalk& w, const Node& s) {
   for (std::size_t i = locals_.size(); i-- > 0 && locals_[i].depth == depth_;) {
     Local& local = locals_[i];
@@ -307,7 +308,7 @@ void PendingZeroing::beforeStatement(FunctionWalk& w, const Node& s) {
       locals_.erase(locals_.begin() + i);
     } else if (local.elements.complete()) {
       std::string& text = w.edits[local.edit].pieces[local.piece].text;
-      const std::string zeroed = " " + w.file.deriv(local.elements.var->name) + "[";
+      const std::string zeroed = " " + local.object + "[";
       std::size_t at = text.find(" = {0};", text.find(zeroed));
       text.erase(at, 6);
       locals_.erase(locals_.begin() + i);

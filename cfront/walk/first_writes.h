@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "cfront/c_ast/c_tree.h"
@@ -48,11 +49,14 @@ class PendingZeroing {
  public:
   struct Local {
     WrittenElements elements;
+    std::string object;               // the name declared "[...] = {0};"
     std::size_t edit = 0, piece = 0;  // where the declaration's text is
     std::size_t depth = 0;            // the sequence it is declared in
   };
 
   void enterSequence() { ++depth_; }
+  // Whether the function's outermost block is being walked.
+  bool outermost() const { return depth_ == 0; }
   // The locals of the sequence that ends keep their zeroing.
   void leaveSequence();
   void add(Local local);

@@ -63,8 +63,10 @@ void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
 // A written scalar parameter x gets a copy of its seed:
 //   double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
 // and a derivative object nothing reads, "(void) d_x;". F_b's adjoints
-// come first, and its way back at the end of a body without a return.
-void finish(FunctionWalk& w) {
+// come first, and its way back at the end of a body without a return;
+// the frees of the local arrays' derivative objects end F_d's body unless
+// a return ends it (which frees them itself).
+void finish(FunctionWalk& w, bool endsInReturn) {
   std::vector<std::string> seeds;
   std::string top;
   for (const Param& p : w.sig.params) {
@@ -95,6 +97,16 @@ void finish(FunctionWalk& w) {
     appendText(e.pieces, top);
     w.edits.add(std::move(e));
   }
+  if (!w.localFrees.empty() && !endsInReturn) {
+    Edit e;
+    e.begin = e.end = w.fn.bodyEnd - 1;
+    // On a line of its own before the body's '}' when that starts a line.
+    bool ownLine = w.source[e.begin - 1] == '\n';
+    std::string frees = ownLine ? "   " : "";
+    for (const std::string& free : w.localFrees) frees += " " + free;
+    appendText(e.pieces, frees + (ownLine ? "\n" : " "));
+    w.edits.add(std::move(e));
+  }
   if (w.file.reverse && w.returnValue.empty()) {
     Edit e;
     e.begin = e.end = w.fn.bodyEnd - 1;
@@ -118,8 +130,12 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   ParameterWrites outputs;
   for (const Param& p : sig.params)
     if (p.kind == ParamKind::Pointer && !p.constPointee && !file.reverse) outputs.add(p.decl);
+  bool endsInReturn = false;
   for (std::size_t i = 0; i < body.size(); ++i) {
     const Node& s = body.statement(i);
+    const Node* last = &s;  // out: return x;  ends in a return too
+    while (last->kind == Kind::Label && last->last) last = last->last;
+    endsInReturn = last->kind == Kind::Return;
     if (file.reverse) checkStraightLine(w, s, i + 1 == body.size());
     w.zeroing.beforeStatement(w, s);
     outputs.beforeStatement(w, s);
@@ -127,7 +143,7 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   }
   outputs.record(w);
   markSkippedBranches(w);
-  finish(w);
+  finish(w, endsInReturn);
   for (const ActiveVar& v : w.vars.all())
     if (v.param && v.read) return true;
   return false;

@@ -41,6 +41,9 @@ struct FunctionWalk {
   std::unordered_set<const Decl*> constantTables;
   // The locals whose derivative objects may not need their zeroing.
   PendingZeroing zeroing;
+  // The frees of the derivative objects of the outermost block's local
+  // arrays declared so far, which every way out of the function runs.
+  std::vector<std::string> localFrees;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}

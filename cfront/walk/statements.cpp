@@ -12,6 +12,7 @@
 #include <zel/tree/node_types.h>
 
 #include "cfront/walk/rules.h"
+#include "runtime/routine_contract.h"
 
 namespace cfront {
 namespace {
@@ -89,12 +90,29 @@ bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
   return v && v->kind == VarKind::Scalar;
 }
 
+// return;  return n;  after local arrays of the outermost block
+//   --> { ad_adj_local_free(d_a, ad_stack_a); return n; }
+void freeingReturn(FunctionWalk& w, const Node& c) {
+  refuseMacro(c, "a return in a function with local arrays of doubles");
+  std::size_t end = statementEnd(w, c, c.location());
+  std::string frees;
+  for (const std::string& free : w.localFrees) frees += free + " ";
+  Edit before, after;
+  before.begin = before.end = c.range().begin;
+  appendText(before.pieces, "{ " + frees);
+  after.begin = after.end = end;
+  appendText(after.pieces, " }");
+  w.edits.add(std::move(before));
+  w.edits.add(std::move(after));
+}
+
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
 // In reverse mode ad_rN is declared at the top of F_b's body, and its
 // statements are visited in reverse just before the return.
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
+    if (!w.localFrees.empty()) freeingReturn(w, c);
     return;
   }
   if (c.inMacro() && !returnsAVariableThroughAMacro(w, c))
@@ -111,6 +129,7 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
   if (w.file.reverse) s.out.mark(Piece::Kind::Reverse);
+  for (const std::string& free : w.localFrees) s.out.text(free);
   s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
@@ -205,6 +224,22 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
   w.edits.add(std::move(edit));
 }
 
+// The derivative object of a local array of `length` doubles, named for
+// what is declared zeroed: in the outermost block its stack part, up to
+// the header's limit, or memory from the heap, which the ways out free:
+//   double ad_stack_a[AD_ADJ_ON_STACK(N * ad_GRAD_MAX)] = {0};
+//   double *d_a = ad_adj_local(ad_stack_a, N * ad_GRAD_MAX);
+// in an inner block on the stack, double d_a[N * ad_GRAD_MAX] = {0};
+std::string arrayDerivative(FunctionWalk& w, const std::string& name, const std::string& length,
+                            std::string& object) {
+  const std::string deriv = w.file.deriv(name);
+  if (!w.zeroing.outermost()) return "double " + deriv + "[" + length + "] = {0};";
+  object = std::string(ad_adj::local_array::STACK_PREFIX) + name;
+  w.localFrees.push_back(std::string(ad_adj::local_array::GIVE_BACK) + "(" + deriv + ", " + object + ");");
+  return "double " + object + "[" + std::string(ad_adj::local_array::LENGTH) + "(" + length + ")] = {0}; double *" +
+         deriv + " = " + std::string(ad_adj::local_array::TAKE) + "(" + object + ", " + length + ");";
+}
+
 // double x = e, a[N] = {...};
 //   --> double x; double d_x[ad_GRAD_MAX]; #(ASSGN_T #(VAL_T x) expr)
 //       double a[N] = {...}; double d_a[(N) * ad_GRAD_MAX] = {0};
@@ -236,6 +271,7 @@ void declaration(FunctionWalk& w, const Node& c) {
     v.name = name;
     v.kind = array ? VarKind::Array : VarKind::Scalar;
     const Node* init = d->init();
+    std::string object = w.file.deriv(name);  // what is declared zeroed
     std::string text = first ? "" : " ";
     first = false;
     if (array && w.file.reverse)
@@ -252,7 +288,7 @@ void declaration(FunctionWalk& w, const Node& c) {
         Range ir = init->range();
         text += " = " + oneLine(w.source, ir.begin, ir.end);
       }
-      text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+      text += "; " + arrayDerivative(w, name, size + " * ad_GRAD_MAX", object);
     } else {
       // The initialiser's statement writes the whole derivative object.
       text += "double " + name + ";";
@@ -266,6 +302,7 @@ void declaration(FunctionWalk& w, const Node& c) {
       PendingZeroing::Local local;
       local.elements.var = d->decl;
       local.elements.written.assign(array ? d->arraySize : 1, false);
+      local.object = object;
       local.edit = v.edit;
       local.piece = v.piece;
       // The later declarators' initialisers run first.

@@ -13,7 +13,8 @@
 namespace {
 
 // Whether the derivative object of the local t of the last function of
-// source is declared zeroed: "d_t[...] = {0};" in its edits.
+// source is declared zeroed: "d_t[...] = {0};" in its edits, or for an
+// array its stack part's, "ad_stack_t[...] = {0};".
 bool zeroed(const std::string& source, std::string& errors) {
   cfront::Plan plan;
   std::ostringstream messages;
@@ -24,7 +25,8 @@ bool zeroed(const std::string& source, std::string& errors) {
   std::string text;
   for (const cfront::Edit& e : plan.functions.back().edits)
     for (const cfront::Piece& p : e.pieces) text += p.text;
-  std::size_t at = text.find(" d_t[");
+  std::size_t at = text.find(" ad_stack_t[");
+  if (at == std::string::npos) at = text.find(" d_t[");
   if (at == std::string::npos) {
     errors = "no d_t in: " + text;
     return false;

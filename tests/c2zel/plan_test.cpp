@@ -120,34 +120,58 @@ TEST(Plan, ArrayParametersAndLocalArrays) {
   ASSERT_TRUE(p.ok) << p.errors;
   const cfront::Function& f = p.plan.functions[0];
   EXPECT_EQ(f.header, "void k_d(double *a, double *d_a, const double *b, const double *d_b, double *c, double *d_c, int n)");
-  EXPECT_EQ(body(p.plan, f), "{\n    double t[3]; double d_t[3 * ad_GRAD_MAX] = {0};\n    <<0>>\n    <<1>>\n}");
+  EXPECT_EQ(body(p.plan, f),
+            "{\n    double t[3]; double ad_stack_t[AD_ADJ_ON_STACK(3 * ad_GRAD_MAX)] = {0}; double *d_t = "
+            "ad_adj_local(ad_stack_t, 3 * ad_GRAD_MAX);\n    <<0>>\n    <<1>>\n    ad_adj_local_free(d_t, ad_stack_t);\n}");
   EXPECT_EQ(f.names.at("t[n]").deriv, "(d_t + n * ad_GRAD_MAX)");
 }
 
 // A local array's bound stays as the user wrote it, so F_d follows a macro
-// that a header changes; its derivative object's bound is parenthesised
-// unless it is a number.
+// that a header changes; its derivative object's length is parenthesised
+// unless it is a number. In the outermost block the object has a stack
+// part and is freed at the end; in an inner block it is an array.
 TEST(Plan, LocalArrayBoundsKeepTheUsersText) {
   struct Case {
     const char* declaration;
     const char* expected;
+    const char* frees;
   };
   const Case cases[] = {
-      {"double t[N];", "double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0};"},
-      {"double t[2 * N /* rows */];", "double t[2 * N]; double d_t[(2 * N) * ad_GRAD_MAX] = {0};"},
-      {"double t [ 4 ];", "double t[4]; double d_t[4 * ad_GRAD_MAX] = {0};"},
-      {"double t[] = {1.0, 2.0};", "double t[2] = {1.0, 2.0}; double d_t[2 * ad_GRAD_MAX] = {0};"},
+      {"double t[N];",
+       "double t[N]; double ad_stack_t[AD_ADJ_ON_STACK((N) * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, (N) * ad_GRAD_MAX);",
+       "ad_adj_local_free(d_t, ad_stack_t);"},
+      {"double t[2 * N /* rows */];",
+       "double t[2 * N]; double ad_stack_t[AD_ADJ_ON_STACK((2 * N) * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, (2 * N) * ad_GRAD_MAX);",
+       "ad_adj_local_free(d_t, ad_stack_t);"},
+      {"double t [ 4 ];",
+       "double t[4]; double ad_stack_t[AD_ADJ_ON_STACK(4 * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, 4 * ad_GRAD_MAX);",
+       "ad_adj_local_free(d_t, ad_stack_t);"},
+      {"double t[] = {1.0, 2.0};",
+       "double t[2] = {1.0, 2.0}; double ad_stack_t[AD_ADJ_ON_STACK(2 * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, 2 * ad_GRAD_MAX);",
+       "ad_adj_local_free(d_t, ad_stack_t);"},
       {"double t[N], u[N + 1];",
-       "double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0}; double u[N + 1]; double d_u[(N + 1) * ad_GRAD_MAX] = {0};"
-       " (void) d_u;"},
+       "double t[N]; double ad_stack_t[AD_ADJ_ON_STACK((N) * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, (N) * ad_GRAD_MAX); double u[N + 1]; double ad_stack_u[AD_ADJ_ON_STACK((N + 1) * "
+       "ad_GRAD_MAX)] = {0}; double *d_u = ad_adj_local(ad_stack_u, (N + 1) * ad_GRAD_MAX); (void) d_u;",
+       "ad_adj_local_free(d_t, ad_stack_t); ad_adj_local_free(d_u, ad_stack_u);"},
   };
   for (const Case& c : cases) {
     Planned p = planOf(std::string("#define N 2 + 1\nvoid k(double *a)\n{\n    ") + c.declaration +
                        "\n    t[0] = a[0];\n    a[0] = t[0];\n}\n");
     ASSERT_TRUE(p.ok) << c.declaration << "\n" << p.errors;
-    EXPECT_EQ(body(p.plan, p.plan.functions[0]), std::string("{\n    ") + c.expected + "\n    <<0>>\n    <<1>>\n}")
+    EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+              std::string("{\n    ") + c.expected + "\n    <<0>>\n    <<1>>\n    " + c.frees + "\n}")
         << c.declaration;
   }
+  Planned inner = planOf("#define N 2 + 1\nvoid k(double *a)\n{\n    {\n        double t[N];\n"
+                         "        t[0] = a[0];\n        a[0] = t[0];\n    }\n}\n");
+  ASSERT_TRUE(inner.ok) << inner.errors;
+  EXPECT_EQ(body(inner.plan, inner.plan.functions[0]),
+            "{\n    {\n        double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0};\n        <<0>>\n        <<1>>\n    }\n}");
 }
 
 TEST(Plan, NothingToDifferentiateIsAPlanWithoutFunctionsOnlyWhenAllowed) {
