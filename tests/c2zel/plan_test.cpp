@@ -126,6 +126,26 @@ TEST(Plan, ArrayParametersAndLocalArrays) {
   EXPECT_EQ(f.names.at("t[n]").deriv, "(d_t + n * ad_GRAD_MAX)");
 }
 
+// Every way out of a function with a local array of its outermost block
+// frees the array's derivative object: a return that is a statement of
+// its own gets braces with the free, so that an if's branch stays one
+// statement; a return of a double frees it after the result is computed;
+// the body's end frees it unless a return ends the body.
+TEST(Plan, EveryWayOutFreesTheLocalArrays) {
+  Planned p = planOf(
+      "void k(double *a, int n)\n{\n    double t[2];\n    if (n < 0)\n        return;\n    t[0] = a[0];\n"
+      "    a[1] = t[0];\n}\ndouble g(double x)\n{\n    double t[2];\n    t[0] = x;\n    return t[0];\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{\n    double t[2]; double ad_stack_t[AD_ADJ_ON_STACK(2 * ad_GRAD_MAX)] = {0}; double *d_t = "
+            "ad_adj_local(ad_stack_t, 2 * ad_GRAD_MAX);\n    if (n < 0)\n        { ad_adj_local_free(d_t, ad_stack_t); "
+            "return; }\n    <<0>>\n    <<1>>\n    ad_adj_local_free(d_t, ad_stack_t);\n}");
+  EXPECT_EQ(body(p.plan, p.plan.functions[1]),
+            "{\n    double t[2]; double ad_stack_t[AD_ADJ_ON_STACK(2 * ad_GRAD_MAX)] = {0}; double *d_t = "
+            "ad_adj_local(ad_stack_t, 2 * ad_GRAD_MAX);\n    <<2>>\n    { double ad_r0; <<3>> "
+            "ad_adj_local_free(d_t, ad_stack_t); return ad_r0; }\n}");
+}
+
 // A local array's bound stays as the user wrote it, so F_d follows a macro
 // that a header changes; its derivative object's length is parenthesised
 // unless it is a number. In the outermost block the object has a stack
