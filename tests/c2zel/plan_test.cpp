@@ -699,6 +699,11 @@ TEST(Plan, Refusals) {
        "2:36: error: an operator on doubles written through a macro"},
       {"#define RETURN(v) { n = 0; return (v); }\nint n;\ndouble f(double x) { RETURN(x); }",
        "3:22: error: a return of a double through a macro is supported for a double variable only"},
+      // The free of t's derivative object must go before the macro's return.
+      {"#define DONE return\nvoid f(double *a) { double t[2]; t[0] = a[0]; a[1] = t[0]; if (a[0] > 0) DONE; }",
+       "2:74: error: a return in a function with local arrays of doubles inside a macro expansion is not supported"},
+      {"#define RETURN(v) return (v)\ndouble f(double x) { double t[1]; t[0] = x; double r = t[0]; RETURN(r); }",
+       nullptr},
       {"static double sq(double u) { return u * u; }\nint f(int n) { return n; }\nfloat g(float x) { return x; }",
        " error: no function defined in this file that is not static has a double parameter or result: there is nothing to differentiate"},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
