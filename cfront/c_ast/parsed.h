@@ -26,6 +26,9 @@ struct TranslationUnit::Parsed {
   // The callees of each function definition asked for, by its handle:
   // finding them visits the whole body, which the plan asks several times.
   std::unordered_map<std::size_t, std::vector<const Decl*>> callees;
+  // One description per struct or union type, keyed by its declaration.
+  std::unordered_map<const void*, Record*> recordByDecl;
+  std::deque<Record> records;
 
   ~Parsed() {
     if (tu) clang_disposeTranslationUnit(tu);
@@ -33,6 +36,9 @@ struct TranslationUnit::Parsed {
   }
   // The Decl of what a cursor declares or refers to; null for none.
   const Decl* declOf(CXCursor declaration);
+  // The struct a type is, points to or is an array of (recordIndirect for
+  // the last two); null for another type.
+  const Record* recordOf(CXType type, bool& recordIndirect);
 };
 
 }  // namespace cfront

@@ -15,7 +15,9 @@
 
 namespace cfront {
 
-enum class VarKind { Scalar, Array, Pointer };
+// Struct: a struct with active members (struct_activity.h), a pointer to
+// one or an array of them.
+enum class VarKind { Scalar, Array, Pointer, Struct };
 
 struct ActiveVar {
   std::string name;
@@ -28,10 +30,18 @@ struct ActiveVar {
   // index) or hands it to a derivative function: F's outputs can then
   // depend on it.
   bool read = false;
-  // For locals: the edit and the text piece that declare the derivative
-  // object, where "(void) d_v;" goes when nothing uses it.
+  // Struct: its type; whether the value is a pointer to it or an array of
+  // them (indirect); whether the derivative object is a pointer to the
+  // derivative struct where the value is the struct itself (a parameter
+  // passed by value).
+  const Record* record = nullptr;
+  bool indirect = false;
+  bool derivPointer = false;
+  // For locals: where "(void) d_v;" goes when nothing uses it, the
+  // insertion at the end of the run of declarations that declares the
+  // derivative object (its offset) and the text piece there.
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-  std::size_t edit = NONE, piece = NONE;
+  std::size_t voidAt = NONE, piece = NONE;
 };
 
 struct FilePlan;

@@ -32,6 +32,7 @@ struct FilePlan {
   std::unordered_map<const Decl*, Signature> supplied;
   std::string derivativeSuffix = "_d";  // F_d is F and this (--suffix)
   std::vector<std::string>& statements;
+  std::vector<std::size_t>& statementOffsets;  // Plan::statementOffsets
   // The parsed file, for what the trees do not say (a macro's definition);
   // null for hand-built trees.
   const TranslationUnit* unit = nullptr;
@@ -47,11 +48,17 @@ struct FilePlan {
   // declaration: how many elements from the first its function writes for
   // sure before anything can read them (walk/first_writes.h).
   std::unordered_map<const Decl*, std::size_t> writtenFirst;
+  // The structs whose derivative structs the output defines, each after
+  // those of its members.
+  std::vector<const Record*> derivativeStructs;
 
-  FilePlan(const std::string& text, std::vector<std::string>& out) : source(text), statements(out) {}
+  FilePlan(const std::string& text, std::vector<std::string>& out, std::vector<std::size_t>& offsets)
+      : source(text), statements(out), statementOffsets(offsets) {}
   const Signature* differentiatedSignature(const Decl* function) const;
   void notePassiveCallee(const Decl* function);
   void noteGlobal(const Decl* variable);
+  // Notes an active struct's derivative struct, its members' first.
+  void noteDerivativeStruct(const Record& record);
 
   // The names the walks give: F's derivative object d_x (the adjoint x_b in
   // reverse mode), the temporary ad_t3 of a kind ("t", "c", "p", "r"), the
@@ -68,10 +75,11 @@ struct FilePlan {
   }
 
   // Appends a ZEL statement; its index.
-  std::size_t addStatement(std::string zel);
+  std::size_t addStatement(std::string zel, std::size_t at);
 
  private:
   std::unordered_set<const Decl*> passiveSeen_, globalSeen_;
+  std::unordered_set<const Record*> structSeen_;
 };
 
 }  // namespace cfront

@@ -273,6 +273,20 @@ Followed Follower::statement(const Node& s) {
   return out;
 }
 
+// The edit that replaces the source from offset on (not an insertion
+// there); the edits are in source order.
+Edit& declarationAt(EditList& edits, std::size_t offset) {
+  std::size_t low = 0, high = edits.size();
+  while (low < high) {
+    std::size_t mid = (low + high) / 2;
+    if (edits[mid].begin < offset || (edits[mid].begin == offset && edits[mid].end == offset))
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return edits[low];
+}
+
 }  // namespace
 
 void WrittenElements::mark(unsigned long long k) {
@@ -307,7 +321,7 @@ void PendingZeroing::beforeStatement(FunctionWalk& w, const Node& s) {
     if (followStatement(w, s, local.elements).readsUnwritten) {
       locals_.erase(locals_.begin() + i);
     } else if (local.elements.complete()) {
-      std::string& text = w.edits[local.edit].pieces[local.piece].text;
+      std::string& text = declarationAt(w.edits, local.at).pieces[local.piece].text;
       const std::string zeroed = " " + local.object + "[";
       std::size_t at = text.find(" = {0};", text.find(zeroed));
       text.erase(at, 6);

@@ -50,7 +50,9 @@ class PendingZeroing {
   struct Local {
     WrittenElements elements;
     std::string object;               // the name declared "[...] = {0};"
-    std::size_t edit = 0, piece = 0;  // where the declaration's text is
+    // Where the declaration's text is: the edit that begins there (found
+    // by its place, since edits before it may come later) and its piece.
+    std::size_t at = 0, piece = 0;
     std::size_t depth = 0;            // the sequence it is declared in
   };
 

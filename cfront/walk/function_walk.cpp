@@ -15,10 +15,25 @@
 namespace cfront {
 namespace {
 
+// struct P *p, struct P part[], struct P p  with active members: its
+// derivative struct goes into the output, and d_p points to one (or to
+// an array of them).
+void declareStructParam(FunctionWalk& w, const Param& p, ActiveVar& v) {
+  if (w.file.reverse)
+    refuse(p.offset, "with --reverse, the struct parameter '" + p.name + "', whose double members are active, is "
+                     "not supported yet: declare it const if its members are passive data");
+  v.kind = VarKind::Struct;
+  v.record = p.record;
+  v.indirect = !p.byValue;
+  v.derivPointer = p.byValue;
+  w.file.noteDerivativeStruct(*p.record);
+}
+
 void declareParams(FunctionWalk& w) {
   for (const Param& p : w.sig.params) {
     if (p.kind == ParamKind::Passive) {
       if (!p.name.empty()) checkReserved(p.name, p.offset);
+      if (p.passiveData) w.passiveStructs.insert(p.decl);
       continue;
     }
     ActiveVar v;
@@ -26,6 +41,7 @@ void declareParams(FunctionWalk& w) {
     v.param = true;
     v.kind = p.kind == ParamKind::Scalar ? VarKind::Scalar : VarKind::Pointer;
     v.constPointee = p.constPointee;
+    if (p.kind == ParamKind::Struct) declareStructParam(w, p, v);
     w.vars.add(p.decl, v, p.offset);
   }
 }
@@ -39,8 +55,9 @@ bool isActiveParameter(const Signature& sig, const std::string& name) {
 // F_b's adjoints of its locals and temporaries, zero, and of its result,
 // the seed; its result's temporary; the place of the saved partials:
 //   double ad_r2; double c_b[ad_GRAD_MAX] = {0}; double ad_r2_b[ad_GRAD_MAX];
+// and into statements, the copy of the seed:
 //   ad_adj_axpy_copy(ad_r2_b, ret_b);
-void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
+void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top, std::string& statements) {
   std::string text;
   if (!w.returnValue.empty()) text += " double " + w.returnValue + ";";
   for (const auto& entry : w.fn.names) {
@@ -51,8 +68,8 @@ void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
   }
   if (!w.returnValue.empty()) {
     const std::string adjoint = w.file.deriv(w.returnValue);
-    text += " double " + adjoint + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + adjoint + ", " +
-            w.file.returnName() + ");";
+    text += " double " + adjoint + "[ad_GRAD_MAX];";
+    statements += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + adjoint + ", " + w.file.returnName() + ");";
   }
   appendText(top, text);
   Piece partials;
@@ -60,15 +77,28 @@ void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
   top.push_back(partials);
 }
 
+// The insertion at offset, the end of a run of declarations, which
+// endDeclarationRun made (an edit of the skipped branches may stand
+// before it since, so it is found by its place).
+Edit& insertionAt(FunctionWalk& w, std::size_t offset) {
+  std::size_t i = 0;
+  while (!(w.edits[i].begin == offset && w.edits[i].end == offset)) ++i;
+  return w.edits[i];
+}
+
 // A written scalar parameter x gets a copy of its seed:
 //   double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
-// and a derivative object nothing reads, "(void) d_x;". F_b's adjoints
-// come first, and its way back at the end of a body without a return;
-// the frees of the local arrays' derivative objects end F_d's body unless
-// a return ends it (which frees them itself).
+// and a derivative object nothing reads, "(void) d_x;". The declarations
+// go to the top of the body, the statements after the declarations it
+// opens with (before the blocks of their initialisers, which read the
+// copies). F_b's adjoints come first, and its way back at the end of a
+// body without a return; the frees of the local arrays' derivative
+// objects end F_d's body unless a return ends it (which frees them itself).
 void finish(FunctionWalk& w, bool endsInReturn) {
   std::vector<std::string> seeds;
-  std::string top;
+  std::vector<Piece> topPieces;
+  std::string top, topStatements;
+  if (w.file.reverse) declareAdjoints(w, topPieces, topStatements);
   for (const Param& p : w.sig.params) {
     seeds.push_back(w.file.deriv(p.name));
     if (p.kind == ParamKind::Passive) continue;
@@ -78,22 +108,29 @@ void finish(FunctionWalk& w, bool endsInReturn) {
                        "into a local variable");
     } else if (p.kind == ParamKind::Scalar && v.written) {
       seeds.back() = FilePlan::seedName(p.name);
-      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
-             FilePlan::seedName(p.name) + ");";
+      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX];";
+      topStatements += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
+                       FilePlan::seedName(p.name) + ");";
     } else if (!v.used) {
-      top += " (void) " + w.file.deriv(p.name) + ";";
+      topStatements += " (void) " + w.file.deriv(p.name) + ";";
     }
   }
-  if (w.sig.returnsDouble && !w.returnUsed) top += " (void) " + w.file.returnName() + ";";
+  if (w.sig.returnsDouble && !w.returnUsed) topStatements += " (void) " + w.file.returnName() + ";";
+  if (w.bodyRunEnd != FunctionWalk::DeclarationRun::NONE) {
+    std::string& slot = insertionAt(w, w.bodyRunEnd).pieces[w.bodyRunSlot].text;
+    slot = topStatements + slot;
+  } else {
+    top += topStatements;
+  }
   w.fn.header = derivativeHeader(w.sig, seeds, w.file.returnName(), w.file.reverse);
   for (const ActiveVar& v : w.vars.all()) {
-    if (v.param || v.used || v.edit == ActiveVar::NONE || w.file.reverse) continue;
-    w.edits[v.edit].pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
+    if (v.param || v.used || v.voidAt == ActiveVar::NONE || w.file.reverse) continue;
+    insertionAt(w, v.voidAt).pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
   }
   if (!top.empty() || w.file.reverse) {
     Edit e;
     e.begin = e.end = w.fn.bodyBegin + 1;
-    if (w.file.reverse) declareAdjoints(w, e.pieces);
+    e.pieces = std::move(topPieces);
     appendText(e.pieces, top);
     w.edits.add(std::move(e));
   }
@@ -137,10 +174,13 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
     while (last->kind == Kind::Label && last->last) last = last->last;
     endsInReturn = last->kind == Kind::Return;
     if (file.reverse) checkStraightLine(w, s, i + 1 == body.size());
+    beforeStatement(w, s);
+    if (i == 0 && s.kind == Kind::DeclStmt) w.run.opensBody = true;
     w.zeroing.beforeStatement(w, s);
     outputs.beforeStatement(w, s);
     statement(w, s);
   }
+  endDeclarationRun(w);
   outputs.record(w);
   markSkippedBranches(w);
   finish(w, endsInReturn);

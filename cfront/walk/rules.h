@@ -2,9 +2,9 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
-// straight_line.cpp; function_walk.cpp runs them, and first_writes.cpp
-// follows what the statements write first.
+// calls.cpp, condition_assignment.cpp, passive_check.cpp, skipped_code.cpp,
+// leaf_text.cpp, straight_line.cpp, struct_members.cpp; function_walk.cpp
+// runs them, and first_writes.cpp follows what the statements write first.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,7 @@ struct FunctionWalk {
   Function& fn;
   ActiveVariables vars;
   EditList edits;
+  std::size_t statementAt = 0;  // where the C statement being walked begins
   bool returnUsed = false;  // a return of a double was met
   std::string returnValue;  // its temporary, ad_rN
   // The static const doubles and tables the body declares: constants, read
@@ -44,6 +45,25 @@ struct FunctionWalk {
   // The frees of the derivative objects of the outermost block's local
   // arrays declared so far, which every way out of the function runs.
   std::vector<std::string> localFrees;
+  // The run of declarations being walked (declarations one after another
+  // in a block): the blocks of their initialisers and the "(void) d_v;" of
+  // their derivative objects wait for its end, an insertion there, so that
+  // no declaration follows a statement where the source had none.
+  struct DeclarationRun {
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::size_t end = NONE;  // past its last declaration; NONE: no run open
+    bool opensBody = false;  // its first declaration is the body's first statement
+    std::vector<Piece> blocks;
+    std::vector<const Decl*> variables;  // the active locals it declares
+    std::unordered_set<std::string> names;  // the words of the initialisers in blocks
+  } run;
+  // Where the run the body opens with ends, and the slot of its insertion
+  // there: the statements of the body's top (the copies of seeds) go
+  // first into it. NONE: the body opens with no declaration.
+  std::size_t bodyRunEnd = DeclarationRun::NONE, bodyRunSlot = DeclarationRun::NONE;
+  // The structs the body reads as passive data: const struct parameters
+  // and locals (struct_members.cpp).
+  std::unordered_set<const Decl*> passiveStructs;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
@@ -57,7 +77,7 @@ struct StatementWork {
 
   // Writes the tree as the statement's next ZEL statement, whose block
   // goes into the replacement here.
-  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree))); }
+  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree), w.statementAt)); }
 };
 
 // What an expression became: an active ZEL tree, or a passive part of the
@@ -73,6 +93,11 @@ struct Value {
 
 // ---- statements (statements.cpp) ----
 void statement(FunctionWalk& w, const Node& s);
+// Before each statement of a block (the body's included): ends the run of
+// declarations before it, unless it is a declaration the run's blocks can
+// wait past. endDeclarationRun: at the end of a block.
+void beforeStatement(FunctionWalk& w, const Node& s);
+void endDeclarationRun(FunctionWalk& w);
 
 // ---- expressions (expressions.cpp) ----
 // Where a passive leaf stands: a value of its own, or an operand of an
@@ -131,6 +156,47 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
+
+// ---- assignments in a condition (condition_assignment.cpp) ----
+// Walks an if or a switch whose condition assigns double variables (if
+// ((ax = fabs(x)) < 8.0)), the assignments taken out before it; false,
+// having done nothing, when the condition assigns none.
+bool takeOutConditionAssignments(FunctionWalk& w, const Node& c);
+
+// ---- struct members (struct_members.cpp) ----
+// Whether e reads or writes through a member: s.k, p->k, p->y[i],
+// part[i].x, *p->x.
+bool isMemberPath(const Node& e);
+// What a member path reads: an active member, passive data (a const
+// struct's, a global's) or what the chain does not follow. The indexes on
+// its way and a root that is not a name go into operands, for the caller
+// to check.
+enum class MemberRead { Active, Passive, Unfollowed };
+MemberRead memberRead(FunctionWalk& w, const Node& e, std::vector<const Node*>& operands);
+[[noreturn]] void refuseMemberRead(FunctionWalk& w, const Node& e);
+// The ZEL name of the active double member e reads or writes, entered in
+// the function's names; "" for passive data and for a member that is no
+// double value; what the chain does not follow is refused.
+std::string memberName(FunctionWalk& w, const Node& e, bool write);
+// The derivative struct of a whole active struct that e names (q, *p,
+// part[i], p->q), for an assignment to it (write) or from it.
+std::string structDerivative(FunctionWalk& w, const Node& e, bool write);
+// Refuses a write, in a part kept as C, of a whole active struct or an
+// active double pointer member.
+void checkStructWrite(FunctionWalk& w, const Node& op, const Node& target);
+// A local struct variable with active members, and the declaration of its
+// derivative struct put at end; a local struct, pointer or array that
+// carries no derivatives is noted as passive data where it is.
+bool declaresActiveStruct(const Node& declarator);
+void structDeclaration(FunctionWalk& w, const Node& declaration, std::size_t end);
+void noteStructLocal(FunctionWalk& w, const Node& declarator);
+// The arguments "p, d_p" (or "&part[i], &d_part[i]") of an active struct
+// passed to the struct parameter p of a differentiated function.
+std::string structArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
+// The arguments "p->y, d_p->y" of a double array or pointer member of an
+// active struct passed to the array parameter p of a differentiated
+// function.
+std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
 
 // ---- reverse mode (straight_line.cpp) ----
 // Refuses a statement of F_b's body that is not straight-line code; last:

@@ -5,10 +5,12 @@
 // writes a double.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/chain_failure.h"
 #include "cfront/c_text.h"
+#include "cfront/struct_activity.h"
 #include <zel/tree/node_types.h>
 
 #include "cfront/walk/rules.h"
@@ -134,8 +136,25 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   addEdit(w, begin, end, s.out);
 }
 
-// e;  an assignment to a double, a call of a differentiated function, or
-// a passive expression
+// a = b;  of whole structs with active members (q = *p; part[i] = part[j];)
+//   --> { q = *p; d_q = *d_p; }
+void structAssignment(FunctionWalk& w, const Node& stmt, const Node& lhs, const Node& rhs) {
+  refuseMacro(stmt, "an assignment of a struct with double members");
+  std::size_t begin = stmt.range().begin;
+  std::size_t end = statementEnd(w, stmt, stmt.location());
+  std::string to = structDerivative(w, lhs, true);
+  std::string from = structDerivative(w, rhs, false);
+  Edit open, close;
+  open.begin = open.end = begin;
+  appendText(open.pieces, "{ ");
+  close.begin = close.end = end;
+  appendText(close.pieces, " " + to + " = " + from + "; }");
+  w.edits.add(std::move(open));
+  w.edits.add(std::move(close));
+}
+
+// e;  an assignment to a double, a call of a differentiated function, an
+// assignment of a whole active struct, or a passive expression
 void expressionStatement(FunctionWalk& w, const Node& c) {
   const Node& e = *stripParens(&c);
   if ((e.kind == Kind::Binary || e.kind == Kind::CompoundAssign) && e.childCount == 2 &&
@@ -148,6 +167,9 @@ void expressionStatement(FunctionWalk& w, const Node& c) {
   } else if (e.kind == Kind::Call) {
     if (const Signature* callee = w.file.differentiatedSignature(e.decl)) return callStatement(w, c, e, *callee);
   }
+  if (e.kind == Kind::Binary && e.childCount == 2 && e.opText() == "=" && e.first->record &&
+      !e.first->recordIndirect && isActiveStruct(e.first->record, false))
+    return structAssignment(w, c, *e.first, *e.last);
   scan(w, c, false, "an expression statement");
 }
 
@@ -193,6 +215,7 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::Complex:
       refuse(at, "complex types are not supported ('" + name + "')");
     default:
+      noteStructLocal(w, d);
       if (d.init()) {
         scan(w, *d.init(), false, "an initialiser");
         checkAddressKept(w, *d.init());
@@ -208,7 +231,6 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
 void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
   Edit edit;
   edit.begin = edit.end = end;
-  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
     ActiveVar v;
@@ -217,9 +239,8 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     v.kind = array ? VarKind::Array : VarKind::Scalar;
     std::string size = array ? std::to_string(d->arraySize) + " * ad_GRAD_MAX" : "ad_GRAD_MAX";
     appendText(edit.pieces, " static double " + w.file.deriv(v.name) + "[" + size + "];");
-    v.edit = editIndex;
-    v.piece = edit.pieces.size() - 1;
     w.vars.add(d->decl, v, d->location());
+    w.run.variables.push_back(d->decl);
   }
   w.edits.add(std::move(edit));
 }
@@ -241,19 +262,31 @@ std::string arrayDerivative(FunctionWalk& w, const std::string& name, const std:
 }
 
 // double x = e, a[N] = {...};
-//   --> double x; double d_x[ad_GRAD_MAX]; #(ASSGN_T #(VAL_T x) expr)
+//   --> double x; double d_x[ad_GRAD_MAX];
 //       double a[N] = {...}; double d_a[(N) * ad_GRAD_MAX] = {0};
+//   and at the end of the run of declarations it stands in:
+//       #(ASSGN_T #(VAL_T x) expr)
 // double y, b[N];
 //   --> double y; double d_y[ad_GRAD_MAX] = {0}; double b[N]; double d_b[(N) * ad_GRAD_MAX] = {0};
 // N as the user wrote it (a number stays unparenthesised); a[] = {...}
 // gets the count Clang made of the list. A zeroing the statements after
 // make dead (every element written before it is read) is dropped there.
 void declaration(FunctionWalk& w, const Node& c) {
+  bool activeStruct = false;
+  for (const Node* d = c.first; d; d = d->next) activeStruct = activeStruct || declaresActiveStruct(*d);
+  if (activeStruct) {
+    refuseMacro(c, "a declaration of a struct with double members");
+    Range r = c.range();
+    return structDeclaration(w, c, r.end > 0 && w.source[r.end - 1] == ';' ? r.end : statementEnd(w, c, r.begin));
+  }
   bool active = false;
   for (const Node* d = c.first; d; d = d->next)
     if (d->kind == Kind::Variable && checkDeclarator(w, *d)) active = true;
   if (!active) return;
-  refuseMacro(c, "a declaration of a double");
+  // real x, y;  with #define real double: only the type comes from the
+  // macro, the declarators and the ';' are the file's own.
+  for (const Node* d = c.first; d; d = d->next)
+    if (d->kind == Kind::Variable) refuseMacro(*d, "a declaration of a double");
   Range r = c.range();
   std::size_t end = r.end;
   if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
@@ -261,8 +294,8 @@ void declaration(FunctionWalk& w, const Node& c) {
   Edit edit;
   edit.begin = r.begin;
   edit.end = end;
-  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
   bool first = true;
+  std::vector<PendingZeroing::Local> pending;  // declared by this edit
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
     const std::string& name = d->decl->name;
@@ -295,38 +328,82 @@ void declaration(FunctionWalk& w, const Node& c) {
       if (!w.file.reverse) text += " double " + w.file.deriv(name) + (init ? "[ad_GRAD_MAX];" : "[ad_GRAD_MAX] = {0};");
     }
     appendText(edit.pieces, text);
-    v.edit = editIndex;
-    v.piece = edit.pieces.size() - 1;
     ActiveVar& var = w.vars.add(d->decl, v, d->location());
+    w.run.variables.push_back(d->decl);
     if (!w.file.reverse && !init) {
       PendingZeroing::Local local;
       local.elements.var = d->decl;
       local.elements.written.assign(array ? d->arraySize : 1, false);
       local.object = object;
-      local.edit = v.edit;
-      local.piece = v.piece;
+      local.piece = edit.pieces.size() - 1;
       // The later declarators' initialisers run first.
       bool read = false;
       for (const Node* later = d->next; later && !read; later = later->next)
         if (later->kind == Kind::Variable && later->init())
           read = followStatement(w, *later->init(), local.elements).readsUnwritten;
-      if (!read) w.zeroing.add(std::move(local));
+      if (!read) pending.push_back(std::move(local));
     }
     if (!array && init) {
       StatementWork s;
       ZEL* value = treeOf(w, s, expression(w, s, *init));
       s.emit(w, s.trees.node(ASSGN_T, s.trees.val(w.vars.valueName(var)), value));
-      appendText(edit.pieces, " ");
-      s.out.appendTo(edit.pieces);
+      appendText(w.run.blocks, " ");
+      s.out.appendTo(w.run.blocks);
+      const Range ir = init->range();
+      if (ir.begin <= ir.end && ir.end <= w.source.size())
+        for (const std::string& word : identifiersOf(std::string_view(w.source).substr(ir.begin, ir.end - ir.begin)))
+          w.run.names.insert(word);
     }
   }
+  for (PendingZeroing::Local& local : pending) {
+    local.at = edit.begin;
+    w.zeroing.add(std::move(local));
+  }
   w.edits.add(std::move(edit));
+}
+
+// Just past the ';' of a declaration, NONE when it is not in the file.
+std::size_t declarationEnd(FunctionWalk& w, const Node& c) {
+  const std::size_t end = c.range().end;
+  if (end > 0 && end <= w.source.size() && w.source[end - 1] == ';') return end;
+  const std::size_t past = pastSemicolon(w.source, end);
+  return past == std::string::npos ? FunctionWalk::DeclarationRun::NONE : past;
+}
+
+// Whether evaluating e where it stands may change what a block of the run
+// computes, or read what it sets: a call, an assignment, ++ or --, or a
+// read of an active variable.
+bool actsOnTheRun(FunctionWalk& w, const Node& e) {
+  if (e.kind == Kind::Call || e.kind == Kind::CompoundAssign) return true;
+  if (e.kind == Kind::Binary && isAssignment(e.opText())) return true;
+  if (e.kind == Kind::Unary && (e.opText() == "++" || e.opText() == "--")) return true;
+  if (e.kind == Kind::Name && w.vars.of(e)) return true;
+  for (const Node* k = e.first; k; k = k->next)
+    if (actsOnTheRun(w, *k)) return true;
+  return false;
+}
+
+// Whether the run's blocks can wait past the declaration s: what s
+// evaluates where it stands (a passive initialiser, an array's list) acts
+// in no way on them, s declares no name their initialisers read (it would
+// hide the one they mean), and its end is in the file.
+bool canWaitPast(FunctionWalk& w, const Node& s) {
+  if (s.kind != Kind::DeclStmt || declarationEnd(w, s) == FunctionWalk::DeclarationRun::NONE) return false;
+  for (const Node* d = s.first; d; d = d->next) {
+    if (d->kind != Kind::Variable) continue;
+    if (w.run.names.count(d->decl->name)) return false;
+    // A static's initialiser is a constant; a double's goes into its block.
+    if (!d->init() || d->storage == Storage::Static || d->declaredType == TypeClass::Double) continue;
+    if (actsOnTheRun(w, *d->init())) return false;
+  }
+  return true;
 }
 
 // if (cond) s1 else s2;  while (cond) s;  do s while (cond);
 // switch (e) s;  case e: s;  default: s;  label: s
 // The condition (or case value) is checked, the statements walked.
 void controlled(FunctionWalk& w, const Node& c) {
+  if (takeOutConditionAssignments(w, c)) return;
   unsigned i = 0;
   for (const Node* k = c.first; k; k = k->next, ++i) {
     bool condition = false;
@@ -360,19 +437,60 @@ void forStatement(FunctionWalk& w, const Node& c) {
 
 }  // namespace
 
+void beforeStatement(FunctionWalk& w, const Node& s) {
+  if (w.run.end != FunctionWalk::DeclarationRun::NONE && !canWaitPast(w, s)) endDeclarationRun(w);
+}
+
+// The end of a run of declarations, an insertion past the last one (into
+// the static one's there): the slot of the "(void) d_v;" lines, then the
+// blocks of the initialisers in order. The run the body opens with always
+// gets one, for the copies of the seeds.
+void endDeclarationRun(FunctionWalk& w) {
+  FunctionWalk::DeclarationRun& run = w.run;
+  if (run.end == FunctionWalk::DeclarationRun::NONE) return;
+  if (!run.blocks.empty() || !run.variables.empty() || run.opensBody) {
+    std::size_t index = w.edits.size();
+    while (index > 0 && w.edits[index - 1].begin == run.end && w.edits[index - 1].end == run.end) --index;
+    if (index == w.edits.size()) {
+      Edit edit;
+      edit.begin = edit.end = run.end;
+      index = w.edits.add(std::move(edit));
+    }
+    std::vector<Piece>& pieces = w.edits[index].pieces;
+    const std::size_t slot = pieces.size();
+    pieces.emplace_back();
+    pieces.insert(pieces.end(), run.blocks.begin(), run.blocks.end());
+    for (const Decl* d : run.variables) {
+      ActiveVar& v = *w.vars.ofDecl(d);
+      v.voidAt = run.end;
+      v.piece = slot;
+    }
+    if (run.opensBody) {
+      w.bodyRunEnd = run.end;
+      w.bodyRunSlot = slot;
+    }
+  }
+  run = FunctionWalk::DeclarationRun();
+}
+
 // statement: { ... } | declaration | control flow | return | e; | break; | goto L; ...
 void statement(FunctionWalk& w, const Node& c) {
+  w.statementAt = c.range().begin;
   switch (c.kind) {
     case Kind::Compound:
       w.zeroing.enterSequence();
       for (const Node* s = c.first; s; s = s->next) {
+        beforeStatement(w, *s);
         w.zeroing.beforeStatement(w, *s);
         statement(w, *s);
       }
       w.zeroing.leaveSequence();
-      return;
+      return endDeclarationRun(w);
     case Kind::DeclStmt:
-      return declaration(w, c);
+      declaration(w, c);
+      w.run.end = declarationEnd(w, c);
+      if (w.run.end == FunctionWalk::DeclarationRun::NONE) w.run = FunctionWalk::DeclarationRun();
+      return;
     case Kind::If:
     case Kind::While:
     case Kind::Do:

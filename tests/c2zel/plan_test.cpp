@@ -93,7 +93,7 @@ TEST(Plan, DerivativesNothingUsesAreVoided) {
   const cfront::Function& f = p.plan.functions[0];
   EXPECT_EQ(f.header, "double pick_d(double x, const double *d_x, const double *a, const double *d_a, int n, double *d_return)");
   EXPECT_EQ(body(p.plan, f),
-            "{ (void) d_x; (void) d_a;\n    double unused; double d_unused[ad_GRAD_MAX] = {0}; (void) d_unused;\n"
+            "{\n    double unused; double d_unused[ad_GRAD_MAX] = {0}; (void) d_x; (void) d_a; (void) d_unused;\n"
             "    if (x > a[n])\n        { double ad_r0; <<0>> return ad_r0; }\n"
             "    { double ad_r1; <<1>> return ad_r1; }\n}");
 }
@@ -509,15 +509,81 @@ TEST(Plan, DeclarationsKeepTheirScopeAndOrder) {
       "        x = a;\n    }\n    return a + n;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
   EXPECT_EQ(body(p.plan, p.plan.functions[0]),
-            "{ double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);\n"
-            "    double a; double d_a[ad_GRAD_MAX]; <<0>> double b; double d_b[ad_GRAD_MAX]; <<1>>\n"
-            "    int n = 2;\n    {\n        double a; double d_a[ad_GRAD_MAX]; <<2>>\n        <<3>>\n    }\n"
+            "{ double d_x[ad_GRAD_MAX];\n"
+            "    double a; double d_a[ad_GRAD_MAX]; double b; double d_b[ad_GRAD_MAX];\n"
+            "    int n = 2; ad_adj_axpy_copy(d_x, ad_seed_x); <<0>> <<1>>\n    {\n"
+            "        double a; double d_a[ad_GRAD_MAX]; <<2>>\n        <<3>>\n    }\n"
             "    { double ad_r0; <<4>> return ad_r0; }\n}");
   EXPECT_EQ(p.plan.functions[0].header, "double f_d(double x, const double *ad_seed_x, double *d_return)");
   EXPECT_EQ(p.plan.statements[1],
             "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = b +] ] ] [ MUL_T [ VAL_T [ VAR_T [+ NAME_A = a +] ] ] [ CONST_T [+ "
             "VALUE_A = 2.0 +] ] ] ]");
 }
+
+// The blocks of a run of declarations wait at its end, so that no
+// declaration follows a statement; the run ends before a declaration that
+// would act on them (reads an active value, calls, hides a name they
+// read). Each statement is placed where its own C statement begins (the
+// texts whose first occurrence begins each, in order).
+struct RunCase {
+  const char* name;
+  std::string source;
+  std::string body;
+  std::vector<std::string> statementStarts;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class DeclarationRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(DeclarationRun, BlocksWaitForTheLastDeclarationTheyCanFollow) {
+  const RunCase& c = GetParam();
+  Planned p = planOf(c.source);
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]), c.body);
+  std::vector<std::size_t> starts;
+  for (const std::string& text : c.statementStarts) starts.push_back(c.source.find(text));
+  EXPECT_EQ(p.plan.statementOffsets, starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeclarationRun,
+    testing::Values(
+        RunCase{"TwoActive", "double f(double x)\n{\n    double a = x * x;\n    double b = a + 1.0;\n    return b;\n}\n",
+                "{\n    double a; double d_a[ad_GRAD_MAX];\n    double b; double d_b[ad_GRAD_MAX]; <<0>> <<1>>\n"
+                "    { double ad_r0; <<2>> return ad_r0; }\n}",
+                {"double a", "double b", "return"}},
+        RunCase{"PassiveAfter", "double f(double x)\n{\n    double a = x;\n    int n = 2;\n    return a * n;\n}\n",
+                "{\n    double a; double d_a[ad_GRAD_MAX];\n    int n = 2; <<0>>\n"
+                "    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double a", "return"}},
+        RunCase{"ReadsAnActiveValue",
+                "double f(double x)\n{\n    double a = x * 2.0;\n    int k = (int)a;\n    return a + k;\n}\n",
+                "{\n    double a; double d_a[ad_GRAD_MAX]; <<0>>\n    int k = (int)a;\n"
+                "    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double a", "return"}},
+        RunCase{"Calls", "int count(void);\ndouble f(double x)\n{\n    double a = x;\n    int k = count();\n    return a * k;\n}\n",
+                "{\n    double a; double d_a[ad_GRAD_MAX]; <<0>>\n    int k = count();\n"
+                "    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double a", "return"}},
+        RunCase{"HidesANameTheyRead",
+                "double f(double x)\n{\n    int n = 3;\n    {\n        double a = x * n;\n        int n = 4;\n"
+                "        x = a + n;\n    }\n    return x;\n}\n",
+                "{ double d_x[ad_GRAD_MAX];\n    int n = 3; ad_adj_axpy_copy(d_x, ad_seed_x);\n    {\n"
+                "        double a; double d_a[ad_GRAD_MAX]; <<0>>\n        int n = 4;\n        <<1>>\n    }\n"
+                "    { double ad_r0; <<2>> return ad_r0; }\n}",
+                {"double a", "x = a", "return"}},
+        // The "(void) d_unused;" goes to the run's end, which the edit of
+        // the skipped branch before it does not move.
+        RunCase{"AfterASkippedBranch",
+                "double f(double x)\n{\n#ifdef OTHER\n    x = 2.0 * x;\n#endif\n    double unused;\n"
+                "    double y = x * 3.0;\n    int k = 2;\n    return y * k;\n}\n",
+                "{\n#ifdef OTHER\n#error \"the branch of '#ifdef OTHER' was not taken when f_d was made, so it is not "
+                "differentiated: run adjoint-c with the macros that take it\"\n    x = 2.0 * x;\n#endif\n"
+                "    double unused; double d_unused[ad_GRAD_MAX] = {0};\n    double y; double d_y[ad_GRAD_MAX];\n"
+                "    int k = 2; (void) d_unused; <<0>>\n    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double y", "return"}}),
+    [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST(Plan, PassiveCallsAreTakenOutAndRunOnce) {
   Planned p = planOf(
@@ -587,11 +653,49 @@ TEST(Plan, AnAssignmentInsideAnExpressionComesFirst) {
   Planned p = planOf("void f(double x, double *a)\n{\n    a[0] -= (a[1] = x * x) * x;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
   const cfront::Function& f = p.plan.functions[0];
-  EXPECT_EQ(body(p.plan, f), "{\n    <<0>> <<1>>\n}");
+  // The two blocks stay one statement: the body of a loop without braces
+  // runs them both.
+  EXPECT_EQ(body(p.plan, f), "{\n    { <<0>> <<1>> }\n}");
+  Planned loop = planOf("void g(double x, double *a, int n)\n{\n    for (int i = 0; i < n; i++)\n"
+                        "        a[0] += a[1] = x;\n}\n");
+  ASSERT_TRUE(loop.ok) << loop.errors;
+  EXPECT_EQ(body(loop.plan, loop.plan.functions[0]),
+            "{\n    for (int i = 0; i < n; i++)\n        { <<0>> <<1>> }\n}");
   ASSERT_EQ(p.plan.statements.size(), 2u);
   EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("a[1]") + " [ MUL_T " + zelOf("x") + " " + zelOf("x") + " ] ]");
   EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("a[0]") + " [ SUB_T " + zelOf("a[0]") + " [ MUL_T " +
                                       zelOf("a[1]") + " " + zelOf("x") + " ] ] ]");
+}
+
+// An assignment to a double in the condition of an if or a switch goes
+// before it, the condition reads the variable, and braces keep the whole
+// one statement (after an else too).
+TEST(Plan, AnAssignmentInAConditionGoesBeforeItsStatement) {
+  struct Case {
+    const char* source;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"void f(double x, double *r)\n{\n    double a;\n    if ((a = x * x) < 1.0)\n        r[0] = a;\n}\n",
+       "{\n    double a; double d_a[ad_GRAD_MAX] = {0};\n    { <<0>> if ((a) < 1.0)\n        <<1>> }\n}"},
+      {"void f(double x, double *r)\n{\n    double a;\n    if (x > 2.0)\n        r[0] = x;\n"
+       "    else if ((a = x * x) > 1.0 && x > 0.0)\n        r[0] = a;\n}\n",
+       "{\n    double a; double d_a[ad_GRAD_MAX] = {0};\n    if (x > 2.0)\n        <<0>>\n"
+       "    else { <<1>> if ((a) > 1.0 && x > 0.0)\n        <<2>> }\n}"},
+      {"void f(double x, double *r)\n{\n    double t;\n    switch ((int)(t = 3.0 * x)) {\n    case 1: r[0] = t; break;\n"
+       "    }\n}\n",
+       "{\n    double t; double d_t[ad_GRAD_MAX] = {0};\n    { <<0>> switch ((int)(t)) {\n    case 1: <<1>> break;\n"
+       "    } }\n}"},
+  };
+  for (const Case& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << p.errors;
+    EXPECT_EQ(body(p.plan, p.plan.functions[0]), c.body) << c.source;
+  }
+  Planned first = planOf(cases[0].source);
+  ASSERT_EQ(first.plan.statements.size(), 2u);
+  EXPECT_EQ(first.plan.statements[0],
+            "[ ASSGN_T " + zelOf("a") + " [ MUL_T " + zelOf("x") + " " + zelOf("x") + " ] ]");
 }
 
 // A <math.h> function that SOURCE declares itself is the library's, with
@@ -726,8 +830,8 @@ TEST(Plan, Refusals) {
       {"void g(double *v) { v[0] = v[0] * 2.0; }\nvoid f(const double *a, double *b) { g(a); b[0] = a[0]; }",
        "2:40: error: a const array passed to the non-const parameter 'v' of 'g'"},
       {"void g(const double *v, double *w) { w[0] = v[0]; }\nvoid f(double *a, double *b) { g(a, b); }", nullptr},
-      {"typedef struct { const double *data; } vec;\ndouble get(vec v, int i);\n"
-       "double f(vec v) { return get(v, 0) * get(v, 1); }",
+      {"typedef struct { const double *data; } vec;\ndouble get(const vec *v, int i);\n"
+       "double f(const vec *v) { return get(v, 0) * get(v, 1); }",
        "3:8: error: 'f' reads none of its double parameters, so no output depends on them"},
       {"double f(double x, int n) { return n * 2.0; }", "1:8: error: 'f' reads none of its double parameters"},
       {"void fill(double *y, int n) { for (int i = 0; i < n; i++) y[i] = 0.0; }",
