@@ -13,6 +13,7 @@
 #include <zel/support/whole_file.h>
 
 #include "runtime/routine_contract.h"
+#include "runtime/tape_routines.h"
 
 #include <cstdio>
 #include <sstream>
@@ -293,6 +294,7 @@ std::string header() {
   std::string text = substituted(PROLOGUE);
   for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, false);
   for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, true);
+  text += ad_adj::tapeRoutines();
   text += substituted(VARIADIC);
   return text;
 }

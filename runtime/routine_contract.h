@@ -166,3 +166,33 @@ constexpr CallLayout layoutOf(Routine routine, std::size_t counted = 0) {
 }
 
 }  // namespace ad_adj
+
+namespace ad_adj {
+
+// The tape of reverse mode, which ad_adj.h defines after the routines
+// (runtime/tape_routines.cpp) and F_b uses: a local ad_adj_tape, started
+// with ad_adj_tape_start, onto which each statement F_b runs pushes a
+// record of ad_adj_slot (its saved partials, the adjoints of elements by a
+// variable index, last its block number); the way back pops them, and
+// ad_adj_tape_free gives back the memory the tape took. Memory that cannot
+// be had goes to AD_ADJ_OUT_OF_MEMORY, ad_adj_out_of_memory unless the
+// user names another routine.
+namespace tape {
+// F_b's tape, a local variable.
+constexpr std::string_view VARIABLE = "ad_tape";
+constexpr std::string_view TYPE = "ad_adj_tape";
+constexpr std::string_view SLOT = "ad_adj_slot";
+constexpr std::string_view START = "ad_adj_tape_start";
+constexpr std::string_view PUSH = "ad_adj_tape_push";
+constexpr std::string_view POP = "ad_adj_tape_pop";
+constexpr std::string_view FREE = "ad_adj_tape_free";
+constexpr std::string_view OUT_OF_MEMORY = "ad_adj_out_of_memory";
+// The members of a slot: a saved partial, a saved adjoint, a block number.
+constexpr std::string_view VALUE = "value";
+constexpr std::string_view ADJOINT = "adjoint";
+constexpr std::string_view BLOCK = "block";
+// The number of slots a tape holds, a member of the tape.
+constexpr std::string_view SIZE = "size";
+}  // namespace tape
+
+}  // namespace ad_adj

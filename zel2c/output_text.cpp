@@ -2,6 +2,7 @@
 #include "output_text.h"
 
 #include "cfront/chain_failure.h"
+#include "runtime/routine_contract.h"
 
 namespace zel2c {
 
@@ -58,8 +59,8 @@ class Skeleton {
  public:
   explicit Skeleton(const cfront::Plan& plan) : plan_(plan) {}
 
-  // What goes into text, in order: a block, or a Partials or Reverse
-  // piece of F_b, whose blocks are first .. end - 1.
+  // What goes into text, in order: a block, or the Reverse piece of F_b,
+  // whose blocks are first .. end - 1.
   struct Insert {
     cfront::Piece::Kind kind;
     std::size_t offset;    // where it goes into text
@@ -142,32 +143,39 @@ class Skeleton {
   std::string lineIndent_;      // its indentation, once it has a block
 };
 
-// " double ad_a0_0, ad_a0_1, ...; double *ad_q3_0, ...;": the partials and
-// the adjoints of elements F_b's blocks save.
-std::string partialsDeclaration(const std::vector<WayBack>& backs, std::size_t first, std::size_t end) {
-  std::string partials, pointers;
-  for (std::size_t k = first; k < end; ++k) {
-    for (const std::string& name : backs[k].partials) partials += (partials.empty() ? "" : ", ") + name;
-    for (const std::string& name : backs[k].pointers) pointers += (pointers.empty() ? "*" : ", *") + name;
-  }
-  return (partials.empty() ? "" : " double " + partials + ";") + (pointers.empty() ? "" : " double " + pointers + ";");
-}
-
-// F_b's way back: the blocks' in reverse order, in braces of their own; at
-// the start of a line indented as a statement of the body.
+// F_b's way back: the records of its tape popped, last first, each number
+// running the way back of its block, and the tape freed; in braces of
+// their own, at the start of a line indented as a statement of the body:
+//   while (ad_tape.size > 0) {
+//       switch (ad_adj_tape_pop(&ad_tape, 1)->block) {
+//       case 7: {
+//           <the way back of block 7>
+//           break;
+//       }
+//       ...
+//   ad_adj_tape_free(&ad_tape);
 std::string wayBack(const std::vector<WayBack>& backs, std::size_t first, std::size_t end, std::string indent,
                     bool lineStart) {
   const std::string unit = "    ";
+  const std::string tape(ad_adj::tape::VARIABLE);
   if (lineStart) indent += unit;
   std::string out = lineStart ? indent + "{\n" : "{\n";
-  for (std::size_t k = end; k-- > first;) {
-    const std::string& lines = backs[k].text;
-    for (std::size_t at = 0, next; at < lines.size(); at = next + 1) {
-      next = lines.find('\n', at);
-      out += indent + unit;
-      out.append(lines, at, next - at + 1);
+  const std::string loop = indent + unit, cases = loop + unit, lines = cases + unit;
+  out += loop + "while (" + tape + "." + std::string(ad_adj::tape::SIZE) + " > 0) {\n";
+  out += cases + "switch (" + std::string(ad_adj::tape::POP) + "(&" + tape + ", 1)->" +
+         std::string(ad_adj::tape::BLOCK) + ") {\n";
+  for (std::size_t k = first; k < end; ++k) {
+    out += cases + "case " + std::to_string(k) + ": {\n";
+    const std::string text = wayBackCase(backs[k]);
+    for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
+      next = text.find('\n', at);
+      out += lines;
+      out.append(text, at, next - at + 1);
     }
+    out += lines + "break;\n" + cases + "}\n";
   }
+  out += cases + "}\n" + loop + "}\n";
+  out += loop + std::string(ad_adj::tape::FREE) + "(&" + tape + ");\n";
   out += indent + "}";
   if (lineStart) out += "\n";
   return out;
@@ -200,8 +208,6 @@ void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSour
     out.append(skeleton.text, pos, insert.offset - pos);
     if (insert.kind == cfront::Piece::Kind::Block)
       out += texts[insert.block];
-    else if (insert.kind == cfront::Piece::Kind::Partials)
-      out += partialsDeclaration(backs, insert.first, insert.end);
     else
       out += wayBack(backs, insert.first, insert.end, insert.indent, insert.lineStart);
     pos = insert.offset;

@@ -8,8 +8,9 @@
 // the line it goes on. The text around the blocks is laid out first, with
 // the place of every block; a BlockSource then prints all blocks, in any
 // order or side by side, and the pieces are joined. An F_b (reverse mode)
-// gets the declarations of its blocks' saved partials at its Partials
-// piece and their ways back, last block first, at its Reverse piece.
+// gets at its Reverse piece the loop that pops its blocks' records from
+// its tape, last first, and runs the way back of each, and then frees the
+// tape.
 #pragma once
 
 #include <cstddef>

@@ -2,8 +2,8 @@
 // declared, its statements walked one tree at a time, and at the end its
 // header written, with the top of its body (writable copies of seeds) and
 // the marks of derivative objects nothing uses. In reverse mode the top of
-// F_b's body declares every adjoint, and a body without a return ends with
-// the place of its way back.
+// F_b's body declares every adjoint and the tape, and the body ends with
+// its way back, where every return goes.
 #include "cfront/walk/function_walk.h"
 
 #include <utility>
@@ -30,34 +30,61 @@ void declareParams(FunctionWalk& w) {
   }
 }
 
-bool isActiveParameter(const Signature& sig, const std::string& name) {
+const Param* activeParameter(const Signature& sig, const std::string& name) {
   for (const Param& p : sig.params)
-    if (p.kind != ParamKind::Passive && p.name == name) return true;
-  return false;
+    if (p.kind != ParamKind::Passive && p.name == name) return &p;
+  return nullptr;
 }
 
-// F_b's adjoints of its locals and temporaries, zero, and of its result,
-// the seed; its result's temporary; the place of the saved partials:
-//   double ad_r2; double c_b[ad_GRAD_MAX] = {0}; double ad_r2_b[ad_GRAD_MAX];
-//   ad_adj_axpy_copy(ad_r2_b, ret_b);
-void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
+// F_b's adjoints of its locals, temporaries and local arrays, zero, and
+// of its result, the seed; its result's temporary; its tape:
+//   double ad_r2; double c_b[ad_GRAD_MAX] = {0}; double t_b[(N) * ad_GRAD_MAX] = {0};
+//   double ad_r2_b[ad_GRAD_MAX]; ad_adj_axpy_copy(ad_r2_b, ret_b);
+//   ad_adj_tape ad_tape; ad_adj_tape_start(&ad_tape);
+std::string declareAdjoints(FunctionWalk& w) {
   std::string text;
   if (!w.returnValue.empty()) text += " double " + w.returnValue + ";";
   for (const auto& entry : w.fn.names) {
     const std::string& name = entry.first;
     if (name.find('[') != std::string::npos || name == w.returnValue) continue;
-    if (isActiveParameter(w.sig, name)) continue;
+    const Param* p = activeParameter(w.sig, name);
+    if (p && !(p->kind == ParamKind::Scalar && w.vars.ofDecl(p->decl)->written)) continue;
     text += " double " + entry.second.deriv + "[ad_GRAD_MAX] = {0};";
   }
+  text += w.arrayAdjoints;
   if (!w.returnValue.empty()) {
     const std::string adjoint = w.file.deriv(w.returnValue);
     text += " double " + adjoint + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + adjoint + ", " +
             w.file.returnName() + ");";
   }
-  appendText(top, text);
-  Piece partials;
-  partials.kind = Piece::Kind::Partials;
-  top.push_back(partials);
+  const std::string tape(ad_adj::tape::VARIABLE);
+  text += " " + std::string(ad_adj::tape::TYPE) + " " + tape + "; " + std::string(ad_adj::tape::START) + "(&" + tape +
+          ");";
+  return text;
+}
+
+// The end of F_b's body: the label the returns go to, the way back, the
+// adjoints of written scalar parameters added to the caller's, the return:
+//   ad_back:
+//       { <the way back> }
+//       for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) ad_seed_x[ad_k] += x_b[ad_k];
+//       return ad_r2;
+void endWithWayBack(FunctionWalk& w, const std::vector<std::string>& writtenScalars) {
+  Edit e;
+  e.begin = e.end = w.fn.bodyEnd - 1;
+  std::string label = w.source[w.fn.bodyEnd - 2] == '\n' ? "" : "\n";
+  if (w.wayBackJumped) label += std::string(WAY_BACK_LABEL) + ":\n";
+  if (!label.empty()) appendText(e.pieces, label);
+  Piece back;
+  back.kind = Piece::Kind::Reverse;
+  e.pieces.push_back(back);
+  std::string after;
+  for (const std::string& x : writtenScalars)
+    after += "    for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) " + FilePlan::seedName(x) + "[ad_k] += " +
+             w.file.deriv(x) + "[ad_k];\n";
+  if (w.sig.returnsDouble) after += "    return " + w.returnValue + ";\n";
+  if (!after.empty()) appendText(e.pieces, after);
+  w.edits.add(std::move(e));
 }
 
 // A written scalar parameter x gets a copy of its seed:
@@ -65,15 +92,15 @@ void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
 // and a derivative object nothing reads, "(void) d_x;". F_b's adjoints
 // come first, and its way back at the end of a body without a return.
 void finish(FunctionWalk& w) {
-  std::vector<std::string> seeds;
+  std::vector<std::string> seeds, writtenScalars;
   std::string top;
   for (const Param& p : w.sig.params) {
     seeds.push_back(w.file.deriv(p.name));
     if (p.kind == ParamKind::Passive) continue;
     ActiveVar& v = *w.vars.ofDecl(p.decl);
     if (p.kind == ParamKind::Scalar && v.written && w.file.reverse) {
-      refuse(p.offset, "with --reverse, assigning the parameter '" + p.name + "' is not supported yet: copy it "
-                       "into a local variable");
+      seeds.back() = FilePlan::seedName(p.name);
+      writtenScalars.push_back(p.name);
     } else if (p.kind == ParamKind::Scalar && v.written) {
       seeds.back() = FilePlan::seedName(p.name);
       top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
@@ -91,18 +118,10 @@ void finish(FunctionWalk& w) {
   if (!top.empty() || w.file.reverse) {
     Edit e;
     e.begin = e.end = w.fn.bodyBegin + 1;
-    if (w.file.reverse) declareAdjoints(w, e.pieces);
-    appendText(e.pieces, top);
+    appendText(e.pieces, (w.file.reverse ? declareAdjoints(w) : "") + top);
     w.edits.add(std::move(e));
   }
-  if (w.file.reverse && w.returnValue.empty()) {
-    Edit e;
-    e.begin = e.end = w.fn.bodyEnd - 1;
-    Piece back;
-    back.kind = Piece::Kind::Reverse;
-    e.pieces.push_back(back);
-    w.edits.add(std::move(e));
-  }
+  if (w.file.reverse) endWithWayBack(w, writtenScalars);
 }
 
 }  // namespace
@@ -116,9 +135,8 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   FunctionWalk w(file, sig, fn);
   declareParams(w);
   for (std::size_t i = 0; i < body.size(); ++i) {
-    const Node& s = body.statement(i);
-    if (file.reverse) checkStraightLine(w, s, i + 1 == body.size());
-    statement(w, s);
+    w.topStatement = &body.statement(i);
+    statement(w, *w.topStatement);
   }
   markSkippedBranches(w);
   finish(w);

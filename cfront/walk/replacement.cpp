@@ -35,13 +35,6 @@ void Replacement::block(std::size_t statement) {
   pieces.push_back(std::move(p));
 }
 
-void Replacement::mark(Piece::Kind kind) {
-  blankBefore();
-  Piece p;
-  p.kind = kind;
-  pieces.push_back(std::move(p));
-}
-
 void Replacement::appendTo(std::vector<Piece>& out) {
   bool braces = !decls.empty();
   if (braces) {

@@ -19,8 +19,6 @@ struct Replacement {
   void text(const std::string& t);
   // The block of ZEL statement number statement, a blank apart.
   void block(std::size_t statement);
-  // A place of reverse mode (Piece::Kind::Partials or Reverse).
-  void mark(Piece::Kind kind);
   // The pieces, in braces when there are declarations, appended to out.
   void appendTo(std::vector<Piece>& out);
 

@@ -3,7 +3,7 @@
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
 // calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
-// straight_line.cpp; function_walk.cpp runs them.
+// reverse_mode.cpp; function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +33,14 @@ struct FunctionWalk {
   ActiveVariables vars;
   EditList edits;
   bool returnUsed = false;  // a return of a double was met
-  std::string returnValue;  // its temporary, ad_rN
+  std::string returnValue;  // its temporary, ad_rN (in F_b, of every return)
+  // F_b: a return jumps to the way back; the statement of the body being
+  // walked; the active locals of the blocks open around the walk.
+  bool wayBackJumped = false;
+  const Node* topStatement = nullptr;
+  std::vector<std::string> localsInScope;
+  // F_b: the adjoints of its local arrays, declared at the top of its body.
+  std::string arrayAdjoints;
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
@@ -125,10 +132,19 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
 
-// ---- reverse mode (straight_line.cpp) ----
-// Refuses a statement of F_b's body that is not straight-line code; last:
-// whether it is the body's last statement.
-void checkStraightLine(FunctionWalk& w, const Node& s, bool last);
+// ---- reverse mode (reverse_mode.cpp) ----
+// The label of F_b's way back, at the end of its body.
+constexpr const char* WAY_BACK_LABEL = "ad_back";
+// "with --reverse, WHAT is not supported yet: ADVICE".
+[[noreturn]] void refuseInReverse(std::size_t at, const std::string& what, const std::string& advice = "");
+// A return in F_b: to the way back (a double's value is assigned first).
+void returnToWayBack(FunctionWalk& w, const Node& c, Replacement& out);
+// Refuses an initialiser list of a local array that a nested statement
+// declares.
+void checkInitialisedArray(FunctionWalk& w, const Node& declaration, const Node& declarator);
+// Refuses a local double named as an active parameter or as a local of an
+// enclosing block.
+void checkShadowing(FunctionWalk& w, const std::string& name, std::size_t at);
 
 // ---- the branches the preprocessor skipped (skipped_code.cpp) ----
 // Puts an #error line into each branch of a conditional directive of the

@@ -90,11 +90,16 @@ bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
 }
 
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
-// In reverse mode ad_rN is declared at the top of F_b's body, and its
-// statements are visited in reverse just before the return.
+// In reverse mode every return assigns one ad_rN, declared at the top of
+// F_b's body, and goes to the way back (reverse_mode.cpp).
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
+    if (!w.file.reverse) return;
+    refuseMacro(c, "a return in F_b");
+    Replacement out;
+    returnToWayBack(w, c, out);
+    addEdit(w, c.range().begin, statementEnd(w, c, c.location()), out);
     return;
   }
   if (c.inMacro() && !returnsAVariableThroughAMacro(w, c))
@@ -103,15 +108,17 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   std::size_t begin = c.range().begin;
   std::size_t end = statementEnd(w, c, c.location());
   StatementWork s;
-  std::string r = w.file.fresh("r");
+  std::string r = w.file.reverse && w.returnUsed ? w.returnValue : w.file.fresh("r");
   w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName()};
   w.returnUsed = true;
   w.returnValue = r;
   if (!w.file.reverse) s.out.decls += "double " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
-  if (w.file.reverse) s.out.mark(Piece::Kind::Reverse);
-  s.out.text("return " + r + ";");
+  if (w.file.reverse)
+    returnToWayBack(w, c, s.out);
+  else
+    s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
 
@@ -219,7 +226,10 @@ void declaration(FunctionWalk& w, const Node& c) {
   Range r = c.range();
   std::size_t end = r.end;
   if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
-  if (c.first->kind == Kind::Variable && c.first->storage == Storage::Static) return staticDeclaration(w, c, end);
+  if (c.first->kind == Kind::Variable && c.first->storage == Storage::Static) {
+    if (w.file.reverse) refuseInReverse(c.first->location(), "a static local double");
+    return staticDeclaration(w, c, end);
+  }
   Edit edit;
   edit.begin = r.begin;
   edit.end = end;
@@ -235,8 +245,8 @@ void declaration(FunctionWalk& w, const Node& c) {
     const Node* init = d->init();
     std::string text = first ? "" : " ";
     first = false;
-    if (array && w.file.reverse)
-      refuse(d->location(), "with --reverse, a local array of doubles is not supported yet ('" + name + "')");
+    if (w.file.reverse) checkShadowing(w, name, d->location());
+    w.localsInScope.push_back(name);
     if (array) {
       std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
       std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
@@ -246,10 +256,17 @@ void declaration(FunctionWalk& w, const Node& c) {
         if (scan(w, *init, false, "an initialiser list"))
           refuse(init->location(), "an initialiser list with active values is not supported: assign the elements "
                                    "one by one");
+        if (w.file.reverse) checkInitialisedArray(w, c, *d);
         Range ir = init->range();
         text += " = " + oneLine(w.source, ir.begin, ir.end);
       }
-      text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+      const std::string adjoint = " double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+      if (w.file.reverse) {
+        text += ";";
+        w.arrayAdjoints += adjoint;
+      } else {
+        text += ";" + adjoint;
+      }
     } else {
       text += "double " + name + ";";
       if (!w.file.reverse) text += " double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
@@ -309,9 +326,12 @@ void forStatement(FunctionWalk& w, const Node& c) {
 // statement: { ... } | declaration | control flow | return | e; | break; | goto L; ...
 void statement(FunctionWalk& w, const Node& c) {
   switch (c.kind) {
-    case Kind::Compound:
+    case Kind::Compound: {
+      const std::size_t open = w.localsInScope.size();
       for (const Node* s = c.first; s; s = s->next) statement(w, *s);
+      w.localsInScope.resize(open);
       return;
+    }
     case Kind::DeclStmt:
       return declaration(w, c);
     case Kind::If:
