@@ -36,10 +36,10 @@ void Replacement::block(std::size_t statement) {
 }
 
 void Replacement::appendTo(std::vector<Piece>& out) {
-  bool braces = !decls.empty();
+  bool braces = !decls.empty() || braced;
   if (braces) {
     Piece open;
-    open.text = "{ " + decls;
+    open.text = "{" + (decls.empty() ? "" : " " + decls);
     out.push_back(std::move(open));
   }
   for (Piece& p : pieces) {

@@ -14,6 +14,9 @@ namespace cfront {
 struct Replacement {
   std::string decls;
   std::vector<Piece> pieces;
+  // In braces even without declarations: the pieces stand for one
+  // statement (F_b's return is a block and a goto).
+  bool braced = false;
 
   // C text, a blank apart from what stands before it.
   void text(const std::string& t);

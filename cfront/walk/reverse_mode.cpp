@@ -17,9 +17,11 @@ namespace cfront {
 }
 
 // return;  (in F_b)  -->  goto ad_back;
+// return e;            -->  { #(ASSGN_T #(VAL_T ad_rN) expr) goto ad_back; }
 // F_b leaves by its way back, which frees the tape.
 void returnToWayBack(FunctionWalk& w, const Node& c, Replacement& out) {
   if (c.first && !w.sig.returnsDouble) refuseInReverse(c.location(), "a return of a value that is not a double");
+  out.braced = !out.pieces.empty();
   out.text(std::string("goto ") + WAY_BACK_LABEL + ";");
   w.wayBackJumped = true;
 }

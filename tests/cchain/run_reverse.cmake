@@ -2,8 +2,9 @@
 # of options:
 #   -DADJOINT_C=... -DCC=... -DSOURCE_DIR=tests/cchain -DRUNTIME_DIR=...
 #   -DWORK_DIR=... -DGRAD=N -DOPTIONS="--max-arity;4" -P run_reverse.cmake
-# differentiates the straight-line kernels of kernels.c and the functions
-# of reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
+# differentiates the kernels of kernels.c (all but those that call a
+# differentiated helper or keep a static double) and the functions of
+# reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
 # mode), with the same options;
 # requires clean runs (exit 0, nothing on standard error), checks that the
 # reverse signatures are the ones kernels_b.h declares, compiles both
@@ -13,8 +14,13 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(CFLAGS -std=c99 -Wall -Wextra -Werror -O2)
-set(FUNCTIONS --function pendulum_rhs --function rotate2 --function norm3_hypot
-              --function transcendental --function transcendental2)
+set(FUNCTIONS)
+foreach(kernel horner dot matvec pendulum_rhs euler_lotka_volterra newton_cbrt relax heat_periodic
+               softmax rotate2 norm2 norm3_hypot mean_variance piecewise transcendental transcendental2
+               transcendental3 clipped table_poly fortran_style projectile smooth3 unsigned_weights
+               branch_not_taken)
+  list(APPEND FUNCTIONS --function ${kernel})
+endforeach()
 
 include("${CMAKE_CURRENT_LIST_DIR}/run_step.cmake")
 
