@@ -27,13 +27,15 @@ struct ActiveRef {
                       // "d_x", "(d_a + (i + 1) * ad_GRAD_MAX)"
 };
 
-// One piece of the text that replaces a source range. F_b's body (reverse
-// mode) has one more: where the records its blocks pushed on the tape are
-// popped and their statements visited in reverse (at the end of the body).
+// One piece of the text that replaces a source range. The body of F_b's
+// taped version (reverse mode) has one more: where the records its blocks
+// and calls pushed on the tape are popped and their statements visited in
+// reverse (at the end of the body).
 struct Piece {
   enum class Kind { Text, Block, Reverse };
   Kind kind = Kind::Text;
-  std::string text;            // Kind::Text: literal C
+  std::string text;            // Kind::Text: literal C; Kind::Reverse: the
+                               // cases of the calls' ways back
   std::size_t statement = 0;   // Kind::Block: index into Plan::statements
 };
 

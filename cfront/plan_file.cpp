@@ -85,6 +85,7 @@ class Encoder {
           number(piece.statement);
         } else {
           number(2);
+          text(piece.text);
         }
       }
     }
@@ -182,6 +183,7 @@ class Decoder {
         } else {
           if (!f.reverse) throw Unusable{"it holds a piece of reverse mode in a function of forward mode"};
           piece.kind = Piece::Kind::Reverse;
+          piece.text = text();
         }
       }
     }

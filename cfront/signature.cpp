@@ -57,6 +57,7 @@ Param readParam(const Parameter& decl, const std::string& source, const std::str
                      function + "')");
     default:
       p.kind = ParamKind::Passive;
+      p.record = decl.type == TypeClass::Record;
       break;
   }
   if (p.kind != ParamKind::Passive && p.name.empty())

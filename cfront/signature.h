@@ -22,6 +22,7 @@ struct Param {
   bool constPointee = false;  // const double *a
   bool constValue = false;    // const double x
   std::string passiveText;    // the parameter as written, for passive ones
+  bool record = false;        // a passive struct or union, by value
   const Decl* decl = nullptr;
   std::size_t offset = 0;     // of its name
 };

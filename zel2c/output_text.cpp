@@ -68,6 +68,7 @@ class Skeleton {
     std::size_t first, end;
     std::string indent;    // Reverse: of the line it goes on
     bool lineStart;        // Reverse: nothing of that line is written yet
+    std::string calls;     // Reverse: the ways back of the calls
   };
 
   std::string text;
@@ -104,7 +105,7 @@ class Skeleton {
     if (piece.kind != cfront::Piece::Kind::Block) {
       if (!function.reverse) planFault(function, "has a piece of reverse mode in a function of forward mode");
       const bool lineStart = text.empty() || text.back() == '\n';
-      inserts.push_back(Insert{piece.kind, text.size(), 0, 0, 0, currentIndent(), lineStart});
+      inserts.push_back(Insert{piece.kind, text.size(), 0, 0, 0, currentIndent(), lineStart, piece.text});
       return;
     }
     const std::size_t next = places.size();
@@ -112,7 +113,7 @@ class Skeleton {
       planFault(function, "names statement " + std::to_string(piece.statement) + " where statement " +
                               std::to_string(next) + " comes next");
     places.push_back(BlockPlace{&function, currentIndent()});
-    inserts.push_back(Insert{piece.kind, text.size(), next, 0, 0, "", false});
+    inserts.push_back(Insert{piece.kind, text.size(), next, 0, 0, "", false, ""});
   }
 
   // Looks for a line break only in the text added since the last block, and
@@ -143,39 +144,44 @@ class Skeleton {
   std::string lineIndent_;      // its indentation, once it has a block
 };
 
-// F_b's way back: the records of its tape popped, last first, each number
-// running the way back of its block, and the tape freed; in braces of
-// their own, at the start of a line indented as a statement of the body:
-//   while (ad_tape.size > 0) {
-//       switch (ad_adj_tape_pop(&ad_tape, 1)->block) {
+// The way back of F's taped version: the records of its tape popped, last
+// first, down to the record its forward sweep began with, each number
+// running the way back of its block, or of a call (the Reverse piece's
+// text, which c2zel writes); in braces of their own, at the start of a
+// line indented as a statement of the body:
+//   size_t ad_block;
+//   while ((ad_block = ad_adj_tape_pop(ad_tape, 1)->block) != AD_ADJ_TAPE_ENTRY) {
+//       switch (ad_block) {
 //       case 7: {
 //           <the way back of block 7>
 //           break;
 //       }
 //       ...
-//   ad_adj_tape_free(&ad_tape);
 std::string wayBack(const std::vector<WayBack>& backs, std::size_t first, std::size_t end, std::string indent,
-                    bool lineStart) {
+                    bool lineStart, const std::string& calls) {
   const std::string unit = "    ";
   const std::string tape(ad_adj::tape::VARIABLE);
   if (lineStart) indent += unit;
   std::string out = lineStart ? indent + "{\n" : "{\n";
   const std::string loop = indent + unit, cases = loop + unit, lines = cases + unit;
-  out += loop + "while (" + tape + "." + std::string(ad_adj::tape::SIZE) + " > 0) {\n";
-  out += cases + "switch (" + std::string(ad_adj::tape::POP) + "(&" + tape + ", 1)->" +
-         std::string(ad_adj::tape::BLOCK) + ") {\n";
+  auto addLines = [&out](const std::string& text, const std::string& at) {
+    for (std::size_t from = 0, next; from < text.size(); from = next + 1) {
+      next = text.find('\n', from);
+      out += at;
+      out.append(text, from, next - from + 1);
+    }
+  };
+  out += loop + "size_t ad_block;\n";
+  out += loop + "while ((ad_block = " + std::string(ad_adj::tape::POP) + "(" + tape + ", 1)->" +
+         std::string(ad_adj::tape::BLOCK) + ") != " + std::string(ad_adj::tape::ENTRY) + ") {\n";
+  out += cases + "switch (ad_block) {\n";
   for (std::size_t k = first; k < end; ++k) {
     out += cases + "case " + std::to_string(k) + ": {\n";
-    const std::string text = wayBackCase(backs[k]);
-    for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
-      next = text.find('\n', at);
-      out += lines;
-      out.append(text, at, next - at + 1);
-    }
+    addLines(wayBackCase(backs[k]), lines);
     out += lines + "break;\n" + cases + "}\n";
   }
+  addLines(calls, cases);
   out += cases + "}\n" + loop + "}\n";
-  out += loop + std::string(ad_adj::tape::FREE) + "(&" + tape + ");\n";
   out += indent + "}";
   if (lineStart) out += "\n";
   return out;
@@ -209,7 +215,7 @@ void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSour
     if (insert.kind == cfront::Piece::Kind::Block)
       out += texts[insert.block];
     else
-      out += wayBack(backs, insert.first, insert.end, insert.indent, insert.lineStart);
+      out += wayBack(backs, insert.first, insert.end, insert.indent, insert.lineStart, insert.calls);
     pos = insert.offset;
   }
   out.append(skeleton.text, pos, std::string::npos);

@@ -36,7 +36,7 @@ std::string slot(std::size_t j, std::string_view member) {
 }
 
 std::string tapeCall(std::string_view routine, std::size_t slots) {
-  return std::string(routine) + "(&" + std::string(ad_adj::tape::VARIABLE) + ", " + std::to_string(slots) + ")";
+  return std::string(routine) + "(" + std::string(ad_adj::tape::VARIABLE) + ", " + std::to_string(slots) + ")";
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void BlockPrinter::saveTerms(const ad_adj::CallLayout& layout, const std::string
 
 // The end of a block of F_b: its record pushed where its first slot is
 // set, and its number in the last slot,
-//   ad_adj_slot *const ad_s = ad_adj_tape_push(&ad_tape, 3);
+//   ad_adj_slot *const ad_s = ad_adj_tape_push(ad_tape, 3);
 //   ...
 //   ad_s[2].block = 7;
 // a block that saves nothing pushes its number alone.
@@ -118,7 +118,7 @@ void BlockPrinter::closeRecord(const std::string& indent) {
 
 // The way back of block k, one case of F_b's dispatch on the numbers it
 // pops (output_text.cpp writes the rest):
-//   const ad_adj_slot *ad_s = ad_adj_tape_pop(&ad_tape, 2);
+//   const ad_adj_slot *ad_s = ad_adj_tape_pop(ad_tape, 2);
 //   <the block's lines>
 std::string wayBackCase(const WayBack& back) {
   std::string lines;

@@ -1,9 +1,9 @@
 // The walk of one function (function_walk.h): its active parameters are
 // declared, its statements walked one tree at a time, and at the end its
 // header written, with the top of its body (writable copies of seeds) and
-// the marks of derivative objects nothing uses. In reverse mode the top of
-// F_b's body declares every adjoint and the tape, and the body ends with
-// its way back, where every return goes.
+// the marks of derivative objects nothing uses. In reverse mode the body
+// is F's taped version's (reverse_mode.cpp): its top declares every
+// adjoint and sends the backward sweep to the way back at its end.
 #include "cfront/walk/function_walk.h"
 
 #include <utility>
@@ -36,54 +36,88 @@ const Param* activeParameter(const Signature& sig, const std::string& name) {
   return nullptr;
 }
 
-// F_b's adjoints of its locals, temporaries and local arrays, zero, and
-// of its result, the seed; its result's temporary; its tape:
-//   double ad_r2; double c_b[ad_GRAD_MAX] = {0}; double t_b[(N) * ad_GRAD_MAX] = {0};
-//   double ad_r2_b[ad_GRAD_MAX]; ad_adj_axpy_copy(ad_r2_b, ret_b);
-//   ad_adj_tape ad_tape; ad_adj_tape_start(&ad_tape);
-std::string declareAdjoints(FunctionWalk& w) {
-  std::string text;
-  if (!w.returnValue.empty()) text += " double " + w.returnValue + ";";
+// The adjoints of the locals of F's taped version, kept on the tape from
+// its forward sweep to its backward sweep (runtime/tape_routines.cpp):
+// those of its locals, temporaries and written scalar parameters, of its
+// local arrays and of the results its calls discard.
+std::vector<FunctionWalk::LocalAdjoint> localAdjoints(FunctionWalk& w) {
+  std::vector<FunctionWalk::LocalAdjoint> all;
   for (const auto& entry : w.fn.names) {
     const std::string& name = entry.first;
-    if (name.find('[') != std::string::npos || name == w.returnValue) continue;
+    if (name.find('[') != std::string::npos) continue;
     const Param* p = activeParameter(w.sig, name);
     if (p && !(p->kind == ParamKind::Scalar && w.vars.ofDecl(p->decl)->written)) continue;
-    text += " double " + entry.second.deriv + "[ad_GRAD_MAX] = {0};";
+    all.push_back({entry.second.deriv, "1"});
   }
-  text += w.arrayAdjoints;
-  if (!w.returnValue.empty()) {
-    const std::string adjoint = w.file.deriv(w.returnValue);
-    text += " double " + adjoint + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + adjoint + ", " +
-            w.file.returnName() + ");";
+  all.insert(all.end(), w.localAdjoints.begin(), w.localAdjoints.end());
+  return all;
+}
+
+// The number of doubles of the adjoints before the one at `end`.
+std::string localsBefore(const std::vector<FunctionWalk::LocalAdjoint>& locals, std::size_t end) {
+  if (end == 0) return "0";
+  std::size_t ones = 0;
+  std::string sum;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (locals[i].elements == "1")
+      ++ones;
+    else
+      sum += " + " + locals[i].elements;
   }
+  if (ones == 0) sum.erase(0, 3);
+  return "(" + (ones == 0 ? "" : std::to_string(ones)) + sum + ") * ad_GRAD_MAX";
+}
+
+// The top of the body of F's taped version: the adjoints of its locals,
+// zero, and of its result, the seed; its result's temporary; the jump of
+// the backward sweep to the way back, and the forward sweep's first record:
+//   double ad_r2; double *const ad_locals = ad_adj_tape_locals(ad_tape, ad_backward, (2 + N) * ad_GRAD_MAX);
+//   double *const c_b = ad_locals + 0; double *const ad_r2_b = ad_locals + (1) * ad_GRAD_MAX; ...
+//   ad_adj_axpy_copy(ad_r2_b, ret_b);
+//   if (ad_backward) goto ad_back; ad_adj_tape_push(ad_tape, 1)->block = AD_ADJ_TAPE_ENTRY;
+std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::LocalAdjoint>& locals) {
+  std::string text;
   const std::string tape(ad_adj::tape::VARIABLE);
-  text += " " + std::string(ad_adj::tape::TYPE) + " " + tape + "; " + std::string(ad_adj::tape::START) + "(&" + tape +
-          ");";
+  if (!w.returnValue.empty()) text += " double " + w.returnValue + ";";
+  text += " double *const " + std::string(LOCALS) + " = " + std::string(ad_adj::tape::LOCALS) + "(" + tape + ", " +
+          BACKWARD_FLAG + ", " + localsBefore(locals, locals.size()) + ");";
+  for (std::size_t i = 0; i < locals.size(); ++i)
+    text += " double *const " + locals[i].name + " = " + LOCALS + " + " + localsBefore(locals, i) + ";";
+  if (!w.returnValue.empty())
+    text += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(w.returnValue) + ", " + w.file.returnName() + ");";
+  text += std::string(" if (") + BACKWARD_FLAG + ") goto " + WAY_BACK_LABEL + "; " + std::string(ad_adj::tape::PUSH) +
+          "(" + tape + ", 1)->" + std::string(ad_adj::tape::BLOCK) + " = " + std::string(ad_adj::tape::ENTRY) + ";";
   return text;
 }
 
-// The end of F_b's body: the label the returns go to, the way back, the
-// adjoints of written scalar parameters added to the caller's, the return:
+// The end of the body of F's taped version: the forward sweep's return,
+// the way back, the adjoints of written scalar parameters added to the
+// caller's, the backward sweep's return:
+//       ad_adj_tape_leave(ad_tape, ad_locals); return ad_r2;
 //   ad_back:
 //       { <the way back> }
 //       for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) ad_seed_x[ad_k] += x_b[ad_k];
-//       return ad_r2;
-void endWithWayBack(FunctionWalk& w, const std::vector<std::string>& writtenScalars) {
+//       ad_adj_tape_release(ad_tape, (2 + N) * ad_GRAD_MAX);
+//       return 0.0;
+void endWithWayBack(FunctionWalk& w, const std::vector<std::string>& writtenScalars,
+                    const std::vector<FunctionWalk::LocalAdjoint>& locals) {
   Edit e;
   e.begin = e.end = w.fn.bodyEnd - 1;
-  std::string label = w.source[w.fn.bodyEnd - 2] == '\n' ? "" : "\n";
-  if (w.wayBackJumped) label += std::string(WAY_BACK_LABEL) + ":\n";
-  if (!label.empty()) appendText(e.pieces, label);
+  const std::string result = w.sig.returnsDouble ? (w.returnValue.empty() ? " 0.0" : " " + w.returnValue) : "";
+  appendText(e.pieces, std::string(w.source[w.fn.bodyEnd - 2] == '\n' ? "" : "\n") + "    " + leaveTape() +
+                           " return" + result + ";\n" + WAY_BACK_LABEL + ":\n");
   Piece back;
   back.kind = Piece::Kind::Reverse;
+  back.text = w.callWaysBack;
   e.pieces.push_back(back);
   std::string after;
   for (const std::string& x : writtenScalars)
     after += "    for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) " + FilePlan::seedName(x) + "[ad_k] += " +
              w.file.deriv(x) + "[ad_k];\n";
-  if (w.sig.returnsDouble) after += "    return " + w.returnValue + ";\n";
-  if (!after.empty()) appendText(e.pieces, after);
+  after += "    " + std::string(ad_adj::tape::RELEASE) + "(" + std::string(ad_adj::tape::VARIABLE) + ", " +
+           localsBefore(locals, locals.size()) + ");\n";
+  after += std::string("    return") + (w.sig.returnsDouble ? " 0.0" : "") + ";\n";
+  appendText(e.pieces, after);
   w.edits.add(std::move(e));
 }
 
@@ -111,17 +145,19 @@ void finish(FunctionWalk& w) {
   }
   if (w.sig.returnsDouble && !w.returnUsed) top += " (void) " + w.file.returnName() + ";";
   w.fn.header = derivativeHeader(w.sig, seeds, w.file.returnName(), w.file.reverse);
+  if (w.file.reverse) w.fn.header = tapedHeader(w.sig, w.fn.header);
   for (const ActiveVar& v : w.vars.all()) {
     if (v.param || v.used || v.edit == ActiveVar::NONE || w.file.reverse) continue;
     w.edits[v.edit].pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
   }
+  const std::vector<FunctionWalk::LocalAdjoint> locals = w.file.reverse ? localAdjoints(w) : std::vector<FunctionWalk::LocalAdjoint>();
   if (!top.empty() || w.file.reverse) {
     Edit e;
     e.begin = e.end = w.fn.bodyBegin + 1;
-    appendText(e.pieces, (w.file.reverse ? declareAdjoints(w) : "") + top);
+    appendText(e.pieces, (w.file.reverse ? declareAdjoints(w, locals) : "") + top);
     w.edits.add(std::move(e));
   }
-  if (w.file.reverse) endWithWayBack(w, writtenScalars);
+  if (w.file.reverse) endWithWayBack(w, writtenScalars, locals);
 }
 
 }  // namespace

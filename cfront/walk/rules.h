@@ -34,13 +34,18 @@ struct FunctionWalk {
   EditList edits;
   bool returnUsed = false;  // a return of a double was met
   std::string returnValue;  // its temporary, ad_rN (in F_b, of every return)
-  // F_b: a return jumps to the way back; the statement of the body being
-  // walked; the active locals of the blocks open around the walk.
-  bool wayBackJumped = false;
+  // F_b: the statement of the body being walked; the active locals of the
+  // blocks open around the walk.
   const Node* topStatement = nullptr;
   std::vector<std::string> localsInScope;
-  // F_b: the adjoints of its local arrays, declared at the top of its body.
-  std::string arrayAdjoints;
+  // F_b: the adjoints of its locals besides those of its names (its local
+  // arrays', its calls' discarded results'), each with its number of
+  // elements; the ways back of its calls, cases of its way back.
+  struct LocalAdjoint {
+    std::string name, elements;
+  };
+  std::vector<LocalAdjoint> localAdjoints;
+  std::string callWaysBack;
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
@@ -108,7 +113,8 @@ LibraryCall libraryFunction(const Decl* callee);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
-std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee);
+std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee,
+                          std::vector<std::string>* adjoints = nullptr);
 // The C text of a value passed as an argument.
 std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeName);
 
@@ -133,12 +139,28 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 const Node* rootName(const Node& e);
 
 // ---- reverse mode (reverse_mode.cpp) ----
-// The label of F_b's way back, at the end of its body.
+// The label of the way back in F's taped version, and its flag parameter
+// that sends the backward sweep there.
 constexpr const char* WAY_BACK_LABEL = "ad_back";
+constexpr const char* BACKWARD_FLAG = "ad_backward";
+// Its local pointing at its locals' adjoints, and the statement that
+// leaves them on the tape where its forward sweep returns.
+constexpr const char* LOCALS = "ad_locals";
+std::string leaveTape();
 // "with --reverse, WHAT is not supported yet: ADVICE".
 [[noreturn]] void refuseInReverse(std::size_t at, const std::string& what, const std::string& advice = "");
-// A return in F_b: to the way back (a double's value is assigned first).
-void returnToWayBack(FunctionWalk& w, const Node& c, Replacement& out);
+// The name and the header of F's taped version, from F_b's header.
+std::string tapedName(const Signature& sig);
+std::string tapedHeader(const Signature& sig, const std::string& publicHeader);
+// A return in F's taped version: its locals' adjoints left on the tape
+// first.
+void returnFromTaped(FunctionWalk& w, const Node& c, Replacement& out);
+// A call of a differentiated function in F's taped version, with the
+// arguments callArguments gave and their adjoints, and the adjoint of its
+// result ("" for none): the call of the callee's taped version forward and
+// the record of the call, whose way back goes to w.callWaysBack.
+std::string tapedCall(FunctionWalk& w, const Signature& callee, const std::string& args,
+                      const std::vector<std::string>& adjoints, const std::string& result, std::size_t at);
 // Refuses an initialiser list of a local array that a nested statement
 // declares.
 void checkInitialisedArray(FunctionWalk& w, const Node& declaration, const Node& declarator);

@@ -60,11 +60,20 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
 // f(args);  of a differentiated f  --> f_d(args and their derivatives);
 void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Signature& callee) {
   refuseMacro(stmt, "a call of a differentiated function");
-  if (w.file.reverse) refuse(stmt.location(), "with --reverse, a call of a differentiated function is not supported yet");
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
-  std::string args = callArguments(w, s, call, callee);
+  std::vector<std::string> adjoints;
+  std::string args = callArguments(w, s, call, callee, &adjoints);
+  if (w.file.reverse) {
+    std::string result;
+    if (callee.returnsDouble) {
+      result = w.file.deriv(w.file.fresh("c"));
+      w.localAdjoints.push_back({result, "1"});
+    }
+    s.out.text(tapedCall(w, callee, args, adjoints, result, stmt.location()));
+    return addEdit(w, begin, end, s.out);
+  }
   if (callee.returnsDouble) {
     std::string d = w.file.deriv(w.file.fresh("c"));
     s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
@@ -91,14 +100,15 @@ bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
 
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
 // In reverse mode every return assigns one ad_rN, declared at the top of
-// F_b's body, and goes to the way back (reverse_mode.cpp).
+// the body of F's taped version, and its forward sweep ends there.
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
     if (!w.file.reverse) return;
     refuseMacro(c, "a return in F_b");
     Replacement out;
-    returnToWayBack(w, c, out);
+    returnFromTaped(w, c, out);
+    out.text("return;");
     addEdit(w, c.range().begin, statementEnd(w, c, c.location()), out);
     return;
   }
@@ -115,10 +125,8 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.file.reverse) s.out.decls += "double " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
-  if (w.file.reverse)
-    returnToWayBack(w, c, s.out);
-  else
-    s.out.text("return " + r + ";");
+  if (w.file.reverse) returnFromTaped(w, c, s.out);
+  s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
 
@@ -260,12 +268,11 @@ void declaration(FunctionWalk& w, const Node& c) {
         Range ir = init->range();
         text += " = " + oneLine(w.source, ir.begin, ir.end);
       }
-      const std::string adjoint = " double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
       if (w.file.reverse) {
         text += ";";
-        w.arrayAdjoints += adjoint;
+        w.localAdjoints.push_back({w.file.deriv(name), size});
       } else {
-        text += ";" + adjoint;
+        text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
       }
     } else {
       text += "double " + name + ";";

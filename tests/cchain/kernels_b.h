@@ -34,5 +34,9 @@ void projectile_b(const double *v, double *v_b, double *range, double *range_b, 
 void smooth3_b(const double *u, double *u_b, double *out, double *out_b, int n);
 double unsigned_weights_b(const double *x, double *x_b, int n, const double *ret_b);
 double branch_not_taken_b(double x, double *x_b, const double *ret_b);
+void rk4_step_b(double *y, double *y_b, double h, double *h_b, double damping, double *damping_b);
+double weighted_energy_b(double x, double *x_b, double y, double *y_b, double w, double *w_b,
+                         const double *ret_b);
+double cm_chained_b(double x, double *x_b, double y, double *y_b, const double *ret_b);
 
 #endif

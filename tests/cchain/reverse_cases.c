@@ -5,8 +5,8 @@
  * tape: a loop that runs zero times, a count that depends on the data,
  * break, continue and a goto out of nested loops, a scalar and elements
  * overwritten in a loop, locals of one name in sibling blocks, a loop long
- * enough for the tape to grow many times. reverse_harness.c checks their
- * F_b. */
+ * enough for the tape to grow many times, helpers called in a loop.
+ * reverse_harness.c checks their F_b. */
 #include <math.h>
 #include <stdlib.h>
 
@@ -111,4 +111,31 @@ double long_loop(const double *a, int n, double x, int passes)
         for (int i = 0; i < n; i++)
             s = s * 0.999 + sin(a[i] * x) / passes;
     return s;
+}
+
+/* Helpers called in a loop: one as a value with an element by a moving
+ * index, one as a statement on a local array, once with an expression. */
+static double scaled_square(double v, double s)
+{
+    return s * v * v;
+}
+
+static void accumulate(double *acc, double v)
+{
+    acc[0] += v;
+    acc[1] = acc[1] * v + acc[0];
+}
+
+double helper_in_loop(const double *a, int n, double x)
+{
+    double acc[2];
+    acc[0] = 0.0;
+    acc[1] = 1.0;
+    for (int i = 0; i < n; i++) {
+        double t = scaled_square(a[i], x) + x;
+        accumulate(acc, t);
+        if (i == 2)
+            accumulate(acc, a[i] * x);
+    }
+    return acc[0] + acc[1];
 }

@@ -116,6 +116,7 @@ SCALAR2(clipped)
 SCALAR2(table_poly)
 SCALAR2(fortran_style)
 SCALAR2(geometric)
+SCALAR2(cm_chained)
 
 /* in: a[3], w[3]; out: a[3] */
 static void prefix_f(const double *in, double *out)
@@ -322,6 +323,43 @@ ARRAY_TO_ARRAY(projectile0, 1, 1, projectile(in, out, 0), projectile_d(in, d_in,
 ARRAY_TO_ARRAY(projectile1, 1, 1, projectile(in, out, 1), projectile_d(in, d_in, out, d_out, 1),
                projectile_b(in, b_in, out, o_b, 1))
 
+#define HELPER_N 4
+ARRAY_RESULT(helper_loop, HELPER_N, helper_in_loop(in, HELPER_N, in[HELPER_N]),
+             helper_in_loop_d(in, d_in, HELPER_N, in[HELPER_N], d_in + HELPER_N * G, d_out),
+             helper_in_loop_b(in, b_in, HELPER_N, in[HELPER_N], b_in + HELPER_N * G, b_out))
+
+/* in: y[2], h, damping; out: y[2] */
+static void rk4_f(const double *in, double *out)
+{
+    memcpy(out, in, 2 * sizeof *out);
+    rk4_step(out, in[2], in[3]);
+}
+static void rk4_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    memcpy(out, in, 2 * sizeof *out);
+    memcpy(d_out, d_in, 2 * G * sizeof *d_out);
+    rk4_step_d(out, d_out, in[2], d_in + 2 * G, in[3], d_in + 3 * G);
+}
+static void rk4_fb(const double *in, const double *b_out, double *out, double *b_in)
+{
+    memcpy(out, in, 2 * sizeof *out);
+    memcpy(b_in, b_out, 2 * G * sizeof *b_in);
+    rk4_step_b(out, b_in, in[2], b_in + 2 * G, in[3], b_in + 3 * G);
+}
+
+static void energy_f(const double *in, double *out)
+{
+    out[0] = weighted_energy(in[0], in[1], in[2]);
+}
+static void energy_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    out[0] = weighted_energy_d(in[0], d_in, in[1], d_in + G, in[2], d_in + 2 * G, d_out);
+}
+static void energy_fb(const double *in, const double *b_out, double *out, double *b_in)
+{
+    out[0] = weighted_energy_b(in[0], b_in, in[1], b_in + G, in[2], b_in + 2 * G, b_out);
+}
+
 static void newton_f(const double *in, double *out)
 {
     out[0] = newton_cbrt(in[0]);
@@ -436,6 +474,10 @@ static const Case cases[] = {
     {"nested_exit/break", EXIT_N, 1, 0, exit_break_f, exit_break_fd, exit_break_fb, -1.0, 1.0, 0.05, 0},
     {"nested_exit/return", 1, 1, 0, exit_early_f, exit_early_fd, exit_early_fb, -1.0, 1.0, 0.05, 0},
     {"overwritten_in_loop", LOOP_N + 1, LOOP_N, LOOP_N, in_loop_f, in_loop_fd, in_loop_fb, -0.8, 0.8, 0.02, 0},
+    {"rk4_step", 4, 2, 2, rk4_f, rk4_fd, rk4_fb, 0.1, 0.9, 0.02, 0},
+    {"weighted_energy", 3, 1, 0, energy_f, energy_fd, energy_fb, -1.5, 1.5, 0.05, 0},
+    {"chained", 2, 1, 0, cm_chained_f, cm_chained_fd, cm_chained_fb, -1.5, 1.5, 0.05, 0},
+    {"helper_in_loop", HELPER_N + 1, 1, 0, helper_loop_f, helper_loop_fd, helper_loop_fb, -1.0, 1.0, 0.05, 0},
     {"long_loop", LONG_N + 1, 1, 0, long_loop_f, long_loop_fd, long_loop_fb, 0.2, 1.0, 0.05, 0},
 };
 

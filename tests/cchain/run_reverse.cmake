@@ -2,9 +2,8 @@
 # of options:
 #   -DADJOINT_C=... -DCC=... -DSOURCE_DIR=tests/cchain -DRUNTIME_DIR=...
 #   -DWORK_DIR=... -DGRAD=N -DOPTIONS="--max-arity;4" -P run_reverse.cmake
-# differentiates the kernels of kernels.c (all but those that call a
-# differentiated helper or keep a static double) and the functions of
-# reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
+# differentiates the kernels of kernels.c (all but saved_scale, which keeps
+# static doubles) and the functions of reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
 # mode), with the same options;
 # requires clean runs (exit 0, nothing on standard error), checks that the
 # reverse signatures are the ones kernels_b.h declares, compiles both
@@ -18,7 +17,7 @@ set(FUNCTIONS)
 foreach(kernel horner dot matvec pendulum_rhs euler_lotka_volterra newton_cbrt relax heat_periodic
                softmax rotate2 norm2 norm3_hypot mean_variance piecewise transcendental transcendental2
                transcendental3 clipped table_poly fortran_style projectile smooth3 unsigned_weights
-               branch_not_taken)
+               branch_not_taken rk4_step weighted_energy cm_chained)
   list(APPEND FUNCTIONS --function ${kernel})
 endforeach()
 

@@ -482,13 +482,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "    double ad_loc_0, ad_loc_1;\n"
                     "    ad_loc_0 = y + 2.0;\n"
                     "    ad_loc_1 = x * ad_loc_0;\n"
-                    "    ad_adj_slot *const ad_s = ad_adj_tape_push(&ad_tape, 3);\n"
+                    "    ad_adj_slot *const ad_s = ad_adj_tape_push(ad_tape, 3);\n"
                     "    ad_s[0].value = ad_loc_0;\n"
                     "    ad_s[1].value = x;\n"
                     "    y = ad_loc_1;\n"
                     "    ad_s[2].block = 5;\n"
                     "}",
-                    "const ad_adj_slot *const ad_s = ad_adj_tape_pop(&ad_tape, 2);\n"
+                    "const ad_adj_slot *const ad_s = ad_adj_tape_pop(ad_tape, 2);\n"
                     "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
                     "    const double ad_y = d_y[ad_k];\n"
                     "    d_y[ad_k] = 0.0;\n"
@@ -497,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "}\n"},
         // w = e: nothing to save, the record is the number alone.
         ReverseCase{"Copy", block("", {call("ad_adj_axpy_copy", {D("w"), D("e")}), assign({V("w"), V("e")})}),
-                    "{\n    w = e;\n    ad_adj_tape_push(&ad_tape, 1)->block = 5;\n}",
+                    "{\n    w = e;\n    ad_adj_tape_push(ad_tape, 1)->block = 5;\n}",
                     "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
                     "    const double ad_y = d_w[ad_k];\n"
                     "    d_w[ad_k] = 0.0;\n"
@@ -508,13 +508,13 @@ INSTANTIATE_TEST_SUITE_P(
                     block("", {call("ad_adj_axpy_n", {C("1"), D("a[i + 1]"), V("x"), D("x")}),
                                assign({V("a[i + 1]"), op("MUL_T", V("x"), V("x"))})}),
                     "{\n"
-                    "    ad_adj_slot *const ad_s = ad_adj_tape_push(&ad_tape, 3);\n"
+                    "    ad_adj_slot *const ad_s = ad_adj_tape_push(ad_tape, 3);\n"
                     "    ad_s[0].adjoint = (d_a + (i + 1) * ad_GRAD_MAX);\n"
                     "    ad_s[1].value = x;\n"
                     "    a[i + 1] = x * x;\n"
                     "    ad_s[2].block = 5;\n"
                     "}",
-                    "const ad_adj_slot *const ad_s = ad_adj_tape_pop(&ad_tape, 2);\n"
+                    "const ad_adj_slot *const ad_s = ad_adj_tape_pop(ad_tape, 2);\n"
                     "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
                     "    const double ad_y = ad_s[0].adjoint[ad_k];\n"
                     "    ad_s[0].adjoint[ad_k] = 0.0;\n"
@@ -522,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "}\n"},
         // w = 3.0: no terms, the adjoint is only reset.
         ReverseCase{"NoTerms", block("", {call("ad_adj_axpy_0", {D("w")}), assign({V("w"), C("3.0")})}),
-                    "{\n    w = 3.0;\n    ad_adj_tape_push(&ad_tape, 1)->block = 5;\n}",
+                    "{\n    w = 3.0;\n    ad_adj_tape_push(ad_tape, 1)->block = 5;\n}",
                     "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
                     "    d_w[ad_k] = 0.0;\n"
                     "}\n"}),
