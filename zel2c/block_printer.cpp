@@ -94,6 +94,7 @@ void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveR
   out_ = &out;
   back_ = back;
   recordAt_ = std::string::npos;
+  saved_.clear();
   temporaries_.clear();
   if (block->type() != STMTS_T) throw cfront::ChainFailure("a " + typeName(block) + " where a block (STMTS_T) belongs");
   if (const char* vars = block->getAttr(VARS_A)) temporaries_.declare(vars);

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <zel/tree/node.h>
@@ -36,9 +37,10 @@ namespace zel2c {
 
 // What a block of F_b (reverse mode) adds besides its forward text. In F_b
 // a call of the run-time library, D(y) = a_1 D(x_1) + ... + a_k D(x_k),
-// becomes a record pushed on F_b's tape: the partials a_j and the adjoints
-// of elements by a variable index, in slots ad_s[0], ad_s[1], ..., and
-// last the block's number. Its way back, t = y_b; y_b = 0; x_j_b += a_j *
+// becomes a record pushed on F_b's tape: the partials a_j (but constants,
+// which the way back reads as they are) and the adjoints of elements by a
+// variable index, in slots ad_s[0], ad_s[1], ..., and last the block's
+// number. Its way back, t = y_b; y_b = 0; x_j_b += a_j *
 // t, component by component, reads them; t keeps y_b apart from a term x_j
 // that is y itself.
 struct WayBack {
@@ -81,6 +83,8 @@ class BlockPrinter {
   // reverse_printer.cpp
   void saveTerms(const ad_adj::CallLayout& layout, const std::string& indent);
   std::string adjointOf(ZEL* node, const std::string& indent);
+  std::string savedPartial(ZEL* partial, const std::string& indent);
+  std::string save(const std::string& value, std::string_view member, const std::string& indent);
   void openRecord();
   void closeRecord(const std::string& indent);
   void loop(ZEL* node, const std::string& indent);
@@ -106,6 +110,7 @@ class BlockPrinter {
   std::string* out_ = nullptr;
   WayBack* back_ = nullptr;
   std::size_t recordAt_ = 0;  // F_b: where the block's push goes, npos before its first slot
+  std::vector<std::pair<std::string, std::string>> saved_;  // F_b: the block's saved texts and their slots
   TemporaryTable temporaries_;
   std::vector<ZEL*> args_;  // a call's arguments, room kept between calls
 };

@@ -56,15 +56,41 @@ std::string BlockPrinter::adjointOf(ZEL* node, const std::string& indent) {
   expression(node, cfront::POSTFIX);
   out_ = forward;
   if (constantIndex(text(node->d(), NAME_A))) return pointer;
+  return save(pointer, ad_adj::tape::ADJOINT, indent);
+}
+
+// The slot of the record that holds a value of the block, saved now
+// unless the block saved the same text already (the block changes nothing
+// between its saves, so the same text has the same value):
+//   ad_s[1].adjoint = (a_b + i * ad_GRAD_MAX);
+std::string BlockPrinter::save(const std::string& value, std::string_view member, const std::string& indent) {
+  for (const auto& saved : saved_)
+    if (saved.first == value && saved.second.compare(saved.second.size() - member.size(), member.size(), member) == 0)
+      return saved.second;
   openRecord();
-  *out_ += indent + slot(back_->slots, ad_adj::tape::ADJOINT) + " = " + pointer + ";\n";
-  return slot(back_->slots++, ad_adj::tape::ADJOINT);
+  std::string name = slot(back_->slots++, member);
+  *out_ += indent + name + " = " + value + ";\n";
+  saved_.emplace_back(value, name);
+  return name;
 }
 
 // The record's first slot is where the push goes, once the block knows
 // how many it has.
 void BlockPrinter::openRecord() {
   if (recordAt_ == std::string::npos) recordAt_ = out_->size();
+}
+
+// A partial as the way back reads it: a constant as it is, the same every
+// time; any other value from the record:
+//   ad_s[0].value = a_1;
+std::string BlockPrinter::savedPartial(ZEL* partial, const std::string& indent) {
+  const bool constant = partial->type() == CONST_T;
+  std::string value;
+  std::string* forward = out_;
+  out_ = &value;
+  expression(partial, constant ? cfront::MULTIPLICATIVE : cfront::ASSIGNMENT_RHS);
+  out_ = forward;
+  return constant ? value : save(value, ad_adj::tape::VALUE, indent);
 }
 
 //   ad_adj_axpy_n(k, D(y), a_1, D(x_1), ...)  -->  ad_s[0].value = a_1; ...
@@ -81,12 +107,7 @@ void BlockPrinter::saveTerms(const ad_adj::CallLayout& layout, const std::string
   if (layout.form == ad_adj::Form::Copy) terms.emplace_back("", adjointOf(args[layout.result() + 1], indent));
   for (std::size_t t = 0; layout.form != ad_adj::Form::Copy && t < layout.terms; ++t) {
     const std::size_t partial = layout.result() + 1 + 2 * t;
-    openRecord();
-    const std::string name = slot(back_->slots++, ad_adj::tape::VALUE);
-    *out_ += indent + name + " = ";
-    expression(args[partial], cfront::ASSIGNMENT_RHS);
-    *out_ += ";\n";
-    terms.emplace_back(name, adjointOf(args[partial + 1], indent));
+    terms.emplace_back(savedPartial(args[partial], indent), adjointOf(args[partial + 1], indent));
   }
   std::string lines = "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n";
   if (!terms.empty()) lines += unit_ + "const double ad_y = " + result + "[ad_k];\n";

@@ -520,6 +520,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "    ad_s[0].adjoint[ad_k] = 0.0;\n"
                     "    d_x[ad_k] += ad_s[1].value * ad_y;\n"
                     "}\n"},
+        // w = 2.0 * a[i + 1] + a[i + 1]: constant partials go into the way
+        // back as they are, and the element's adjoint is saved once.
+        ReverseCase{"ConstantPartialsAndOneElementTwice",
+                    block("", {call("ad_adj_axpy_n", {C("2"), D("w"), C("2.0"), D("a[i + 1]"), C("1.0"),
+                                                      D("a[i + 1]")}),
+                               assign({V("w"), op("ADD_T", op("MUL_T", C("2.0"), V("a[i + 1]")), V("a[i + 1]"))})}),
+                    "{\n"
+                    "    ad_adj_slot *const ad_s = ad_adj_tape_push(ad_tape, 2);\n"
+                    "    ad_s[0].adjoint = (d_a + (i + 1) * ad_GRAD_MAX);\n"
+                    "    w = 2.0 * a[i + 1] + a[i + 1];\n"
+                    "    ad_s[1].block = 5;\n"
+                    "}",
+                    "const ad_adj_slot *const ad_s = ad_adj_tape_pop(ad_tape, 1);\n"
+                    "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
+                    "    const double ad_y = d_w[ad_k];\n"
+                    "    d_w[ad_k] = 0.0;\n"
+                    "    ad_s[0].adjoint[ad_k] += 2.0 * ad_y;\n"
+                    "    ad_s[0].adjoint[ad_k] += 1.0 * ad_y;\n"
+                    "}\n"},
         // w = 3.0: no terms, the adjoint is only reset.
         ReverseCase{"NoTerms", block("", {call("ad_adj_axpy_0", {D("w")}), assign({V("w"), C("3.0")})}),
                     "{\n    w = 3.0;\n    ad_adj_tape_push(ad_tape, 1)->block = 5;\n}",
