@@ -69,12 +69,13 @@ std::string localsBefore(const std::vector<FunctionWalk::LocalAdjoint>& locals, 
 }
 
 // The top of the body of F's taped version: the adjoints of its locals,
-// zero, and of its result, the seed; its result's temporary; the jump of
-// the backward sweep to the way back, and the forward sweep's first record:
+// zero, and of its result, the seed; its result's temporary; the forward
+// sweep, which the backward sweep skips, and its first record:
 //   double ad_r2; double *const ad_locals = ad_adj_tape_locals(ad_tape, ad_backward, (2 + N) * ad_GRAD_MAX);
 //   double *const c_b = ad_locals + 0; double *const ad_r2_b = ad_locals + (1) * ad_GRAD_MAX; ...
 //   ad_adj_axpy_copy(ad_r2_b, ret_b);
-//   if (ad_backward) goto ad_back; ad_adj_tape_push(ad_tape, 1)->block = AD_ADJ_TAPE_ENTRY;
+//   if (!ad_backward) { ad_adj_tape_push(ad_tape, 1)->block = AD_ADJ_TAPE_ENTRY;
+//       <F's body>
 std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::LocalAdjoint>& locals) {
   std::string text;
   const std::string tape(ad_adj::tape::VARIABLE);
@@ -85,16 +86,20 @@ std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::Loc
     text += " double *const " + locals[i].name + " = " + LOCALS + " + " + localsBefore(locals, i) + ";";
   if (!w.returnValue.empty())
     text += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(w.returnValue) + ", " + w.file.returnName() + ");";
-  text += std::string(" if (") + BACKWARD_FLAG + ") goto " + WAY_BACK_LABEL + "; " + std::string(ad_adj::tape::PUSH) +
-          "(" + tape + ", 1)->" + std::string(ad_adj::tape::BLOCK) + " = " + std::string(ad_adj::tape::ENTRY) + ";";
+  text += std::string(" if (!") + BACKWARD_FLAG + ") { " + std::string(ad_adj::tape::PUSH) + "(" + tape + ", 1)->" +
+          std::string(ad_adj::tape::BLOCK) + " = " + std::string(ad_adj::tape::ENTRY) + ";";
   return text;
 }
 
-// The end of the body of F's taped version: the forward sweep's return,
-// the way back, the adjoints of written scalar parameters added to the
-// caller's, the backward sweep's return:
-//       ad_adj_tape_leave(ad_tape, ad_locals); return ad_r2;
-//   ad_back:
+// The end of the body of F's taped version: the end of the forward sweep
+// and its return where F's body ends without one (there F's value is
+// undefined), the way back, the adjoints of written scalar parameters
+// added to the caller's, the backward sweep's return:
+//       }
+//       if (!ad_backward) {
+//           ad_adj_tape_leave(ad_tape, ad_locals);
+//           return 0.0;
+//       }
 //       { <the way back> }
 //       for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) ad_seed_x[ad_k] += x_b[ad_k];
 //       ad_adj_tape_release(ad_tape, (2 + N) * ad_GRAD_MAX);
@@ -103,9 +108,10 @@ void endWithWayBack(FunctionWalk& w, const std::vector<std::string>& writtenScal
                     const std::vector<FunctionWalk::LocalAdjoint>& locals) {
   Edit e;
   e.begin = e.end = w.fn.bodyEnd - 1;
-  const std::string result = w.sig.returnsDouble ? (w.returnValue.empty() ? " 0.0" : " " + w.returnValue) : "";
-  appendText(e.pieces, std::string(w.source[w.fn.bodyEnd - 2] == '\n' ? "" : "\n") + "    " + leaveTape() +
-                           " return" + result + ";\n" + WAY_BACK_LABEL + ":\n");
+  const std::string result = w.sig.returnsDouble ? " 0.0" : "";
+  appendText(e.pieces, std::string(w.source[w.fn.bodyEnd - 2] == '\n' ? "" : "\n") + "    }\n    if (!" +
+                           BACKWARD_FLAG + ") {\n        " + leaveTape() + "\n        return" + result +
+                           ";\n    }\n");
   Piece back;
   back.kind = Piece::Kind::Reverse;
   back.text = w.callWaysBack;

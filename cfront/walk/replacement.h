@@ -15,7 +15,8 @@ struct Replacement {
   std::string decls;
   std::vector<Piece> pieces;
   // In braces even without declarations: the pieces stand for one
-  // statement (F_b's return is a block and a goto).
+  // statement (a return of F's taped version is a block, the tape's
+  // statement and the return).
   bool braced = false;
 
   // C text, a blank apart from what stands before it.

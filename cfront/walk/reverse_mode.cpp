@@ -3,7 +3,7 @@
 // statements with each block pushing its record on the tape, so the way
 // back follows whatever path the control flow took (branches, loops,
 // break, continue, goto, switch, return): it needs no rule of its own. Its
-// backward sweep jumps from the top to the way back at the end, which pops
+// backward sweep skips F's body for the way back at the end, which pops
 // the records. What the way back would get wrong is refused here, before a
 // statement of it becomes a ZEL statement.
 #include "cfront/chain_failure.h"

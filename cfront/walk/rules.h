@@ -139,9 +139,8 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 const Node* rootName(const Node& e);
 
 // ---- reverse mode (reverse_mode.cpp) ----
-// The label of the way back in F's taped version, and its flag parameter
-// that sends the backward sweep there.
-constexpr const char* WAY_BACK_LABEL = "ad_back";
+// The flag parameter of F's taped version that makes it run its way back
+// instead of F's body.
 constexpr const char* BACKWARD_FLAG = "ad_backward";
 // Its local pointing at its locals' adjoints, and the statement that
 // leaves them on the tape where its forward sweep returns.

@@ -1,18 +1,19 @@
 # One run of the reverse-mode kernel table (cmake -P), for one combination
 # of options:
 #   -DADJOINT_C=... -DCC=... -DSOURCE_DIR=tests/cchain -DRUNTIME_DIR=...
-#   -DWORK_DIR=... -DGRAD=N -DOPTIONS="--max-arity;4" -P run_reverse.cmake
+#   -DWORK_DIR=... -DGRAD=N [-DCLANG=clang] -DCXX=c++ -DOPTIONS="--max-arity;4" -P run_reverse.cmake
 # differentiates the kernels of kernels.c (all but saved_scale, which keeps
 # static doubles) and the functions of reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
 # mode), with the same options;
 # requires clean runs (exit 0, nothing on standard error), checks that the
-# reverse signatures are the ones kernels_b.h declares, compiles both
+# reverse signatures are the ones kernels_b.h declares, that the reverse
+# outputs compile under clang's warnings and as C++, compiles both
 # outputs with the kernels and reverse_harness.c (warnings as errors, the
 # run-time header's folder as the only include path) and runs the harness,
 # which compares F_b with finite differences and with F_d.
 cmake_minimum_required(VERSION 3.20)
 
-set(CFLAGS -std=c99 -Wall -Wextra -Werror -O2)
+set(CFLAGS -std=c99 -Wall -Wextra -pedantic -Werror -O2)
 set(FUNCTIONS)
 foreach(kernel horner dot matvec pendulum_rhs euler_lotka_volterra newton_cbrt relax heat_periodic
                softmax rotate2 norm2 norm3_hypot mean_variance piecewise transcendental transcendental2
@@ -44,6 +45,12 @@ run_step("the signatures (kernels_b.h in front of the reverse output)" ${CC} ${C
   -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/kernels_b.h" "${reverse}")
 run_step("the signatures (reverse_cases.h in front of its outputs)" ${CC} ${CFLAGS}
   -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/reverse_cases.h" "${cases_reverse}")
+if(CLANG)
+  run_step("the reverse outputs under clang's warnings" ${CLANG} ${CFLAGS} -Wunreachable-code -fsyntax-only
+    -I "${RUNTIME_DIR}" "${reverse}" "${cases_reverse}")
+endif()
+run_step("the reverse outputs as C++" ${CXX} -x c++ -Wall -Wextra -Werror -fsyntax-only -I "${RUNTIME_DIR}"
+  "${reverse}" "${cases_reverse}")
 run_step("compiling the functions, the outputs and the harness" ${CC} ${CFLAGS}
   -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
   "${SOURCE_DIR}/kernels.c" "${reverse}" "${forward}" "${SOURCE_DIR}/reverse_cases.c"
