@@ -5,7 +5,8 @@
 # tape_hooks.h in front (the tape's realloc, free and out-of-memory routine
 # replaced) and tape_harness.c, with ThreadSanitizer when SANITIZE says so,
 # and runs it: its growths and frees, 8 threads at once, and a growth that
-# fails, which must end in the replaced routine with the bytes asked for.
+# fails, which must end in the replaced routine with the bytes asked for,
+# and with the default routine in its line on standard error and abort().
 cmake_minimum_required(VERSION 3.20)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run_step.cmake")
@@ -24,4 +25,18 @@ string(FIND "${step_output}" "the out-of-memory routine was called for 16384 byt
 if(at EQUAL -1)
   message(FATAL_ERROR "the failed growth (the third, from 1,024 slots of 8 bytes to 2,048) did not end in the "
                       "out-of-memory routine with 16384 bytes")
+endif()
+
+# The same failed growth with the default out-of-memory routine: one line
+# on standard error, then abort().
+run_step("compiling it with the default out-of-memory routine" ${CC} -std=c99 -Wall -Wextra -Werror -O2 -pthread
+  -DTAPE_DEFAULT_OUT_OF_MEMORY -I "${RUNTIME_DIR}" -I "${SOURCE_DIR}" -include "${SOURCE_DIR}/tape_hooks.h"
+  "${SOURCE_DIR}/reverse_cases.c" "${reverse}" "${SOURCE_DIR}/tape_harness.c" -lm
+  -o "${WORK_DIR}/tape_harness_default")
+execute_process(COMMAND "${WORK_DIR}/tape_harness_default" RESULT_VARIABLE status OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(status EQUAL 0 OR NOT err STREQUAL
+   "ad_adj.h: out of memory: the tape of reverse mode cannot grow to 16384 bytes\n")
+  message(FATAL_ERROR "the default out-of-memory routine did not end the run with its line (status ${status}):\n"
+                      "${out}${err}")
 endif()
