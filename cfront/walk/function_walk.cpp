@@ -36,21 +36,25 @@ const Param* activeParameter(const Signature& sig, const std::string& name) {
   return nullptr;
 }
 
-// The adjoints of the locals of F's taped version, kept on the tape from
-// its forward sweep to its backward sweep (runtime/tape_routines.cpp):
-// those of its locals, temporaries and written scalar parameters, of its
-// local arrays and of the results its calls discard.
-std::vector<FunctionWalk::LocalAdjoint> localAdjoints(FunctionWalk& w) {
-  std::vector<FunctionWalk::LocalAdjoint> all;
+// The adjoints of the locals of F's taped version: those its records
+// point to, kept on the tape from its forward sweep to its backward sweep
+// (runtime/tape_routines.cpp), are of its local arrays, of the results its
+// calls discard and of the scalars its calls pass; the others, of its
+// locals, temporaries and written scalar parameters, are its own, zero in
+// each sweep, which the compiler may keep in registers.
+void splitAdjoints(FunctionWalk& w, std::vector<FunctionWalk::LocalAdjoint>& kept,
+                   std::vector<std::string>& own) {
   for (const auto& entry : w.fn.names) {
     const std::string& name = entry.first;
     if (name.find('[') != std::string::npos) continue;
     const Param* p = activeParameter(w.sig, name);
     if (p && !(p->kind == ParamKind::Scalar && w.vars.ofDecl(p->decl)->written)) continue;
-    all.push_back({entry.second.deriv, "1"});
+    if (w.passedAdjoints.count(entry.second.deriv))
+      kept.push_back({entry.second.deriv, "1"});
+    else
+      own.push_back(entry.second.deriv);
   }
-  all.insert(all.end(), w.localAdjoints.begin(), w.localAdjoints.end());
-  return all;
+  kept.insert(kept.end(), w.localAdjoints.begin(), w.localAdjoints.end());
 }
 
 // The number of doubles of the adjoints before the one at `end`.
@@ -71,15 +75,18 @@ std::string localsBefore(const std::vector<FunctionWalk::LocalAdjoint>& locals, 
 // The top of the body of F's taped version: the adjoints of its locals,
 // zero, and of its result, the seed; its result's temporary; the forward
 // sweep, which the backward sweep skips, and its first record:
-//   double ad_r2; double *const ad_locals = ad_adj_tape_locals(ad_tape, ad_backward, (2 + N) * ad_GRAD_MAX);
-//   double *const c_b = ad_locals + 0; double *const ad_r2_b = ad_locals + (1) * ad_GRAD_MAX; ...
+//   double ad_r2; double c_b[ad_GRAD_MAX] = {0}; double ad_r2_b[ad_GRAD_MAX] = {0};
+//   double *const ad_locals = ad_adj_tape_locals(ad_tape, ad_backward, (1 + N) * ad_GRAD_MAX);
+//   double *const ad_c3_b = ad_locals + 0; double *const t_b = ad_locals + (1) * ad_GRAD_MAX; ...
 //   ad_adj_axpy_copy(ad_r2_b, ret_b);
 //   if (!ad_backward) { ad_adj_tape_push(ad_tape, 1)->block = AD_ADJ_TAPE_ENTRY;
 //       <F's body>
-std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::LocalAdjoint>& locals) {
+std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::LocalAdjoint>& locals,
+                            const std::vector<std::string>& own) {
   std::string text;
   const std::string tape(ad_adj::tape::VARIABLE);
   if (!w.returnValue.empty()) text += " double " + w.returnValue + ";";
+  for (const std::string& name : own) text += " double " + name + "[ad_GRAD_MAX] = {0};";
   text += " double *const " + std::string(LOCALS) + " = " + std::string(ad_adj::tape::LOCALS) + "(" + tape + ", " +
           BACKWARD_FLAG + ", " + localsBefore(locals, locals.size()) + ");";
   for (std::size_t i = 0; i < locals.size(); ++i)
@@ -102,7 +109,7 @@ std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::Loc
 //       }
 //       { <the way back> }
 //       for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) ad_seed_x[ad_k] += x_b[ad_k];
-//       ad_adj_tape_release(ad_tape, (2 + N) * ad_GRAD_MAX);
+//       ad_adj_tape_release(ad_tape, (1 + N) * ad_GRAD_MAX);
 //       return 0.0;
 void endWithWayBack(FunctionWalk& w, const std::vector<std::string>& writtenScalars,
                     const std::vector<FunctionWalk::LocalAdjoint>& locals) {
@@ -156,11 +163,13 @@ void finish(FunctionWalk& w) {
     if (v.param || v.used || v.edit == ActiveVar::NONE || w.file.reverse) continue;
     w.edits[v.edit].pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
   }
-  const std::vector<FunctionWalk::LocalAdjoint> locals = w.file.reverse ? localAdjoints(w) : std::vector<FunctionWalk::LocalAdjoint>();
+  std::vector<FunctionWalk::LocalAdjoint> locals;
+  std::vector<std::string> own;
+  if (w.file.reverse) splitAdjoints(w, locals, own);
   if (!top.empty() || w.file.reverse) {
     Edit e;
     e.begin = e.end = w.fn.bodyBegin + 1;
-    appendText(e.pieces, (w.file.reverse ? declareAdjoints(w, locals) : "") + top);
+    appendText(e.pieces, (w.file.reverse ? declareAdjoints(w, locals, own) : "") + top);
     w.edits.add(std::move(e));
   }
   if (w.file.reverse) endWithWayBack(w, writtenScalars, locals);

@@ -112,6 +112,7 @@ std::string tapedCall(FunctionWalk& w, const Signature& callee, const std::strin
                               "' of '" + callee.name + "')");
   std::vector<std::string> saved = adjoints;
   if (!result.empty()) saved.push_back(result);
+  w.passedAdjoints.insert(saved.begin(), saved.end());
   const std::string tape(ad_adj::tape::VARIABLE), number = std::string(ad_adj::tape::CALL) + "(" +
                                                               std::to_string(w.file.counter++) + ")";
   auto slot = [](std::size_t j) { return "ad_s[" + std::to_string(j) + "]." + std::string(ad_adj::tape::ADJOINT); };

@@ -38,13 +38,15 @@ struct FunctionWalk {
   // blocks open around the walk.
   const Node* topStatement = nullptr;
   std::vector<std::string> localsInScope;
-  // F_b: the adjoints of its locals besides those of its names (its local
-  // arrays', its calls' discarded results'), each with its number of
-  // elements; the ways back of its calls, cases of its way back.
+  // F_b: the adjoints of its locals that its records point to, which live
+  // on the tape (its local arrays', its calls' discarded results'), each
+  // with its number of elements; the names of the others that its calls
+  // pass, which do too; the ways back of its calls, cases of its way back.
   struct LocalAdjoint {
     std::string name, elements;
   };
   std::vector<LocalAdjoint> localAdjoints;
+  std::unordered_set<std::string> passedAdjoints;
   std::string callWaysBack;
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.

@@ -1,7 +1,8 @@
 # One run of the reverse-mode kernel table (cmake -P), for one combination
 # of options:
 #   -DADJOINT_C=... -DCC=... -DSOURCE_DIR=tests/cchain -DRUNTIME_DIR=...
-#   -DWORK_DIR=... -DGRAD=N [-DCLANG=clang] -DCXX=c++ -DOPTIONS="--max-arity;4" -P run_reverse.cmake
+#   -DWORK_DIR=... -DGRAD=N [-DCLANG=clang] -DCXX=c++ [-DSANITIZE=ON] -DOPTIONS="--max-arity;4"
+#   -P run_reverse.cmake
 # differentiates the kernels of kernels.c (all but saved_scale, which keeps
 # static doubles) and the functions of reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
 # mode), with the same options;
@@ -10,7 +11,8 @@
 # outputs compile under clang's warnings and as C++, compiles both
 # outputs with the kernels and reverse_harness.c (warnings as errors, the
 # run-time header's folder as the only include path) and runs the harness,
-# which compares F_b with finite differences and with F_d.
+# which compares F_b with finite differences and with F_d (once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer with SANITIZE).
 cmake_minimum_required(VERSION 3.20)
 
 set(CFLAGS -std=c99 -Wall -Wextra -pedantic -Werror -O2)
@@ -57,3 +59,11 @@ run_step("compiling the functions, the outputs and the harness" ${CC} ${CFLAGS}
   "${cases_reverse}" "${cases_forward}" "${SOURCE_DIR}/reverse_harness.c"
   "${SOURCE_DIR}/reference.c" -lm -o "${WORK_DIR}/reverse_harness")
 run_step("the harness" "${WORK_DIR}/reverse_harness")
+if(SANITIZE)
+  run_step("compiling under the sanitizers" ${CC} ${CFLAGS} -O1 -g -fsanitize=address,undefined
+    -fno-sanitize-recover=all -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
+    "${SOURCE_DIR}/kernels.c" "${reverse}" "${forward}" "${SOURCE_DIR}/reverse_cases.c"
+    "${cases_reverse}" "${cases_forward}" "${SOURCE_DIR}/reverse_harness.c"
+    "${SOURCE_DIR}/reference.c" -lm -o "${WORK_DIR}/reverse_harness_sanitized")
+  run_step("the harness under the sanitizers" "${WORK_DIR}/reverse_harness_sanitized")
+endif()
