@@ -36,10 +36,14 @@ void Replacement::block(std::size_t statement) {
 }
 
 void Replacement::appendTo(std::vector<Piece>& out) {
-  bool braces = !decls.empty() || braced;
+  // Several blocks (a = b = e;  s += c / ++y;) are one statement too, so
+  // that the body of a for or an if without braces holds them all.
+  std::size_t blocks = 0;
+  for (const Piece& p : pieces) blocks += p.kind == Piece::Kind::Block ? 1 : 0;
+  bool braces = !decls.empty() || blocks > 1 || braced;
   if (braces) {
     Piece open;
-    open.text = "{" + (decls.empty() ? "" : " " + decls);
+    open.text = "{ " + decls;
     out.push_back(std::move(open));
   }
   for (Piece& p : pieces) {

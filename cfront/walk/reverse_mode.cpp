@@ -107,8 +107,8 @@ void returnFromTaped(FunctionWalk& w, const Node& c, Replacement& out) {
 std::string tapedCall(FunctionWalk& w, const Signature& callee, const std::string& args,
                       const std::vector<std::string>& adjoints, const std::string& result, std::size_t at) {
   for (const Param& p : callee.params)
-    if (p.record)
-      refuseInReverse(at, "a call of a differentiated function with a struct or union parameter ('" + p.name +
+    if (p.recordByValue)
+      refuseInReverse(at, "a call of a differentiated function with a struct or union parameter by value ('" + p.name +
                               "' of '" + callee.name + "')");
   std::vector<std::string> saved = adjoints;
   if (!result.empty()) saved.push_back(result);
