@@ -200,6 +200,7 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   fn.bodyEnd = sig.bodyEnd;
   fn.reverse = file.reverse;
   FunctionWalk w(file, sig, fn);
+  if (file.reverse) checkResult(sig);
   declareParams(w);
   for (std::size_t i = 0; i < body.size(); ++i) {
     w.topStatement = &body.statement(i);

@@ -157,9 +157,11 @@ std::string leaveTape();
 // The name and the header of F's taped version, from F_b's header.
 std::string tapedName(const Signature& sig);
 std::string tapedHeader(const Signature& sig, const std::string& publicHeader);
+// Refuses F under --reverse when its result is neither a double nor void.
+void checkResult(const Signature& sig);
 // A return in F's taped version: its locals' adjoints left on the tape
 // first.
-void returnFromTaped(FunctionWalk& w, const Node& c, Replacement& out);
+void returnFromTaped(Replacement& out);
 // A call of a differentiated function in F's taped version, with the
 // arguments callArguments gave and their adjoints, and the adjoint of its
 // result ("" for none): the call of the callee's taped version forward and

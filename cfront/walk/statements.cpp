@@ -108,7 +108,7 @@ void returnStatement(FunctionWalk& w, const Node& c) {
     if (!w.file.reverse) return;
     refuseMacro(c, "a return in F_b");
     Replacement out;
-    returnFromTaped(w, c, out);
+    returnFromTaped(out);
     out.text("return;");
     addEdit(w, c.range().begin, statementEnd(w, c, c.location()), out);
     return;
@@ -126,7 +126,7 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.file.reverse) s.out.decls += "double " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
-  if (w.file.reverse) returnFromTaped(w, c, s.out);
+  if (w.file.reverse) returnFromTaped(s.out);
   s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
