@@ -3,7 +3,9 @@
 // The header holds ad_adj_axpy_0 ... ad_adj_axpy_K for every K up to the
 // largest arity of the routines' contract (runtime/routine_contract.h),
 // their unrolled twins ad_adj_axpy_unrolled_1 ... _K, besides
-// ad_adj_axpy_copy and ad_adj_axpy_n. Those routines differ only in
+// ad_adj_axpy_copy and ad_adj_axpy_n, and the tape of reverse mode
+// (tape_routines.cpp), then the routines of local arrays' derivative
+// objects on the stack or the heap. Those routines differ only in
 // their number of terms, so they are written here by one loop instead of by
 // hand, and every routine's name and parameters come from the contract's
 // layout: a change to the routines' shape is made once, and the header the
@@ -13,6 +15,7 @@
 #include <zel/support/whole_file.h>
 
 #include "runtime/routine_contract.h"
+#include "runtime/tape_routines.h"
 
 #include <cstdio>
 #include <sstream>
@@ -23,9 +26,8 @@ namespace {
 // The fixed text of the header, around the routines of fixed arity. The
 // contract fills in its marks (substituted): @COPY@, @ZERO@ and @COUNTED@
 // are the signatures of ad_adj_axpy_copy, _0 and _n, @STEM@ the names'
-// common start, @MAX_ARITY@ the largest arity, @OOM@ the routine that
-// memory which cannot be had goes to, @LENGTH@, @TAKE@ and @GIVE_BACK@ the
-// names around a local array's derivative object. The prologue's pragmas
+// common start, @MAX_ARITY@ the largest arity, @LENGTH@, @TAKE@ and
+// @GIVE_BACK@ the names around a local array's derivative object. The prologue's pragmas
 // hold ')"', hence its delimiter.
 const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the derivative code that adjoint writes.
  *
@@ -58,28 +60,6 @@ const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the der
 
 #include <math.h>
 #include <stdarg.h>
-#include <stddef.h>
-#include <stdio.h>
-#include <stdlib.h>
-
-/* Memory the derivative code cannot have: AD_ADJ_OUT_OF_MEMORY(bytes) is
- * called with the bytes it asked for. By default that is @OOM@, which
- * writes one line on standard error and calls abort(). To replace it,
- * define AD_ADJ_OUT_OF_MEMORY as the name of a function void NAME(size_t
- * bytes) of your own when you compile the derivative code
- * (-DAD_ADJ_OUT_OF_MEMORY=NAME). It may end the program or longjmp out of
- * the derivative function; if it returns, abort() ends the program. */
-#ifdef AD_ADJ_OUT_OF_MEMORY
-void AD_ADJ_OUT_OF_MEMORY(size_t ad_bytes);
-#else
-#define AD_ADJ_OUT_OF_MEMORY @OOM@
-static inline void @OOM@(size_t ad_bytes)
-{
-    fprintf(stderr, "ad_adj.h: out of memory: %lu bytes cannot be had\n", (unsigned long)ad_bytes);
-    abort();
-}
-#endif
-
 /* @STEM@0 ... @STEM@AD_ADJ_MAX_ARITY are defined. */
 #define AD_ADJ_MAX_ARITY @MAX_ARITY@
 
@@ -119,35 +99,6 @@ static inline void @OOM@(size_t ad_bytes)
 #define AD_ADJ_CHUNK (ad_GRAD_MAX < 64 ? ad_GRAD_MAX : 64)
 #define AD_ADJ_TAIL (ad_GRAD_MAX % AD_ADJ_CHUNK)
 
-/* The derivative object of a local array of n doubles (the function's
- * outermost block): on the stack up to AD_ADJ_STACK_LIMIT bytes (define it
- * before including this header; 65536 by default), above that from the
- * heap, zeroed, and freed on every way out of the function. @LENGTH@(n)
- * is the length of the stack part, n or 1. */
-#ifndef AD_ADJ_STACK_LIMIT
-#define AD_ADJ_STACK_LIMIT 65536
-#endif
-#define @LENGTH@(ad_n) ((ad_n) <= AD_ADJ_STACK_LIMIT / sizeof(double) ? (ad_n) : 1)
-
-static inline double *@TAKE@(double *ad_stack, size_t ad_n)
-{
-    double *ad_p;
-    if (ad_n <= AD_ADJ_STACK_LIMIT / sizeof(double))
-        return ad_stack;
-    ad_p = (double *)calloc(ad_n, sizeof(double));
-    if (ad_p == NULL) {
-        AD_ADJ_OUT_OF_MEMORY(ad_n * sizeof(double));
-        abort();
-    }
-    return ad_p;
-}
-
-static inline void @GIVE_BACK@(double *ad_p, const double *ad_stack)
-{
-    if (ad_p != ad_stack)
-        free(ad_p);
-}
-
 /* y[0 .. n-1] = s[0 .. n-1]: a summed chunk goes to D(y). */
 static inline void ad_adj_store_chunk(double *ad_y, const double *ad_s, int ad_n)
 {
@@ -183,6 +134,39 @@ static inline void ad_adj_store_chunk(double *ad_y, const double *ad_s, int ad_n
 #endif
 }
 )text";
+
+// After the tape's part, which defines AD_ADJ_OUT_OF_MEMORY (and includes
+// <stdlib.h>): the routines of local arrays' derivative objects.
+const char* const LOCAL_ARRAYS = R"(
+/* The derivative object of a local array of n doubles (the function's
+ * outermost block): on the stack up to AD_ADJ_STACK_LIMIT bytes (define it
+ * before including this header; 65536 by default), above that from the
+ * heap, zeroed, and freed on every way out of the function. @LENGTH@(n)
+ * is the length of the stack part, n or 1. */
+#ifndef AD_ADJ_STACK_LIMIT
+#define AD_ADJ_STACK_LIMIT 65536
+#endif
+#define @LENGTH@(ad_n) ((ad_n) <= AD_ADJ_STACK_LIMIT / sizeof(double) ? (ad_n) : 1)
+
+static inline double *@TAKE@(double *ad_stack, size_t ad_n)
+{
+    double *ad_p;
+    if (ad_n <= AD_ADJ_STACK_LIMIT / sizeof(double))
+        return ad_stack;
+    ad_p = (double *)calloc(ad_n, sizeof(double));
+    if (ad_p == NULL) {
+        AD_ADJ_OUT_OF_MEMORY(ad_n * sizeof(double));
+        abort();
+    }
+    return ad_p;
+}
+
+static inline void @GIVE_BACK@(double *ad_p, const double *ad_stack)
+{
+    if (ad_p != ad_stack)
+        free(ad_p);
+}
+)";
 
 const char* const VARIADIC = R"(
 /* s[0 .. n-1] = the sum of the k terms that *terms holds, at components
@@ -334,7 +318,6 @@ std::string substituted(std::string text) {
       {"@COPY@", signature(ad_adj::COPY)},
       {"@ZERO@", signature(ad_adj::fixed(0))},
       {"@COUNTED@", signature(ad_adj::COUNTED)},
-      {"@OOM@", std::string(ad_adj::OUT_OF_MEMORY)},
       {"@LENGTH@", std::string(ad_adj::local_array::LENGTH)},
       {"@TAKE@", std::string(ad_adj::local_array::TAKE)},
       {"@GIVE_BACK@", std::string(ad_adj::local_array::GIVE_BACK)},
@@ -349,6 +332,8 @@ std::string header() {
   std::string text = substituted(PROLOGUE);
   for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, false);
   for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, true);
+  text += ad_adj::tapeRoutines();
+  text += substituted(LOCAL_ARRAYS);
   text += substituted(VARIADIC);
   return text;
 }
