@@ -13,7 +13,7 @@
  *    the peak of the heap it held (a copy of F_b whose tape starts on the
  *    heap, through reverse_measure.h).
  * Then the objectives' gradients by forward mode: n calls of F_d at one
- * direction and n / 16 calls at 16, timed at 1,000 inputs and extrapolated
+ * direction and n / 8 calls at 8, timed at 1,000 inputs and extrapolated
  * from one call at 100,000. Each time is the median of 7 rounds of as many
  * calls as take a millisecond or more. It checks that F_b and ADOL-C give
  * the same gradient, and nothing else. */
@@ -70,17 +70,17 @@ static const ReverseSet measured = {measured_horner_b,    measured_matvec_b,    
                                     measured_rosenbrock_n_b,  measured_logistic_loss_b};
 static const ReverseSet *reverse = &timed;
 
-/* F_d at one direction and at 16 (their names with the suffix 16). */
+/* F_d at one direction and at 8 (their names with the suffix 8). */
 typedef double (*Forward)(const double *x, const double *d_x, int n, double *d_return);
 double rosenbrock_n_d(const double *x, const double *d_x, int n, double *d_return);
-double rosenbrock_n_d16(const double *x, const double *d_x, int n, double *d_return);
+double rosenbrock_n_d8(const double *x, const double *d_x, int n, double *d_return);
 double logistic_loss_d(const double *w, const double *d_w, int n, double *d_return);
-double logistic_loss_d16(const double *w, const double *d_w, int n, double *d_return);
+double logistic_loss_d8(const double *w, const double *d_w, int n, double *d_return);
 
 #define HEAT_STEPS 4
 #define N_MAX 100000
 #define IN_MAX (N_MAX + 1)
-#define DIRECTIONS 16
+#define DIRECTIONS 8
 
 /* The inputs of a function laid out flat (its arrays, then its scalars),
  * their adjoints, its outputs, their seeds. */
@@ -313,10 +313,10 @@ int main(void)
     for (size_t k = 0; k < ROWS; k++) {
         if (rows[k].function == ROSENBROCK) {
             print_forward(&rows[k], rosenbrock_n_d, 1);
-            print_forward(&rows[k], rosenbrock_n_d16, DIRECTIONS);
+            print_forward(&rows[k], rosenbrock_n_d8, DIRECTIONS);
         } else if (rows[k].function == LOGISTIC) {
             print_forward(&rows[k], logistic_loss_d, 1);
-            print_forward(&rows[k], logistic_loss_d16, DIRECTIONS);
+            print_forward(&rows[k], logistic_loss_d8, DIRECTIONS);
         }
     }
     return 0;
