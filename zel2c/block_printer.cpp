@@ -101,6 +101,7 @@ void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveR
   const std::string inner = indent + unit_;
   out += "{\n";
   writeDeclarations(inner);
+  declarationsEnd_ = out.size();
   for (ZEL* child = block->d(); child; child = child->r()) statement(child, inner);
   if (back_) closeRecord(inner);
   for (const Temporary& t : temporaries_.inOrder())

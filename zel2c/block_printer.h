@@ -110,6 +110,7 @@ class BlockPrinter {
   std::string* out_ = nullptr;
   WayBack* back_ = nullptr;
   std::size_t recordAt_ = 0;  // F_b: where the block's push goes, npos before its first slot
+  std::size_t declarationsEnd_ = 0;  // F_b: where the block's temporaries' declarations end
   std::vector<std::pair<std::string, std::string>> saved_;  // F_b: the block's saved texts and their slots
   TemporaryTable temporaries_;
   std::vector<ZEL*> args_;  // a call's arguments, room kept between calls

@@ -119,8 +119,11 @@ void BlockPrinter::saveTerms(const ad_adj::CallLayout& layout, const std::string
 }
 
 // The end of a block of F_b: its record pushed where its first slot is
-// set, and its number in the last slot,
-//   ad_adj_slot *const ad_s = ad_adj_tape_push(ad_tape, 3);
+// set, its pointer declared with the block's temporaries, and its number
+// in the last slot,
+//   ad_adj_slot *ad_s;
+//   ...
+//   ad_s = ad_adj_tape_push(ad_tape, 3);
 //   ...
 //   ad_s[2].block = 7;
 // a block that saves nothing pushes its number alone.
@@ -131,9 +134,8 @@ void BlockPrinter::closeRecord(const std::string& indent) {
              ";\n";
     return;
   }
-  const std::string push = indent + std::string(ad_adj::tape::SLOT) + " *const ad_s = " +
-                           tapeCall(ad_adj::tape::PUSH, back_->slots + 1) + ";\n";
-  out_->insert(recordAt_, push);
+  out_->insert(recordAt_, indent + "ad_s = " + tapeCall(ad_adj::tape::PUSH, back_->slots + 1) + ";\n");
+  out_->insert(declarationsEnd_, indent + std::string(ad_adj::tape::SLOT) + " *ad_s;\n");
   *out_ += indent + slot(back_->slots, ad_adj::tape::BLOCK) + " = " + number + ";\n";
 }
 

@@ -95,8 +95,8 @@ std::string localsBefore(const std::vector<FunctionWalk::LocalAdjoint>& locals, 
 //   double *const ad_locals = ad_adj_tape_locals(ad_tape, ad_backward, (1 + N) * ad_GRAD_MAX);
 //   double *const ad_c3_b = ad_locals + 0; double *const t_b = ad_locals + (1) * ad_GRAD_MAX; ...
 //   ad_adj_axpy_copy(ad_r2_b, ret_b);
-//   if (!ad_backward) { ad_adj_tape_push(ad_tape, 1)->block = AD_ADJ_TAPE_ENTRY;
-//       <F's body>
+//   if (!ad_backward) {
+//       <F's body, its first record after the declarations it opens with>
 std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::LocalAdjoint>& locals,
                             const std::vector<std::string>& own) {
   std::string text;
@@ -109,9 +109,14 @@ std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::Loc
     text += " double *const " + locals[i].name + " = " + LOCALS + " + " + localsBefore(locals, i) + ";";
   if (!w.returnValue.empty())
     text += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(w.returnValue) + ", " + w.file.returnName() + ");";
-  text += std::string(" if (!") + BACKWARD_FLAG + ") { " + std::string(ad_adj::tape::PUSH) + "(" + tape + ", 1)->" +
-          std::string(ad_adj::tape::BLOCK) + " = " + std::string(ad_adj::tape::ENTRY) + ";";
-  return text;
+  return text + std::string(" if (!") + BACKWARD_FLAG + ") {";
+}
+
+// The forward sweep's first record, a statement for after the declarations
+// the body opens with.
+std::string entryRecord() {
+  return " " + std::string(ad_adj::tape::PUSH) + "(" + std::string(ad_adj::tape::VARIABLE) + ", 1)->" +
+         std::string(ad_adj::tape::BLOCK) + " = " + std::string(ad_adj::tape::ENTRY) + ";";
 }
 
 // The end of the body of F's taped version: the end of the forward sweep
@@ -150,13 +155,26 @@ void endWithWayBack(FunctionWalk& w, const std::vector<std::string>& writtenScal
   w.edits.add(std::move(e));
 }
 
+// The insertion at offset, the end of a run of declarations, which
+// endDeclarationRun made (an edit of the skipped branches may stand
+// before it since, so it is found by its place).
+Edit& insertionAt(FunctionWalk& w, std::size_t offset) {
+  std::size_t i = 0;
+  while (!(w.edits[i].begin == offset && w.edits[i].end == offset)) ++i;
+  return w.edits[i];
+}
+
 // A written scalar parameter x gets a copy of its seed:
 //   double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
-// and a derivative object nothing reads, "(void) d_x;". F_b's adjoints
-// come first, and its way back at the end of a body without a return.
+// and a derivative object nothing reads, "(void) d_x;". The declarations
+// go to the top of the body, the statements after the declarations it
+// opens with (before the blocks of their initialisers, which read the
+// copies). F_b's taped version declares its adjoints first, its first
+// record is the first of those statements, and its way back comes at the
+// end of the body.
 void finish(FunctionWalk& w) {
   std::vector<std::string> seeds, writtenScalars;
-  std::string top;
+  std::string top, topStatements = w.file.reverse ? entryRecord() : "";
   for (const Param& p : w.sig.params) {
     seeds.push_back(w.file.deriv(p.name));
     if (p.kind == ParamKind::Passive) continue;
@@ -166,18 +184,25 @@ void finish(FunctionWalk& w) {
       writtenScalars.push_back(p.name);
     } else if (p.kind == ParamKind::Scalar && v.written) {
       seeds.back() = FilePlan::seedName(p.name);
-      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
-             FilePlan::seedName(p.name) + ");";
+      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX];";
+      topStatements += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
+                       FilePlan::seedName(p.name) + ");";
     } else if (!v.used) {
-      top += " (void) " + w.file.deriv(p.name) + ";";
+      topStatements += " (void) " + w.file.deriv(p.name) + ";";
     }
   }
-  if (w.sig.returnsDouble && !w.returnUsed) top += " (void) " + w.file.returnName() + ";";
+  if (w.sig.returnsDouble && !w.returnUsed) topStatements += " (void) " + w.file.returnName() + ";";
+  if (w.bodyRunEnd != FunctionWalk::DeclarationRun::NONE) {
+    std::string& slot = insertionAt(w, w.bodyRunEnd).pieces[w.bodyRunSlot].text;
+    slot = topStatements + slot;
+  } else {
+    top += topStatements;
+  }
   w.fn.header = derivativeHeader(w.sig, seeds, w.file.returnName(), w.file.reverse);
   if (w.file.reverse) w.fn.header = tapedHeader(w.sig, w.fn.header);
   for (const ActiveVar& v : w.vars.all()) {
-    if (v.param || v.used || v.edit == ActiveVar::NONE || w.file.reverse) continue;
-    w.edits[v.edit].pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
+    if (v.param || v.used || v.voidAt == ActiveVar::NONE || w.file.reverse) continue;
+    insertionAt(w, v.voidAt).pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
   }
   std::vector<FunctionWalk::LocalAdjoint> locals;
   std::vector<std::string> own;
@@ -200,11 +225,16 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   fn.bodyEnd = sig.bodyEnd;
   fn.reverse = file.reverse;
   FunctionWalk w(file, sig, fn);
+  if (file.reverse) checkResult(sig);
   declareParams(w);
   for (std::size_t i = 0; i < body.size(); ++i) {
-    w.topStatement = &body.statement(i);
-    statement(w, *w.topStatement);
+    const Node& s = body.statement(i);
+    w.topStatement = &s;
+    beforeStatement(w, s);
+    if (i == 0 && s.kind == Kind::DeclStmt) w.run.opensBody = true;
+    statement(w, s);
   }
+  endDeclarationRun(w);
   markSkippedBranches(w);
   finish(w);
   for (const ActiveVar& v : w.vars.all())

@@ -19,7 +19,7 @@ namespace cfront {
 }
 
 // static double ad_taped_F_b(ad_adj_tape *ad_tape, int ad_backward, <F_b's parameters>)
-// F_b starts a tape and calls it forward, then backward (public_entry.cpp).
+// F_b starts a tape and calls it forward, then backward (publicEntry).
 std::string tapedName(const Signature& sig) { return "ad_taped_" + sig.derivativeName; }
 
 std::string tapedHeader(const Signature& sig, const std::string& publicHeader) {
@@ -75,6 +75,15 @@ Function publicEntry(const FilePlan& file, const Signature& sig, const Function&
   return entry;
 }
 
+// F's result: a double or none
+// The backward sweep returns no value of its own, and F_b returns the
+// forward sweep's.
+void checkResult(const Signature& sig) {
+  if (!sig.returnsDouble && sig.resultText != "void")
+    refuseInReverse(sig.definition->offset, "a function whose result is neither a double nor void ('" + sig.name +
+                                                "' returns " + sig.resultText + ")");
+}
+
 // ad_adj_tape_leave(ad_tape, ad_locals);
 std::string leaveTape() {
   return std::string(ad_adj::tape::LEAVE) + "(" + std::string(ad_adj::tape::VARIABLE) + ", " + LOCALS + ");";
@@ -82,8 +91,7 @@ std::string leaveTape() {
 
 // return;    -->  { ad_adj_tape_leave(ad_tape, ad_locals); return; }
 // return e;  -->  { #(ASSGN_T #(VAL_T ad_rN) expr) ad_adj_tape_leave(ad_tape, ad_locals); return ad_rN; }
-void returnFromTaped(FunctionWalk& w, const Node& c, Replacement& out) {
-  if (c.first && !w.sig.returnsDouble) refuseInReverse(c.location(), "a return of a value that is not a double");
+void returnFromTaped(Replacement& out) {
   out.braced = true;
   out.text(leaveTape());
 }

@@ -33,6 +33,7 @@ struct FunctionWalk {
   Function& fn;
   ActiveVariables vars;
   EditList edits;
+  std::size_t statementAt = 0;  // where the C statement being walked begins
   bool returnUsed = false;  // a return of a double was met
   std::string returnValue;  // its temporary, ad_rN (in F_b, of every return)
   // F_b: the statement of the body being walked; the active locals of the
@@ -52,6 +53,22 @@ struct FunctionWalk {
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
+  // The run of declarations being walked (declarations one after another
+  // in a block): the blocks of their initialisers and the "(void) d_v;" of
+  // their derivative objects wait for its end, an insertion there, so that
+  // no declaration follows a statement where the source had none.
+  struct DeclarationRun {
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::size_t end = NONE;  // past its last declaration; NONE: no run open
+    bool opensBody = false;  // its first declaration is the body's first statement
+    std::vector<Piece> blocks;
+    std::vector<const Decl*> variables;  // the active locals it declares
+    std::unordered_set<std::string> names;  // the words of the initialisers in blocks
+  } run;
+  // Where the run the body opens with ends, and the slot of its insertion
+  // there: the statements of the body's top (the copies of seeds) go
+  // first into it. NONE: the body opens with no declaration.
+  std::size_t bodyRunEnd = DeclarationRun::NONE, bodyRunSlot = DeclarationRun::NONE;
   // The structs the body reads as passive data: const struct parameters
   // and locals (struct_members.cpp).
   std::unordered_set<const Decl*> passiveStructs;
@@ -68,7 +85,7 @@ struct StatementWork {
 
   // Writes the tree as the statement's next ZEL statement, whose block
   // goes into the replacement here.
-  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree))); }
+  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree), w.statementAt)); }
 };
 
 // What an expression became: an active ZEL tree, or a passive part of the
@@ -84,6 +101,11 @@ struct Value {
 
 // ---- statements (statements.cpp) ----
 void statement(FunctionWalk& w, const Node& s);
+// Before each statement of a block (the body's included): ends the run of
+// declarations before it, unless it is a declaration the run's blocks can
+// wait past. endDeclarationRun: at the end of a block.
+void beforeStatement(FunctionWalk& w, const Node& s);
+void endDeclarationRun(FunctionWalk& w);
 
 // ---- expressions (expressions.cpp) ----
 // Where a passive leaf stands: a value of its own, or an operand of an
@@ -157,9 +179,11 @@ std::string leaveTape();
 // The name and the header of F's taped version, from F_b's header.
 std::string tapedName(const Signature& sig);
 std::string tapedHeader(const Signature& sig, const std::string& publicHeader);
+// Refuses F under --reverse when its result is neither a double nor void.
+void checkResult(const Signature& sig);
 // A return in F's taped version: its locals' adjoints left on the tape
 // first.
-void returnFromTaped(FunctionWalk& w, const Node& c, Replacement& out);
+void returnFromTaped(Replacement& out);
 // A call of a differentiated function in F's taped version, with the
 // arguments callArguments gave and their adjoints, and the adjoint of its
 // result ("" for none): the call of the callee's taped version forward and

@@ -480,9 +480,10 @@ INSTANTIATE_TEST_SUITE_P(
                            assign({V("y"), L("loc_1")})}),
                     "{\n"
                     "    double ad_loc_0, ad_loc_1;\n"
+                    "    ad_adj_slot *ad_s;\n"
                     "    ad_loc_0 = y + 2.0;\n"
                     "    ad_loc_1 = x * ad_loc_0;\n"
-                    "    ad_adj_slot *const ad_s = ad_adj_tape_push(ad_tape, 3);\n"
+                    "    ad_s = ad_adj_tape_push(ad_tape, 3);\n"
                     "    ad_s[0].value = ad_loc_0;\n"
                     "    ad_s[1].value = x;\n"
                     "    y = ad_loc_1;\n"
@@ -508,7 +509,8 @@ INSTANTIATE_TEST_SUITE_P(
                     block("", {call("ad_adj_axpy_n", {C("1"), D("a[i + 1]"), V("x"), D("x")}),
                                assign({V("a[i + 1]"), op("MUL_T", V("x"), V("x"))})}),
                     "{\n"
-                    "    ad_adj_slot *const ad_s = ad_adj_tape_push(ad_tape, 3);\n"
+                    "    ad_adj_slot *ad_s;\n"
+                    "    ad_s = ad_adj_tape_push(ad_tape, 3);\n"
                     "    ad_s[0].adjoint = (d_a + (i + 1) * ad_GRAD_MAX);\n"
                     "    ad_s[1].value = x;\n"
                     "    a[i + 1] = x * x;\n"
@@ -527,7 +529,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                       D("a[i + 1]")}),
                                assign({V("w"), op("ADD_T", op("MUL_T", C("2.0"), V("a[i + 1]")), V("a[i + 1]"))})}),
                     "{\n"
-                    "    ad_adj_slot *const ad_s = ad_adj_tape_push(ad_tape, 2);\n"
+                    "    ad_adj_slot *ad_s;\n"
+                    "    ad_s = ad_adj_tape_push(ad_tape, 2);\n"
                     "    ad_s[0].adjoint = (d_a + (i + 1) * ad_GRAD_MAX);\n"
                     "    w = 2.0 * a[i + 1] + a[i + 1];\n"
                     "    ad_s[1].block = 5;\n"
