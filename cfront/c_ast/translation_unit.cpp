@@ -308,11 +308,11 @@ std::string TranslationUnit::macroTokens(const std::string& name) const {
 }
 
 const std::vector<const Decl*>& TranslationUnit::callees(const TopItem& function) const {
-  auto known = parsed_->calleesByItem.find(function.handle);
-  if (known != parsed_->calleesByItem.end()) return known->second;
+  auto known = parsed_->callees.find(function.handle);
+  if (known != parsed_->callees.end()) return known->second;
   Uses uses{parsed_.get(), {}};
   clang_visitChildren(parsed_->itemCursors[function.handle], noteCallee, &uses);
-  return parsed_->calleesByItem.emplace(function.handle, std::move(uses.found)).first->second;
+  return parsed_->callees[function.handle] = std::move(uses.found);
 }
 
 std::vector<const Decl*> TranslationUnit::uses(const TopItem& function) const {

@@ -91,9 +91,7 @@ class TranslationUnit {
   const std::vector<TopItem>& items() const { return items_; }
 
   // The functions a function definition's body calls (with repeats), and
-  // the functions and global variables it names. The callees are read
-  // from the parser once per function and kept, since choosing what to
-  // differentiate asks for them several times.
+  // the functions and global variables it names.
   const std::vector<const Decl*>& callees(const TopItem& function) const;
   std::vector<const Decl*> uses(const TopItem& function) const;
 
