@@ -144,6 +144,9 @@ struct Node {
   bool hasInit = false;
   unsigned long long arraySize = 0;
   TypeClass declaredType = TypeClass::Other;
+  // Variable: a pointer to const (const double *p), whose companion
+  // pointer into a derivative object is one to const too.
+  bool constPointee = false;
 
   Node* first = nullptr;
   Node* last = nullptr;

@@ -132,6 +132,7 @@ struct StatementReader::Builder : PositionSource {
     n.storage = sc == CX_SC_Static ? Storage::Static : sc == CX_SC_Extern ? Storage::Extern : Storage::None;
     CXType type = clang_getCursorType(c);
     n.declaredType = classify(type);
+    n.constPointee = n.declaredType == TypeClass::PointerToDouble && pointeeIsConst(type);
     if (n.declaredType == TypeClass::DoubleArray)
       n.arraySize = static_cast<unsigned long long>(clang_getArraySize(clang_getCanonicalType(type)));
     n.hasInit = !clang_Cursor_isNull(clang_Cursor_getVarDeclInitializer(c));

@@ -120,6 +120,7 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
     if (file.reverse) checkStraightLine(w, s, i + 1 == body.size());
     statement(w, s);
   }
+  finishPointers(w);
   markSkippedBranches(w);
   finish(w);
   for (const ActiveVar& v : w.vars.all())

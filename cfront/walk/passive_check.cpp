@@ -131,6 +131,7 @@ bool checkNode(const Node& c, Scan& st) {
     case Kind::Unary:
       if (st.inActive && c.floating && c.opText() == "*") checkFollowedRead(st.w, c);
       if (c.childCount == 1) {
+        if (c.opText() == "!") notePointerTest(st.w, *c.first);
         if (c.opText() == "++" || c.opText() == "--") checkWrite(c, *c.first, st);
         if (!isOperator(c.opText())) checkMacroOperator(c, st);
       }
@@ -138,6 +139,10 @@ bool checkNode(const Node& c, Scan& st) {
     case Kind::Binary:
     case Kind::CompoundAssign:
       if (c.childCount == 2) {
+        if (c.opText() == "==" || c.opText() == "!=" || c.opText() == "&&" || c.opText() == "||") {
+          notePointerTest(st.w, *c.first);
+          notePointerTest(st.w, *c.last);
+        }
         if (isAssignment(c.opText()) || c.kind == Kind::CompoundAssign) checkWrite(c, *c.first, st);
         if (!isOperator(c.opText())) checkMacroOperator(c, st);
       }
@@ -212,6 +217,7 @@ void checkAddressKept(FunctionWalk& w, const Node& value) {
 // member, a pointer to rows)
 void checkFollowedRead(FunctionWalk& w, const Node& e) {
   const Node* root = rootName(e);
+  if (!root) root = pointerRoot(w, e);
   if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl))) return;
   std::string what = "'" + textOf(w, e) + "'";
   if (root == stripParens(&e))
@@ -223,6 +229,7 @@ void checkFollowedRead(FunctionWalk& w, const Node& e) {
 }
 
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where) {
+  notePointerTest(w, e);  // if (w)
   Scan st{w, inActive, where};
   visit(e, st);
   return st.mentionsActive;

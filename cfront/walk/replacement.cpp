@@ -43,7 +43,7 @@ void Replacement::mark(Piece::Kind kind) {
 }
 
 void Replacement::appendTo(std::vector<Piece>& out) {
-  bool braces = !decls.empty();
+  bool braces = !decls.empty() || grouped;
   if (braces) {
     Piece open;
     open.text = "{ " + decls;

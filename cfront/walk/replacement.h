@@ -14,6 +14,9 @@ namespace cfront {
 struct Replacement {
   std::string decls;
   std::vector<Piece> pieces;
+  // C text stands before the blocks (a pointer's move): the pieces need
+  // braces of their own, even without declarations.
+  bool grouped = false;
 
   // C text, a blank apart from what stands before it.
   void text(const std::string& t);

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cfront/c_ast/c_tree.h"
@@ -24,6 +26,22 @@
 
 namespace cfront {
 
+// A local pointer to double: where it points, known at its first
+// assignment with a target in the order of the file (a null pointer or no
+// initialiser says nothing yet), and the pieces of the edits that declare
+// and allocate its companion, d_p.
+struct LocalPointer {
+  enum class Target { None, Active, Passive };
+  Target target = Target::None;
+  std::string name;
+  bool constPointee = false;
+  std::size_t edit = 0, piece = 0;  // the companion's declaration
+  // The body compares it with a null pointer (!w, w == NULL, if (w)).
+  bool tested = false;
+  // The pieces that say what a failed allocation of the companion does.
+  std::vector<std::pair<std::size_t, std::size_t>> failures;
+};
+
 // What belongs to one function's walk.
 struct FunctionWalk {
   FilePlan& file;
@@ -37,6 +55,8 @@ struct FunctionWalk {
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
+  // The local pointers to double the body declares.
+  std::unordered_map<const Decl*, LocalPointer> pointers;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
@@ -124,6 +144,48 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
+
+// ---- pointers into arrays (pointers.cpp) ----
+// An address into an active array or pointer: base, offset elements on
+// (offset "" for none), its C text as written and its companion, the
+// same element of the derivative object: d_a, d_a + (k) * ad_GRAD_MAX.
+struct ActiveAddress {
+  ActiveVar* base = nullptr;
+  std::string offset;
+  std::string text;
+  std::string companion;
+};
+// Whether e is one: a, p, &a[k], a + k, k + a, p - k, &*p, (double *) a.
+bool activeAddress(FunctionWalk& w, const Node& e, ActiveAddress& out);
+// The index of element index of an address offset elements on.
+std::string shiftedIndex(const std::string& offset, const std::string& index);
+// *p++  *p--  *++p  *--p  of an active pointer in an active statement: the
+// move goes before the statement's blocks, which read the element it
+// read; the element's ZEL name, or "" when p is no active pointer.
+std::string movedPointee(FunctionWalk& w, StatementWork& s, const Node& deref);
+// The same of a passive local pointer: the C text of the element it read,
+// or "" when the pointer is no passive local one.
+std::string movedPassivePointee(FunctionWalk& w, StatementWork& s, const Node& deref);
+// A declaration of local pointers to double (handled when true).
+bool pointerDeclaration(FunctionWalk& w, const Node& c);
+// double *p = a  in a for header: its companion declared beside it.
+void pointerInForHeader(FunctionWalk& w, const Node& declarator);
+// A statement that moves a pointer to double or frees an active one
+// (handled when true).
+bool pointerStatement(FunctionWalk& w, const Node& stmt);
+// An expression of a for header: its pointer moves carry their
+// companions along; the rest is checked as passive C.
+void forHeaderPart(FunctionWalk& w, const Node& part);
+// A comparison of a local pointer with null, noted for what a failed
+// allocation of its companion does.
+void notePointerTest(FunctionWalk& w, const Node& operand);
+// A read through a local pointer that has no target yet is refused.
+void checkPointerAssigned(FunctionWalk& w, const Node& name);
+// The name at the root of the address *(t + 1) or (t + k)[i] reads
+// through, or null.
+const Node* pointerRoot(FunctionWalk& w, const Node& e);
+// Writes what the companions' pieces say once the body is walked.
+void finishPointers(FunctionWalk& w);
 
 // ---- reverse mode (straight_line.cpp) ----
 // Refuses a statement of F_b's body that is not straight-line code; last:

@@ -129,7 +129,7 @@ void expressionStatement(FunctionWalk& w, const Node& c) {
   } else if (e.kind == Kind::Call) {
     if (const Signature* callee = w.file.differentiatedSignature(e.decl)) return callStatement(w, c, e, *callee);
   }
-  scan(w, c, false, "an expression statement");
+  if (!pointerStatement(w, c)) scan(w, c, false, "an expression statement");
 }
 
 // Whether a declared type holds doubles: a double or an array of them.
@@ -163,12 +163,6 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::Float:
     case TypeClass::PointerToFloat:
       refuse(at, "float and long double are not supported, only double ('" + name + "')");
-    case TypeClass::PointerToDouble:
-      // double *t = malloc(...): a scratch array.
-      if (d.init() && stripParens(d.init())->kind == Kind::Call)
-        refuse(at, "a scratch pointer to double is not supported ('" + name +
-                       "'): declare a local array of fixed size instead, double " + name + "[N]");
-      refuse(at, "a local pointer to double is not supported ('" + name + "'): index the array itself");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
     case TypeClass::Complex:
@@ -211,6 +205,7 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
 // N as the user wrote it (a number stays unparenthesised); a[] = {...}
 // gets the count Clang made of the list.
 void declaration(FunctionWalk& w, const Node& c) {
+  if (pointerDeclaration(w, c)) return;
   bool active = false;
   for (const Node* d = c.first; d; d = d->next)
     if (d->kind == Kind::Variable && checkDeclarator(w, *d)) active = true;
@@ -290,11 +285,15 @@ void controlled(FunctionWalk& w, const Node& c) {
 void forStatement(FunctionWalk& w, const Node& c) {
   for (const Node* part = c.first; part && part != c.last; part = part->next) {
     if (part->kind != Kind::DeclStmt) {
-      scan(w, *part, false, "a for header");
+      forHeaderPart(w, *part);
       continue;
     }
     for (const Node* d = part->first; d; d = d->next) {
       if (d->kind != Kind::Variable) continue;
+      if (d->declaredType == TypeClass::PointerToDouble) {
+        pointerInForHeader(w, *d);
+        continue;
+      }
       checkReserved(d->decl->name, d->location());
       if (d->declaredType != TypeClass::Other && d->declaredType != TypeClass::Record)
         refuse(d->location(), "a double declared in a for header is not supported: declare it before the loop");
