@@ -35,7 +35,8 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
   if (t.kind == Kind::Name) {
     ActiveVar* v = st.w.vars.of(t);
     if (v && v->kind != VarKind::Scalar)
-      refuse(op.location(), "moving the active pointer '" + v->name + "' is not supported: index it instead");
+      refuse(op.location(), "moving the active pointer '" + v->name + "' inside " + st.where +
+                                " is not supported: move it in a statement of its own");
     if (isGlobalVar(t) && t.type == TypeClass::Double)
       refuse(op.location(), "writing the global variable '" + t.decl->name + "' is not supported");
   }
@@ -139,9 +140,10 @@ bool checkNode(const Node& c, Scan& st) {
     case Kind::Binary:
     case Kind::CompoundAssign:
       if (c.childCount == 2) {
-        if (c.opText() == "==" || c.opText() == "!=" || c.opText() == "&&" || c.opText() == "||") {
-          notePointerTest(st.w, *c.first);
-          notePointerTest(st.w, *c.last);
+        bool equality = c.opText() == "==" || c.opText() == "!=";
+        if (equality || c.opText() == "&&" || c.opText() == "||") {
+          notePointerTest(st.w, *c.first, equality ? c.last : nullptr);
+          notePointerTest(st.w, *c.last, equality ? c.first : nullptr);
         }
         if (isAssignment(c.opText()) || c.kind == Kind::CompoundAssign) checkWrite(c, *c.first, st);
         if (!isOperator(c.opText())) checkMacroOperator(c, st);

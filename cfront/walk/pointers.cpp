@@ -225,11 +225,14 @@ std::string assignedCompanion(FunctionWalk& w, const Decl* target, const Node& v
     settle(w, *local, target, LocalPointer::Target::Passive, value.location());
     return "";
   }
-  if (local) settle(w, *local, target, LocalPointer::Target::Active, value.location());
-  if (allocates) return companionAllocation(w, name, value);
-  if (a.base->constPointee && !(local ? local->constPointee : w.vars.ofDecl(target)->constPointee))
+  if (allocates && !local)
+    refuse(value.location(), "a work array allocated into the array parameter '" + name + "' is not supported: "
+                             "allocate it into a local pointer");
+  if (!allocates && a.base->constPointee && !(local ? local->constPointee : w.vars.ofDecl(target)->constPointee))
     refuse(value.location(), "a const array assigned to the pointer '" + name + "' to non-const doubles");
-  return a.companion;
+  // settle may add an active variable, which moves the others (a.base).
+  if (local) settle(w, *local, target, LocalPointer::Target::Active, value.location());
+  return allocates ? companionAllocation(w, name, value) : a.companion;
 }
 
 // A move of a pointer variable to double: p = e, p += k, p -= k, p++,
@@ -463,7 +466,8 @@ bool pointerStatement(FunctionWalk& w, const Node& stmt) {
     return false;
   }
   if (update.empty()) return true;
-  if (stmt.inMacro()) refuse(stmt.location(), "a move of a pointer to double inside a macro expansion is not supported");
+  if (stmt.inMacro())
+    refuse(stmt.location(), "a move or a free of a pointer to double inside a macro expansion is not supported");
   std::size_t end = pastStatement(w, stmt);
   insert(w, stmt.range().begin, {textPiece("{ ")});
   insertUpdate(w, end, allocates ? stripParens(e.first)->decl : nullptr, update);
@@ -509,9 +513,14 @@ const Node* pointerRoot(FunctionWalk& w, const Node& e) {
   return t.root;
 }
 
-void notePointerTest(FunctionWalk& w, const Node& operand) {
+void notePointerTest(FunctionWalk& w, const Node& operand, const Node* other) {
   const Node* n = stripParens(&operand);
   if (n->kind != Kind::Name) return;
+  if (other) {  // compared with a null pointer: 0, NULL, (double *) 0
+    const Node* o = stripParens(other);
+    while (o->kind == Kind::Cast && o->childCount == 1) o = stripParens(o->first);
+    if (o->kind != Kind::IntegerLiteral) return;
+  }
   if (LocalPointer* p = localPointer(w, n->decl)) p->tested = true;
 }
 

@@ -176,9 +176,10 @@ bool pointerStatement(FunctionWalk& w, const Node& stmt);
 // An expression of a for header: its pointer moves carry their
 // companions along; the rest is checked as passive C.
 void forHeaderPart(FunctionWalk& w, const Node& part);
-// A comparison of a local pointer with null, noted for what a failed
-// allocation of its companion does.
-void notePointerTest(FunctionWalk& w, const Node& operand);
+// A test of a local pointer against null (if (w), !w, w && ..., or
+// w == other where other is a null pointer constant), noted for what a
+// failed allocation of its companion does.
+void notePointerTest(FunctionWalk& w, const Node& operand, const Node* other = nullptr);
 // A read through a local pointer that has no target yet is refused.
 void checkPointerAssigned(FunctionWalk& w, const Node& name);
 // The name at the root of the address *(t + 1) or (t + k)[i] reads

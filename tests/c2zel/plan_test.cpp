@@ -647,7 +647,7 @@ TEST(Plan, Refusals) {
        "1:46: error: the pointer 'p' is read before it is assigned a target in the order of the file"},
       {"void f(double *a) { double *p = a; *p++ = 2.0 * a[1]; *--p += a[0]; }", nullptr},
       {"void f(double *a) { int k = 0; double *p = a; while (*p++ > 0) k++; a[0] = k; }",
-       "1:55: error: moving the active pointer 'p' is not supported"},
+       "1:55: error: moving the active pointer 'p' inside a condition is not supported: move it in a statement"},
       {"double g(double x) { return x; }\nint f(double x) { return g(x) > 0; }",
        "2:26: error: a call of the differentiated function 'g' inside a return statement"},
       {"double f(double x) { static double s; s = x; return s; }", nullptr},
