@@ -256,12 +256,10 @@ bool pointerMove(FunctionWalk& w, const Node& e, std::string& update, bool& allo
   if (op == "=") {
     std::string value = assignedCompanion(w, target->decl, *e.last, allocates);
     update = value.empty() ? "" : d + " = " + value + ";";
-    if (ActiveVar* moved = w.vars.of(*target)) moved->used = true;
     return true;
   }
   std::string by = step ? "" : offsetText(w, *e.last);
   if (!v) return true;  // passive, or pointing nowhere yet
-  v->used = true;
   bool up = op == "++" || op == "+=";
   update = d + (up ? " += " : " -= ") + (step ? "" : grouped(by) + " * ") + "ad_GRAD_MAX;";
   return true;
@@ -300,14 +298,15 @@ std::size_t insert(FunctionWalk& w, std::size_t at, std::vector<Piece> pieces) {
   return w.edits.add(std::move(edit));
 }
 
-// The pieces after a move: its update, and what a failed allocation does.
-// target: the pointer whose companion an allocation fills, else null.
-void insertUpdate(FunctionWalk& w, std::size_t at, const Decl* allocated, const std::string& update) {
-  std::vector<Piece> pieces{textPiece(" " + update)};
-  if (allocated) pieces.push_back(textPiece(""));
-  pieces.push_back(textPiece(" }"));
-  std::size_t index = insert(w, at, std::move(pieces));
-  if (allocated) localPointer(w, allocated)->failures.emplace_back(index, 1);
+// Inserts a move's update of the companion of pointer (its first piece)
+// and the text after it; a local pointer keeps the place, where the
+// update is dropped if nothing reads the companion.
+std::size_t insertUpdate(FunctionWalk& w, std::size_t at, const Decl* pointer, const std::string& update,
+                         std::vector<Piece> after) {
+  after.insert(after.begin(), textPiece(update));
+  std::size_t index = insert(w, at, std::move(after));
+  if (LocalPointer* local = localPointer(w, pointer)) local->updates.emplace_back(index, 0);
+  return index;
 }
 
 }  // namespace
@@ -459,10 +458,14 @@ bool pointerStatement(FunctionWalk& w, const Node& stmt) {
   const Node& e = *stripParens(&stmt);
   std::string update;
   bool allocates = false;
+  const Node* pointer = nullptr;
   if (e.kind == Kind::Call) {
     update = freedCompanion(w, e);
     if (update.empty()) return false;
-  } else if (!pointerMove(w, e, update, allocates)) {
+    pointer = stripParens(e.firstArgument());
+  } else if (pointerMove(w, e, update, allocates)) {
+    pointer = stripParens(e.first);
+  } else {
     return false;
   }
   if (update.empty()) return true;
@@ -470,7 +473,11 @@ bool pointerStatement(FunctionWalk& w, const Node& stmt) {
     refuse(stmt.location(), "a move or a free of a pointer to double inside a macro expansion is not supported");
   std::size_t end = pastStatement(w, stmt);
   insert(w, stmt.range().begin, {textPiece("{ ")});
-  insertUpdate(w, end, allocates ? stripParens(e.first)->decl : nullptr, update);
+  std::vector<Piece> after;
+  if (allocates) after.push_back(textPiece(""));  // what a failure does
+  after.push_back(textPiece(" }"));
+  std::size_t index = insertUpdate(w, end, pointer->decl, " " + update, std::move(after));
+  if (allocates) localPointer(w, pointer->decl)->failures.emplace_back(index, 1);
   return true;
 }
 
@@ -495,7 +502,7 @@ void forHeaderPart(FunctionWalk& w, const Node& part) {
   update.pop_back();  // its ';'
   Range r = part.range();
   insert(w, r.begin, {textPiece("(")});
-  insert(w, r.end, {textPiece(", " + update + ")")});
+  insertUpdate(w, r.end, stripParens(e.first)->decl, ", " + update, {textPiece(")")});
 }
 
 void checkPointerAssigned(FunctionWalk& w, const Node& name) {
@@ -528,14 +535,17 @@ void notePointerTest(FunctionWalk& w, const Node& operand, const Node* other) {
 //   the body tests w  --> if (w && !d_w) { free(w); w = 0; }  (as if w's had failed)
 //   else              --> if (w && !d_w) abort();
 // A local pointer that never points into active data has no companion,
-// nor one whose companion nothing reads or moves (a loop's end).
+// nor one whose companion nothing reads (a loop's end): its declaration
+// and updates are left out.
 void finishPointers(FunctionWalk& w) {
   for (auto& entry : w.pointers) {
     LocalPointer& p = entry.second;
     ActiveVar* v = w.vars.ofDecl(entry.first);
     if (!v || !v->used) {
       w.edits[p.edit].pieces[p.piece].text.clear();
+      for (const auto& at : p.updates) w.edits[at.first].pieces[at.second].text.clear();
       if (v) v->edit = ActiveVar::NONE;
+      continue;
     }
     std::string d = w.file.deriv(p.name);
     std::string test = " if (" + p.name + " && !" + d + ")";

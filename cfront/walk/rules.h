@@ -38,8 +38,9 @@ struct LocalPointer {
   std::size_t edit = 0, piece = 0;  // the companion's declaration
   // The body compares it with a null pointer (!w, w == NULL, if (w)).
   bool tested = false;
-  // The pieces that say what a failed allocation of the companion does.
-  std::vector<std::pair<std::size_t, std::size_t>> failures;
+  // The pieces (edit, piece) that update the companion at its moves, and
+  // that say what a failed allocation of it does.
+  std::vector<std::pair<std::size_t, std::size_t>> updates, failures;
 };
 
 // What belongs to one function's walk.

@@ -27,6 +27,17 @@ double neighbours(const double *a, int n)
     return s;
 }
 
+/* A walk to an end pointer that is only assigned and compared. */
+double walk_to_end(const double *a, int n)
+{
+    const double *p, *end;
+    double s = 1.0;
+    end = a + n;
+    for (p = a; p != end; ++p)
+        s *= 1.0 + *p * *p;
+    return s;
+}
+
 /* Moves of every kind, in both directions. */
 double moves(const double *a, int n)
 {
