@@ -3,7 +3,8 @@
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
 // calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
-// straight_line.cpp; function_walk.cpp runs them.
+// straight_line.cpp, and the pointers' pointers.cpp, pointer_targets.cpp
+// and work_arrays.cpp; function_walk.cpp runs them.
 #pragma once
 
 #include <cstddef>
@@ -146,7 +147,7 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
 
-// ---- pointers into arrays (pointers.cpp) ----
+// ---- pointers into arrays (pointer_targets.cpp, pointers.cpp, work_arrays.cpp) ----
 // An address into an active array or pointer: base, offset elements on
 // (offset "" for none), its C text as written and its companion, the
 // same element of the derivative object: d_a, d_a + (k) * ad_GRAD_MAX.
