@@ -600,6 +600,86 @@ TEST(Plan, AFunctionNamedByAMacroIsDifferentiated) {
       << byWord.errors;
 }
 
+// A local pointer into an active array, a moved pointer parameter and a
+// work array: the companion d_p declared beside the pointer, moved with it
+// in statements and for headers, allocated and freed with a work array,
+// and left out where nothing reads it. The body of the last function of
+// the source, worked out by hand.
+TEST(Plan, PointersKeepTheirCompanionsInStep) {
+  struct Case {
+    const char* source;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"void f(double *a, int k)\n{\n    double *p = &a[k];\n    p[1] = *p;\n}\n",
+       "{\n    double *p = &a[k]; double *d_p = d_a + k * ad_GRAD_MAX;\n    <<0>>\n}"},
+      {"void f(double *x, int n)\n{\n    --x;\n    x[n] = 2.0 * x[1];\n}\n",
+       "{\n    { --x; d_x -= ad_GRAD_MAX; }\n    <<0>>\n}"},
+      {"void f(double *a, int n)\n{\n    double *p, *q;\n    p = a;\n    q = p;\n    q += n;\n    *q = *p;\n}\n",
+       "{\n    double *p, *q; double *d_p = 0; double *d_q = 0;\n    { p = a; d_p = d_a; }\n    { q = p; d_q = d_p; }\n"
+       "    { q += n; d_q += n * ad_GRAD_MAX; }\n    <<0>>\n}"},
+      {"void f(double *a, double *b)\n{\n    double *p = a;\n    *p++ = b[0];\n    *--p += b[1];\n}\n",
+       "{\n    double *p = a; double *d_p = d_a;\n    { p++; d_p += ad_GRAD_MAX; <<0>> }\n"
+       "    { --p; d_p -= ad_GRAD_MAX; <<1>> }\n}"},
+      {"double f(const double *a, int n)\n{\n    const double *p, *end;\n    double s = 1.0;\n    end = a + n;\n"
+       "    for (p = a; p != end; ++p)\n        s *= *p;\n    return s;\n}\n",
+       "{\n    const double *p, *end; const double *d_p = 0;\n    double s; double d_s[ad_GRAD_MAX] = {0}; <<0>>\n"
+       "    { end = a + n; }\n    for ((p = a, d_p = d_a); p != end; (++p, d_p += ad_GRAD_MAX))\n        <<1>>\n"
+       "    { double ad_r0; <<2>> return ad_r0; }\n}"},
+      {"double f(const double *a, int n)\n{\n    double s = 0.0;\n    for (const double *p = a + 1; p < a + n; p++)\n"
+       "        s += *p;\n    return s;\n}\n",
+       "{\n    double s; double d_s[ad_GRAD_MAX] = {0}; <<0>>\n"
+       "    for (const double *p = a + 1, *d_p = d_a + 1 * ad_GRAD_MAX; p < a + n; (p++, d_p += ad_GRAD_MAX))\n"
+       "        <<1>>\n    { double ad_r0; <<2>> return ad_r0; }\n}"},
+      {"static void g(double *v) { v[0] = v[0] * 2.0; }\nvoid f(double *a, int k)\n{\n    g(a + k);\n    g(&a[1]);\n}\n",
+       "{\n    g_d(a + k, d_a + k * ad_GRAD_MAX);\n    g_d(&a[1], d_a + 1 * ad_GRAD_MAX);\n}"},
+      {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *w = malloc(n * sizeof *w);\n    if (!w)\n"
+       "        return;\n    w[0] = a[0];\n    a[1] = w[0];\n    free(w);\n}\n",
+       "{\n    double *w = malloc(n * sizeof *w); double *d_w = w ? calloc(ad_GRAD_MAX, n * sizeof *w) : 0; "
+       "if (w && !d_w) { free(w); w = 0; }\n    if (!w)\n        return;\n    <<0>>\n    <<1>>\n"
+       "    { free(w); free(d_w); }\n}"},
+      {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *t;\n    t = calloc(n, sizeof(double));\n"
+       "    t[0] = a[0];\n    a[1] = t[0];\n    free(t);\n}\n",
+       "{\n    double *t; double *d_t = 0;\n    { t = calloc(n, sizeof(double)); "
+       "d_t = t ? calloc(n, (sizeof(double)) * ad_GRAD_MAX) : 0; if (t && !d_t) abort(); }\n    <<0>>\n    <<1>>\n"
+       "    { free(t); free(d_t); }\n}"},
+      {"static const double c[2] = {1.0, 2.0};\ndouble f(double x)\n{\n    const double *p = c;\n    return *(p + 1) * x;\n}\n",
+       "{\n    const double *p = c;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << c.source << "\n" << p.errors;
+    EXPECT_EQ(body(p.plan, p.plan.functions.back()), c.body) << c.source;
+  }
+}
+
+// With --reverse every pointer construct is refused where it stands,
+// naming --reverse; plain array parameters and their elements go through.
+TEST(Plan, ReverseModeRefusesPointersIntoArrays) {
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"double f(double *x) { --x; return x[1] * x[2]; }", "1:23: error: with --reverse, pointers into arrays"},
+      {"double f(const double *a) { return *(a + 1) * a[0]; }", "1:38: error: with --reverse, pointers into arrays"},
+      {"double f(const double *a) { return (a + 1)[0] * a[0]; }", "1:37: error: with --reverse, pointers into arrays"},
+      {"double f(const double *a) { return *a * a[1]; }", nullptr},
+  };
+  cfront::Options reverse;
+  reverse.reverse = true;
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source, reverse);
+    if (!c.error) {
+      EXPECT_TRUE(p.ok) << c.source << "\n" << p.errors;
+      continue;
+    }
+    EXPECT_FALSE(p.ok) << c.source;
+    std::size_t colon = p.errors.find(".c:");
+    ASSERT_NE(colon, std::string::npos) << p.errors;
+    EXPECT_EQ(p.errors.compare(colon + 3, std::strlen(c.error), c.error), 0) << c.source << "\n" << p.errors;
+  }
+}
+
 // Refusals not covered by the golden cases, as a table: the source and
 // the start of the expected error after "FILE:".
 // A passive leaf is one attribute of the generator's input: a name of
