@@ -28,6 +28,7 @@ void visit(const Node& c, Scan& st);
 
 // x = e  x op= e  x++  x--  in a passive part
 void checkWrite(const Node& op, const Node& target, Scan& st) {
+  if (st.w.movesInCondition.count(&op)) return;
   if (st.inActive)
     refuse(op.location(), "an assignment, ++ or -- inside an assignment to a double is not supported: the "
                           "generator may evaluate a part more than once");

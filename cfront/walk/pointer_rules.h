@@ -31,7 +31,9 @@ const Node* allocation(const Node& value);
 std::string companionAllocation(FunctionWalk& w, const std::string& name, const Node& value);
 // free(w) of an active local pointer: the free of its companion, else "".
 std::string freedCompanion(FunctionWalk& w, const Node& call);
-// What a failed allocation of p's companion does.
+// What a failed allocation of p's companion does, as statements and as
+// the operands of a comma expression.
 std::string allocationFailure(FunctionWalk& w, const LocalPointer& p);
+std::string allocationFailureInExpression(FunctionWalk& w, const LocalPointer& p);
 
 }  // namespace cfront

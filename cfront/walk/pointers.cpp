@@ -233,6 +233,45 @@ bool pointerStatement(FunctionWalk& w, const Node& stmt) {
   return true;
 }
 
+namespace {
+
+// The assignments and prefix moves of pointers in a condition, each one
+// with its companion's update in a comma expression of its own, whose
+// value is the pointer's new one:
+//   (w = malloc(B)) == NULL  --> ((w = malloc(B), d_w = w ? calloc(...) : 0, FAILURE, w)) == NULL
+//   --p >= a                 --> (--p, d_p -= ad_GRAD_MAX, p) >= a
+// A postfix move (p++ < e), whose value is the old one, stays refused.
+void conditionMoves(FunctionWalk& w, const Node& e) {
+  std::string_view op = e.opText();
+  bool prefix = e.kind == Kind::Unary && e.childCount == 1 && (op == "++" || op == "--") &&
+                e.range().begin < e.first->range().begin;
+  std::string update;
+  bool allocates = false;
+  if ((prefix || e.kind != Kind::Unary) && pointerMove(w, e, update, allocates)) {
+    w.movesInCondition.insert(&e);
+    if (update.empty()) return;
+    if (e.inMacro()) refuse(e.location(), "a move of a pointer to double inside a macro expansion is not supported");
+    update.pop_back();  // its ';'
+    const Node& pointer = *stripParens(e.first);
+    std::vector<Piece> after;
+    if (allocates) after.push_back(textPiece(""));  // what a failure does
+    after.push_back(textPiece(", " + pointer.decl->name + ")"));
+    insert(w, e.range().begin, {textPiece("(")});
+    std::size_t index = insertUpdate(w, e.range().end, pointer.decl, ", " + update, std::move(after));
+    if (allocates) localPointer(w, pointer.decl)->failuresInExpressions.emplace_back(index, 1);
+    return;
+  }
+  for (const Node* k = e.first; k; k = k->next) conditionMoves(w, *k);
+}
+
+}  // namespace
+
+void scanCondition(FunctionWalk& w, const Node& condition, const char* where) {
+  conditionMoves(w, condition);
+  scan(w, condition, false, where);
+  w.movesInCondition.clear();
+}
+
 // (p = a, i = 0) ... (p++, i++)  --> ((p = a, d_p = d_a), i = 0) ... ((p++, d_p += ad_GRAD_MAX), i++)
 void forHeaderPart(FunctionWalk& w, const Node& part) {
   const Node& e = *stripParens(&part);
@@ -272,6 +311,8 @@ void finishPointers(FunctionWalk& w) {
       continue;
     }
     for (const auto& at : p.failures) w.edits[at.first].pieces[at.second].text = allocationFailure(w, p);
+    for (const auto& at : p.failuresInExpressions)
+      w.edits[at.first].pieces[at.second].text = allocationFailureInExpression(w, p);
   }
 }
 

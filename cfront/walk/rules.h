@@ -40,8 +40,9 @@ struct LocalPointer {
   // The body compares it with a null pointer (!w, w == NULL, if (w)).
   bool tested = false;
   // The pieces (edit, piece) that update the companion at its moves, and
-  // that say what a failed allocation of it does.
-  std::vector<std::pair<std::size_t, std::size_t>> updates, failures;
+  // that say what a failed allocation of it does, in a statement and in an
+  // expression (a condition's).
+  std::vector<std::pair<std::size_t, std::size_t>> updates, failures, failuresInExpressions;
 };
 
 // What belongs to one function's walk.
@@ -59,6 +60,9 @@ struct FunctionWalk {
   std::unordered_set<const Decl*> constantTables;
   // The local pointers to double the body declares.
   std::unordered_map<const Decl*, LocalPointer> pointers;
+  // The moves of pointers in the condition being checked that carry their
+  // companions along already (scanCondition): not refused as moves.
+  std::unordered_set<const Node*> movesInCondition;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
@@ -175,6 +179,10 @@ void pointerInForHeader(FunctionWalk& w, const Node& declarator);
 // A statement that moves a pointer to double or frees an active one
 // (handled when true).
 bool pointerStatement(FunctionWalk& w, const Node& stmt);
+// The condition of an if, while, do or switch: its assignments and
+// prefix moves of pointers carry their companions along, then it is
+// checked as passive C (where names it in messages).
+void scanCondition(FunctionWalk& w, const Node& condition, const char* where);
 // An expression of a for header: its pointer moves carry their
 // companions along; the rest is checked as passive C.
 void forHeaderPart(FunctionWalk& w, const Node& part);

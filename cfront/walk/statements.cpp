@@ -274,8 +274,10 @@ void controlled(FunctionWalk& w, const Node& c) {
     if (c.kind == Kind::If || c.kind == Kind::While || c.kind == Kind::Switch) condition = i == 0;
     if (c.kind == Kind::Do) condition = i + 1 == c.childCount;
     if (c.kind == Kind::Case) condition = i + 1 < c.childCount;
-    if (condition)
-      scan(w, *k, false, c.kind == Kind::Case ? "a case label" : "a condition");
+    if (condition && c.kind == Kind::Case)
+      scan(w, *k, false, "a case label");
+    else if (condition)
+      scanCondition(w, *k, "a condition");
     else
       statement(w, *k);
   }

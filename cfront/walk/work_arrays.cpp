@@ -56,6 +56,7 @@ std::string freedCompanion(FunctionWalk& w, const Node& call) {
 
 void notePointerTest(FunctionWalk& w, const Node& operand, const Node* other) {
   const Node* n = stripParens(&operand);
+  if (n->kind == Kind::Binary && n->childCount == 2 && n->opText() == "=") n = stripParens(n->first);  // (w = e) == NULL
   if (n->kind != Kind::Name) return;
   if (other) {  // compared with a null pointer: 0, NULL, (double *) 0
     const Node* o = stripParens(other);
@@ -70,6 +71,13 @@ void notePointerTest(FunctionWalk& w, const Node& operand, const Node* other) {
 std::string allocationFailure(FunctionWalk& w, const LocalPointer& p) {
   std::string test = " if (" + p.name + " && !" + w.file.deriv(p.name) + ")";
   return test + (p.tested ? " { free(" + p.name + "); " + p.name + " = 0; }" : " abort();");
+}
+
+// The same in an expression (a condition's):
+//   , (void) (w && !d_w && (free(w), w = 0, 1))   or   , (void) (w && !d_w && (abort(), 1))
+std::string allocationFailureInExpression(FunctionWalk& w, const LocalPointer& p) {
+  std::string test = ", (void) (" + p.name + " && !" + w.file.deriv(p.name) + " && ";
+  return test + (p.tested ? "(free(" + p.name + "), " + p.name + " = 0, 1))" : "(abort(), 1))");
 }
 
 }  // namespace cfront

@@ -643,6 +643,13 @@ TEST(Plan, PointersKeepTheirCompanionsInStep) {
        "{\n    double *t; double *d_t = 0;\n    { t = calloc(n, sizeof(double)); "
        "d_t = t ? calloc(n, (sizeof(double)) * ad_GRAD_MAX) : 0; if (t && !d_t) abort(); }\n    <<0>>\n    <<1>>\n"
        "    { free(t); free(d_t); }\n}"},
+      {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *w;\n    const double *p = a + n;\n"
+       "    if ((w = malloc(8)) == NULL)\n        return;\n    while (--p > a)\n        w[0] = *p;\n    a[0] = w[0];\n"
+       "    free(w);\n}\n",
+       "{\n    double *w; double *d_w = 0;\n    const double *p = a + n; const double *d_p = d_a + n * ad_GRAD_MAX;\n"
+       "    if (((w = malloc(8), d_w = w ? calloc(ad_GRAD_MAX, 8) : 0, (void) (w && !d_w && (free(w), w = 0, 1)), w)) "
+       "== NULL)\n        return;\n    while ((--p, d_p -= ad_GRAD_MAX, p) > a)\n        <<0>>\n    <<1>>\n"
+       "    { free(w); free(d_w); }\n}"},
       {"static const double c[2] = {1.0, 2.0};\ndouble f(double x)\n{\n    const double *p = c;\n    return *(p + 1) * x;\n}\n",
        "{\n    const double *p = c;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
   };

@@ -1,7 +1,8 @@
 /* The pointer table of the C chain's tests: pointers into arrays as public
  * numerical C writes them. Local aliases (&a[k], a + k, a), reads through
  * them (*p, p[i], *(p + i)), every move (p++, *p++, p += n, --p, *--p),
- * f2c's one-based shift of a parameter (--x), sub-arrays passed to a
+ * f2c's one-based shift of a parameter (--x), moves and allocations in
+ * conditions, sub-arrays passed to a
  * differentiated function, work arrays from malloc and calloc released
  * with free, a const pointer into a passive table, and a least-squares
  * residual and objective written with pointer walks. The tests
@@ -117,6 +118,25 @@ double heap_energy(const double *x, int n)
         e += w[i] * x[(i + 1) % n];
     free(w);
     return e;
+}
+
+/* A work array tested where it is allocated, and a walk down from the
+ * end. */
+double heap_backwards(const double *a, int n)
+{
+    double *w;
+    const double *p;
+    double s = 0.0;
+    int i;
+    if ((w = malloc(n * sizeof *w)) == NULL)
+        return -1.0;
+    for (i = 0; i < n; i++)
+        w[i] = a[i] * a[i];
+    p = a + n;
+    while (--p > a)
+        s += *p * w[p - a - 1];
+    free(w);
+    return s;
 }
 
 /* Work arrays from calloc and a cast malloc, never tested, freed; z is

@@ -34,7 +34,7 @@ endif()
 set(ENV{CC} "${check_cc}")
 run_step("adjoint-c --check" "${ADJOINT_C}" --check "${source}" --grad-max ${GRAD} ${OPTIONS}
   --keep "${WORK_DIR}/keep")
-foreach(function neighbours walk_to_end moves f2c_daxpy scale_into windows heap_energy heap_smooth weighted
+foreach(function neighbours walk_to_end moves f2c_daxpy scale_into windows heap_energy heap_backwards heap_smooth weighted
         decay_residuals decay_objective)
   if(NOT step_output MATCHES "\n${function}: [0-9]+ inputs? x [0-9]+ outputs? at 5 points: agree")
     message(FATAL_ERROR "${function} is not reported to agree:\n${step_output}")
