@@ -52,11 +52,18 @@ struct Target {
 };
 
 // p | a | &a[k] | &*p | p + k | k + p | p - k | (double *) p  (a cast from
-// a pointer to double or a double array); anything else stops the walk
+// a pointer to double or a double array); anything else stops the walk,
+// and so does an operator a macro writes (the text of its parts is not in
+// the file)
 void follow(FunctionWalk& w, const Node& e, Target& t) {
   const Node* n = stripParens(&e);
   if (n->kind == Kind::Name) {
     t.root = n;
+    return;
+  }
+  if (n->inMacro()) {
+    t.root = nullptr;
+    if (!t.stop) t.stop = n;
     return;
   }
   if (n->kind == Kind::Cast && n->childCount == 1 &&
@@ -89,6 +96,9 @@ enum class Points { Null, Active, Passive, Heap };
 // Why the chain cannot tell where a pointer points, and what to write.
 [[noreturn]] void refuseTarget(FunctionWalk& w, const Node& value, const Node& stop) {
   std::string what = "'" + textOf(w, value) + "'";
+  if (stop.inMacro())
+    refuse(stop.location(), "an address of doubles written by a macro is not supported (" + what + "): write it "
+                            "without the macro, p = a + k or p = &a[k]");
   if (stop.kind == Kind::Call)
     refuse(stop.location(), "a pointer to double returned by a call (" + what + ") is not supported: the chain "
                             "cannot tell which array it points into; point it into an array of this function "

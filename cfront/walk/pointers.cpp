@@ -149,7 +149,7 @@ bool pointerDeclaration(FunctionWalk& w, const Node& c) {
   if (c.inMacro()) refuse(c.location(), "a declaration of a pointer to double inside a macro expansion is not supported");
   if (w.file.reverse) refusePointerInReverse(c.location());
   Range r = c.range();
-  std::size_t end = r.end > 0 && w.source[r.end - 1] == ';' ? r.end : pastStatement(w, c);
+  std::size_t end = r.end > 0 && r.end <= w.source.size() && w.source[r.end - 1] == ';' ? r.end : pastStatement(w, c);
   std::size_t index = insert(w, end, {});
   for (const Node* d = c.first; d; d = d->next) {
     const std::string& name = d->decl->name;
@@ -182,6 +182,7 @@ bool pointerDeclaration(FunctionWalk& w, const Node& c) {
 //   --> for (double *p = a + 1, *d_p = d_a + 1 * ad_GRAD_MAX, *e = a + n, *d_e = ...; ...)
 void pointerInForHeader(FunctionWalk& w, const Node& d) {
   if (w.file.reverse) refusePointerInReverse(d.location());
+  if (d.inMacro()) refuse(d.location(), "a declaration of a pointer to double inside a macro expansion is not supported");
   const std::string& name = d.decl->name;
   checkReserved(name, d.location());
   LocalPointer p;
