@@ -6,7 +6,9 @@
 // not follow (checkFollowedRead). The check notes, for the preamble, the
 // passive functions and the globals it meets, and says whether the part
 // reads an active value.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/chain_failure.h"
@@ -28,7 +30,8 @@ void visit(const Node& c, Scan& st);
 
 // x = e  x op= e  x++  x--  in a passive part
 void checkWrite(const Node& op, const Node& target, Scan& st) {
-  if (st.w.movesInCondition.count(&op)) return;
+  const std::vector<const Node*>& handled = st.w.movesInCondition;
+  if (std::find(handled.begin(), handled.end(), &op) != handled.end()) return;
   if (st.inActive)
     refuse(op.location(), "an assignment, ++ or -- inside an assignment to a double is not supported: the "
                           "generator may evaluate a part more than once");

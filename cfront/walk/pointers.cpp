@@ -249,7 +249,7 @@ void conditionMoves(FunctionWalk& w, const Node& e) {
   std::string update;
   bool allocates = false;
   if ((prefix || e.kind != Kind::Unary) && pointerMove(w, e, update, allocates)) {
-    w.movesInCondition.insert(&e);
+    w.movesInCondition.push_back(&e);
     if (update.empty()) return;
     if (e.inMacro()) refuse(e.location(), "a move of a pointer to double inside a macro expansion is not supported");
     update.pop_back();  // its ';'

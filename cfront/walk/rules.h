@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -58,11 +59,12 @@ struct FunctionWalk {
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
-  // The local pointers to double the body declares.
-  std::unordered_map<const Decl*, LocalPointer> pointers;
+  // The local pointers to double the body declares (in a tree, not a hash
+  // table: what the walk does must not depend on where the heap put them).
+  std::map<const Decl*, LocalPointer> pointers;
   // The moves of pointers in the condition being checked that carry their
   // companions along already (scanCondition): not refused as moves.
-  std::unordered_set<const Node*> movesInCondition;
+  std::vector<const Node*> movesInCondition;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
