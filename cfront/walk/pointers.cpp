@@ -273,12 +273,29 @@ void scanCondition(FunctionWalk& w, const Node& condition, const char* where) {
   w.movesInCondition.clear();
 }
 
-// (p = a, i = 0) ... (p++, i++)  --> ((p = a, d_p = d_a), i = 0) ... ((p++, d_p += ad_GRAD_MAX), i++)
-void forHeaderPart(FunctionWalk& w, const Node& part) {
+namespace {
+
+// Whether part of loop's header is its condition: a part that a ';'
+// follows and that is not the first thing after "for (" (the
+// initialisation).
+bool isLoopCondition(FunctionWalk& w, const Node& loop, const Node& part) {
+  Range r = part.range();
+  if (pastSemicolon(w.source, r.end) == std::string::npos) return false;  // the step, before ')'
+  std::size_t at = w.source.find('(', loop.range().begin);
+  while (at != std::string::npos && ++at < w.source.size()) {
+    std::size_t past = commentEnd(w.source, at);
+    if (past != at) at = past - 1;
+    else if (w.source[at] != ' ' && w.source[at] != '\t' && w.source[at] != '\n' && w.source[at] != '\r') break;
+  }
+  return at != r.begin;
+}
+
+// A part of a for header's initialisation or step, whose value is not used.
+void headerMoves(FunctionWalk& w, const Node& part) {
   const Node& e = *stripParens(&part);
   if (e.kind == Kind::Binary && e.childCount == 2 && e.opText() == ",") {
-    forHeaderPart(w, *e.first);
-    forHeaderPart(w, *e.last);
+    headerMoves(w, *e.first);
+    headerMoves(w, *e.last);
     return;
   }
   std::string update;
@@ -295,6 +312,17 @@ void forHeaderPart(FunctionWalk& w, const Node& part) {
   Range r = part.range();
   insert(w, r.begin, {textPiece("(")});
   insertUpdate(w, r.end, stripParens(e.first)->decl, ", " + update, {textPiece(")")});
+}
+
+}  // namespace
+
+// (p = a, i = 0) ... (p++, i++)  --> ((p = a, d_p = d_a), i = 0) ... ((p++, d_p += ad_GRAD_MAX), i++)
+// for (; --p > a; )              --> for (; (--p, d_p -= ad_GRAD_MAX, p) > a; )
+void forHeaderPart(FunctionWalk& w, const Node& loop, const Node& part) {
+  if (isLoopCondition(w, loop, part))
+    scanCondition(w, part, "a for header");
+  else
+    headerMoves(w, part);
 }
 
 // Each failed allocation of a companion gets what it does

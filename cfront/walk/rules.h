@@ -185,9 +185,10 @@ bool pointerStatement(FunctionWalk& w, const Node& stmt);
 // prefix moves of pointers carry their companions along, then it is
 // checked as passive C (where names it in messages).
 void scanCondition(FunctionWalk& w, const Node& condition, const char* where);
-// An expression of a for header: its pointer moves carry their
-// companions along; the rest is checked as passive C.
-void forHeaderPart(FunctionWalk& w, const Node& part);
+// An expression of the for header of loop: the moves of pointers in its
+// initialisation and its step carry their companions along, those of its
+// condition as scanCondition's do; the rest is checked as passive C.
+void forHeaderPart(FunctionWalk& w, const Node& loop, const Node& part);
 // A test of a local pointer against null (if (w), !w, w && ..., or
 // w == other where other is a null pointer constant), noted for what a
 // failed allocation of its companion does.

@@ -287,7 +287,7 @@ void controlled(FunctionWalk& w, const Node& c) {
 void forStatement(FunctionWalk& w, const Node& c) {
   for (const Node* part = c.first; part && part != c.last; part = part->next) {
     if (part->kind != Kind::DeclStmt) {
-      forHeaderPart(w, *part);
+      forHeaderPart(w, c, *part);
       continue;
     }
     for (const Node* d = part->first; d; d = d->next) {

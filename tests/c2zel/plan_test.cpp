@@ -631,6 +631,11 @@ TEST(Plan, PointersKeepTheirCompanionsInStep) {
        "{\n    double s; double d_s[ad_GRAD_MAX] = {0}; <<0>>\n"
        "    for (const double *p = a + 1, *d_p = d_a + 1 * ad_GRAD_MAX; p < a + n; (p++, d_p += ad_GRAD_MAX))\n"
        "        <<1>>\n    { double ad_r0; <<2>> return ad_r0; }\n}"},
+      {"double f(const double *a, int n)\n{\n    const double *p;\n    double s = 0.0;\n"
+       "    for (p = a + n; --p > a; )\n        s += *p;\n    return s;\n}\n",
+       "{\n    const double *p; const double *d_p = 0;\n    double s; double d_s[ad_GRAD_MAX] = {0}; <<0>>\n"
+       "    for ((p = a + n, d_p = d_a + n * ad_GRAD_MAX); (--p, d_p -= ad_GRAD_MAX, p) > a; )\n        <<1>>\n"
+       "    { double ad_r0; <<2>> return ad_r0; }\n}"},
       {"static void g(double *v) { v[0] = v[0] * 2.0; }\nvoid f(double *a, int k)\n{\n    g(a + k);\n    g(&a[1]);\n}\n",
        "{\n    g_d(a + k, d_a + k * ad_GRAD_MAX);\n    g_d(&a[1], d_a + 1 * ad_GRAD_MAX);\n}"},
       {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *w = malloc(n * sizeof *w);\n    if (!w)\n"
@@ -736,6 +741,8 @@ TEST(Plan, Refusals) {
       {"void f(double *a) { double *p; if (a[0] > 0) p[0] = a[0]; p = a; }",
        "1:46: error: the pointer 'p' is read before it is assigned a target in the order of the file"},
       {"void f(double *a) { double *p = a; *p++ = 2.0 * a[1]; *--p += a[0]; }", nullptr},
+      {"void f(double *a, int n) { double *p = a; for (; p++ < a + n;) a[0] = *p; }",
+       "1:50: error: moving the active pointer 'p' inside a for header is not supported"},
       {"void f(double *a) { int k = 0; double *p = a; while (*p++ > 0) k++; a[0] = k; }",
        "1:55: error: moving the active pointer 'p' inside a condition is not supported: move it in a statement"},
       {"double g(double x) { return x; }\nint f(double x) { return g(x) > 0; }",
