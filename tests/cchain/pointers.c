@@ -56,7 +56,8 @@ double moves(const double *a, int n)
     s += *q--;
     s += *q * 2.0 + (q - 1)[1] * *(1 + q);
     q += 1;
-    s *= *q++ - *(q - 2);
+    s *= *q++ - 0.5;    /* q one past the end */
+    s += *(q - 2);
     return s;
 }
 

@@ -4,7 +4,8 @@
 #   [-DCLANG=...] -P run_pointers.cmake
 # differentiates pointers.c with adjoint-c (a clean run: exit 0, nothing on
 # standard error), compiles the output warning-free (under clang's warnings
-# too, with -DCLANG), then runs adjoint-c --check on it with the same
+# too, with -DCLANG), checks that F_d's values are F's bit for bit
+# (pointers_values.c), then runs adjoint-c --check on it with the same
 # options, under AddressSanitizer and UndefinedBehaviorSanitizer with
 # -DSANITIZE=ON, so that a companion read or written out of its array's
 # bounds, or a work array's companion leaked or freed twice, is caught; every
@@ -26,6 +27,10 @@ if(CLANG)
   run_step("the output under clang's warnings" ${CLANG} ${CFLAGS} -Wunreachable-code
     -fsyntax-only -I "${RUNTIME_DIR}" "${output}")
 endif()
+
+run_step("compiling the table, its output and the values' driver" ${CC} ${CFLAGS} -DAD_TEST_GRAD_MAX=${GRAD}
+  -I "${RUNTIME_DIR}" "${source}" "${output}" "${SOURCE_DIR}/pointers_values.c" -lm -o "${WORK_DIR}/values")
+run_step("F_d's values against F's" "${WORK_DIR}/values")
 
 set(check_cc "${CC}")
 if(SANITIZE)
