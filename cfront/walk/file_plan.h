@@ -43,11 +43,16 @@ struct FilePlan {
   std::vector<Range> skipped;
   // The differentiated functions that another one calls.
   std::unordered_set<const Decl*> calledDifferentiated;
+  // The structs whose derivative structs the output defines, each after
+  // those of its members.
+  std::vector<const Record*> derivativeStructs;
 
   FilePlan(const std::string& text, std::vector<std::string>& out) : source(text), statements(out) {}
   const Signature* differentiatedSignature(const Decl* function) const;
   void notePassiveCallee(const Decl* function);
   void noteGlobal(const Decl* variable);
+  // Notes an active struct's derivative struct, its members' first.
+  void noteDerivativeStruct(const Record& record);
 
   // The names the walks give: F's derivative object d_x (the adjoint x_b in
   // reverse mode), the temporary ad_t3 of a kind ("t", "c", "p", "r"), the
@@ -68,6 +73,7 @@ struct FilePlan {
 
  private:
   std::unordered_set<const Decl*> passiveSeen_, globalSeen_;
+  std::unordered_set<const Record*> structSeen_;
 };
 
 }  // namespace cfront
