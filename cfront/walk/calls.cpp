@@ -218,7 +218,7 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
         if (!activeAddress(w, *arg, address))
           refuse(arg->location(), "an active array argument must be a double array or pointer, or an address "
                                   "into one (a, &a[k], a + k) (parameter '" + p.name + "' of '" + callee.name + "')");
-        if (address.base->constPointee && !p.constPointee)
+        if (address.constPointee && !p.constPointee)
           refuse(arg->location(), "a const array passed to the non-const parameter '" + p.name + "' of '" +
                                       callee.name + "'");
         add(address.text);

@@ -113,11 +113,25 @@ enum class Points { Null, Active, Passive, Heap };
                            "into an array of this function, p = a + k or p = &a[k]");
 }
 
+// p = s->y, part[i].w: a double array or pointer member of an active
+// struct (its derivative object, d_s->y, the companion), of passive data
+// (a const struct's, a global's), or one the chain does not follow.
+Points memberTarget(FunctionWalk& w, const Node& member, ActiveAddress& out) {
+  MemberArray m;
+  MemberRead read = memberArray(w, member, m);
+  if (read == MemberRead::Passive) return Points::Passive;
+  if (read != MemberRead::Active) refuseMemberRead(w, member);
+  out.companion = m.deriv;
+  out.constPointee = m.constPointee;
+  return Points::Active;
+}
+
 // A value assigned to a pointer: a null pointer, a work array from the
-// heap, an address into an active array (out) or into passive data (a
-// global, a constant table, a passive pointer).
+// heap, an address into an active array or member (out) or into passive
+// data (a global, a constant table, a passive pointer, a const struct).
 Points classify(FunctionWalk& w, const Node& value, ActiveAddress& out) {
   const Node* v = stripParens(&value);
+  if (v->kind == Kind::Member) return memberTarget(w, *v, out);
   while (v->kind == Kind::Cast && v->childCount == 1) v = stripParens(v->first);
   if (v->kind == Kind::IntegerLiteral) return Points::Null;
   if (allocation(value)) return Points::Heap;
@@ -202,9 +216,9 @@ std::string assignedCompanion(FunctionWalk& w, const Decl* target, const Node& v
   if (allocates && !local)
     refuse(value.location(), "a work array allocated into the array parameter '" + name + "' is not supported: "
                              "allocate it into a local pointer");
-  if (!allocates && a.base->constPointee && !(local ? local->constPointee : w.vars.ofDecl(target)->constPointee))
+  if (!allocates && a.constPointee && !(local ? local->constPointee : w.vars.ofDecl(target)->constPointee))
     refuse(value.location(), "a const array assigned to the pointer '" + name + "' to non-const doubles");
-  // settle may add an active variable, which moves the others (a.base).
+  // settle may add an active variable, which moves the others.
   if (local) settle(w, *local, target, LocalPointer::Target::Active, value.location());
   return allocates ? companionAllocation(w, name, value) : a.companion;
 }
@@ -220,6 +234,7 @@ bool activeAddress(FunctionWalk& w, const Node& e, ActiveAddress& out) {
   out.base = v;
   out.offset = t.offset;
   out.companion = companionAt(w, *v, t.offset);
+  out.constPointee = v->constPointee;
   out.text = t.root == stripParens(&e) ? v->name : textOf(w, e);
   return true;
 }

@@ -193,6 +193,14 @@ void noteStructLocal(FunctionWalk& w, const Node& declarator);
 // The arguments "p, d_p" (or "&part[i], &d_part[i]") of an active struct
 // passed to the struct parameter p of a differentiated function.
 std::string structArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
+// A double array or pointer member of an active struct (p->y, part[i].w):
+// its C lvalue and its derivative object (d_p->y), and whether that is
+// const, when the member path reads an active member (Active).
+struct MemberArray {
+  std::string value, deriv;
+  bool constPointee = false;
+};
+MemberRead memberArray(FunctionWalk& w, const Node& e, MemberArray& out);
 // The arguments "p->y, d_p->y" of a double array or pointer member of an
 // active struct passed to the array parameter p of a differentiated
 // function.
@@ -207,6 +215,7 @@ struct ActiveAddress {
   std::string offset;
   std::string text;
   std::string companion;
+  bool constPointee = false;  // the companion points to const
 };
 // Whether e is one: a, p, &a[k], a + k, k + a, p - k, &*p, (double *) a.
 bool activeAddress(FunctionWalk& w, const Node& e, ActiveAddress& out);

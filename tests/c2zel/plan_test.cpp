@@ -693,6 +693,12 @@ TEST(Plan, PointersKeepTheirCompanionsInStep) {
        "    if (((w = malloc(8), d_w = w ? calloc(ad_GRAD_MAX, 8) : 0, (void) (w && !d_w && (free(w), w = 0, 1)), w)) "
        "== NULL)\n        return;\n    while ((--p, d_p -= ad_GRAD_MAX, p) > a)\n        <<0>>\n    <<1>>\n"
        "    { free(w); free(d_w); }\n}"},
+      {"struct data { int n; double *y; };\nvoid f(struct data *d, double *x)\n{\n    double *y = d->y;\n"
+       "    x[0] = y[1];\n}\n",
+       "{\n    double *y = d->y; double *d_y = d_d->y;\n    <<0>>\n}"},
+      {"struct cdata { const double *w; };\ndouble f(const struct cdata *c, double x)\n{\n"
+       "    const double *w = c->w;\n    return w[0] * x;\n}\n",
+       "{\n    const double *w = c->w;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
       {"static const double c[2] = {1.0, 2.0};\ndouble f(double x)\n{\n    const double *p = c;\n    return *(p + 1) * x;\n}\n",
        "{\n    const double *p = c;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
   };
