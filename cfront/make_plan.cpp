@@ -57,7 +57,7 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
   TranslationUnit unit;
   if (!unit.parse(sourcePath, options.parserArgs, plan.source, errors)) return false;
 
-  FilePlan file(plan.source, plan.statements);
+  FilePlan file(plan.source, plan.statements, plan.statementOffsets);
   file.unit = &unit;
   file.reverse = options.reverse;
   file.skipped = unit.skipped();
@@ -69,7 +69,9 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
       if (!walkFunction(file, sig, unit.body(*sig.definition), plan.functions.back())) readNoInput.push_back(&sig);
     }
     refuseConstantOutputs(file, readNoInput);
-    plan.preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
+    Preamble preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
+    plan.configuration = std::move(preamble.configuration);
+    plan.preamble = std::move(preamble.text);
     plan.headers = unit.includedFiles();
   } catch (const ChainFailure& failure) {
     report(sourcePath, plan.source, failure, errors);

@@ -77,11 +77,19 @@ struct Plan {
   // ad_GRAD_MAX and #include "ad_adj.h": the directives and declarations of
   // SOURCE that the bodies need, the prototypes of the F_d.
   std::string preamble;
+  // Before ad_adj.h: the #define lines of the feature-test macros
+  // (_GNU_SOURCE, ...) of the -D arguments and of SOURCE before its first
+  // #include, which configure the system's headers ad_adj.h includes.
+  std::string configuration;
   std::vector<Function> functions;  // in source order
   // One ZEL tree per statement (one line of text each, no newline), in the
   // order in which the functions' Block pieces name them: statement k is
   // paired with block k of the generator's output.
   std::vector<std::string> statements;
+  // Where in the source the C statement each ZEL statement comes from
+  // begins, by statement: its messages are said there (a block may stand
+  // elsewhere, at the end of the declarations it waits for).
+  std::vector<std::size_t> statementOffsets;
   // Every file the parser read besides SOURCE (its headers, those they
   // include), in the order first read: what c2zel --depfile lists. The plan
   // file does not hold them.

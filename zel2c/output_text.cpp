@@ -178,6 +178,7 @@ std::string wayBack(const std::vector<WayBack>& backs, std::size_t first, std::s
 void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSource& blocks, std::string& out) {
   Skeleton skeleton(plan);
   skeleton.text += "/* The derivative functions of " + commentSafe(head.sourceName) + ", written by zel2c. */\n";
+  skeleton.text += plan.configuration;
   skeleton.text += "#define ad_GRAD_MAX " + head.gradMax + "\n";
   skeleton.text += "#include \"" + head.header + ".h\"\n";
   skeleton.text += plan.preamble;

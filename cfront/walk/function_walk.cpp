@@ -55,8 +55,9 @@ bool isActiveParameter(const Signature& sig, const std::string& name) {
 // F_b's adjoints of its locals and temporaries, zero, and of its result,
 // the seed; its result's temporary; the place of the saved partials:
 //   double ad_r2; double c_b[ad_GRAD_MAX] = {0}; double ad_r2_b[ad_GRAD_MAX];
+// and into statements, the copy of the seed:
 //   ad_adj_axpy_copy(ad_r2_b, ret_b);
-void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
+void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top, std::string& statements) {
   std::string text;
   if (!w.returnValue.empty()) text += " double " + w.returnValue + ";";
   for (const auto& entry : w.fn.names) {
@@ -67,8 +68,8 @@ void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
   }
   if (!w.returnValue.empty()) {
     const std::string adjoint = w.file.deriv(w.returnValue);
-    text += " double " + adjoint + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + adjoint + ", " +
-            w.file.returnName() + ");";
+    text += " double " + adjoint + "[ad_GRAD_MAX];";
+    statements += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + adjoint + ", " + w.file.returnName() + ");";
   }
   appendText(top, text);
   Piece partials;
@@ -76,13 +77,27 @@ void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
   top.push_back(partials);
 }
 
+// The insertion at offset, the end of a run of declarations, which
+// endDeclarationRun made (an edit of the skipped branches may stand
+// before it since, so it is found by its place).
+Edit& insertionAt(FunctionWalk& w, std::size_t offset) {
+  std::size_t i = 0;
+  while (!(w.edits[i].begin == offset && w.edits[i].end == offset)) ++i;
+  return w.edits[i];
+}
+
 // A written scalar parameter x gets a copy of its seed:
 //   double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
-// and a derivative object nothing reads, "(void) d_x;". F_b's adjoints
-// come first, and its way back at the end of a body without a return.
+// and a derivative object nothing reads, "(void) d_x;". The declarations
+// go to the top of the body, the statements after the declarations it
+// opens with (before the blocks of their initialisers, which read the
+// copies). F_b's adjoints come first, and its way back at the end of a
+// body without a return.
 void finish(FunctionWalk& w) {
   std::vector<std::string> seeds;
-  std::string top;
+  std::vector<Piece> topPieces;
+  std::string top, topStatements;
+  if (w.file.reverse) declareAdjoints(w, topPieces, topStatements);
   for (const Param& p : w.sig.params) {
     seeds.push_back(w.file.deriv(p.name));
     if (p.kind == ParamKind::Passive) continue;
@@ -92,22 +107,29 @@ void finish(FunctionWalk& w) {
                        "into a local variable");
     } else if (p.kind == ParamKind::Scalar && v.written) {
       seeds.back() = FilePlan::seedName(p.name);
-      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
-             FilePlan::seedName(p.name) + ");";
+      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX];";
+      topStatements += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
+                       FilePlan::seedName(p.name) + ");";
     } else if (!v.used) {
-      top += " (void) " + w.file.deriv(p.name) + ";";
+      topStatements += " (void) " + w.file.deriv(p.name) + ";";
     }
   }
-  if (w.sig.returnsDouble && !w.returnUsed) top += " (void) " + w.file.returnName() + ";";
+  if (w.sig.returnsDouble && !w.returnUsed) topStatements += " (void) " + w.file.returnName() + ";";
+  if (w.bodyRunEnd != FunctionWalk::DeclarationRun::NONE) {
+    std::string& slot = insertionAt(w, w.bodyRunEnd).pieces[w.bodyRunSlot].text;
+    slot = topStatements + slot;
+  } else {
+    top += topStatements;
+  }
   w.fn.header = derivativeHeader(w.sig, seeds, w.file.returnName(), w.file.reverse);
   for (const ActiveVar& v : w.vars.all()) {
-    if (v.param || v.used || v.edit == ActiveVar::NONE || w.file.reverse) continue;
-    w.edits[v.edit].pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
+    if (v.param || v.used || v.voidAt == ActiveVar::NONE || w.file.reverse) continue;
+    insertionAt(w, v.voidAt).pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
   }
   if (!top.empty() || w.file.reverse) {
     Edit e;
     e.begin = e.end = w.fn.bodyBegin + 1;
-    if (w.file.reverse) declareAdjoints(w, e.pieces);
+    e.pieces = std::move(topPieces);
     appendText(e.pieces, top);
     w.edits.add(std::move(e));
   }
@@ -134,8 +156,11 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   for (std::size_t i = 0; i < body.size(); ++i) {
     const Node& s = body.statement(i);
     if (file.reverse) checkStraightLine(w, s, i + 1 == body.size());
+    beforeStatement(w, s);
+    if (i == 0 && s.kind == Kind::DeclStmt) w.run.opensBody = true;
     statement(w, s);
   }
+  endDeclarationRun(w);
   finishPointers(w);
   markSkippedBranches(w);
   finish(w);

@@ -167,8 +167,6 @@ void settle(FunctionWalk& w, LocalPointer& p, const Decl* decl, LocalPointer::Ta
   v.name = p.name;
   v.kind = VarKind::Pointer;
   v.constPointee = p.constPointee;
-  v.edit = p.edit;
-  v.piece = p.piece;
   w.vars.add(decl, v, at);
 }
 
@@ -241,6 +239,51 @@ bool activeAddress(FunctionWalk& w, const Node& e, ActiveAddress& out) {
 
 std::string shiftedIndex(const std::string& offset, const std::string& index) {
   return offset.empty() ? index : shifted(offset, index, false);
+}
+
+namespace {
+
+// Whether evaluating e may change or read what the blocks of a run of
+// declarations compute: a call, an assignment, ++ or --, or a read of an
+// active variable.
+bool actsOnBlocks(FunctionWalk& w, const Node& e) {
+  if (sideEffect(e)) return true;
+  if (e.kind == Kind::Name && w.vars.of(e)) return true;
+  for (const Node* k = e.first; k; k = k->next)
+    if (actsOnBlocks(w, *k)) return true;
+  return false;
+}
+
+}  // namespace
+
+// a, &a[k], a + k of a local array (which no block moves, unlike a
+// pointer: *p++ moves p in its block), of a global or a constant table;
+// malloc(bytes), calloc(count, size)
+bool initialiserCanWait(FunctionWalk& w, const Node& init) {
+  if (const Node* call = allocation(init)) {
+    for (const Node* a = call->firstArgument(); a; a = a->next)
+      if (actsOnBlocks(w, *a)) return false;
+    return true;
+  }
+  const Node* n = stripParens(&init);
+  while (n->kind == Kind::Cast && n->childCount == 1) n = stripParens(n->first);
+  const Node* offset = nullptr;
+  if (n->kind == Kind::Unary && n->childCount == 1 && n->opText() == "&" && stripParens(n->first)->kind == Kind::Index &&
+      stripParens(n->first)->childCount == 2) {
+    const Node* x = stripParens(n->first);
+    bool left = x->first->addressable;
+    n = stripParens(left ? x->first : x->last);
+    offset = left ? x->last : x->first;
+  } else if (n->kind == Kind::Binary && n->childCount == 2 && (n->opText() == "+" || n->opText() == "-") &&
+             n->first->addressable != n->last->addressable) {
+    bool left = n->first->addressable;
+    offset = left ? n->last : n->first;
+    n = stripParens(left ? n->first : n->last);
+  }
+  if (n->kind != Kind::Name || (offset && actsOnBlocks(w, *offset))) return false;
+  const ActiveVar* v = w.vars.of(*n);
+  if (v) return v->kind == VarKind::Array;
+  return isGlobalVar(*n) || w.constantTables.count(n->decl);
 }
 
 void checkPointerAssigned(FunctionWalk& w, const Node& name) {

@@ -65,6 +65,43 @@ std::size_t pastStatement(FunctionWalk& w, const Node& e) {
   return end;
 }
 
+// The local pointer that declarator declares, noted.
+LocalPointer& newPointer(FunctionWalk& w, const Node& declarator) {
+  LocalPointer& p = w.pointers[declarator.decl];
+  p.id = w.pointers.size() - 1;
+  p.decl = declarator.decl;
+  p.name = declarator.decl->name;
+  p.constPointee = declarator.constPointee;
+  return p;
+}
+
+// What a failed allocation of p's companion does is known once the body is
+// walked (whether it tests p): until then a piece stands in its place,
+// beginning with a mark between bytes no C text holds, of the form (a
+// statement, or operands of a comma expression) and p's number; text
+// appended to the piece since (a blank) follows the mark.
+constexpr char FAILURE_MARK = '\x01';
+
+Piece failurePlaceholder(const LocalPointer& p, bool expression) {
+  return textPiece(std::string(1, FAILURE_MARK) + (expression ? "e" : "s") + std::to_string(p.id) + FAILURE_MARK);
+}
+
+// The failure's text in the place of each placeholder, or nothing when the
+// companion is left out.
+void writeFailures(FunctionWalk& w) {
+  std::vector<const LocalPointer*> byId(w.pointers.size());
+  for (const auto& entry : w.pointers) byId[entry.second.id] = &entry.second;
+  for (std::size_t e = 0; e < w.edits.size(); ++e)
+    for (Piece& piece : w.edits[e].pieces) {
+      if (piece.kind != Piece::Kind::Text || piece.text.empty() || piece.text[0] != FAILURE_MARK) continue;
+      const LocalPointer& p = *byId[std::stoul(piece.text.substr(2))];
+      const ActiveVar* v = w.vars.ofDecl(p.decl);
+      std::string after = piece.text.substr(piece.text.find(FAILURE_MARK, 1) + 1);
+      std::string failure = piece.text[1] == 'e' ? allocationFailureInExpression(w, p) : allocationFailure(w, p);
+      piece.text = (v && v->used ? failure : "") + after;
+    }
+}
+
 // Inserts text at offset; the index of the insertion.
 std::size_t insert(FunctionWalk& w, std::size_t at, std::vector<Piece> pieces) {
   Edit edit;
@@ -156,23 +193,21 @@ bool pointerDeclaration(FunctionWalk& w, const Node& c) {
     checkReserved(name, d->location());
     if (d->storage != Storage::None)
       refuse(d->location(), "a static or extern pointer to double is not supported ('" + name + "')");
-    LocalPointer p;
-    p.name = name;
-    p.constPointee = d->constPointee;
-    p.edit = index;
-    w.pointers[d->decl] = p;
+    LocalPointer& local = newPointer(w, *d);
+    local.edit = index;
     bool allocates = false;
     std::string value = d->init() ? assignedCompanion(w, d->decl, *d->init(), allocates) : "";
-    LocalPointer& local = w.pointers[d->decl];
     if (value.empty() && local.target != LocalPointer::Target::Passive) value = "0";
     std::vector<Piece>& pieces = w.edits[index].pieces;
     local.piece = pieces.size();
-    if (ActiveVar* v = w.vars.ofDecl(d->decl)) v->piece = local.piece;
     std::string type = d->constPointee ? "const double *" : "double *";
     pieces.push_back(textPiece(value.empty() ? "" : " " + type + w.file.deriv(name) + " = " + value + ";"));
     if (allocates) {
-      local.failures.emplace_back(index, pieces.size());
-      pieces.push_back(textPiece(""));
+      // A statement: it goes to the end of the run of declarations, with
+      // the blocks of their initialisers.
+      w.run.blocks.push_back(failurePlaceholder(local, false));
+      w.run.names.insert(name);
+      w.run.names.insert(w.file.deriv(name));
     }
   }
   return true;
@@ -185,10 +220,7 @@ void pointerInForHeader(FunctionWalk& w, const Node& d) {
   if (d.inMacro()) refuse(d.location(), "a declaration of a pointer to double inside a macro expansion is not supported");
   const std::string& name = d.decl->name;
   checkReserved(name, d.location());
-  LocalPointer p;
-  p.name = name;
-  p.constPointee = d.constPointee;
-  w.pointers[d.decl] = p;
+  LocalPointer& local = newPointer(w, d);
   std::string value;
   if (d.init()) {
     if (allocation(*d.init()))
@@ -197,11 +229,8 @@ void pointerInForHeader(FunctionWalk& w, const Node& d) {
     bool allocates = false;
     value = assignedCompanion(w, d.decl, *d.init(), allocates);
   }
-  LocalPointer& local = w.pointers[d.decl];
   if (value.empty() && local.target != LocalPointer::Target::Passive) value = "0";
-  std::size_t index = insert(w, d.range().end, {textPiece(value.empty() ? "" : ", *" + w.file.deriv(name) + " = " + value)});
-  local.edit = index;
-  if (ActiveVar* v = w.vars.ofDecl(d.decl)) v->edit = index;
+  local.edit = insert(w, d.range().end, {textPiece(value.empty() ? "" : ", *" + w.file.deriv(name) + " = " + value)});
 }
 
 // p = e;  p += k;  p++;  ...  --> { p = e; d_p = COMPANION; }  { p += k; d_p += k * ad_GRAD_MAX; }
@@ -227,10 +256,9 @@ bool pointerStatement(FunctionWalk& w, const Node& stmt) {
   std::size_t end = pastStatement(w, stmt);
   insert(w, stmt.range().begin, {textPiece("{ ")});
   std::vector<Piece> after;
-  if (allocates) after.push_back(textPiece(""));  // what a failure does
+  if (allocates) after.push_back(failurePlaceholder(*localPointer(w, pointer->decl), false));
   after.push_back(textPiece(" }"));
-  std::size_t index = insertUpdate(w, end, pointer->decl, " " + update, std::move(after));
-  if (allocates) localPointer(w, pointer->decl)->failures.emplace_back(index, 1);
+  insertUpdate(w, end, pointer->decl, " " + update, std::move(after));
   return true;
 }
 
@@ -255,11 +283,10 @@ void conditionMoves(FunctionWalk& w, const Node& e) {
     update.pop_back();  // its ';'
     const Node& pointer = *stripParens(e.first);
     std::vector<Piece> after;
-    if (allocates) after.push_back(textPiece(""));  // what a failure does
+    if (allocates) after.push_back(failurePlaceholder(*localPointer(w, pointer.decl), true));
     after.push_back(textPiece(", " + pointer.decl->name + ")"));
     insert(w, e.range().begin, {textPiece("(")});
-    std::size_t index = insertUpdate(w, e.range().end, pointer.decl, ", " + update, std::move(after));
-    if (allocates) localPointer(w, pointer.decl)->failuresInExpressions.emplace_back(index, 1);
+    insertUpdate(w, e.range().end, pointer.decl, ", " + update, std::move(after));
     return;
   }
   for (const Node* k = e.first; k; k = k->next) conditionMoves(w, *k);
@@ -333,16 +360,11 @@ void finishPointers(FunctionWalk& w) {
   for (auto& entry : w.pointers) {
     LocalPointer& p = entry.second;
     ActiveVar* v = w.vars.ofDecl(entry.first);
-    if (!v || !v->used) {
-      w.edits[p.edit].pieces[p.piece].text.clear();
-      for (const auto& at : p.updates) w.edits[at.first].pieces[at.second].text.clear();
-      if (v) v->edit = ActiveVar::NONE;
-      continue;
-    }
-    for (const auto& at : p.failures) w.edits[at.first].pieces[at.second].text = allocationFailure(w, p);
-    for (const auto& at : p.failuresInExpressions)
-      w.edits[at.first].pieces[at.second].text = allocationFailureInExpression(w, p);
+    if (v && v->used) continue;
+    w.edits[p.edit].pieces[p.piece].text.clear();
+    for (const auto& at : p.updates) w.edits[at.first].pieces[at.second].text.clear();
   }
+  writeFailures(w);
 }
 
 }  // namespace cfront

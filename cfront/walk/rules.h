@@ -38,13 +38,13 @@ struct LocalPointer {
   Target target = Target::None;
   std::string name;
   bool constPointee = false;
+  const Decl* decl = nullptr;
+  std::size_t id = 0;  // its number among the function's local pointers
   std::size_t edit = 0, piece = 0;  // the companion's declaration
   // The body compares it with a null pointer (!w, w == NULL, if (w)).
   bool tested = false;
-  // The pieces (edit, piece) that update the companion at its moves, and
-  // that say what a failed allocation of it does, in a statement and in an
-  // expression (a condition's).
-  std::vector<std::pair<std::size_t, std::size_t>> updates, failures, failuresInExpressions;
+  // The pieces (edit, piece) that update the companion at its moves.
+  std::vector<std::pair<std::size_t, std::size_t>> updates;
 };
 
 // What belongs to one function's walk.
@@ -55,11 +55,28 @@ struct FunctionWalk {
   Function& fn;
   ActiveVariables vars;
   EditList edits;
+  std::size_t statementAt = 0;  // where the C statement being walked begins
   bool returnUsed = false;  // a return of a double was met
   std::string returnValue;  // its temporary, ad_rN
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
+  // The run of declarations being walked (declarations one after another
+  // in a block): the blocks of their initialisers and the "(void) d_v;" of
+  // their derivative objects wait for its end, an insertion there, so that
+  // no declaration follows a statement where the source had none.
+  struct DeclarationRun {
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::size_t end = NONE;  // past its last declaration; NONE: no run open
+    bool opensBody = false;  // its first declaration is the body's first statement
+    std::vector<Piece> blocks;
+    std::vector<const Decl*> variables;  // the active locals it declares
+    std::unordered_set<std::string> names;  // the words of the initialisers in blocks
+  } run;
+  // Where the run the body opens with ends, and the slot of its insertion
+  // there: the statements of the body's top (the copies of seeds) go
+  // first into it. NONE: the body opens with no declaration.
+  std::size_t bodyRunEnd = DeclarationRun::NONE, bodyRunSlot = DeclarationRun::NONE;
   // The structs the body reads as passive data: const struct parameters
   // and locals (struct_members.cpp).
   std::unordered_set<const Decl*> passiveStructs;
@@ -82,7 +99,7 @@ struct StatementWork {
 
   // Writes the tree as the statement's next ZEL statement, whose block
   // goes into the replacement here.
-  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree))); }
+  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree), w.statementAt)); }
 };
 
 // What an expression became: an active ZEL tree, or a passive part of the
@@ -98,6 +115,11 @@ struct Value {
 
 // ---- statements (statements.cpp) ----
 void statement(FunctionWalk& w, const Node& s);
+// Before each statement of a block (the body's included): ends the run of
+// declarations before it, unless it is a declaration the run's blocks can
+// wait past. endDeclarationRun: at the end of a block.
+void beforeStatement(FunctionWalk& w, const Node& s);
+void endDeclarationRun(FunctionWalk& w);
 
 // ---- expressions (expressions.cpp) ----
 // Where a passive leaf stands: a value of its own, or an operand of an
@@ -247,6 +269,10 @@ void forHeaderPart(FunctionWalk& w, const Node& loop, const Node& part);
 // w == other where other is a null pointer constant), noted for what a
 // failed allocation of its companion does.
 void notePointerTest(FunctionWalk& w, const Node& operand, const Node* other = nullptr);
+// Whether the initialiser of a pointer declared in a run of declarations
+// may stand before the blocks of the run's initialisers: what it
+// evaluates acts in no way on them.
+bool initialiserCanWait(FunctionWalk& w, const Node& init);
 // A read through a local pointer that has no target yet is refused.
 void checkPointerAssigned(FunctionWalk& w, const Node& name);
 // The name at the root of the address *(t + 1) or (t + k)[i] reads

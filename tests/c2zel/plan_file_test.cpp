@@ -10,7 +10,8 @@
 // a checksum made to match (the reader's own checks, not the checksum, must
 // hold then), without a crash or a read past the end. The key reads back as
 // it was written, and its hash tells another source or other options apart.
-// The statements' texts are not in the file (only their number is).
+// The statements' texts are not in the file (only their number is, with
+// where each one's C statement begins).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -48,8 +49,10 @@ void expectSamePlan(const cfront::Plan& a, const cfront::Plan& b, const std::str
   EXPECT_EQ(a.sourcePath, b.sourcePath);
   EXPECT_EQ(a.source, b.source);
   EXPECT_EQ(a.preamble, b.preamble);
-  // The statements' texts are not kept, only their number.
+  EXPECT_EQ(a.configuration, b.configuration);
+  // The statements' texts are not kept, only their number and places.
   EXPECT_EQ(a.statements.size(), b.statements.size());
+  EXPECT_EQ(a.statementOffsets, b.statementOffsets);
   ASSERT_EQ(a.functions.size(), b.functions.size());
   for (std::size_t i = 0; i < a.functions.size(); ++i) {
     const cfront::Function& f = a.functions[i];
@@ -301,6 +304,7 @@ struct Small {
 Small smallPlan() {
   Small s;
   s.plan.preamble = "#include <math.h>\n";
+  s.plan.configuration = "#define _GNU_SOURCE 1\n";
   cfront::Function f;
   f.name = "f";
   f.returnsDouble = true;
@@ -321,6 +325,7 @@ Small smallPlan() {
   f.names["a[i]"] = cfront::ActiveRef{"a[i]", "(d_a + (i) * ad_GRAD_MAX)"};
   s.plan.functions.push_back(f);
   s.plan.statements = {"[ STMTS_T ]", "[ STMTS_T [ ASSGN_T ] ]"};
+  s.plan.statementOffsets = {5, 9};
   s.key.sourceHash = cfront::sourceHash("double f(double x) { return x; }\n");
   s.key.options.functions = {"f"};
   s.key.options.parserArgs = {"-Iinc", "-DN=2"};
@@ -353,7 +358,7 @@ std::string resealed(std::string bytes) {
 
 TEST(PlanFile, TheSmallPlanReadsBackAndStartsWithItsFormat) {
   Small s = smallPlan();
-  EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 1\n"), 0);
+  EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 2\n"), 0);
   cfront::Plan back;
   cfront::PlanKey key;
   std::string reason;
@@ -456,7 +461,7 @@ TEST(PlanFile, AnotherVersionIsRefused) {
   cfront::PlanKey key;
   std::string reason;
   std::string version = s.bytes;
-  version[12] = '2';
+  version[12] = '3';
   EXPECT_FALSE(cfront::decodePlan(resealed(version), back, key, reason));
   EXPECT_EQ(reason, "it is of another version");
   EXPECT_FALSE(cfront::decodePlan("[ BIND_T ]\n", back, key, reason));

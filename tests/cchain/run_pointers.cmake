@@ -13,6 +13,9 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(CFLAGS -std=c99 -Wall -Wextra -pedantic -Werror -O2)
+# What the output must not warn of beyond those: pointers.c has no
+# declaration after a statement, so its output has none either.
+set(OUTPUT_WARNINGS -Wdeclaration-after-statement -Wunused-but-set-variable -Wunreachable-code)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run_step.cmake")
 
@@ -22,9 +25,10 @@ set(source "${SOURCE_DIR}/pointers.c")
 set(output "${WORK_DIR}/pointers_d.c")
 
 run_step("adjoint-c" "${ADJOINT_C}" "${source}" "${output}" --grad-max ${GRAD} ${OPTIONS})
-run_step("the output under the C compiler's warnings" ${CC} ${CFLAGS} -fsyntax-only -I "${RUNTIME_DIR}" "${output}")
+run_step("the output under the C compiler's warnings" ${CC} ${CFLAGS} ${OUTPUT_WARNINGS} -fsyntax-only
+  -I "${RUNTIME_DIR}" "${output}")
 if(CLANG)
-  run_step("the output under clang's warnings" ${CLANG} ${CFLAGS} -Wunreachable-code
+  run_step("the output under clang's warnings" ${CLANG} ${CFLAGS} ${OUTPUT_WARNINGS}
     -fsyntax-only -I "${RUNTIME_DIR}" "${output}")
 endif()
 

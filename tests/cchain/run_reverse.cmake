@@ -6,13 +6,17 @@
 # of reverse_cases.c with adjoint-c --reverse and with adjoint-c (forward
 # mode), with the same options;
 # requires clean runs (exit 0, nothing on standard error), checks that the
-# reverse signatures are the ones kernels_b.h declares, compiles both
+# reverse signatures are the ones kernels_b.h declares, that every output
+# compiles without the warnings of OUTPUT_WARNINGS, compiles both
 # outputs with the kernels and reverse_harness.c (warnings as errors, the
 # run-time header's folder as the only include path) and runs the harness,
 # which compares F_b with finite differences and with F_d.
 cmake_minimum_required(VERSION 3.20)
 
 set(CFLAGS -std=c99 -Wall -Wextra -Werror -O2)
+# What the outputs alone must also compile without, under the system C
+# compiler and clang (-DCLANG=..., skipped without).
+set(OUTPUT_WARNINGS -pedantic -Wdeclaration-after-statement -Wunused-but-set-variable -Wunreachable-code)
 set(FUNCTIONS --function pendulum_rhs --function rotate2 --function norm3_hypot
               --function transcendental --function transcendental2)
 
@@ -35,10 +39,18 @@ run_step("adjoint-c --reverse on reverse_cases.c" "${ADJOINT_C}" "${SOURCE_DIR}/
 run_step("adjoint-c on reverse_cases.c" "${ADJOINT_C}" "${SOURCE_DIR}/reverse_cases.c"
   "${cases_forward}" --grad-max ${GRAD} ${OPTIONS})
 
-run_step("the signatures (kernels_b.h in front of the reverse output)" ${CC} ${CFLAGS}
+run_step("the signatures (kernels_b.h in front of the reverse output)" ${CC} ${CFLAGS} ${OUTPUT_WARNINGS}
   -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/kernels_b.h" "${reverse}")
-run_step("the signatures (reverse_cases.h in front of its outputs)" ${CC} ${CFLAGS}
+run_step("the signatures (reverse_cases.h in front of its outputs)" ${CC} ${CFLAGS} ${OUTPUT_WARNINGS}
   -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/reverse_cases.h" "${cases_reverse}")
+foreach(output "${reverse}" "${forward}" "${cases_reverse}" "${cases_forward}")
+  run_step("${output} under the output's warnings" ${CC} ${CFLAGS} ${OUTPUT_WARNINGS} -fsyntax-only
+    -I "${RUNTIME_DIR}" "${output}")
+  if(CLANG)
+    run_step("${output} under clang's warnings" ${CLANG} ${CFLAGS} ${OUTPUT_WARNINGS} -fsyntax-only
+      -I "${RUNTIME_DIR}" "${output}")
+  endif()
+endforeach()
 run_step("compiling the functions, the outputs and the harness" ${CC} ${CFLAGS}
   -DAD_TEST_GRAD_MAX=${GRAD} -I "${RUNTIME_DIR}"
   "${SOURCE_DIR}/kernels.c" "${reverse}" "${forward}" "${SOURCE_DIR}/reverse_cases.c"
