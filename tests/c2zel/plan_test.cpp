@@ -765,6 +765,14 @@ TEST(Plan, PointersKeepTheirCompanionsInStep) {
       {"struct cdata { const double *w; };\ndouble f(const struct cdata *c, double x)\n{\n"
        "    const double *w = c->w;\n    return w[0] * x;\n}\n",
        "{\n    const double *w = c->w;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
+      // What a failed allocation does waits for the end of the run of
+      // declarations, with the blocks of their initialisers.
+      {"#include <stdlib.h>\ndouble f(const double *a)\n{\n    double *w = malloc(8);\n    double s = a[0];\n"
+       "    if (!w)\n        return 0.0;\n    w[0] = s;\n    s = w[0];\n    free(w);\n    return s;\n}\n",
+       "{\n    double *w = malloc(8); double *d_w = w ? calloc(ad_GRAD_MAX, 8) : 0;\n"
+       "    double s; double d_s[ad_GRAD_MAX] = {0}; if (w && !d_w) { free(w); w = 0; } <<0>>\n"
+       "    if (!w)\n        { double ad_r0; <<1>> return ad_r0; }\n    <<2>>\n    <<3>>\n"
+       "    { free(w); free(d_w); }\n    { double ad_r1; <<4>> return ad_r1; }\n}"},
       {"static const double c[2] = {1.0, 2.0};\ndouble f(double x)\n{\n    const double *p = c;\n    return *(p + 1) * x;\n}\n",
        "{\n    const double *p = c;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
   };
