@@ -172,7 +172,7 @@ std::string movedPassivePointee(FunctionWalk& w, StatementWork& s, const Node& d
 
 // double *p = &a[k], *q;  const double *r = table;  double *w = malloc(n * sizeof *w);
 //   --> as written, then  double *d_p = d_a + (k) * ad_GRAD_MAX; double *d_q = 0;
-//       double *d_w = w ? calloc(ad_GRAD_MAX, n * sizeof *w) : 0; if (w && !d_w) ...
+//       double *d_w = w ? (double *) calloc(ad_GRAD_MAX, n * sizeof *w) : 0; if (w && !d_w) ...
 // r, into passive data, has none.
 bool pointerDeclaration(FunctionWalk& w, const Node& c) {
   const Node* pointer = nullptr;
@@ -234,7 +234,7 @@ void pointerInForHeader(FunctionWalk& w, const Node& d) {
 }
 
 // p = e;  p += k;  p++;  ...  --> { p = e; d_p = COMPANION; }  { p += k; d_p += k * ad_GRAD_MAX; }
-// w = malloc(...);            --> { w = malloc(...); d_w = w ? calloc(...) : 0; FAILURE }
+// w = malloc(...);            --> { w = malloc(...); d_w = w ? (double *) calloc(...) : 0; FAILURE }
 // free(w);                    --> { free(w); free(d_w); }
 bool pointerStatement(FunctionWalk& w, const Node& stmt) {
   const Node& e = *stripParens(&stmt);
@@ -267,7 +267,7 @@ namespace {
 // The assignments and prefix moves of pointers in a condition, each one
 // with its companion's update in a comma expression of its own, whose
 // value is the pointer's new one:
-//   (w = malloc(B)) == NULL  --> ((w = malloc(B), d_w = w ? calloc(...) : 0, FAILURE, w)) == NULL
+//   (w = malloc(B)) == NULL  --> ((w = malloc(B), d_w = w ? (double *) calloc(...) : 0, FAILURE, w)) == NULL
 //   --p >= a                 --> (--p, d_p -= ad_GRAD_MAX, p) >= a
 // A postfix move (p++ < e), whose value is the old one, stays refused.
 void conditionMoves(FunctionWalk& w, const Node& e) {

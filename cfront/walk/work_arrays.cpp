@@ -28,15 +28,16 @@ const Node* allocation(const Node& value) {
 
 // The companion's allocation beside the source's, zero, of the same count
 // times ad_GRAD_MAX (what its failure does follows it, allocationFailure):
-//   malloc(bytes)         --> w ? calloc(ad_GRAD_MAX, bytes) : 0
-//   calloc(count, size)   --> w ? calloc(count, (size) * ad_GRAD_MAX) : 0
+//   malloc(bytes)         --> w ? (double *) calloc(ad_GRAD_MAX, bytes) : 0
+//   calloc(count, size)   --> w ? (double *) calloc(count, (size) * ad_GRAD_MAX) : 0
+// (the cast for a compiler of C++, which does not convert void *)
 std::string companionAllocation(FunctionWalk& w, const std::string& name, const Node& value) {
   const Node& call = *allocation(value);
   std::string args[2];
   unsigned i = 0;
   for (const Node* a = call.firstArgument(); a && i < 2; a = a->next) args[i++] = offsetText(w, *a);
-  std::string alloc = call.arguments == 1 ? "calloc(ad_GRAD_MAX, " + args[0] + ")"
-                                          : "calloc(" + args[0] + ", " + groupedText(args[1]) + " * ad_GRAD_MAX)";
+  std::string alloc = call.arguments == 1 ? "(double *) calloc(ad_GRAD_MAX, " + args[0] + ")"
+                                          : "(double *) calloc(" + args[0] + ", " + groupedText(args[1]) + " * ad_GRAD_MAX)";
   return name + " ? " + alloc + " : 0";
 }
 

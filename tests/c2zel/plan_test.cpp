@@ -744,19 +744,19 @@ TEST(Plan, PointersKeepTheirCompanionsInStep) {
        "{\n    g_d(a + k, d_a + k * ad_GRAD_MAX);\n    g_d(&a[1], d_a + 1 * ad_GRAD_MAX);\n}"},
       {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *w = malloc(n * sizeof *w);\n    if (!w)\n"
        "        return;\n    w[0] = a[0];\n    a[1] = w[0];\n    free(w);\n}\n",
-       "{\n    double *w = malloc(n * sizeof *w); double *d_w = w ? calloc(ad_GRAD_MAX, n * sizeof *w) : 0; "
+       "{\n    double *w = malloc(n * sizeof *w); double *d_w = w ? (double *) calloc(ad_GRAD_MAX, n * sizeof *w) : 0; "
        "if (w && !d_w) { free(w); w = 0; }\n    if (!w)\n        return;\n    <<0>>\n    <<1>>\n"
        "    { free(w); free(d_w); }\n}"},
       {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *t;\n    t = calloc(n, sizeof(double));\n"
        "    t[0] = a[0];\n    a[1] = t[0];\n    free(t);\n}\n",
        "{\n    double *t; double *d_t = 0;\n    { t = calloc(n, sizeof(double)); "
-       "d_t = t ? calloc(n, (sizeof(double)) * ad_GRAD_MAX) : 0; if (t && !d_t) abort(); }\n    <<0>>\n    <<1>>\n"
+       "d_t = t ? (double *) calloc(n, (sizeof(double)) * ad_GRAD_MAX) : 0; if (t && !d_t) abort(); }\n    <<0>>\n    <<1>>\n"
        "    { free(t); free(d_t); }\n}"},
       {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *w;\n    const double *p = a + n;\n"
        "    if ((w = malloc(8)) == NULL)\n        return;\n    while (--p > a)\n        w[0] = *p;\n    a[0] = w[0];\n"
        "    free(w);\n}\n",
        "{\n    double *w; double *d_w = 0;\n    const double *p = a + n; const double *d_p = d_a + n * ad_GRAD_MAX;\n"
-       "    if (((w = malloc(8), d_w = w ? calloc(ad_GRAD_MAX, 8) : 0, (void) (w && !d_w && (free(w), w = 0, 1)), w)) "
+       "    if (((w = malloc(8), d_w = w ? (double *) calloc(ad_GRAD_MAX, 8) : 0, (void) (w && !d_w && (free(w), w = 0, 1)), w)) "
        "== NULL)\n        return;\n    while ((--p, d_p -= ad_GRAD_MAX, p) > a)\n        <<0>>\n    <<1>>\n"
        "    { free(w); free(d_w); }\n}"},
       {"struct data { int n; double *y; };\nvoid f(struct data *d, double *x)\n{\n    double *y = d->y;\n"
@@ -769,7 +769,7 @@ TEST(Plan, PointersKeepTheirCompanionsInStep) {
       // declarations, with the blocks of their initialisers.
       {"#include <stdlib.h>\ndouble f(const double *a)\n{\n    double *w = malloc(8);\n    double s = a[0];\n"
        "    if (!w)\n        return 0.0;\n    w[0] = s;\n    s = w[0];\n    free(w);\n    return s;\n}\n",
-       "{\n    double *w = malloc(8); double *d_w = w ? calloc(ad_GRAD_MAX, 8) : 0;\n"
+       "{\n    double *w = malloc(8); double *d_w = w ? (double *) calloc(ad_GRAD_MAX, 8) : 0;\n"
        "    double s; double d_s[ad_GRAD_MAX] = {0}; if (w && !d_w) { free(w); w = 0; } <<0>>\n"
        "    if (!w)\n        { double ad_r0; <<1>> return ad_r0; }\n    <<2>>\n    <<3>>\n"
        "    { free(w); free(d_w); }\n    { double ad_r1; <<4>> return ad_r1; }\n}"},
