@@ -67,6 +67,8 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
     for (const Signature& sig : file.signatures) {
       plan.functions.emplace_back();
       if (!walkFunction(file, sig, unit.body(*sig.definition), plan.functions.back())) readNoInput.push_back(&sig);
+      // A static F serves only the callers in this file, which call its taped version.
+      if (file.reverse && !sig.isStatic) plan.functions.push_back(publicEntry(file, sig, plan.functions.back()));
     }
     refuseConstantOutputs(file, readNoInput);
     Preamble preamble = makePreamble(unit, file, options.parserArgs, plan.functions);

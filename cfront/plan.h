@@ -27,14 +27,15 @@ struct ActiveRef {
                       // "d_x", "(d_a + (i + 1) * ad_GRAD_MAX)"
 };
 
-// One piece of the text that replaces a source range. F_b's body (reverse
-// mode) has two more: where the partials its blocks save are declared (at
-// the top of the body) and where its statements are visited in reverse
-// (before its return, or at the end of the body).
+// One piece of the text that replaces a source range. The body of F_b's
+// taped version (reverse mode) has one more: where the records its blocks
+// and calls pushed on the tape are popped and their statements visited in
+// reverse (at the end of the body).
 struct Piece {
-  enum class Kind { Text, Block, Partials, Reverse };
+  enum class Kind { Text, Block, Reverse };
   Kind kind = Kind::Text;
-  std::string text;            // Kind::Text: literal C
+  std::string text;            // Kind::Text: literal C; Kind::Reverse: the
+                               // cases of the calls' ways back
   std::size_t statement = 0;   // Kind::Block: index into Plan::statements
 };
 
@@ -48,8 +49,8 @@ struct Edit {
 struct Function {
   std::string name;         // F
   bool returnsDouble = false;
-  // Reverse mode: the header is F_b's, the blocks save their partials and
-  // the Reverse piece takes them back in reverse order.
+  // Reverse mode: the header is F_b's, the blocks push their records on
+  // the tape and the Reverse piece takes them back in reverse order.
   bool reverse = false;
   // F_d's header, everything before the body's '{':
   // "double f_d(double x, const double *d_x, int n, double *d_return)"

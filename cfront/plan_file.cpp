@@ -84,7 +84,8 @@ class Encoder {
           number(1);
           number(piece.statement);
         } else {
-          number(piece.kind == Piece::Kind::Partials ? 2 : 3);
+          number(2);
+          text(piece.text);
         }
       }
     }
@@ -171,7 +172,7 @@ class Decoder {
       previousEnd = edit.end;
       edit.pieces.resize(count(2));
       for (Piece& piece : edit.pieces) {
-        const std::uint64_t kind = numberUpTo(3, "piece kind");
+        const std::uint64_t kind = numberUpTo(2, "piece kind");
         if (kind == 0) {
           piece.kind = Piece::Kind::Text;
           piece.text = text();
@@ -181,7 +182,8 @@ class Decoder {
           if (piece.statement != blocks++) throw Unusable{"it names the statements out of order"};
         } else {
           if (!f.reverse) throw Unusable{"it holds a piece of reverse mode in a function of forward mode"};
-          piece.kind = kind == 2 ? Piece::Kind::Partials : Piece::Kind::Reverse;
+          piece.kind = Piece::Kind::Reverse;
+          piece.text = text();
         }
       }
     }

@@ -117,11 +117,15 @@ LibraryCall libraryFunction(const Decl* callee) {
 Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Decl* callee = e.decl;
   if (const Signature* sig = w.file.differentiatedSignature(callee)) {
-    std::string args = callArguments(w, s, e, *sig);
-    if (w.file.reverse) refuse(e.location(), "with --reverse, a call of a differentiated function is not supported yet");
+    std::vector<std::string> adjoints;
+    std::string args = callArguments(w, s, e, *sig, &adjoints);
     std::string v = w.file.fresh("c");
     w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
     s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
+    if (w.file.reverse) {
+      s.out.text(v + " = " + tapedCall(w, *sig, args, adjoints, w.file.deriv(v), e.location()));
+      return activeVal(s, v, e);
+    }
     s.out.text(v + " = " + sig->derivativeName + "(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
     return activeVal(s, v, e);
   }
@@ -177,14 +181,19 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 }
 
 // The arguments of a call of a derivative function, each active one
-// followed by its derivative object:
+// followed by its derivative object, which adjoints lists in order:
 //   passive p --> p   scalar x --> x, d_x   array a --> a, d_a   struct p --> p, d_p
 //   member array p->y --> p->y, d_p->y
-std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee) {
+std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee,
+                          std::vector<std::string>* adjoints) {
   std::string out;
   auto add = [&](const std::string& t) {
     if (!out.empty()) out += ", ";
     out += t;
+  };
+  auto addAdjoint = [&](const std::string& t) {
+    add(t);
+    if (adjoints) adjoints->push_back(t);
   };
   // A derivative another file supplies has no definition here.
   if (callee.definition) w.file.calledDifferentiated.insert(callee.definition->decl);
@@ -205,7 +214,7 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
         if (!v.active) v = activeNode(treeOf(w, s, v), *arg);  // its statement gives a zero derivative
         const ActiveRef& ref = w.fn.names[activeArgument(w, s, v)];
         add(ref.value);
-        add(ref.deriv);
+        addAdjoint(ref.deriv);
         break;
       }
       case ParamKind::Pointer: {
@@ -222,7 +231,7 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
           refuse(arg->location(), "a const array passed to the non-const parameter '" + p.name + "' of '" +
                                       callee.name + "'");
         add(address.text);
-        add(address.companion);
+        addAdjoint(address.companion);
         break;
       }
       case ParamKind::Struct:

@@ -173,8 +173,8 @@ void settle(FunctionWalk& w, LocalPointer& p, const Decl* decl, LocalPointer::Ta
 }  // namespace
 
 [[noreturn]] void refusePointerInReverse(std::size_t at) {
-  refuse(at, "with --reverse, pointers into arrays (a local pointer, pointer arithmetic, a moved pointer, a "
-             "work array from malloc) are not supported yet: index the array itself");
+  refuseInReverse(at, "a pointer into an array (a local pointer, pointer arithmetic, a moved pointer, a work array "
+                      "from malloc)", "index the array itself");
 }
 
 std::string groupedText(const std::string& text) { return standsAlone(text) ? text : "(" + text + ")"; }

@@ -134,7 +134,7 @@ std::string moveFirst(FunctionWalk& w, StatementWork& s, const Node& deref, cons
   std::string op(move.opText());
   s.out.text((prefix ? op + name : name + op) + ";");
   if (!companion.empty()) s.out.text(companion + (up ? " += " : " -= ") + "ad_GRAD_MAX;");
-  s.out.grouped = true;
+  s.out.braced = true;
   return prefix ? "0" : up ? "-1" : "1";
 }
 

@@ -15,16 +15,15 @@ namespace cfront {
 struct Replacement {
   std::string decls;
   std::vector<Piece> pieces;
-  // C text stands before the blocks (a pointer's move): the pieces need
-  // braces of their own, even without declarations.
-  bool grouped = false;
+  // In braces even without declarations: the pieces stand for one
+  // statement (a return of F's taped version is a block, the tape's
+  // statement and the return; a pointer's move stands before the blocks).
+  bool braced = false;
 
   // C text, a blank apart from what stands before it.
   void text(const std::string& t);
   // The block of ZEL statement number statement, a blank apart.
   void block(std::size_t statement);
-  // A place of reverse mode (Piece::Kind::Partials or Reverse).
-  void mark(Piece::Kind kind);
   // The pieces, in braces when there are declarations, appended to out.
   void appendTo(std::vector<Piece>& out);
 

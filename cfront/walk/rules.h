@@ -3,7 +3,7 @@
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
 // calls.cpp, condition_assignment.cpp, passive_check.cpp, skipped_code.cpp,
-// leaf_text.cpp, straight_line.cpp, struct_members.cpp, and the pointers'
+// leaf_text.cpp, reverse_mode.cpp, struct_members.cpp, and the pointers'
 // pointers.cpp, pointer_targets.cpp and work_arrays.cpp; function_walk.cpp
 // runs them.
 #pragma once
@@ -57,7 +57,21 @@ struct FunctionWalk {
   EditList edits;
   std::size_t statementAt = 0;  // where the C statement being walked begins
   bool returnUsed = false;  // a return of a double was met
-  std::string returnValue;  // its temporary, ad_rN
+  std::string returnValue;  // its temporary, ad_rN (in F_b, of every return)
+  // F_b: the statement of the body being walked; the active locals of the
+  // blocks open around the walk.
+  const Node* topStatement = nullptr;
+  std::vector<std::string> localsInScope;
+  // F_b: the adjoints of its locals that its records point to, which live
+  // on the tape (its local arrays', its calls' discarded results'), each
+  // with its number of elements; the names of the others that its calls
+  // pass, which do too; the ways back of its calls, cases of its way back.
+  struct LocalAdjoint {
+    std::string name, elements;
+  };
+  std::vector<LocalAdjoint> localAdjoints;
+  std::unordered_set<std::string> passedAdjoints;
+  std::string callWaysBack;
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
@@ -155,7 +169,8 @@ LibraryCall libraryFunction(const Decl* callee);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
-std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee);
+std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee,
+                          std::vector<std::string>* adjoints = nullptr);
 // The C text of a value passed as an argument.
 std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeName);
 
@@ -178,6 +193,37 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
+
+// ---- reverse mode (reverse_mode.cpp) ----
+// The flag parameter of F's taped version that makes it run its way back
+// instead of F's body.
+constexpr const char* BACKWARD_FLAG = "ad_backward";
+// Its local pointing at its locals' adjoints, and the statement that
+// leaves them on the tape where its forward sweep returns.
+constexpr const char* LOCALS = "ad_locals";
+std::string leaveTape();
+// "with --reverse, WHAT is not supported yet: ADVICE".
+[[noreturn]] void refuseInReverse(std::size_t at, const std::string& what, const std::string& advice = "");
+// The name and the header of F's taped version, from F_b's header.
+std::string tapedName(const Signature& sig);
+std::string tapedHeader(const Signature& sig, const std::string& publicHeader);
+// Refuses F under --reverse when its result is neither a double nor void.
+void checkResult(const Signature& sig);
+// A return in F's taped version: its locals' adjoints left on the tape
+// first.
+void returnFromTaped(Replacement& out);
+// A call of a differentiated function in F's taped version, with the
+// arguments callArguments gave and their adjoints, and the adjoint of its
+// result ("" for none): the call of the callee's taped version forward and
+// the record of the call, whose way back goes to w.callWaysBack.
+std::string tapedCall(FunctionWalk& w, const Signature& callee, const std::string& args,
+                      const std::vector<std::string>& adjoints, const std::string& result, std::size_t at);
+// Refuses an initialiser list of a local array that a nested statement
+// declares.
+void checkInitialisedArray(FunctionWalk& w, const Node& declaration, const Node& declarator);
+// Refuses a local double named as an active parameter or as a local of an
+// enclosing block.
+void checkShadowing(FunctionWalk& w, const std::string& name, std::size_t at);
 
 // ---- assignments in a condition (condition_assignment.cpp) ----
 // Walks an if or a switch whose condition assigns double variables (if
@@ -280,11 +326,6 @@ void checkPointerAssigned(FunctionWalk& w, const Node& name);
 const Node* pointerRoot(FunctionWalk& w, const Node& e);
 // Writes what the companions' pieces say once the body is walked.
 void finishPointers(FunctionWalk& w);
-
-// ---- reverse mode (straight_line.cpp) ----
-// Refuses a statement of F_b's body that is not straight-line code; last:
-// whether it is the body's last statement.
-void checkStraightLine(FunctionWalk& w, const Node& s, bool last);
 
 // ---- the branches the preprocessor skipped (skipped_code.cpp) ----
 // Puts an #error line into each branch of a conditional directive of the

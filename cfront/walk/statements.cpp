@@ -61,11 +61,20 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
 // f(args);  of a differentiated f  --> f_d(args and their derivatives);
 void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Signature& callee) {
   refuseMacro(stmt, "a call of a differentiated function");
-  if (w.file.reverse) refuse(stmt.location(), "with --reverse, a call of a differentiated function is not supported yet");
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
-  std::string args = callArguments(w, s, call, callee);
+  std::vector<std::string> adjoints;
+  std::string args = callArguments(w, s, call, callee, &adjoints);
+  if (w.file.reverse) {
+    std::string result;
+    if (callee.returnsDouble) {
+      result = w.file.deriv(w.file.fresh("c"));
+      w.localAdjoints.push_back({result, "1"});
+    }
+    s.out.text(tapedCall(w, callee, args, adjoints, result, stmt.location()));
+    return addEdit(w, begin, end, s.out);
+  }
   if (callee.returnsDouble) {
     std::string d = w.file.deriv(w.file.fresh("c"));
     s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
@@ -91,11 +100,17 @@ bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
 }
 
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
-// In reverse mode ad_rN is declared at the top of F_b's body, and its
-// statements are visited in reverse just before the return.
+// In reverse mode every return assigns one ad_rN, declared at the top of
+// the body of F's taped version, and its forward sweep ends there.
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
+    if (!w.file.reverse) return;
+    refuseMacro(c, "a return in F_b");
+    Replacement out;
+    returnFromTaped(out);
+    out.text("return;");
+    addEdit(w, c.range().begin, statementEnd(w, c, c.location()), out);
     return;
   }
   if (c.inMacro() && !returnsAVariableThroughAMacro(w, c))
@@ -104,14 +119,14 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   std::size_t begin = c.range().begin;
   std::size_t end = statementEnd(w, c, c.location());
   StatementWork s;
-  std::string r = w.file.fresh("r");
+  std::string r = w.file.reverse && w.returnUsed ? w.returnValue : w.file.fresh("r");
   w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName()};
   w.returnUsed = true;
   w.returnValue = r;
   if (!w.file.reverse) s.out.decls += "double " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
-  if (w.file.reverse) s.out.mark(Piece::Kind::Reverse);
+  if (w.file.reverse) returnFromTaped(s.out);
   s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
@@ -246,7 +261,10 @@ void declaration(FunctionWalk& w, const Node& c) {
   Range r = c.range();
   std::size_t end = r.end;
   if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
-  if (c.first->kind == Kind::Variable && c.first->storage == Storage::Static) return staticDeclaration(w, c, end);
+  if (c.first->kind == Kind::Variable && c.first->storage == Storage::Static) {
+    if (w.file.reverse) refuseInReverse(c.first->location(), "a static local double");
+    return staticDeclaration(w, c, end);
+  }
   Edit edit;
   edit.begin = r.begin;
   edit.end = end;
@@ -261,8 +279,8 @@ void declaration(FunctionWalk& w, const Node& c) {
     const Node* init = d->init();
     std::string text = first ? "" : " ";
     first = false;
-    if (array && w.file.reverse)
-      refuse(d->location(), "with --reverse, a local array of doubles is not supported yet ('" + name + "')");
+    if (w.file.reverse) checkShadowing(w, name, d->location());
+    w.localsInScope.push_back(name);
     if (array) {
       std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
       std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
@@ -272,10 +290,16 @@ void declaration(FunctionWalk& w, const Node& c) {
         if (scan(w, *init, false, "an initialiser list"))
           refuse(init->location(), "an initialiser list with active values is not supported: assign the elements "
                                    "one by one");
+        if (w.file.reverse) checkInitialisedArray(w, c, *d);
         Range ir = init->range();
         text += " = " + oneLine(w.source, ir.begin, ir.end);
       }
-      text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+      if (w.file.reverse) {
+        text += ";";
+        w.localAdjoints.push_back({w.file.deriv(name), size});
+      } else {
+        text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+      }
     } else {
       text += "double " + name + ";";
       if (!w.file.reverse) text += " double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
@@ -420,12 +444,16 @@ void endDeclarationRun(FunctionWalk& w) {
 void statement(FunctionWalk& w, const Node& c) {
   w.statementAt = c.range().begin;
   switch (c.kind) {
-    case Kind::Compound:
+    case Kind::Compound: {
+      const std::size_t open = w.localsInScope.size();
       for (const Node* s = c.first; s; s = s->next) {
         beforeStatement(w, *s);
         statement(w, *s);
       }
-      return endDeclarationRun(w);
+      endDeclarationRun(w);
+      w.localsInScope.resize(open);
+      return;
+    }
     case Kind::DeclStmt:
       declaration(w, c);
       w.run.end = declarationEnd(w, c);

@@ -122,9 +122,11 @@ std::vector<Source> sources() {
   }
   out.push_back(Source{"kernels", CCHAIN_KERNELS, {}});
   out.push_back(Source{"kernels_one_function", CCHAIN_KERNELS, {"--function", "rk4_step", "-DUNUSED=1"}});
-  // Reverse mode: its functions' flag and its Partials and Reverse pieces.
+  // Reverse mode: its functions' flag and its Reverse pieces, one with the
+  // ways back of calls.
   out.push_back(Source{"kernels_reverse", CCHAIN_KERNELS,
-                       {"--reverse", "--function", "rotate2", "--function", "norm3_hypot"}});
+                       {"--reverse", "--function", "rotate2", "--function", "norm3_hypot", "--function",
+                        "rk4_step"}});
   return out;
 }
 

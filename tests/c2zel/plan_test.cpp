@@ -790,9 +790,9 @@ TEST(Plan, ReverseModeRefusesPointersIntoArrays) {
     const char* source;
     const char* error;
   } cases[] = {
-      {"double f(double *x) { --x; return x[1] * x[2]; }", "1:23: error: with --reverse, pointers into arrays"},
-      {"double f(const double *a) { return *(a + 1) * a[0]; }", "1:38: error: with --reverse, pointers into arrays"},
-      {"double f(const double *a) { return (a + 1)[0] * a[0]; }", "1:37: error: with --reverse, pointers into arrays"},
+      {"double f(double *x) { --x; return x[1] * x[2]; }", "1:23: error: with --reverse, a pointer into an array"},
+      {"double f(const double *a) { return *(a + 1) * a[0]; }", "1:38: error: with --reverse, a pointer into an array"},
+      {"double f(const double *a) { return (a + 1)[0] * a[0]; }", "1:37: error: with --reverse, a pointer into an array"},
       {"double f(const double *a) { return *a * a[1]; }", nullptr},
   };
   cfront::Options reverse;
