@@ -27,13 +27,15 @@ std::string assignedCompanion(FunctionWalk& w, const Decl* target, const Node& v
 // malloc(bytes), calloc(count, size), (double *) malloc(...): the call,
 // else null; realloc is refused.
 const Node* allocation(const Node& value);
-// The companion's allocation for the work array name from value.
-std::string companionAllocation(FunctionWalk& w, const std::string& name, const Node& value);
+// The companion's allocation for the work array name from value, and
+// its size in bytes (C text).
+std::string companionAllocation(FunctionWalk& w, const std::string& name, const Node& value, std::string& bytes);
 // free(w) of an active local pointer: the free of its companion, else "".
 std::string freedCompanion(FunctionWalk& w, const Node& call);
 // What a failed allocation of p's companion does, as statements and as
 // the operands of a comma expression.
-std::string allocationFailure(FunctionWalk& w, const LocalPointer& p);
-std::string allocationFailureInExpression(FunctionWalk& w, const LocalPointer& p);
+// bytes: the size the companion's allocation asked for.
+std::string allocationFailure(FunctionWalk& w, const LocalPointer& p, const std::string& bytes);
+std::string allocationFailureInExpression(FunctionWalk& w, const LocalPointer& p, const std::string& bytes);
 
 }  // namespace cfront

@@ -218,7 +218,7 @@ std::string assignedCompanion(FunctionWalk& w, const Decl* target, const Node& v
     refuse(value.location(), "a const array assigned to the pointer '" + name + "' to non-const doubles");
   // settle may add an active variable, which moves the others.
   if (local) settle(w, *local, target, LocalPointer::Target::Active, value.location());
-  return allocates ? companionAllocation(w, name, value) : a.companion;
+  return allocates ? companionAllocation(w, name, value, local->allocationBytes) : a.companion;
 }
 
 bool activeAddress(FunctionWalk& w, const Node& e, ActiveAddress& out) {

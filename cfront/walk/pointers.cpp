@@ -77,13 +77,15 @@ LocalPointer& newPointer(FunctionWalk& w, const Node& declarator) {
 
 // What a failed allocation of p's companion does is known once the body is
 // walked (whether it tests p): until then a piece stands in its place,
-// beginning with a mark between bytes no C text holds, of the form (a
-// statement, or operands of a comma expression) and p's number; text
-// appended to the piece since (a blank) follows the mark.
+// beginning with a mark between bytes no C text holds: the form (a
+// statement, or operands of a comma expression), p's number and the size
+// the allocation asked for; text appended to the piece since (a blank)
+// follows the mark.
 constexpr char FAILURE_MARK = '\x01';
 
 Piece failurePlaceholder(const LocalPointer& p, bool expression) {
-  return textPiece(std::string(1, FAILURE_MARK) + (expression ? "e" : "s") + std::to_string(p.id) + FAILURE_MARK);
+  return textPiece(std::string(1, FAILURE_MARK) + (expression ? "e" : "s") + std::to_string(p.id) + ":" +
+                   p.allocationBytes + FAILURE_MARK);
 }
 
 // The failure's text in the place of each placeholder, or nothing when the
@@ -96,8 +98,11 @@ void writeFailures(FunctionWalk& w) {
       if (piece.kind != Piece::Kind::Text || piece.text.empty() || piece.text[0] != FAILURE_MARK) continue;
       const LocalPointer& p = *byId[std::stoul(piece.text.substr(2))];
       const ActiveVar* v = w.vars.ofDecl(p.decl);
-      std::string after = piece.text.substr(piece.text.find(FAILURE_MARK, 1) + 1);
-      std::string failure = piece.text[1] == 'e' ? allocationFailureInExpression(w, p) : allocationFailure(w, p);
+      std::size_t colon = piece.text.find(':'), end = piece.text.find(FAILURE_MARK, 1);
+      std::string bytes = piece.text.substr(colon + 1, end - colon - 1);
+      std::string after = piece.text.substr(end + 1);
+      std::string failure = piece.text[1] == 'e' ? allocationFailureInExpression(w, p, bytes)
+                                                 : allocationFailure(w, p, bytes);
       piece.text = (v && v->used ? failure : "") + after;
     }
 }

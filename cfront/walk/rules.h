@@ -42,6 +42,8 @@ struct LocalPointer {
   const Decl* decl = nullptr;
   std::size_t id = 0;  // its number among the function's local pointers
   std::size_t edit = 0, piece = 0;  // the companion's declaration
+  // The size in bytes of its companion's latest allocation (C text).
+  std::string allocationBytes;
   // The body compares it with a null pointer (!w, w == NULL, if (w)).
   bool tested = false;
   // The pieces (edit, piece) that update the companion at its moves.

@@ -3,7 +3,9 @@
 // ad_GRAD_MAX, zero, and freed where the source frees w. When w's
 // allocation succeeds and its companion's fails, F_d does what the source
 // does on its own failure where it tests w against null (w is freed and
-// set to null), and ends the program with abort() where it does not.
+// set to null), and where it does not calls the run-time header's routine
+// for memory that cannot be had, AD_ADJ_OUT_OF_MEMORY(bytes), as the heap
+// objects of large local arrays do, and then abort().
 #include <string>
 
 #include "cfront/chain_failure.h"
@@ -31,13 +33,17 @@ const Node* allocation(const Node& value) {
 //   malloc(bytes)         --> w ? (double *) calloc(ad_GRAD_MAX, bytes) : 0
 //   calloc(count, size)   --> w ? (double *) calloc(count, (size) * ad_GRAD_MAX) : 0
 // (the cast for a compiler of C++, which does not convert void *)
-std::string companionAllocation(FunctionWalk& w, const std::string& name, const Node& value) {
+// bytes: the companion's size, for what a failure does.
+std::string companionAllocation(FunctionWalk& w, const std::string& name, const Node& value, std::string& bytes) {
   const Node& call = *allocation(value);
   std::string args[2];
   unsigned i = 0;
   for (const Node* a = call.firstArgument(); a && i < 2; a = a->next) args[i++] = offsetText(w, *a);
-  std::string alloc = call.arguments == 1 ? "(double *) calloc(ad_GRAD_MAX, " + args[0] + ")"
-                                          : "(double *) calloc(" + args[0] + ", " + groupedText(args[1]) + " * ad_GRAD_MAX)";
+  bool one = call.arguments == 1;
+  std::string alloc = one ? "(double *) calloc(ad_GRAD_MAX, " + args[0] + ")"
+                          : "(double *) calloc(" + args[0] + ", " + groupedText(args[1]) + " * ad_GRAD_MAX)";
+  bytes = one ? "ad_GRAD_MAX * " + groupedText(args[0])
+              : groupedText(args[0]) + " * " + groupedText(args[1]) + " * ad_GRAD_MAX";
   return name + " ? " + alloc + " : 0";
 }
 
@@ -68,17 +74,20 @@ void notePointerTest(FunctionWalk& w, const Node& operand, const Node* other) {
 }
 
 // the body tests w  --> if (w && !d_w) { free(w); w = 0; }  (as if w's had failed)
-// else              --> if (w && !d_w) abort();
-std::string allocationFailure(FunctionWalk& w, const LocalPointer& p) {
+// else              --> if (w && !d_w) { AD_ADJ_OUT_OF_MEMORY(BYTES); abort(); }
+std::string allocationFailure(FunctionWalk& w, const LocalPointer& p, const std::string& bytes) {
   std::string test = " if (" + p.name + " && !" + w.file.deriv(p.name) + ")";
-  return test + (p.tested ? " { free(" + p.name + "); " + p.name + " = 0; }" : " abort();");
+  return test + (p.tested ? " { free(" + p.name + "); " + p.name + " = 0; }"
+                          : " { AD_ADJ_OUT_OF_MEMORY(" + bytes + "); abort(); }");
 }
 
 // The same in an expression (a condition's):
-//   , (void) (w && !d_w && (free(w), w = 0, 1))   or   , (void) (w && !d_w && (abort(), 1))
-std::string allocationFailureInExpression(FunctionWalk& w, const LocalPointer& p) {
+//   , (void) (w && !d_w && (free(w), w = 0, 1))
+//   , (void) (w && !d_w && (AD_ADJ_OUT_OF_MEMORY(BYTES), abort(), 1))
+std::string allocationFailureInExpression(FunctionWalk& w, const LocalPointer& p, const std::string& bytes) {
   std::string test = ", (void) (" + p.name + " && !" + w.file.deriv(p.name) + " && ";
-  return test + (p.tested ? "(free(" + p.name + "), " + p.name + " = 0, 1))" : "(abort(), 1))");
+  return test + (p.tested ? "(free(" + p.name + "), " + p.name + " = 0, 1))"
+                          : "(AD_ADJ_OUT_OF_MEMORY(" + bytes + "), abort(), 1))");
 }
 
 }  // namespace cfront

@@ -794,7 +794,8 @@ TEST(Plan, PointersKeepTheirCompanionsInStep) {
       {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *t;\n    t = calloc(n, sizeof(double));\n"
        "    t[0] = a[0];\n    a[1] = t[0];\n    free(t);\n}\n",
        "{\n    double *t; double *d_t = 0;\n    { t = calloc(n, sizeof(double)); "
-       "d_t = t ? (double *) calloc(n, (sizeof(double)) * ad_GRAD_MAX) : 0; if (t && !d_t) abort(); }\n    <<0>>\n    <<1>>\n"
+       "d_t = t ? (double *) calloc(n, (sizeof(double)) * ad_GRAD_MAX) : 0; "
+       "if (t && !d_t) { AD_ADJ_OUT_OF_MEMORY(n * (sizeof(double)) * ad_GRAD_MAX); abort(); } }\n    <<0>>\n    <<1>>\n"
        "    { free(t); free(d_t); }\n}"},
       {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *w;\n    const double *p = a + n;\n"
        "    if ((w = malloc(8)) == NULL)\n        return;\n    while (--p > a)\n        w[0] = *p;\n    a[0] = w[0];\n"

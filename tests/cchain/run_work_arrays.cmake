@@ -7,7 +7,7 @@
 # under AddressSanitizer with -DSANITIZE=ON (whose leak check catches a
 # work array not freed), and runs the driver twice: the functions that
 # test their work arrays must take their own failure path, the one that
-# does not must end with abort().
+# does not must call the out-of-memory routine of ad_adj.h and abort().
 cmake_minimum_required(VERSION 3.20)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run_step.cmake")
@@ -25,7 +25,7 @@ run_step("compiling the output with a failing calloc" ${CC} ${flags} -I "${RUNTI
 run_step("the tested work arrays" "${WORK_DIR}/failing_calloc" tested)
 execute_process(COMMAND "${WORK_DIR}/failing_calloc" untested RESULT_VARIABLE status OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
-if(NOT status MATCHES "[Aa]bort|^134$")
-  message(FATAL_ERROR "an untested work array's failed companion did not end the program with abort() "
-                      "(${status}):\n${out}${err}")
+if(NOT status MATCHES "[Aa]bort|^134$" OR NOT err MATCHES "ad_adj.h: out of memory")
+  message(FATAL_ERROR "an untested work array's failed companion did not call the out-of-memory routine and "
+                      "abort() (${status}):\n${out}${err}")
 endif()

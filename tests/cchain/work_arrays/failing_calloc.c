@@ -9,7 +9,8 @@
  *     (return -1) with the work array freed: LeakSanitizer, where the
  *     driver runs under it, reports one left allocated.
  *   failing_calloc untested: heap_smooth_d does not test them, so it must
- *     end the program with abort(). */
+ *     call the run-time header's out-of-memory routine, whose default
+ *     writes its line and ends the program with abort(). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
