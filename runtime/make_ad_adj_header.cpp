@@ -155,7 +155,7 @@ static inline double *@TAKE@(double *ad_stack, size_t ad_n)
         return ad_stack;
     ad_p = (double *)calloc(ad_n, sizeof(double));
     if (ad_p == NULL) {
-        AD_ADJ_OUT_OF_MEMORY(ad_n * sizeof(double));
+        AD_ADJ_OUT_OF_MEMORY(ad_n > (size_t)-1 / sizeof(double) ? (size_t)-1 : ad_n * sizeof(double));
         abort();
     }
     return ad_p;
