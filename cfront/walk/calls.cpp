@@ -222,18 +222,16 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
           add(memberArrayArgument(w, *arg, p, callee));
           break;
         }
-        const Node* n = stripParens(arg);
-        ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
-        if (!v || v->kind == VarKind::Scalar)
-          refuse(arg->location(), "an active array argument must be the name of a double array or pointer "
-                                  "(parameter '" + p.name + "' of '" + callee.name + "')");
-        if (v->constPointee && !p.constPointee)
+        // a, p, &a[k], a + k --> the address and its companion, d_a + (k) * ad_GRAD_MAX
+        ActiveAddress address;
+        if (!activeAddress(w, *arg, address))
+          refuse(arg->location(), "an active array argument must be a double array or pointer, or an address "
+                                  "into one (a, &a[k], a + k) (parameter '" + p.name + "' of '" + callee.name + "')");
+        if (address.constPointee && !p.constPointee)
           refuse(arg->location(), "a const array passed to the non-const parameter '" + p.name + "' of '" +
                                       callee.name + "'");
-        v->used = true;
-        v->read = true;
-        add(v->name);
-        addAdjoint(w.file.deriv(v->name));
+        add(address.text);
+        addAdjoint(address.companion);
         break;
       }
       case ParamKind::Struct:
