@@ -44,6 +44,10 @@ struct FilePlan {
   std::vector<Range> skipped;
   // The differentiated functions that another one calls.
   std::unordered_set<const Decl*> calledDifferentiated;
+  // For each pointer parameter of the functions walked so far, by its
+  // declaration: how many elements from the first its function writes for
+  // sure before anything can read them (walk/first_writes.h).
+  std::unordered_map<const Decl*, std::size_t> writtenFirst;
   // The structs whose derivative structs the output defines, each after
   // those of its members.
   std::vector<const Record*> derivativeStructs;
