@@ -13,9 +13,9 @@
 namespace ad_adj {
 namespace {
 
-// The marks @SLOT@, @TAPE@, @START@, @PUSH@, @POP@, @TOP@, @FREE@, @OOM@, @VALUE@,
-// @ADJOINT@, @BLOCK@, @SIZE@, @ENTRY@, @CALL@, @LOCALS@, @RELEASE@ and
-// @LEAVE@ are the contract's names.
+// The marks @SLOT@, @TAPE@, @START@, @PUSH@, @POP@, @TOP@, @FREE@, @OOM@,
+// @VALUE@, @ADJOINT@, @BLOCK@, @SIZE@, @ENTRY@, @CALL@, @LOCALS@, @RELEASE@
+// and @LEAVE@ are the contract's names.
 const char* const TAPE = R"(
 /* The tape of reverse mode. F_b declares one @TAPE@ as a local variable
  * and starts it, then runs F's taped version forward: each statement it
@@ -253,7 +253,8 @@ std::string tapeRoutines() {
   std::string text = TAPE;
   const std::pair<std::string, std::string_view> marks[] = {
       {"@SLOT@", tape::SLOT},   {"@TAPE@", tape::TYPE},       {"@START@", tape::START}, {"@PUSH@", tape::PUSH},
-      {"@POP@", tape::POP},     {"@TOP@", tape::TOP},     {"@FREE@", tape::FREE},       {"@OOM@", tape::OUT_OF_MEMORY},
+      {"@POP@", tape::POP},     {"@TOP@", tape::TOP},         {"@FREE@", tape::FREE},
+      {"@OOM@", tape::OUT_OF_MEMORY},
       {"@VALUE@", tape::VALUE}, {"@ADJOINT@", tape::ADJOINT}, {"@BLOCK@", tape::BLOCK}, {"@SIZE@", tape::SIZE},
       {"@ENTRY@", tape::ENTRY}, {"@CALL@", tape::CALL},       {"@LOCALS@", tape::LOCALS},
       {"@RELEASE@", tape::RELEASE}, {"@LEAVE@", tape::LEAVE},

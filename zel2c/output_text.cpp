@@ -210,7 +210,8 @@ void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSour
   blocks.printBlocks(skeleton.places, texts, backs);
   std::vector<PlacedPiece> pieces;
   for (const Skeleton::Insert& insert : skeleton.inserts)
-    pieces.push_back({insert.offset, insert.kind == cfront::Piece::Kind::Block ? insert.block : PlacedPiece::NOT_A_BLOCK});
+    pieces.push_back(
+        {insert.offset, insert.kind == cfront::Piece::Kind::Block ? insert.block : PlacedPiece::NOT_A_BLOCK});
   joinRecordRuns(skeleton.text, pieces, texts, backs);
 
   std::size_t size = out.size() + skeleton.text.size();
