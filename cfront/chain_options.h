@@ -20,6 +20,8 @@ enum class OptionTarget {
   Suffix,          // the derivative functions' suffix (Options::suffix): letters, digits, '_'
   Depfile,         // the file that lists what SOURCE reads, for make or Ninja
   DepfileTarget,   // the target that file names
+  Independent,     // the inputs of the preceding --function (Options::activity)
+  Dependent,       // its outputs (Options::activity)
 };
 
 struct ChainOption {

@@ -31,6 +31,65 @@ std::uint64_t checksumOf(const char* bytes, std::size_t size) {
   return (hash ^ size) * PRIME;
 }
 
+// The key's item of a function: its name, then its --independent and
+// --dependent lists when given, each after a NUL (which no name holds) and
+// a letter, i or o, its names joined by commas. A function without lists
+// is its name alone, as in the keys of runs without them.
+constexpr char LIST_MARK = '\0';
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
+  return out;
+}
+
+std::vector<std::string> functionItems(const Options& o) {
+  std::vector<std::string> items;
+  for (const std::string& f : o.functions) {
+    std::string item = f;
+    auto it = o.activity.find(f);
+    if (it != o.activity.end()) {
+      if (it->second.independentsGiven) item += std::string(1, LIST_MARK) + "i" + joined(it->second.independents);
+      if (it->second.dependentsGiven) item += std::string(1, LIST_MARK) + "o" + joined(it->second.dependents);
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
+// The names of a comma-joined list.
+std::vector<std::string> split(const std::string& list) {
+  std::vector<std::string> names;
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = list.find(',', begin);
+    names.push_back(list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+    if (comma == std::string::npos) return names;
+    begin = comma + 1;
+  }
+}
+
+// functionItems read back into o.
+void readFunctionItems(const std::vector<std::string>& items, Options& o) {
+  for (const std::string& item : items) {
+    std::size_t mark = item.find(LIST_MARK);
+    const std::string name = item.substr(0, mark);
+    o.functions.push_back(name);
+    while (mark != std::string::npos) {
+      const std::size_t next = item.find(LIST_MARK, mark + 1);
+      const std::string part = item.substr(mark + 1, next == std::string::npos ? std::string::npos : next - mark - 1);
+      ActivityLists& lists = o.activity[name];
+      if (!part.empty() && part[0] == 'i') {
+        lists.independentsGiven = true;
+        lists.independents = split(part.substr(1));
+      } else if (!part.empty() && part[0] == 'o') {
+        lists.dependentsGiven = true;
+        lists.dependents = split(part.substr(1));
+      }
+      mark = next;
+    }
+  }
+}
+
 std::string checksumBytes(std::uint64_t sum) {
   std::string bytes(CHECKSUM_SIZE, '\0');
   for (std::size_t i = 0; i < CHECKSUM_SIZE; ++i) bytes[i] = static_cast<char>((sum >> (8 * i)) & 0xff);
@@ -61,7 +120,7 @@ class Encoder {
   }
   void key(const PlanKey& k) {
     text(k.sourceHash);
-    list(k.options.functions);
+    list(functionItems(k.options));
     list(k.options.parserArgs);
   }
 
@@ -147,7 +206,7 @@ class Decoder {
   }
   void key(PlanKey& k) {
     k.sourceHash = text();
-    k.options.functions = list();
+    readFunctionItems(list(), k.options);
     k.options.parserArgs = list();
   }
 

@@ -210,6 +210,9 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
       case ParamKind::Pointer: {
         const Node* n = stripParens(arg);
         ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
+        if (n->kind == Kind::Name && w.passiveByAnalysis(n->decl))
+          refuse(arg->location(), "the passive array '" + n->decl->name + "' (see --independent and --dependent) "
+                                  "cannot be passed to the active parameter '" + p.name + "' of '" + callee.name + "'");
         if (!v || v->kind == VarKind::Scalar)
           refuse(arg->location(), "an active array argument must be the name of a double array or pointer "
                                   "(parameter '" + p.name + "' of '" + callee.name + "')");

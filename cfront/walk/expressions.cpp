@@ -222,6 +222,7 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
     case Kind::Conditional:
       return conditional(w, s, e);
     case Kind::Member:
+      if (passiveMember(w, e)) return passive(e);
       refuse(e.location(), "structs and unions are not supported in active code");
     case Kind::IntegerLiteral:
     case Kind::FloatingLiteral:

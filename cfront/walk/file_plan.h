@@ -43,6 +43,11 @@ struct FilePlan {
   std::vector<Range> skipped;
   // The differentiated functions that another one calls.
   std::unordered_set<const Decl*> calledDifferentiated;
+  // Of each function given --independent or --dependent, by its entity:
+  // its active variables, which the activity analysis found. Every other
+  // variable of it is passive; a function not here has every double
+  // active.
+  std::unordered_map<const Decl*, std::unordered_set<const Decl*>> analysed;
 
   FilePlan(const std::string& text, std::vector<std::string>& out) : source(text), statements(out) {}
   const Signature* differentiatedSignature(const Decl* function) const;

@@ -39,7 +39,8 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
     if (isGlobalVar(t) && t.type == TypeClass::Double)
       refuse(op.location(), "writing the global variable '" + t.decl->name + "' is not supported");
   }
-  if (t.type == TypeClass::Double)
+  const Node* root = rootName(t);
+  if (t.type == TypeClass::Double && !(root && st.w.passiveByAnalysis(root->decl)))
     refuse(op.location(), std::string("an assignment to a double inside ") + st.where + " is not supported");
   if (op.kind == Kind::Binary && op.childCount == 2) checkAddressKept(st.w, *op.last);
 }
@@ -158,7 +159,7 @@ bool checkNode(const Node& c, Scan& st) {
                              "own");
       refuse(c.location(), "statement expressions are not supported");
     case Kind::Member:
-      if (st.inActive && c.floating)
+      if (st.inActive && c.floating && !passiveMember(st.w, c))
         refuse(c.location(), "structs and unions are not supported in active code");
       return true;
     default:
@@ -180,6 +181,24 @@ const Node* rootName(const Node& e) {
     n = stripParens(n->kind == Kind::Unary || n->first->addressable ? n->first : n->last);
   }
   return n->kind == Kind::Name ? n : nullptr;
+}
+
+bool passiveMember(FunctionWalk& w, const Node& e) {
+  const Node* n = stripParens(&e);
+  bool member = false;
+  for (;;) {
+    if (n->kind == Kind::Member && n->first) {
+      member = true;
+      n = stripParens(n->first);
+    } else if (n->kind == Kind::Index && n->childCount == 2) {
+      n = stripParens(n->first->addressable ? n->first : n->last);
+    } else if (n->kind == Kind::Unary && n->opText() == "*" && n->first) {
+      n = stripParens(n->first);
+    } else {
+      break;
+    }
+  }
+  return member && n->kind == Kind::Name && w.passiveByAnalysis(n->decl);
 }
 
 // p = a;  T *p = (T *) a;  p = &a[i];  p = a + 1;  with a an active array
@@ -212,7 +231,10 @@ void checkAddressKept(FunctionWalk& w, const Node& value) {
 // member, a pointer to rows)
 void checkFollowedRead(FunctionWalk& w, const Node& e) {
   const Node* root = rootName(e);
-  if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl))) return;
+  if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl) ||
+               w.passiveByAnalysis(root->decl)))
+    return;
+  if (passiveMember(w, e)) return;
   std::string what = "'" + textOf(w, e) + "'";
   if (root == stripParens(&e))
     refuse(e.location(), "reading " + what + " in active code is not supported: the chain does not "

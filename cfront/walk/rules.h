@@ -37,9 +37,23 @@ struct FunctionWalk {
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
+  // The active variables the activity analysis found (--independent,
+  // --dependent); null when every double is active.
+  const std::unordered_set<const Decl*>* analysedActive = nullptr;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
-      : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
+      : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {
+    auto it = f.analysed.find(s.definition->decl);
+    if (it != f.analysed.end()) analysedActive = &it->second;
+  }
+
+  // Whether d is a parameter or local the activity analysis found passive:
+  // it carries no derivative, and what writes it stays C as written.
+  bool passiveByAnalysis(const Decl* d) const {
+    if (!analysedActive || !d) return false;
+    const bool local = d->kind == Decl::Kind::Parameter || (d->kind == Decl::Kind::Variable && !d->hasLinkage);
+    return local && !analysedActive->count(d);
+  }
 };
 
 // What belongs to the statement being replaced: its ZEL trees and its
@@ -124,6 +138,9 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
+// Whether e (s.m, p->m, s.a[i]) reads a member of a struct the activity
+// analysis found passive.
+bool passiveMember(FunctionWalk& w, const Node& e);
 
 // ---- reverse mode (straight_line.cpp) ----
 // Refuses a statement of F_b's body that is not straight-line code; last:

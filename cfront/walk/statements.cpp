@@ -115,10 +115,19 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   addEdit(w, begin, end, s.out);
 }
 
+// Whether e writes a variable the activity analysis found passive.
+bool writesPassive(FunctionWalk& w, const Node& target) {
+  const Node* root = rootName(target);
+  return root && w.passiveByAnalysis(root->decl);
+}
+
 // e;  an assignment to a double, a call of a differentiated function, or
-// a passive expression
+// a passive expression (an assignment to a passive variable among them)
 void expressionStatement(FunctionWalk& w, const Node& c) {
   const Node& e = *stripParens(&c);
+  if ((e.kind == Kind::Binary || e.kind == Kind::CompoundAssign || e.kind == Kind::Unary) && e.first &&
+      writesPassive(w, *e.first))
+    return void(scan(w, c, false, "an expression statement"));
   if ((e.kind == Kind::Binary || e.kind == Kind::CompoundAssign) && e.childCount == 2 &&
       e.first->type == TypeClass::Double) {
     if (!isOperator(e.opText())) refuse(c.location(), "an operator on doubles written through a macro is not supported");
@@ -143,6 +152,15 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
   const std::string& name = d.decl->name;
   std::size_t at = d.location();
   checkReserved(name, at);
+  // A variable the activity analysis found passive, of any type: C as
+  // written.
+  if (w.passiveByAnalysis(d.decl)) {
+    if (d.init()) {
+      scan(w, *d.init(), false, "an initialiser");
+      checkAddressKept(w, *d.init());
+    }
+    return false;
+  }
   // static const double c[4] = {...};  static const double t[2][3] = ...;
   // a table of constants (C initialises it with constants): passive, left
   // as written.
