@@ -142,6 +142,7 @@ class Encoder {
         } else if (piece.kind == Piece::Kind::Block) {
           number(1);
           number(piece.statement);
+          number(static_cast<std::uint64_t>(piece.precision));
         } else {
           number(piece.kind == Piece::Kind::Partials ? 2 : 3);
         }
@@ -152,6 +153,7 @@ class Encoder {
       text(name.first);
       text(name.second.value);
       text(name.second.deriv);
+      number(static_cast<std::uint64_t>(name.second.precision));
     }
   }
 };
@@ -238,6 +240,7 @@ class Decoder {
           piece.kind = Piece::Kind::Block;
           piece.statement = static_cast<std::size_t>(number());
           if (piece.statement != blocks++) throw Unusable{"it names the statements out of order"};
+          piece.precision = precision();
         } else {
           if (!f.reverse) throw Unusable{"it holds a piece of reverse mode in a function of forward mode"};
           piece.kind = kind == 2 ? Piece::Kind::Partials : Piece::Kind::Reverse;
@@ -250,11 +253,16 @@ class Decoder {
       ActiveRef& ref = f.names[key];
       ref.value = text();
       ref.deriv = text();
+      ref.precision = precision();
     }
     if (f.names.size() != names) throw Unusable{"it names a value twice"};
   }
 
   std::size_t left() const { return size_ - pos_; }
+  // double, float or long double, by their order in Precision.
+  Precision precision() {
+    return static_cast<Precision>(numberUpTo(static_cast<std::uint64_t>(Precision::LongDouble), "precision"));
+  }
 
  private:
   const char* bytes_;

@@ -21,6 +21,7 @@ struct Param {
   ParamKind kind = ParamKind::Passive;
   bool constPointee = false;  // const double *a
   bool constValue = false;    // const double x
+  Precision precision = Precision::Double;  // float x, long double *a
   std::string passiveText;    // the parameter as written, for passive ones
   const Decl* decl = nullptr;
   std::size_t offset = 0;     // of its name
@@ -30,7 +31,8 @@ struct Signature {
   std::string name;
   std::string derivativeName;  // F_d: name and the --suffix, once chosen
   const TopItem* definition = nullptr;
-  bool returnsDouble = false;
+  bool returnsDouble = false;  // a double, float or long double
+  Precision resultPrecision = Precision::Double;
   bool isStatic = false;
   std::string resultText;  // the result type as written ("void", "int")
   std::vector<Param> params;

@@ -89,10 +89,11 @@ void BlockPrinter::indexNames(const std::map<std::string, cfront::ActiveRef>& na
 
 // block: #(STMTS_T statement*) with VARS_A "!!loc_0,!!adj_0,..."
 void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names,
-                         const std::string& indent, std::string& out, WayBack* back) {
+                         const std::string& indent, std::string& out, WayBack* back, cfront::Precision precision) {
   indexNames(names);
   out_ = &out;
   back_ = back;
+  precision_ = precision;
   temporaries_.clear();
   if (block->type() != STMTS_T) throw cfront::ChainFailure("a " + typeName(block) + " where a block (STMTS_T) belongs");
   if (const char* vars = block->getAttr(VARS_A)) temporaries_.declare(vars);
@@ -108,6 +109,8 @@ void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveR
 
 // double ad_loc_0, ad_adj_0;
 // int ad_i_0;
+// The double ones have the block's type: float ad_loc_0, ... in a block of
+// float statements.
 void BlockPrinter::writeDeclarations(const std::string& indent) {
   std::string& out = *out_;
   for (const char* cType : {"double", "int"}) {
@@ -117,7 +120,7 @@ void BlockPrinter::writeDeclarations(const std::string& indent) {
       if (std::strcmp(t.cType, cType) != 0) continue;
       if (first) {
         out += indent;
-        out += cType;
+        out += std::strcmp(cType, "double") == 0 ? cfront::cTypeName(precision_) : cType;
         out += ' ';
         first = false;
       } else if (out.size() - lineStart + t.cName.size() + 2 > DECLARATION_COLUMNS) {
@@ -182,6 +185,7 @@ void BlockPrinter::call(ZEL* node, const std::string& indent) {
   for (ZEL* arg = list->d(); arg; arg = arg->r()) args.push_back(arg);
   const ad_adj::CallLayout layout = layoutOf(routine, args);
   if (back_) return saveTerms(layout, indent);
+  if (!allDouble(layout, args)) return callAsLoop(layout, args, indent);
   if (accumulatesInPlace(layout, args)) routine = ad_adj::unrolledNameOf(static_cast<int>(layout.terms));
   std::string& out = *out_;
   out += indent;
@@ -207,6 +211,47 @@ void BlockPrinter::call(ZEL* node, const std::string& indent) {
     }
   }
   out += ");\n";
+}
+
+// Whether the call's derivative objects and its block are all of doubles,
+// which the run-time routines take.
+bool BlockPrinter::allDouble(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args) {
+  if (precision_ != cfront::Precision::Double) return false;
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (holdsDerivative(layout.roleAt(i)) && args[i]->type() == DERIV_T &&
+        active(args[i]).precision != cfront::Precision::Double)
+      return false;
+  return true;
+}
+
+// A call whose derivative objects are not all doubles, as the loop the
+// routine runs, C converting each term as it is summed:
+//   ad_adj_axpy_2(d_y, a, d_x, b, d_z)
+//   --> { int ad_k; for (ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) d_y[ad_k] = a * d_x[ad_k] + b * d_z[ad_k]; }
+void BlockPrinter::callAsLoop(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args,
+                              const std::string& indent) {
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (holdsDerivative(layout.roleAt(i)) && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
+      throw cfront::ChainFailure("argument " + std::to_string(i + 1) + " of a derivative routine is a " +
+                                 typeName(args[i]) + ", not a derivative object");
+  std::string& out = *out_;
+  out += indent + "{ int ad_k; for (ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) ";
+  expression(args[layout.result()], POSTFIX);
+  out += "[ad_k] = ";
+  if (layout.form == ad_adj::Form::Copy) {
+    expression(args[ad_adj::CallLayout::SOURCE], POSTFIX);
+    out += "[ad_k]";
+  } else if (layout.terms == 0) {
+    out += "0";
+  }
+  for (std::size_t term = 0; term < layout.terms; ++term) {
+    if (term > 0) out += " + ";
+    expression(args[layout.partial(term)], MULTIPLICATIVE);
+    out += " * ";
+    expression(args[layout.derivative(term)], POSTFIX);
+    out += "[ad_k]";
+  }
+  out += "; }\n";
 }
 
 // A fixed-arity sum whose D(y) is a whole derivative object named by

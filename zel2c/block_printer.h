@@ -62,8 +62,10 @@ class BlockPrinter {
   // of the block.
   // With back (F_b's blocks), the calls are saves of partials, and their
   // way back goes to back.
+  // precision: the type of the block's double temporaries, that of its C
+  // statement (cfront/precision.h).
   void print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names, const std::string& indent,
-             std::string& out, WayBack* back = nullptr);
+             std::string& out, WayBack* back = nullptr, cfront::Precision precision = cfront::Precision::Double);
 
  private:
   using Temporary = TemporaryTable::Temporary;
@@ -74,6 +76,8 @@ class BlockPrinter {
   void assignment(ZEL* node);
   void call(ZEL* node, const std::string& indent);
   bool accumulatesInPlace(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args);
+  bool allDouble(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args);
+  void callAsLoop(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args, const std::string& indent);
   // reverse_printer.cpp
   void saveTerms(const ad_adj::CallLayout& layout, const std::string& indent);
   std::string adjointOf(ZEL* node, const std::string& indent);
@@ -99,6 +103,7 @@ class BlockPrinter {
   // State of the block being printed.
   std::string* out_ = nullptr;
   WayBack* back_ = nullptr;
+  cfront::Precision precision_ = cfront::Precision::Double;
   TemporaryTable temporaries_;
   std::vector<ZEL*> args_;  // a call's arguments, room kept between calls
 };

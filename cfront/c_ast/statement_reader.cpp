@@ -66,7 +66,6 @@ Kind kindOf(CXCursorKind k) {
   }
 }
 
-bool isFloatOrLongDouble(CXTypeKind k) { return k == CXType_Float || k == CXType_LongDouble; }
 
 bool isWideUnsigned(CXTypeKind k) {
   return k == CXType_UInt || k == CXType_ULong || k == CXType_ULongLong || k == CXType_UInt128;
@@ -117,9 +116,9 @@ struct StatementReader::Builder : PositionSource {
     CXType type = clang_getCursorType(c);
     CXType canonical = clang_getCanonicalType(type);
     n.type = classify(type);
+    n.precision = precisionOf(type);
     n.addressable = isAddressable(canonical.kind);
     n.isVoid = canonical.kind == CXType_Void;
-    n.floatOrLongDouble = isFloatOrLongDouble(canonical.kind);
     n.wrapsUnsigned = isWideUnsigned(canonical.kind);
     n.floating = isFloating(type);
     if (n.kind == Kind::Cast) n.typeText = keep(take(clang_getTypeSpelling(type)));
@@ -132,6 +131,7 @@ struct StatementReader::Builder : PositionSource {
     n.storage = sc == CX_SC_Static ? Storage::Static : sc == CX_SC_Extern ? Storage::Extern : Storage::None;
     CXType type = clang_getCursorType(c);
     n.declaredType = classify(type);
+    n.precision = precisionOf(type);
     if (n.declaredType == TypeClass::DoubleArray)
       n.arraySize = static_cast<unsigned long long>(clang_getArraySize(clang_getCanonicalType(type)));
     n.hasInit = !clang_Cursor_isNull(clang_Cursor_getVarDeclInitializer(c));

@@ -22,6 +22,7 @@ struct ActiveVar {
   VarKind kind = VarKind::Scalar;
   bool param = false;
   bool constPointee = false;
+  Precision precision = Precision::Double;  // its type's, and its derivative object's
   bool written = false;
   bool used = false;
   // The body reads its value (in an active statement, a condition, an

@@ -63,9 +63,10 @@ struct FilePlan {
   static std::string seedName(const std::string& name) { return "ad_seed_" + name; }
   std::string returnName() const { return reverse ? "ret_b" : deriv("return"); }
   // The declaration of the derivative object of a temporary, in forward
-  // mode; none in reverse mode, where the adjoints are declared at the top.
-  std::string temporaryDeriv(const std::string& name) const {
-    return reverse ? "" : "double " + deriv(name) + "[ad_GRAD_MAX]; ";
+  // mode, of the temporary's type; none in reverse mode, where the adjoints
+  // are declared at the top.
+  std::string temporaryDeriv(const std::string& name, Precision precision = Precision::Double) const {
+    return reverse ? "" : std::string(cTypeName(precision)) + " " + deriv(name) + "[ad_GRAD_MAX]; ";
   }
 
   // Appends a ZEL statement; its index.

@@ -21,9 +21,12 @@ void declareParams(FunctionWalk& w) {
       if (!p.name.empty()) checkReserved(p.name, p.offset);
       continue;
     }
+    if (w.file.reverse && p.precision != Precision::Double)
+      refuse(p.offset, "with --reverse, float and long double are not supported yet (parameter '" + p.name + "')");
     ActiveVar v;
     v.name = p.name;
     v.param = true;
+    v.precision = p.precision;
     v.kind = p.kind == ParamKind::Scalar ? VarKind::Scalar : VarKind::Pointer;
     v.constPointee = p.constPointee;
     w.vars.add(p.decl, v, p.offset);
@@ -60,6 +63,15 @@ void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
   top.push_back(partials);
 }
 
+// double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
+// float d_x[ad_GRAD_MAX]; { int ad_k; for (...) d_x[ad_k] = ad_seed_x[ad_k]; }
+// (the run-time routines take doubles)
+std::string seedCopy(const std::string& copy, const std::string& seed, Precision precision) {
+  std::string text = std::string(" ") + cTypeName(precision) + " " + copy + "[ad_GRAD_MAX]; ";
+  if (precision == Precision::Double) return text + ad_adj::nameOf(ad_adj::COPY) + "(" + copy + ", " + seed + ");";
+  return text + "{ int ad_k; for (ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) " + copy + "[ad_k] = " + seed + "[ad_k]; }";
+}
+
 // A written scalar parameter x gets a copy of its seed:
 //   double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
 // and a derivative object nothing reads, "(void) d_x;". F_b's adjoints
@@ -76,8 +88,7 @@ void finish(FunctionWalk& w) {
                        "into a local variable");
     } else if (p.kind == ParamKind::Scalar && v.written) {
       seeds.back() = FilePlan::seedName(p.name);
-      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
-             FilePlan::seedName(p.name) + ");";
+      top += seedCopy(w.file.deriv(p.name), FilePlan::seedName(p.name), p.precision);
     } else if (!v.used) {
       top += " (void) " + w.file.deriv(p.name) + ";";
     }
@@ -113,6 +124,9 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   fn.bodyBegin = sig.bodyBegin;
   fn.bodyEnd = sig.bodyEnd;
   fn.reverse = file.reverse;
+  if (file.reverse && sig.returnsDouble && sig.resultPrecision != Precision::Double)
+    refuse(sig.definition->offset, "with --reverse, float and long double are not supported yet (the result of '" +
+                                       sig.name + "')");
   FunctionWalk w(file, sig, fn);
   declareParams(w);
   for (std::size_t i = 0; i < body.size(); ++i) {

@@ -146,9 +146,6 @@ bool checkNode(const Node& c, Scan& st) {
     case Kind::Call:
       checkCall(c, st);
       return false;
-    case Kind::Cast:
-      if (c.floatOrLongDouble) refuse(c.location(), "casts to float and long double are not supported");
-      return true;
     case Kind::StatementExpression:
       // assert(e), which glibc expands to ({ if (e) ; else __assert_fail(...); }):
       // from a macro (the file does not write its "({" there), outside an

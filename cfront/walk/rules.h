@@ -61,10 +61,13 @@ struct FunctionWalk {
 struct StatementWork {
   ZelTrees trees;
   Replacement out;
+  // The widest floating-point type of the C statement, in which its blocks
+  // compute (statementPrecision).
+  Precision precision = Precision::Double;
 
   // Writes the tree as the statement's next ZEL statement, whose block
   // goes into the replacement here.
-  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree))); }
+  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree)), precision); }
 };
 
 // What an expression became: an active ZEL tree, or a passive part of the
@@ -80,6 +83,10 @@ struct Value {
 
 // ---- statements (statements.cpp) ----
 void statement(FunctionWalk& w, const Node& s);
+// The widest of the floating-point types of e's values, as C converts
+// them when it computes e: double for a statement without float or long
+// double.
+Precision statementPrecision(const Node& e);
 
 // ---- expressions (expressions.cpp) ----
 // Where a passive leaf stands: a value of its own, or an operand of an
@@ -94,6 +101,8 @@ Value passive(const Node& e);
 // no active value is in it, else refused.
 Value opaque(FunctionWalk& w, const Node& e);
 Value activeVal(StatementWork& s, const std::string& name, const Node& e);
+// The floating-point type of a value's expression.
+Precision precisionOf(const Value& v);
 Value activeNode(ZEL* tree, const Node& e);
 // The ZEL name of the active value an expression reads or writes, "" for
 // none; with s, an index that is a call is hoisted first.

@@ -5,6 +5,7 @@
 // writes a double.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/chain_failure.h"
@@ -46,6 +47,7 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
+  s.precision = statementPrecision(stmt);
   std::string target = lvalue(w, s, lhs);
   ZEL* right = nullptr;
   if (op == "++" || op == "--") {
@@ -64,10 +66,11 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
+  s.precision = statementPrecision(stmt);
   std::string args = callArguments(w, s, call, callee);
   if (callee.returnsDouble) {
     std::string d = w.file.deriv(w.file.fresh("c"));
-    s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
+    s.out.decls += std::string(cTypeName(callee.resultPrecision)) + " " + d + "[ad_GRAD_MAX]; ";
     args += args.empty() ? d : ", " + d;
   }
   s.out.text(callee.derivativeName + "(" + args + ");");
@@ -103,11 +106,13 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   std::size_t begin = c.range().begin;
   std::size_t end = statementEnd(w, c, c.location());
   StatementWork s;
+  const Precision result = w.sig.resultPrecision;
+  s.precision = wider(result, statementPrecision(*c.first));
   std::string r = w.file.fresh("r");
-  w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName()};
+  w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName(), result};
   w.returnUsed = true;
   w.returnValue = r;
-  if (!w.file.reverse) s.out.decls += "double " + r + "; ";
+  if (!w.file.reverse) s.out.decls += std::string(cTypeName(result)) + " " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
   if (w.file.reverse) s.out.mark(Piece::Kind::Reverse);
@@ -180,7 +185,7 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
       refuse(at, "arrays of more than one dimension are not supported ('" + name + "')");
     case TypeClass::Float:
     case TypeClass::PointerToFloat:
-      refuse(at, "float and long double are not supported, only double ('" + name + "')");
+      refuse(at, "this floating-point type is not supported, only double, float and long double ('" + name + "')");
     case TypeClass::PointerToDouble:
       // double *t = malloc(...): a scratch array.
       if (d.init() && stripParens(d.init())->kind == Kind::Call)
@@ -212,10 +217,12 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     if (d->kind != Kind::Variable) continue;
     ActiveVar v;
     v.name = d->decl->name;
+    v.precision = d->precision;
     bool array = d->declaredType == TypeClass::DoubleArray;
     v.kind = array ? VarKind::Array : VarKind::Scalar;
     std::string size = array ? std::to_string(d->arraySize) + " * ad_GRAD_MAX" : "ad_GRAD_MAX";
-    appendText(edit.pieces, " static double " + w.file.deriv(v.name) + "[" + size + "];");
+    appendText(edit.pieces, " static " + std::string(cTypeName(v.precision)) + " " + w.file.deriv(v.name) + "[" +
+                                size + "];");
     v.edit = editIndex;
     v.piece = edit.pieces.size() - 1;
     w.vars.add(d->decl, v, d->location());
@@ -250,6 +257,10 @@ void declaration(FunctionWalk& w, const Node& c) {
     ActiveVar v;
     v.name = name;
     v.kind = array ? VarKind::Array : VarKind::Scalar;
+    v.precision = d->precision;
+    const std::string type = cTypeName(v.precision);
+    if (w.file.reverse && v.precision != Precision::Double)
+      refuse(d->location(), "with --reverse, float and long double are not supported yet ('" + name + "')");
     const Node* init = d->init();
     std::string text = first ? "" : " ";
     first = false;
@@ -258,7 +269,7 @@ void declaration(FunctionWalk& w, const Node& c) {
     if (array) {
       std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
       std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
-      text += "double " + name + "[" + size + "]";
+      text += type + " " + name + "[" + size + "]";
       if (!isNumber(size)) size = "(" + size + ")";
       if (init) {
         if (scan(w, *init, false, "an initialiser list"))
@@ -267,10 +278,10 @@ void declaration(FunctionWalk& w, const Node& c) {
         Range ir = init->range();
         text += " = " + oneLine(w.source, ir.begin, ir.end);
       }
-      text += "; double " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+      text += "; " + type + " " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
     } else {
-      text += "double " + name + ";";
-      if (!w.file.reverse) text += " double " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
+      text += type + " " + name + ";";
+      if (!w.file.reverse) text += " " + type + " " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
     }
     appendText(edit.pieces, text);
     v.edit = editIndex;
@@ -278,6 +289,7 @@ void declaration(FunctionWalk& w, const Node& c) {
     ActiveVar& var = w.vars.add(d->decl, v, d->location());
     if (!array && init) {
       StatementWork s;
+      s.precision = wider(v.precision, statementPrecision(*init));
       ZEL* value = treeOf(w, s, expression(w, s, *init));
       s.emit(w, s.trees.node(ASSGN_T, s.trees.val(w.vars.valueName(var)), value));
       appendText(edit.pieces, " ");
@@ -323,6 +335,23 @@ void forStatement(FunctionWalk& w, const Node& c) {
 }
 
 }  // namespace
+
+Precision statementPrecision(const Node& e) {
+  Precision widest = Precision::Double;
+  bool any = false;
+  std::vector<const Node*> work{&e};
+  while (!work.empty()) {
+    const Node* n = work.back();
+    work.pop_back();
+    if (n->kind == Kind::SizeOf) continue;
+    if (n->type == TypeClass::Double && isExpression(n->kind)) {
+      widest = any ? wider(widest, n->precision) : n->precision;
+      any = true;
+    }
+    for (const Node* k = n->first; k; k = k->next) work.push_back(k);
+  }
+  return widest;
+}
 
 // statement: { ... } | declaration | control flow | return | e; | break; | goto L; ...
 void statement(FunctionWalk& w, const Node& c) {

@@ -353,7 +353,7 @@ std::string resealed(std::string bytes) {
 
 TEST(PlanFile, TheSmallPlanReadsBackAndStartsWithItsFormat) {
   Small s = smallPlan();
-  EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 1\n"), 0);
+  EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 3\n"), 0);
   cfront::Plan back;
   cfront::PlanKey key;
   std::string reason;

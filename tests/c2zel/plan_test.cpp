@@ -153,10 +153,18 @@ TEST(Plan, LocalArrayBoundsKeepTheUsersText) {
 TEST(Plan, NothingToDifferentiateIsAPlanWithoutFunctionsOnlyWhenAllowed) {
   cfront::Options allow;
   allow.allowEmpty = true;
-  Planned p = planOf("float f(float x) { return x; }\n", allow);
+  Planned p = planOf("int f(int x) { return x; }\n", allow);
   ASSERT_TRUE(p.ok) << p.errors;
   EXPECT_TRUE(p.plan.functions.empty());
-  EXPECT_FALSE(planOf("float f(float x) { return x; }\n").ok);
+  EXPECT_FALSE(planOf("int f(int x) { return x; }\n").ok);
+  // float and long double are differentiated.
+  for (const char* type : {"float", "long double"}) {
+    Planned typed = planOf(std::string(type) + " f(" + type + " x) { return x; }\n");
+    ASSERT_TRUE(typed.ok) << type << "\n" << typed.errors;
+    ASSERT_EQ(typed.plan.functions.size(), 1u) << type;
+    EXPECT_EQ(typed.plan.functions[0].header,
+              std::string(type) + " f_d(" + type + " x, const " + type + " *d_x, " + type + " *d_return)");
+  }
 }
 
 // A branch of the body the preprocessor skipped was not differentiated:
@@ -655,7 +663,7 @@ TEST(Plan, Refusals) {
        "2:36: error: an operator on doubles written through a macro"},
       {"#define RETURN(v) { n = 0; return (v); }\nint n;\ndouble f(double x) { RETURN(x); }",
        "3:22: error: a return of a double through a macro is supported for a double variable only"},
-      {"static double sq(double u) { return u * u; }\nint f(int n) { return n; }\nfloat g(float x) { return x; }",
+      {"static double sq(double u) { return u * u; }\nint f(int n) { return n; }\nchar g(char x) { return x; }",
        " error: no function defined in this file that is not static has a double parameter or result: there is nothing to differentiate"},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
       {"double f(double x, double y) { return x > 0 ? y : 2.0; }", nullptr},

@@ -1,5 +1,5 @@
 double f(double x)
 {
-    float s = 1.0f;
+    __float128 s = 1.0;
     return x * s;
 }

@@ -2,5 +2,5 @@ double f(double x)
 {
     if ((float) x > 1.0f)
         x = x * 2.0;
-    return x;
+    return (float) x * x;
 }
