@@ -122,6 +122,9 @@ LibraryCall libraryFunction(const Decl* callee) {
 Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Decl* callee = e.decl;
   if (const Signature* sig = w.file.differentiatedSignature(callee)) {
+    if (!sig->returnsDouble)
+      refuse(e.location(), "the result of '" + sig->name + "' is not one of its outputs (--dependent), so an "
+                           "active statement cannot use it");
     std::string args = callArguments(w, s, e, *sig);
     if (w.file.reverse) refuse(e.location(), "with --reverse, a call of a differentiated function is not supported yet");
     std::string v = w.file.fresh("c");

@@ -235,7 +235,7 @@ void checkFollowedRead(FunctionWalk& w, const Node& e) {
   std::string what = "'" + textOf(w, e) + "'";
   if (root == stripParens(&e))
     refuse(e.location(), "reading " + what + " in active code is not supported: the chain does not "
-                                             "differentiate its type, only double");
+                                             "differentiate its type, only double, float and long double");
   refuse(e.location(), "reading " + what + " in active code is not supported: the chain follows only a double "
                                            "variable, an element of a double array or pointer parameter, and "
                                            "globals");
