@@ -69,11 +69,6 @@ ad_adj::CallLayout layoutOf(const std::string& routine, const std::vector<ZEL*>&
   return layout;
 }
 
-// Whether the argument at a position of the call is a derivative object.
-bool holdsDerivative(ad_adj::Role role) {
-  return role == ad_adj::Role::Result || role == ad_adj::Role::Source || role == ad_adj::Role::Derivative;
-}
-
 }  // namespace
 
 BlockPrinter::BlockPrinter(const ReturnBindings& bindings, std::string indentUnit)
@@ -194,7 +189,7 @@ void BlockPrinter::call(ZEL* node, const std::string& indent) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) out += ", ";
     const ad_adj::Role role = layout.roleAt(i);
-    if (holdsDerivative(role) && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
+    if (ad_adj::holdsDerivative(role) && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
       throw cfront::ChainFailure("argument " + std::to_string(i + 1) + " of " + routine + " is a " + typeName(args[i]) +
                                  ", not a derivative object");
     // What passes through "..." must have the very type the routine reads
@@ -211,47 +206,6 @@ void BlockPrinter::call(ZEL* node, const std::string& indent) {
     }
   }
   out += ");\n";
-}
-
-// Whether the call's derivative objects and its block are all of doubles,
-// which the run-time routines take.
-bool BlockPrinter::allDouble(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args) {
-  if (precision_ != cfront::Precision::Double) return false;
-  for (std::size_t i = 0; i < args.size(); ++i)
-    if (holdsDerivative(layout.roleAt(i)) && args[i]->type() == DERIV_T &&
-        active(args[i]).precision != cfront::Precision::Double)
-      return false;
-  return true;
-}
-
-// A call whose derivative objects are not all doubles, as the loop the
-// routine runs, C converting each term as it is summed:
-//   ad_adj_axpy_2(d_y, a, d_x, b, d_z)
-//   --> { int ad_k; for (ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) d_y[ad_k] = a * d_x[ad_k] + b * d_z[ad_k]; }
-void BlockPrinter::callAsLoop(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args,
-                              const std::string& indent) {
-  for (std::size_t i = 0; i < args.size(); ++i)
-    if (holdsDerivative(layout.roleAt(i)) && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
-      throw cfront::ChainFailure("argument " + std::to_string(i + 1) + " of a derivative routine is a " +
-                                 typeName(args[i]) + ", not a derivative object");
-  std::string& out = *out_;
-  out += indent + "{ int ad_k; for (ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) ";
-  expression(args[layout.result()], POSTFIX);
-  out += "[ad_k] = ";
-  if (layout.form == ad_adj::Form::Copy) {
-    expression(args[ad_adj::CallLayout::SOURCE], POSTFIX);
-    out += "[ad_k]";
-  } else if (layout.terms == 0) {
-    out += "0";
-  }
-  for (std::size_t term = 0; term < layout.terms; ++term) {
-    if (term > 0) out += " + ";
-    expression(args[layout.partial(term)], MULTIPLICATIVE);
-    out += " * ";
-    expression(args[layout.derivative(term)], POSTFIX);
-    out += "[ad_k]";
-  }
-  out += "; }\n";
 }
 
 // A fixed-arity sum whose D(y) is a whole derivative object named by

@@ -16,7 +16,10 @@
 // double literals). A fixed-arity sum that accumulates into a derivative
 // object named by itself calls the routine's unrolled twin. A temporary
 // that the block sets but never reads is used once with (void), so the
-// result compiles without warnings.
+// result compiles without warnings. A block of float or long double code
+// declares its temporaries in its statement's type, and a call whose
+// derivative objects are not all doubles becomes the loop the routine
+// runs (loop_call_printer.cpp).
 #pragma once
 
 #include <cstddef>
