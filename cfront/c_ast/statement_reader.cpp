@@ -116,7 +116,7 @@ struct StatementReader::Builder : PositionSource {
     CXType type = clang_getCursorType(c);
     CXType canonical = clang_getCanonicalType(type);
     n.type = classify(type);
-    n.precision = precisionOf(type);
+    if (n.type != TypeClass::Other) n.precision = precisionOf(type);  // most nodes are integers
     n.addressable = isAddressable(canonical.kind);
     n.isVoid = canonical.kind == CXType_Void;
     n.wrapsUnsigned = isWideUnsigned(canonical.kind);
@@ -131,7 +131,7 @@ struct StatementReader::Builder : PositionSource {
     n.storage = sc == CX_SC_Static ? Storage::Static : sc == CX_SC_Extern ? Storage::Extern : Storage::None;
     CXType type = clang_getCursorType(c);
     n.declaredType = classify(type);
-    n.precision = precisionOf(type);
+    if (n.declaredType != TypeClass::Other) n.precision = precisionOf(type);
     if (n.declaredType == TypeClass::DoubleArray)
       n.arraySize = static_cast<unsigned long long>(clang_getArraySize(clang_getCanonicalType(type)));
     n.hasInit = !clang_Cursor_isNull(clang_Cursor_getVarDeclInitializer(c));
