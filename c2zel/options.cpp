@@ -150,12 +150,9 @@ class Parser {
     const bool in = row.target == cfront::OptionTarget::Independent;
     (in ? lists.independentsGiven : lists.dependentsGiven) = true;
     std::vector<std::string>& names = in ? lists.independents : lists.dependents;
-    std::size_t begin = 0;
-    for (;;) {
+    for (std::size_t begin = 0;;) {  // takesValue let no empty name through
       const std::size_t comma = value.find(',', begin);
-      const std::string name = value.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
-      if (name.empty()) throw usageError(row.name + " needs " + row.need + ", not " + value);
-      names.push_back(name);
+      names.push_back(value.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
       if (comma == std::string::npos) return;
       begin = comma + 1;
     }

@@ -86,6 +86,8 @@ bool takesValue(const ChainOption& option, std::string& value) {
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     return true;
   }
+  if (option.target == OptionTarget::Independent || option.target == OptionTarget::Dependent)
+    return value.front() != ',' && value.back() != ',' && value.find(",,") == std::string::npos;
   if (option.low > option.high) return true;
   if (value[0] < '0' || value[0] > '9') return false;
   char* end = nullptr;

@@ -600,6 +600,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MacroWithoutName", {"f.c", "f_d.c", "-D=1"}, "adjoint-c: -D=1 names no macro\n"},
         UsageCase{"InputsWithoutAFunction", {"f.c", "f_d.c", "--independent", "x"},
                   "adjoint-c: --independent needs a --function before it\n"},
+        UsageCase{"AnEmptyNameInAList", {"f.c", "f_d.c", "--function", "f", "--dependent", "y,,return"},
+                  "adjoint-c: --dependent needs names separated by commas, not y,,return\n"},
         // --check takes SOURCE alone and its own options.
         UsageCase{"CheckWithOutput", {"--check", "f.c", "f_d.c"},
                   "adjoint-c: unexpected argument 'f_d.c' (--check writes no OUTPUT.c)\n"},
