@@ -1,8 +1,9 @@
 // The signature of a function of SOURCE as the derivative chain sees it:
 // which parameters are active scalars, active arrays (pointers) or passive,
 // whether it returns a double, and the header of its derivative version
-// F_d. A function with a double anywhere in its signature is one the chain
-// differentiates; the others are passive and called as they are.
+// F_d. A function with a double (a float, a long double) anywhere in its
+// signature is one the chain differentiates; the others are passive and
+// called as they are.
 #pragma once
 
 #include <cstddef>
