@@ -165,6 +165,8 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
     if (!chosen[i]) continue;
     if (all[i].hasProblem) throw all[i].problem;
     all[i].derivativeName = all[i].name + versionSuffix(options);
+    for (Param& p : all[i].params)
+      if (p.kind == ParamKind::Struct) p.derivativeType = derivativeStructName(file.derivPrefix, *p.record);
     if (identifiers.count(all[i].derivativeName))
       refuse(all[i].definition->offset, "the name of the derivative function, '" + all[i].derivativeName +
                                               "', is already declared");

@@ -7,6 +7,7 @@
 
 #include "cfront/c_text.h"
 #include "cfront/chain_failure.h"
+#include "cfront/struct_activity.h"
 
 namespace cfront {
 namespace {
@@ -164,6 +165,7 @@ std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std:
     coveredEnd = std::max(coveredEnd, item.end);
     any = true;
   }
+  for (const Record* r : file.derivativeStructs) out += derivativeStructDefinition(file.derivPrefix, *r);
   for (const Function& f : functions) out += f.header + ";\n";
   return out;
 }

@@ -4,7 +4,8 @@
 // declarations (typedef, struct, union, enum), extern declarations of the
 // global variables the bodies read (static ones copied whole), prototypes
 // of the passive functions they call (static ones copied whole, with what
-// those need in turn), and last the prototypes of every F_d.
+// those need in turn), and last the derivative structs of the active
+// structs (struct_activity.h) and the prototypes of every F_d.
 #pragma once
 
 #include <string>

@@ -59,6 +59,15 @@ Param readParam(const Parameter& decl, const std::string& source, const std::str
                      function + "')");
     default:
       p.kind = ParamKind::Passive;
+      p.passiveData = isPassiveData(decl.record, decl.recordIndirect ? decl.constPointee : decl.constValue);
+      if (isActiveStruct(decl.record, decl.recordIndirect ? decl.constPointee : decl.constValue)) {
+        if (decl.record->name.empty())
+          refuse(at, "a struct with double members needs a tag or a typedef name for its derivative struct "
+                     "(parameter '" + p.name + "' of '" + function + "')");
+        p.kind = ParamKind::Struct;
+        p.record = decl.record;
+        p.byValue = !decl.recordIndirect;
+      }
       break;
   }
   if (p.kind != ParamKind::Passive && p.name.empty())
@@ -98,6 +107,11 @@ Signature readSignature(const TopItem& function, const std::string& source) {
       break;
     case TypeClass::Complex:
       problem("complex types are not supported (the result of '" + sig.name + "')");
+      break;
+    case TypeClass::Record:
+      if (isActiveStruct(function.resultRecord, false))
+        problem("a function returning a struct with double members is not supported ('" + sig.name +
+                "'): its result would carry no derivatives; write the struct through a pointer parameter");
       break;
     default:
       break;
@@ -179,6 +193,10 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
         add((reverse ? std::string(cTypeName(p.precision)) + " *" : base) + seedNames[i]);
         break;
       }
+      case ParamKind::Struct:
+        add(p.passiveText);
+        add((p.byValue ? "const " : "") + p.derivativeType + " *" + seedNames[i]);
+        break;
     }
   }
   const std::string result = cTypeName(sig.resultPrecision);

@@ -12,10 +12,13 @@
 
 #include "cfront/c_ast/translation_unit.h"
 #include "cfront/chain_failure.h"
+#include "cfront/struct_activity.h"
 
 namespace cfront {
 
-enum class ParamKind { Passive, Scalar, Pointer };
+// Struct: a struct with active members, by value or through a pointer or
+// an array (struct_activity.h says which structs are active).
+enum class ParamKind { Passive, Scalar, Pointer, Struct };
 
 struct Param {
   std::string name;
@@ -26,6 +29,14 @@ struct Param {
   std::string passiveText;    // the parameter as written, for passive ones
   const Decl* decl = nullptr;
   std::size_t offset = 0;     // of its name
+  // Struct: its type, whether it is passed by value, and its derivative
+  // struct's name ("struct d_P"), set once the derivative prefix is known.
+  const Record* record = nullptr;
+  bool byValue = false;
+  std::string derivativeType;
+  // A passive struct parameter (or pointer or array of them) whose members
+  // are passive data (struct_activity.h).
+  bool passiveData = false;
 };
 
 struct Signature {

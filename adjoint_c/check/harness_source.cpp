@@ -6,15 +6,19 @@
 namespace adjoint_c {
 namespace {
 
+// The headers the program needs, before SOURCE: numerical code often
+// defines min, max or abs as macros, which would break the headers'
+// own declarations if they came after it.
+const char* const SYSTEM_HEADERS =
+    "#include <float.h>\n"
+    "#include <math.h>\n"
+    "#include <stdio.h>\n"
+    "#include <stdlib.h>\n"
+    "#include <string.h>\n";
+
 // What every program holds: Ridders' differences and the driver. The
 // wrappers and their table come between the two parts.
 const std::string REFERENCE_PART = R"(
-#include <float.h>
-#include <math.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-
 #define AD_CHECK_STEPS 10
 #define AD_CHECK_SHRINK 1.4       /* the step shrinks by this factor from one difference to the next */
 #define AD_CHECK_FIRST_STEP 1e-2  /* times max(|x_j|, 1) */
@@ -224,7 +228,8 @@ std::string wrappers(std::size_t index, const DerivativeSignature& sig) {
 std::string harnessSource(const std::string& sourcePath, const std::vector<DerivativeSignature>& sigs,
                           int gradMax) {
   std::string text =
-      "/* The check of the derivative functions of " + sourcePath + ", written by adjoint-c --check. */\n"
+      "/* The check of the derivative functions of " + sourcePath + ", written by adjoint-c --check. */\n" +
+      SYSTEM_HEADERS +
       "#define main ad_check_user_main  /* a main of SOURCE is not this program's */\n"
       "#include \"" + sourcePath + "\"\n"
       "#undef main\n"

@@ -24,15 +24,24 @@ constexpr const char* RESULTS_FILE = "check_results.txt";
 constexpr const char* PROGRAM_FILE = "check";
 
 // The signatures of the functions to check, in the plan's order; a static
-// F_d is checked through its callers.
+// F_d is checked through its callers. One named by --function is reported
+// as not checked: the check's program cannot call it, and passing it
+// quietly would look like a result.
 std::vector<DerivativeSignature> checkedSignatures(const Options& options, const cfront::Plan& plan) {
   const std::vector<std::string> named = options.chainValues("--function");
   std::vector<DerivativeSignature> sigs;
   for (const cfront::Function& function : plan.functions) {
-    if (function.isStatic()) continue;
-    bool wanted = named.empty();
+    bool wanted = false;
     for (const std::string& name : named) wanted = wanted || name == function.name;
-    if (wanted) sigs.push_back(readDerivativeSignature(function));
+    if (function.isStatic() && wanted) {
+      DerivativeSignature sig;
+      sig.function = function.name;
+      sig.problem = "it is static, so the check's program cannot call its derivative version; "
+                    "check a function of the file that calls it";
+      sigs.push_back(sig);
+    } else if (!function.isStatic() && (wanted || named.empty())) {
+      sigs.push_back(readDerivativeSignature(function));
+    }
   }
   return sigs;
 }
@@ -42,12 +51,17 @@ std::string absolutePath(const std::string& path) {
   return realpath(path.c_str(), resolved) ? resolved : path;
 }
 
-// $CC split at blanks, then the flags and files.
-std::vector<std::string> compileCommand(const Options& options, const StagePaths& stages, const WorkFolder& work) {
+// $CC split at blanks, then the flags and files. The derivative code is in
+// the work folder: SOURCE's folder comes first among the include folders,
+// so that its quoted #include lines find what they found beside SOURCE.
+std::vector<std::string> compileCommand(const Options& options, const StagePaths& stages, const WorkFolder& work,
+                                        const std::string& source) {
   const char* cc = std::getenv("CC");
   std::istringstream words(cc && *cc ? cc : "cc");
   std::vector<std::string> command;
   for (std::string word; words >> word;) command.push_back(word);
+  const std::size_t slash = source.rfind('/');
+  command.push_back("-I" + (slash == std::string::npos ? std::string(".") : source.substr(0, slash + 1)));
   command.push_back("-I" + stages.runtimeInclude);
   for (const std::string& dir : options.chainValues("-I")) command.push_back("-I" + dir);
   for (const std::string& macro : options.chainValues("-D")) command.push_back("-D" + macro);
@@ -109,7 +123,7 @@ int runCheck(const Options& options, const std::string& source, const StagePaths
   writeFile(work.file(HARNESS_FILE), harnessSource(absolutePath(source), sigs, options.gradMax()));
   writeFile(work.file(POINTS_FILE), pointsText);
 
-  const std::vector<std::string> compile = compileCommand(options, stages, work);
+  const std::vector<std::string> compile = compileCommand(options, stages, work, absolutePath(source));
   if (runStage(compile[0], std::vector<std::string>(compile.begin() + 1, compile.end())).status != 0) {
     std::fprintf(stderr, "adjoint-c: the check's program cannot be built with %s\n", compile[0].c_str());
     return 1;

@@ -4,6 +4,12 @@
 
 namespace cfront {
 
+const Record::Field* Record::field(const std::string& fieldName) const {
+  for (const Field& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
 bool isExpression(Kind k) { return k >= Kind::Name && k <= Kind::OtherExpression; }
 
 std::size_t Node::location() const {

@@ -42,6 +42,27 @@ enum class TypeClass {
 
 enum class Storage { None, Static, Extern };
 
+// A struct or union type: its name and its members in order. A member of
+// a struct type, or an array of one, points at that type's description; a
+// pointer to a struct (a list's link) does not, so a description never
+// holds itself.
+struct Record {
+  // The tag (`struct P`), or the typedef's name for a struct without a tag
+  // (`typedef struct { ... } P;`); "" when it has neither.
+  std::string name;
+  bool isUnion = false;
+  struct Field {
+    std::string name;
+    TypeClass type = TypeClass::Other;
+    unsigned long long arraySize = 0;  // of a double array, or of an array of structs
+    bool constPointee = false;         // const double *x
+    const Record* record = nullptr;    // a struct member, or an array of structs
+    bool recordArray = false;
+  };
+  std::vector<Field> fields;
+  const Field* field(const std::string& name) const;
+};
+
 // A declaration a name can refer to: one object per declared entity (its
 // first declaration), so two references to the same entity hold the same
 // pointer.
@@ -134,6 +155,13 @@ struct Node {
   // Of an expression: whether its value is floating-point, complex and
   // _Atomic ones included (what would carry a derivative).
   bool floating = false;
+  // Of an expression or a Variable whose type is a struct, a pointer to one
+  // or an array of them: that struct, and whether the value is the pointer
+  // or the array (indirect) rather than the struct itself.
+  const Record* record = nullptr;
+  bool recordIndirect = false;
+  // Member: the member's name.
+  const char* member = "";
   // Unary, Binary, CompoundAssign: the operator as the source writes it,
   // "" when the text does not say it plainly (a macro's).
   char op[4] = {};
@@ -146,10 +174,11 @@ struct Node {
   // Call: the number of arguments, which are its last children.
   unsigned arguments = 0;
   // Variable: storage, constness, the initialiser (its last child, when it
-  // has one), the number of elements of a constant-size array, and its
-  // type's class.
+  // has one), the number of elements of a constant-size array (of doubles
+  // or of structs), and its type's class.
   Storage storage = Storage::None;
   bool constant = false;  // a const object, or an array of const elements
+  bool constPointee = false;  // a pointer to const
   bool hasInit = false;
   unsigned long long arraySize = 0;
   TypeClass declaredType = TypeClass::Other;

@@ -23,6 +23,9 @@ struct TranslationUnit::Parsed {
   // Keyed by the parser's own node of the entity's first declaration.
   std::unordered_map<const void*, Decl*> declByEntity;
   std::deque<Decl> decls;
+  // One description per struct or union type, keyed by its declaration.
+  std::unordered_map<const void*, Record*> recordByDecl;
+  std::deque<Record> records;
 
   ~Parsed() {
     if (tu) clang_disposeTranslationUnit(tu);
@@ -30,6 +33,9 @@ struct TranslationUnit::Parsed {
   }
   // The Decl of what a cursor declares or refers to; null for none.
   const Decl* declOf(CXCursor declaration);
+  // The struct a type is, points to or is an array of (recordIndirect for
+  // the last two); null for another type.
+  const Record* recordOf(CXType type, bool& recordIndirect);
 };
 
 }  // namespace cfront

@@ -121,6 +121,8 @@ struct StatementReader::Builder : PositionSource {
     n.isVoid = canonical.kind == CXType_Void;
     n.wrapsUnsigned = isWideUnsigned(canonical.kind);
     n.floating = isFloating(type);
+    n.record = parsed.recordOf(type, n.recordIndirect);
+    if (n.kind == Kind::Member) n.member = keep(take(clang_getCursorSpelling(c)));
     if (n.kind == Kind::Cast) n.typeText = keep(take(clang_getTypeSpelling(type)));
     if (n.kind == Kind::Call) n.typeText = keep(take(clang_getTypeSpelling(canonical)));
   }
@@ -132,7 +134,10 @@ struct StatementReader::Builder : PositionSource {
     CXType type = clang_getCursorType(c);
     n.declaredType = classify(type);
     if (n.declaredType != TypeClass::Other) n.precision = precisionOf(type);
-    if (n.declaredType == TypeClass::DoubleArray)
+    n.record = parsed.recordOf(type, n.recordIndirect);
+    n.constPointee = pointeeIsConst(type);
+    if (n.declaredType == TypeClass::DoubleArray ||
+        (n.record && clang_getCanonicalType(type).kind == CXType_ConstantArray))
       n.arraySize = static_cast<unsigned long long>(clang_getArraySize(clang_getCanonicalType(type)));
     n.hasInit = !clang_Cursor_isNull(clang_Cursor_getVarDeclInitializer(c));
     // An array's qualifier may sit on the array type or on its elements.

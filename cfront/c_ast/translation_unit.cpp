@@ -120,6 +120,7 @@ Parameter readParameter(CXCursor decl, TranslationUnit::Parsed& parsed) {
   p.offset = offsetOf(decl);
   p.range = spanOf(decl);
   p.typeText = take(clang_getTypeSpelling(type));
+  p.record = parsed.recordOf(type, p.recordIndirect);
   return p;
 }
 
@@ -130,6 +131,9 @@ void readFunction(CXCursor c, TopItem& item, TranslationUnit::Parsed& parsed) {
   item.resultType = classify(result);
   item.resultPrecision = precisionOf(result);
   item.resultText = take(clang_getTypeSpelling(result));
+  bool indirect = false;
+  const Record* record = parsed.recordOf(result, indirect);
+  if (!indirect) item.resultRecord = record;
   int n = clang_Cursor_getNumArguments(c);
   for (int i = 0; i < n; ++i) item.params.push_back(readParameter(clang_Cursor_getArgument(c, i), parsed));
   for (CXCursor k : children(c))

@@ -27,6 +27,9 @@ struct Parameter {
   std::size_t offset = 0;        // of its name
   Range range;                   // the parameter as written
   std::string typeText;          // its type as the parser read it ("int")
+  // A struct, a pointer to one or an array of them (recordIndirect).
+  const Record* record = nullptr;
+  bool recordIndirect = false;
 };
 
 // An item at file scope, the headers' included. Of the headers' items only
@@ -46,6 +49,7 @@ struct TopItem {
   TypeClass resultType = TypeClass::Other;
   Precision resultPrecision = Precision::Double;
   std::string resultText;  // as written ("void", "int")
+  const Record* resultRecord = nullptr;  // a struct result's type
   std::vector<Parameter> params;
   Range body;
   // A variable: "double a[3]", the declaration without its initialiser.

@@ -16,7 +16,9 @@
 
 namespace cfront {
 
-enum class VarKind { Scalar, Array, Pointer };
+// Struct: a struct with active members (struct_activity.h), a pointer to
+// one or an array of them.
+enum class VarKind { Scalar, Array, Pointer, Struct };
 
 struct ActiveVar {
   std::string name;
@@ -30,6 +32,13 @@ struct ActiveVar {
   // index) or hands it to a derivative function: F's outputs can then
   // depend on it.
   bool read = false;
+  // Struct: its type; whether the value is a pointer to it or an array of
+  // them (indirect); whether the derivative object is a pointer to the
+  // derivative struct where the value is the struct itself (a parameter
+  // passed by value).
+  const Record* record = nullptr;
+  bool indirect = false;
+  bool derivPointer = false;
   // For locals: the edit and the text piece that declare the derivative
   // object, where "(void) d_v;" goes when nothing uses it.
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);

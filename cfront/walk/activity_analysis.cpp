@@ -93,7 +93,8 @@ void namesIn(const Node& e, std::vector<const Decl*>& out) {
 }
 
 // The variable an lvalue writes: x, a[i], i[a], *p, s.m, p->m, through
-// parentheses and casts; null for none.
+// parentheses and casts, or whose address an argument is (&s, &a[i]); null
+// for none.
 const Decl* written(const Node& e) {
   const Node* n = &e;
   for (;;) {
@@ -105,8 +106,8 @@ const Decl* written(const Node& e) {
         if (!n->first) return nullptr;
         n = n->first;
         break;
-      case Kind::Unary:
-        if (n->opText() != "*" || !n->first) return nullptr;
+      case Kind::Unary:  // *p, and &x handed to a function that may write x
+        if ((n->opText() != "*" && n->opText() != "&") || !n->first) return nullptr;
         n = n->first;
         break;
       case Kind::Index:
@@ -196,13 +197,19 @@ std::vector<const Decl*> independents(const Signature& sig, const ActivityLists&
   return out;
 }
 
-// The dependents named: arrays the function may write, and its result as
+// An array of doubles the function may write, or a struct with double
+// members it reaches through a pointer.
+bool mayBeOutput(const Param& p) {
+  return (p.kind == ParamKind::Pointer && !p.constPointee) || (p.kind == ParamKind::Struct && !p.byValue);
+}
+
+// The dependents named: outputs the function may write, and its result as
 // "return"; by default every one of those it writes.
 std::vector<const Decl*> dependents(const Signature& sig, const ActivityLists& lists, const FlowGraph& g) {
   std::vector<const Decl*> out;
   if (!lists.dependentsGiven) {
     for (const Param& p : sig.params)
-      if (p.kind == ParamKind::Pointer && !p.constPointee && g.written(p.decl)) out.push_back(p.decl);
+      if (mayBeOutput(p) && g.written(p.decl)) out.push_back(p.decl);
     if (sig.returnsDouble) out.push_back(&RESULT);
     return out;
   }
@@ -218,7 +225,7 @@ std::vector<const Decl*> dependents(const Signature& sig, const ActivityLists& l
     if (!p)
       refuse(at, "--dependent names '" + name + "', which is not a parameter of '" + sig.name +
                      "' (its result is 'return')");
-    if (p->kind != ParamKind::Pointer || p->constPointee)
+    if (!mayBeOutput(*p))
       refuse(at, "--dependent names '" + name + "', which is not an output of '" + sig.name +
                      "' (an output is an array of doubles it may write, or 'return')");
     out.push_back(p->decl);

@@ -187,7 +187,8 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 
 // The arguments of a call of a derivative function, each active one
 // followed by its derivative object:
-//   passive p --> p   scalar x --> x, d_x   array a --> a, d_a
+//   passive p --> p   scalar x --> x, d_x   array a --> a, d_a   struct p --> p, d_p
+//   member array p->y --> p->y, d_p->y
 std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee) {
   std::string out;
   auto add = [&](const std::string& t) {
@@ -217,6 +218,10 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
         break;
       }
       case ParamKind::Pointer: {
+        if (isMemberPath(*arg)) {
+          add(memberArrayArgument(w, *arg, p, callee));
+          break;
+        }
         const Node* n = stripParens(arg);
         ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
         if (n->kind == Kind::Name && w.passiveByAnalysis(n->decl))
@@ -237,6 +242,9 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
         add(w.file.deriv(v->name));
         break;
       }
+      case ParamKind::Struct:
+        add(structArgument(w, *arg, p, callee));
+        break;
     }
   }
   return out;

@@ -35,7 +35,7 @@ Value passiveOf(FunctionWalk& w, const Node& e, std::string_view op, const Value
   return v;
 }
 
-// x  a[i]  *p  --> #(VAL_T name) | passive
+// x  a[i]  *p  p->k  part[i].x  --> #(VAL_T name) | passive
 Value named(FunctionWalk& w, StatementWork& s, const Node& e) {
   std::string name = activeName(w, e, &s);
   if (name.empty()) {
@@ -66,14 +66,29 @@ Value wrapped(FunctionWalk& w, StatementWork& s, const Node& e) {
   return v;
 }
 
+// ++a  --a  inside an expression, taken out first, as C increments a
+// before the expression reads it:
+//   --> #(ASSGN_T #(VAL_T a) #(ADD_T|SUB_T #(VAL_T a) #(CONST_T 1.0))) as a
+//       statement of its own, and the expression reads #(VAL_T a)
+// a++ reads the value before the increment, which no variable holds.
+Value preIncrement(FunctionWalk& w, StatementWork& s, const Node& e) {
+  bool prefix = e.range().begin < e.first->range().begin;
+  if (!prefix)
+    refuse(e.location(), "a++ and a-- on a double inside an expression are not supported: the expression reads "
+                         "the value from before the step; write ++a or --a, or step it in a statement of its own");
+  std::string target = lvalue(w, s, *e.first);
+  int type = e.opText() == "++" ? ADD_T : SUB_T;
+  s.emit(w, s.trees.node(ASSGN_T, s.trees.val(target),
+                         s.trees.node(type, s.trees.val(target), s.trees.constant("1.0"))));
+  return activeVal(s, target, e);
+}
+
 // -a --> #(MINUS_T a)   +a --> a   *p --> #(VAL_T p[0])
 Value unary(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.childCount != 1) return opaque(w, e);
   std::string_view op = e.opText();
   if (op == "*") return named(w, s, e);
-  if (op == "++" || op == "--")
-    refuse(e.location(), "++ and -- inside an assignment to a double are not supported: the generator may "
-                         "evaluate a part more than once");
+  if (op == "++" || op == "--") return preIncrement(w, s, e);
   if (op != "-" && op != "+") return opaque(w, e);
   Value v = expression(w, s, *e.first);
   if (!v.active) return passiveOf(w, e, op, v);
@@ -199,7 +214,7 @@ Value conditional(FunctionWalk& w, StatementWork& s, const Node& e) {
 }  // namespace
 
 // expr: a part of another type (passive, or a hoisted call) | x | a[i] |
-//       (e) | -e | a op b | f(args) | c ? a : b | literal | passive
+//       p->k | (e) | -e | a op b | f(args) | c ? a : b | literal | passive
 Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
   if (e.type != TypeClass::Double) {
     const Node* inner = stripParens(&e);
@@ -228,8 +243,7 @@ Value expression(FunctionWalk& w, StatementWork& s, const Node& e) {
     case Kind::Conditional:
       return conditional(w, s, e);
     case Kind::Member:
-      if (passiveMember(w, e)) return passive(e);
-      refuse(e.location(), "structs and unions are not supported in active code");
+      return named(w, s, e);
     case Kind::IntegerLiteral:
     case Kind::FloatingLiteral:
       return passive(e);
@@ -314,9 +328,10 @@ std::string pointeeRead(FunctionWalk& w, const Node& e) {
 
 }  // namespace
 
-// x | a[i] | *p  --> "x" | "a[i]" | "p[0]"; anything else --> ""
+// x | a[i] | *p | a member path --> "x" | "a[i]" | "p[0]" | "p->y[i]"; anything else --> ""
 std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
   const Node& n = *stripParens(&e);
+  if (isMemberPath(n)) return memberName(w, n, false);
   switch (n.kind) {
     case Kind::Name: {
       ActiveVar* v = w.vars.of(n);
@@ -332,12 +347,16 @@ std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
   }
 }
 
-// lhs of lhs = e: an active scalar or element; members and globals (and
-// their elements) refused
+// lhs of lhs = e: an active scalar, element or member; globals (and
+// their elements) and passive data refused
 std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
   const Node& n = *stripParens(&lhs);
-  if (n.kind == Kind::Member)
-    refuse(n.location(), "structs and unions are not supported in active code (an assignment to a member)");
+  if (isMemberPath(n)) {
+    std::string name = memberName(w, n, true);
+    if (name.empty())
+      refuse(n.location(), "this assignment to a double is not supported: its target is not a double member");
+    return name;
+  }
   const Node* root = rootName(n);
   if (root == &n && isGlobalVar(n))
     refuse(n.location(), "writing the global variable '" + n.decl->name + "' is not supported");
@@ -355,12 +374,15 @@ std::string lvalue(FunctionWalk& w, StatementWork& s, const Node& lhs) {
 
 // e / 0.0 (or a divisor as small as 1e-310) with e active: the partial
 // 1 / 0.0 is no finite number, which the generator cannot write as a C
-// constant.
+// constant. A literal that a macro writes (x / M_SQRT2) has the macro's
+// name for its text, and its value is not known here: it is let through.
 void checkDivisor(FunctionWalk& w, const Node& divisor) {
   const Node& d = *stripParens(&divisor);
   if (d.kind != Kind::IntegerLiteral && d.kind != Kind::FloatingLiteral) return;
   const std::string text = textOf(w, d);
-  if (text.empty() || std::isfinite(1.0 / std::strtod(text.c_str(), nullptr))) return;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end == text.c_str() || std::isfinite(1.0 / value)) return;
   refuse(divisor.location(), "a division of an active value by the constant " + text +
                                  " is not supported: the derivative, 1 / " + text + ", is not a finite number");
 }

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "cfront/struct_activity.h"
+
 namespace cfront {
 
 const Signature* FilePlan::differentiatedSignature(const Decl* function) const {
@@ -19,6 +21,13 @@ void FilePlan::notePassiveCallee(const Decl* f) {
 
 void FilePlan::noteGlobal(const Decl* v) {
   if (globalSeen_.insert(v).second) globalsUsed.push_back(v);
+}
+
+void FilePlan::noteDerivativeStruct(const Record& record) {
+  if (!structSeen_.insert(&record).second) return;
+  for (const Record::Field& m : record.fields)
+    if (m.record && isActiveMember(m)) noteDerivativeStruct(*m.record);
+  derivativeStructs.push_back(&record);
 }
 
 std::size_t FilePlan::addStatement(std::string zel) {

@@ -48,11 +48,16 @@ struct FilePlan {
   // variable of it is passive; a function not here has every double
   // active.
   std::unordered_map<const Decl*, std::unordered_set<const Decl*>> analysed;
+  // The structs whose derivative structs the output defines, each after
+  // those of its members.
+  std::vector<const Record*> derivativeStructs;
 
   FilePlan(const std::string& text, std::vector<std::string>& out) : source(text), statements(out) {}
   const Signature* differentiatedSignature(const Decl* function) const;
   void notePassiveCallee(const Decl* function);
   void noteGlobal(const Decl* variable);
+  // Notes an active struct's derivative struct, its members' first.
+  void noteDerivativeStruct(const Record& record);
 
   // The names the walks give: F's derivative object d_x (the adjoint x_b in
   // reverse mode), the temporary ad_t3 of a kind ("t", "c", "p", "r"), the
@@ -74,6 +79,7 @@ struct FilePlan {
 
  private:
   std::unordered_set<const Decl*> passiveSeen_, globalSeen_;
+  std::unordered_set<const Record*> structSeen_;
 };
 
 }  // namespace cfront

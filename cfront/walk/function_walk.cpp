@@ -15,10 +15,25 @@
 namespace cfront {
 namespace {
 
+// struct P *p, struct P part[], struct P p  with active members: its
+// derivative struct goes into the output, and d_p points to one (or to
+// an array of them).
+void declareStructParam(FunctionWalk& w, const Param& p, ActiveVar& v) {
+  if (w.file.reverse)
+    refuse(p.offset, "with --reverse, the struct parameter '" + p.name + "', whose double members are active, is "
+                     "not supported yet: declare it const if its members are passive data");
+  v.kind = VarKind::Struct;
+  v.record = p.record;
+  v.indirect = !p.byValue;
+  v.derivPointer = p.byValue;
+  w.file.noteDerivativeStruct(*p.record);
+}
+
 void declareParams(FunctionWalk& w) {
   for (const Param& p : w.sig.params) {
     if (p.kind == ParamKind::Passive) {
       if (!p.name.empty()) checkReserved(p.name, p.offset);
+      if (p.passiveData) w.passiveStructs.insert(p.decl);
       continue;
     }
     if (w.file.reverse && p.precision != Precision::Double)
@@ -29,6 +44,7 @@ void declareParams(FunctionWalk& w) {
     v.precision = p.precision;
     v.kind = p.kind == ParamKind::Scalar ? VarKind::Scalar : VarKind::Pointer;
     v.constPointee = p.constPointee;
+    if (p.kind == ParamKind::Struct) declareStructParam(w, p, v);
     w.vars.add(p.decl, v, p.offset);
   }
 }

@@ -7,6 +7,7 @@
 // passive functions and the globals it meets, and says whether the part
 // reads an active value.
 #include <string>
+#include <vector>
 
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/chain_failure.h"
@@ -39,10 +40,10 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
     if (isGlobalVar(t) && t.type == TypeClass::Double)
       refuse(op.location(), "writing the global variable '" + t.decl->name + "' is not supported");
   }
-  const Node* root = rootName(t);
-  if (t.type == TypeClass::Double && !(root && st.w.passiveByAnalysis(root->decl)))
+  if (t.type == TypeClass::Double && !writesPassive(st.w, t))
     refuse(op.location(), std::string("an assignment to a double inside ") + st.where + " is not supported");
   if (op.kind == Kind::Binary && op.childCount == 2) checkAddressKept(st.w, *op.last);
+  checkStructWrite(st.w, op, t);
 }
 
 // An operator whose text is not in the file (a macro's): it may be an
@@ -117,8 +118,23 @@ bool writtenHere(FunctionWalk& w, const Node& c) {
   return at < w.source.size() && w.source[at] == '(';
 }
 
+// p->k  s.y[i]  part[i].x: an active member is read; one the chain does
+// not follow is refused in an active statement when it is floating-point;
+// the indexes on the way are checked.
+void checkMember(const Node& c, Scan& st) {
+  std::vector<const Node*> operands;
+  MemberRead read = memberRead(st.w, c, operands);
+  if (read == MemberRead::Active) st.mentionsActive = true;
+  if (read == MemberRead::Unfollowed && st.inActive && c.floating) refuseMemberRead(st.w, c);
+  for (const Node* o : operands) visit(*o, st);
+}
+
 // Checks one node; whether to go into its children.
 bool checkNode(const Node& c, Scan& st) {
+  if (c.kind == Kind::Member || ((c.kind == Kind::Index || c.kind == Kind::Unary) && isMemberPath(c))) {
+    checkMember(c, st);
+    return false;
+  }
   switch (c.kind) {
     case Kind::Name:
       checkName(c, st);
@@ -155,10 +171,6 @@ bool checkNode(const Node& c, Scan& st) {
         refuse(c.location(), "assert inside an active statement is not supported: write it as a statement of its "
                              "own");
       refuse(c.location(), "statement expressions are not supported");
-    case Kind::Member:
-      if (st.inActive && c.floating && !passiveMember(st.w, c))
-        refuse(c.location(), "structs and unions are not supported in active code");
-      return true;
     default:
       return true;
   }
@@ -180,12 +192,10 @@ const Node* rootName(const Node& e) {
   return n->kind == Kind::Name ? n : nullptr;
 }
 
-bool passiveMember(FunctionWalk& w, const Node& e) {
+bool writesPassive(FunctionWalk& w, const Node& e) {
   const Node* n = stripParens(&e);
-  bool member = false;
   for (;;) {
     if (n->kind == Kind::Member && n->first) {
-      member = true;
       n = stripParens(n->first);
     } else if (n->kind == Kind::Index && n->childCount == 2) {
       n = stripParens(n->first->addressable ? n->first : n->last);
@@ -195,12 +205,14 @@ bool passiveMember(FunctionWalk& w, const Node& e) {
       break;
     }
   }
-  return member && n->kind == Kind::Name && w.passiveByAnalysis(n->decl);
+  return n->kind == Kind::Name && w.passiveByAnalysis(n->decl);
 }
 
 // p = a;  T *p = (T *) a;  p = &a[i];  p = a + 1;  with a an active array
+// (or a pointer to an active struct, an array of them, &s of one)
 void checkAddressKept(FunctionWalk& w, const Node& value) {
   const Node* v = stripParens(&value);
+  bool address = false;  // &x: not a copy of x's value
   for (;;) {
     if (v->kind == Kind::Cast && v->childCount == 1) {
       v = stripParens(v->first);
@@ -208,6 +220,7 @@ void checkAddressKept(FunctionWalk& w, const Node& value) {
       const Node* root = rootName(*v->first);
       if (!root) return;
       v = root;
+      address = true;
     } else if (v->kind == Kind::Binary && v->childCount == 2 && (v->opText() == "+" || v->opText() == "-")) {
       v = stripParens(v->first->addressable ? v->first : v->last);
     } else {
@@ -216,7 +229,11 @@ void checkAddressKept(FunctionWalk& w, const Node& value) {
   }
   if (v->kind != Kind::Name) return;
   const ActiveVar* a = w.vars.of(*v);
-  if (a && a->kind != VarKind::Scalar)
+  if (a && a->kind == VarKind::Struct && (a->indirect || address))
+    refuse(value.location(), "keeping the address of the active struct '" + a->name + "' in another variable is not "
+                             "supported: its derivative struct would not follow; write the accesses through '" +
+                             a->name + "' itself");
+  if (a && a->kind != VarKind::Scalar && a->kind != VarKind::Struct)
     refuse(value.location(), "keeping the address of the active array '" + a->name + "' is not supported: what "
                                                                                        "is read through the copy "
                                                                                        "would carry no derivative");
@@ -225,13 +242,17 @@ void checkAddressKept(FunctionWalk& w, const Node& value) {
 // x  a[i]  *p  of a floating type, read in an active statement: an active
 // value, a global's or a static const table's, else refused (a local of a
 // type the chain does not differentiate, or a path through a cast, a
-// member, a pointer to rows)
+// pointer to rows); a member path is struct_members.cpp's to judge
 void checkFollowedRead(FunctionWalk& w, const Node& e) {
+  std::vector<const Node*> operands;
+  if (isMemberPath(e)) {
+    if (memberRead(w, e, operands) == MemberRead::Unfollowed) refuseMemberRead(w, e);
+    return;
+  }
   const Node* root = rootName(e);
   if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl) ||
                w.passiveByAnalysis(root->decl)))
     return;
-  if (passiveMember(w, e)) return;
   std::string what = "'" + textOf(w, e) + "'";
   if (root == stripParens(&e))
     refuse(e.location(), "reading " + what + " in active code is not supported: the chain does not "

@@ -44,7 +44,11 @@ void Replacement::mark(Piece::Kind kind) {
 }
 
 void Replacement::appendTo(std::vector<Piece>& out) {
-  bool braces = !decls.empty();
+  // Several blocks (a = b = e;  s += c / ++y;) are one statement too, so
+  // that the body of a for or an if without braces holds them all.
+  std::size_t blocks = 0;
+  for (const Piece& p : pieces) blocks += p.kind == Piece::Kind::Block ? 1 : 0;
+  bool braces = !decls.empty() || blocks > 1;
   if (braces) {
     Piece open;
     open.text = "{ " + decls;

@@ -1,6 +1,7 @@
 // The text that replaces one statement while its rules run: C text and
 // the blocks of its ZEL statements, in order, and the declarations of the
-// temporaries it hoists, which go first, inside braces of their own.
+// temporaries it hoists, which go first, inside braces of their own (as do
+// several blocks, so that the replacement stays one statement).
 #pragma once
 
 #include <cstddef>

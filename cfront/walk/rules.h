@@ -2,8 +2,9 @@
 // the state they receive: what belongs to the function (FunctionWalk) and
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
-// calls.cpp, passive_check.cpp, skipped_code.cpp, leaf_text.cpp,
-// straight_line.cpp; function_walk.cpp runs them.
+// calls.cpp, condition_assignment.cpp, passive_check.cpp, skipped_code.cpp,
+// leaf_text.cpp, straight_line.cpp, struct_members.cpp; function_walk.cpp
+// runs them.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +41,9 @@ struct FunctionWalk {
   // The active variables the activity analysis found (--independent,
   // --dependent); null when every double is active.
   const std::unordered_set<const Decl*>* analysedActive = nullptr;
+  // The structs the body reads as passive data: const struct parameters
+  // and locals (struct_members.cpp).
+  std::unordered_set<const Decl*> passiveStructs;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {
@@ -147,9 +151,50 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
-// Whether e (s.m, p->m, s.a[i]) reads a member of a struct the activity
+// Whether e (x, a[i], *p, s.m, p->y[i]) writes into a variable the activity
 // analysis found passive.
-bool passiveMember(FunctionWalk& w, const Node& e);
+bool writesPassive(FunctionWalk& w, const Node& e);
+
+// ---- assignments in a condition (condition_assignment.cpp) ----
+// Walks an if or a switch whose condition assigns double variables (if
+// ((ax = fabs(x)) < 8.0)), the assignments taken out before it; false,
+// having done nothing, when the condition assigns none.
+bool takeOutConditionAssignments(FunctionWalk& w, const Node& c);
+
+// ---- struct members (struct_members.cpp) ----
+// Whether e reads or writes through a member: s.k, p->k, p->y[i],
+// part[i].x, *p->x.
+bool isMemberPath(const Node& e);
+// What a member path reads: an active member, passive data (a const
+// struct's, a global's) or what the chain does not follow. The indexes on
+// its way and a root that is not a name go into operands, for the caller
+// to check.
+enum class MemberRead { Active, Passive, Unfollowed };
+MemberRead memberRead(FunctionWalk& w, const Node& e, std::vector<const Node*>& operands);
+[[noreturn]] void refuseMemberRead(FunctionWalk& w, const Node& e);
+// The ZEL name of the active double member e reads or writes, entered in
+// the function's names; "" for passive data and for a member that is no
+// double value; what the chain does not follow is refused.
+std::string memberName(FunctionWalk& w, const Node& e, bool write);
+// The derivative struct of a whole active struct that e names (q, *p,
+// part[i], p->q), for an assignment to it (write) or from it.
+std::string structDerivative(FunctionWalk& w, const Node& e, bool write);
+// Refuses a write, in a part kept as C, of a whole active struct or an
+// active double pointer member.
+void checkStructWrite(FunctionWalk& w, const Node& op, const Node& target);
+// A local struct variable with active members, and the declaration of its
+// derivative struct put at end; a local struct, pointer or array that
+// carries no derivatives is noted as passive data where it is.
+bool declaresActiveStruct(const Node& declarator);
+void structDeclaration(FunctionWalk& w, const Node& declaration, std::size_t end);
+void noteStructLocal(FunctionWalk& w, const Node& declarator);
+// The arguments "p, d_p" (or "&part[i], &d_part[i]") of an active struct
+// passed to the struct parameter p of a differentiated function.
+std::string structArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
+// The arguments "p->y, d_p->y" of a double array or pointer member of an
+// active struct passed to the array parameter p of a differentiated
+// function.
+std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
 
 // ---- reverse mode (straight_line.cpp) ----
 // Refuses a statement of F_b's body that is not straight-line code; last:

@@ -10,6 +10,7 @@
 #include "cfront/c_ast/operator_text.h"
 #include "cfront/chain_failure.h"
 #include "cfront/c_text.h"
+#include "cfront/struct_activity.h"
 #include <zel/tree/node_types.h>
 
 #include "cfront/walk/rules.h"
@@ -120,14 +121,26 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   addEdit(w, begin, end, s.out);
 }
 
-// Whether e writes a variable the activity analysis found passive.
-bool writesPassive(FunctionWalk& w, const Node& target) {
-  const Node* root = rootName(target);
-  return root && w.passiveByAnalysis(root->decl);
+// a = b;  of whole structs with active members (q = *p; part[i] = part[j];)
+//   --> { q = *p; d_q = *d_p; }
+void structAssignment(FunctionWalk& w, const Node& stmt, const Node& lhs, const Node& rhs) {
+  refuseMacro(stmt, "an assignment of a struct with double members");
+  std::size_t begin = stmt.range().begin;
+  std::size_t end = statementEnd(w, stmt, stmt.location());
+  std::string to = structDerivative(w, lhs, true);
+  std::string from = structDerivative(w, rhs, false);
+  Edit open, close;
+  open.begin = open.end = begin;
+  appendText(open.pieces, "{ ");
+  close.begin = close.end = end;
+  appendText(close.pieces, " " + to + " = " + from + "; }");
+  w.edits.add(std::move(open));
+  w.edits.add(std::move(close));
 }
 
-// e;  an assignment to a double, a call of a differentiated function, or
-// a passive expression (an assignment to a passive variable among them)
+// e;  an assignment to a double, a call of a differentiated function, an
+// assignment of a whole active struct, or a passive expression (an
+// assignment to a variable the activity analysis found passive among them)
 void expressionStatement(FunctionWalk& w, const Node& c) {
   const Node& e = *stripParens(&c);
   if ((e.kind == Kind::Binary || e.kind == Kind::CompoundAssign || e.kind == Kind::Unary) && e.first &&
@@ -143,6 +156,9 @@ void expressionStatement(FunctionWalk& w, const Node& c) {
   } else if (e.kind == Kind::Call) {
     if (const Signature* callee = w.file.differentiatedSignature(e.decl)) return callStatement(w, c, e, *callee);
   }
+  if (e.kind == Kind::Binary && e.childCount == 2 && e.opText() == "=" && e.first->record &&
+      !e.first->recordIndirect && isActiveStruct(e.first->record, false))
+    return structAssignment(w, c, *e.first, *e.last);
   scan(w, c, false, "an expression statement");
 }
 
@@ -197,6 +213,7 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::Complex:
       refuse(at, "complex types are not supported ('" + name + "')");
     default:
+      noteStructLocal(w, d);
       if (d.init()) {
         scan(w, *d.init(), false, "an initialiser");
         checkAddressKept(w, *d.init());
@@ -236,11 +253,22 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
 // N as the user wrote it (a number stays unparenthesised); a[] = {...}
 // gets the count Clang made of the list.
 void declaration(FunctionWalk& w, const Node& c) {
+  bool activeStruct = false;
+  for (const Node* d = c.first; d; d = d->next)
+    activeStruct = activeStruct || (declaresActiveStruct(*d) && !w.passiveByAnalysis(d->decl));
+  if (activeStruct) {
+    refuseMacro(c, "a declaration of a struct with double members");
+    Range r = c.range();
+    return structDeclaration(w, c, r.end > 0 && w.source[r.end - 1] == ';' ? r.end : statementEnd(w, c, r.begin));
+  }
   bool active = false;
   for (const Node* d = c.first; d; d = d->next)
     if (d->kind == Kind::Variable && checkDeclarator(w, *d)) active = true;
   if (!active) return;
-  refuseMacro(c, "a declaration of a double");
+  // real x, y;  with #define real double: only the type comes from the
+  // macro, the declarators and the ';' are the file's own.
+  for (const Node* d = c.first; d; d = d->next)
+    if (d->kind == Kind::Variable) refuseMacro(*d, "a declaration of a double");
   Range r = c.range();
   std::size_t end = r.end;
   if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
@@ -303,6 +331,7 @@ void declaration(FunctionWalk& w, const Node& c) {
 // switch (e) s;  case e: s;  default: s;  label: s
 // The condition (or case value) is checked, the statements walked.
 void controlled(FunctionWalk& w, const Node& c) {
+  if (takeOutConditionAssignments(w, c)) return;
   unsigned i = 0;
   for (const Node* k = c.first; k; k = k->next, ++i) {
     bool condition = false;

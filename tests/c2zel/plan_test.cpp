@@ -551,11 +551,49 @@ TEST(Plan, AnAssignmentInsideAnExpressionComesFirst) {
   Planned p = planOf("void f(double x, double *a)\n{\n    a[0] -= (a[1] = x * x) * x;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
   const cfront::Function& f = p.plan.functions[0];
-  EXPECT_EQ(body(p.plan, f), "{\n    <<0>> <<1>>\n}");
+  // The two blocks stay one statement: the body of a loop without braces
+  // runs them both.
+  EXPECT_EQ(body(p.plan, f), "{\n    { <<0>> <<1>> }\n}");
+  Planned loop = planOf("void g(double x, double *a, int n)\n{\n    for (int i = 0; i < n; i++)\n"
+                        "        a[0] += a[1] = x;\n}\n");
+  ASSERT_TRUE(loop.ok) << loop.errors;
+  EXPECT_EQ(body(loop.plan, loop.plan.functions[0]),
+            "{\n    for (int i = 0; i < n; i++)\n        { <<0>> <<1>> }\n}");
   ASSERT_EQ(p.plan.statements.size(), 2u);
   EXPECT_EQ(p.plan.statements[0], "[ ASSGN_T " + zelOf("a[1]") + " [ MUL_T " + zelOf("x") + " " + zelOf("x") + " ] ]");
   EXPECT_EQ(p.plan.statements[1], "[ ASSGN_T " + zelOf("a[0]") + " [ SUB_T " + zelOf("a[0]") + " [ MUL_T " +
                                       zelOf("a[1]") + " " + zelOf("x") + " ] ] ]");
+}
+
+// An assignment to a double in the condition of an if or a switch goes
+// before it, the condition reads the variable, and braces keep the whole
+// one statement (after an else too).
+TEST(Plan, AnAssignmentInAConditionGoesBeforeItsStatement) {
+  struct Case {
+    const char* source;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"void f(double x, double *r)\n{\n    double a;\n    if ((a = x * x) < 1.0)\n        r[0] = a;\n}\n",
+       "{\n    double a; double d_a[ad_GRAD_MAX] = {0};\n    { <<0>> if ((a) < 1.0)\n        <<1>> }\n}"},
+      {"void f(double x, double *r)\n{\n    double a;\n    if (x > 2.0)\n        r[0] = x;\n"
+       "    else if ((a = x * x) > 1.0 && x > 0.0)\n        r[0] = a;\n}\n",
+       "{\n    double a; double d_a[ad_GRAD_MAX] = {0};\n    if (x > 2.0)\n        <<0>>\n"
+       "    else { <<1>> if ((a) > 1.0 && x > 0.0)\n        <<2>> }\n}"},
+      {"void f(double x, double *r)\n{\n    double t;\n    switch ((int)(t = 3.0 * x)) {\n    case 1: r[0] = t; break;\n"
+       "    }\n}\n",
+       "{\n    double t; double d_t[ad_GRAD_MAX] = {0};\n    { <<0>> switch ((int)(t)) {\n    case 1: <<1>> break;\n"
+       "    } }\n}"},
+  };
+  for (const Case& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << p.errors;
+    EXPECT_EQ(body(p.plan, p.plan.functions[0]), c.body) << c.source;
+  }
+  Planned first = planOf(cases[0].source);
+  ASSERT_EQ(first.plan.statements.size(), 2u);
+  EXPECT_EQ(first.plan.statements[0],
+            "[ ASSGN_T " + zelOf("a") + " [ MUL_T " + zelOf("x") + " " + zelOf("x") + " ] ]");
 }
 
 // A <math.h> function that SOURCE declares itself is the library's, with
@@ -685,8 +723,8 @@ TEST(Plan, Refusals) {
       {"void g(double *v) { v[0] = v[0] * 2.0; }\nvoid f(const double *a, double *b) { g(a); b[0] = a[0]; }",
        "2:40: error: a const array passed to the non-const parameter 'v' of 'g'"},
       {"void g(const double *v, double *w) { w[0] = v[0]; }\nvoid f(double *a, double *b) { g(a, b); }", nullptr},
-      {"typedef struct { const double *data; } vec;\ndouble get(vec v, int i);\n"
-       "double f(vec v) { return get(v, 0) * get(v, 1); }",
+      {"typedef struct { const double *data; } vec;\ndouble get(const vec *v, int i);\n"
+       "double f(const vec *v) { return get(v, 0) * get(v, 1); }",
        "3:8: error: 'f' reads none of its double parameters, so no output depends on them"},
       {"double f(double x, int n) { return n * 2.0; }", "1:8: error: 'f' reads none of its double parameters"},
       {"void fill(double *y, int n) { for (int i = 0; i < n; i++) y[i] = 0.0; }",

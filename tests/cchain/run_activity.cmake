@@ -17,7 +17,8 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 set(cases "${SOURCE_DIR}/activity")
 set(output "${WORK_DIR}/source_d.c")
 run_step("adjoint-c" "${ADJOINT_C}" "${cases}/source.c" "${output}" --grad-max ${GRAD} ${OPTIONS}
-  --function matvec --independent x --function energy --independent x --function split --dependent y)
+  --function matvec --independent x --function energy --independent x --function noted --independent x
+  --function split --dependent y)
 run_step("compiling the functions, the output and the check" ${CC} ${CFLAGS} -DAD_TEST_GRAD_MAX=${GRAD}
   -I "${RUNTIME_DIR}" "${cases}/source.c" "${output}" "${cases}/check.c" -lm -o "${WORK_DIR}/check")
 run_step("the check" "${WORK_DIR}/check")

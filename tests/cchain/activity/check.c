@@ -21,6 +21,13 @@ void matvec(const double *A, const double *x, double *y, int m, int n);
 void matvec_d(const double *A, const double *x, const double *d_x, double *y, double *d_y, int m, int n);
 double energy(const struct model *p, double x, double h, const double *w);
 double energy_d(const struct model *p, double x, const double *d_x, double h, const double *w, double *d_return);
+struct state {
+    double k;
+    double last;
+};
+
+double noted(struct state *s, double x);
+double noted_d(struct state *s, double x, const double *d_x, double *d_return);
 void split(double x, double *y, double *z);
 void split_d(double x, const double *d_x, double *y, double *d_y, double *z);
 
@@ -65,6 +72,16 @@ static void checkEnergy(void) {
     expect("energy d", d_e[0], (energy(&p, x + STEP, h, w) - energy(&p, x - STEP, h, w)) / (2 * STEP));
 }
 
+static void checkNoted(void) {
+    struct state s = {1.5, 0.0}, t = {1.5, 0.0};
+    const double x = 0.75, d_x[GRAD] = {1.0};
+    double d_n[GRAD];
+    double n = noted_d(&s, x, d_x, d_n);
+    expect("noted", n, noted(&t, x));
+    expect("noted last", s.last, t.last);
+    expect("noted d", d_n[0], (noted(&t, x + STEP) - noted(&t, x - STEP)) / (2 * STEP));
+}
+
 static void checkSplit(void) {
     const double x = 1.25, d_x[GRAD] = {1.0};
     double y, d_y[GRAD], z, yp, ym, zp;
@@ -79,6 +96,7 @@ static void checkSplit(void) {
 int main(void) {
     checkMatvec();
     checkEnergy();
+    checkNoted();
     checkSplit();
     return failures != 0;
 }

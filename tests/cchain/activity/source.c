@@ -35,6 +35,20 @@ double energy(const struct model *p, double x, double h, const double *w)
     return c * x * x + s * x + scale;
 }
 
+struct state {
+    double k;
+    double last;
+};
+
+/* A struct that is not const, read and written by passive statements
+ * only: passive with --independent x, its members are data. */
+double noted(struct state *s, double x)
+{
+    double c = s->k * 2.0;
+    s->last = c;
+    return c * x * x;
+}
+
 /* Two outputs, of which --dependent y wants one: z gets no derivative. */
 void split(double x, double *y, double *z)
 {

@@ -5,9 +5,9 @@ typedef struct {
     int n;
 } vector;
 
-double get(vector v, int i);
+double get(const vector *v, int i);
 
-double sum2(vector v)
+double sum2(const vector *v)
 {
     return get(v, 0) * get(v, 1);
 }

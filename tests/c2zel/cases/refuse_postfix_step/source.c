@@ -1,0 +1,5 @@
+double f(double x)
+{
+    double y = x;
+    return x * y++;
+}
