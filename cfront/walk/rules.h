@@ -47,7 +47,7 @@ struct FunctionWalk {
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {
-    auto it = f.analysed.find(s.definition->decl);
+    auto it = s.definition ? f.analysed.find(s.definition->decl) : f.analysed.end();
     if (it != f.analysed.end()) analysedActive = &it->second;
   }
 
