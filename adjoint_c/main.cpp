@@ -10,7 +10,8 @@
 // first stage that fails ends the run with its status, and OUTPUT.c is
 // left as it was (install_output.h). SOURCE "-" is standard input
 // (standard_input.h), OUTPUT "-" standard output. The generator's messages
-// are located, so each message of the chain names a file and a line.
+// are located, and adjoint-c says each at its C statement, so each message
+// of the chain names SOURCE (stage_messages.h).
 // adjoint-c's own failures (its command line, the work folder, installing
 // OUTPUT) are a cfront::ChainFailure each, printed in one place here; a
 // stage's messages are the stage's own.
@@ -28,6 +29,7 @@
 #include "options.h"
 #include "run_stage.h"
 #include "stage_paths.h"
+#include "stage_messages.h"
 #include "standard_input.h"
 #include "work_folder.h"
 
@@ -40,6 +42,42 @@ int finishWriting() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fputs("adjoint-c: cannot write the standard output\n", stderr);
   return 1;
+}
+
+// A stage of the chain, and which: its messages are passed on by what it is.
+struct Stage {
+  enum class Kind { FrontEnd, Generator, BackEnd };
+  Kind kind;
+  std::string program;
+  std::vector<std::string> args;
+};
+
+// Writes what a stage wrote to standard error (the file messages) to
+// adjoint-c's, each line naming SOURCE where it can (stage_messages.h).
+// Returns whether the generator said it left a statement out: the chain
+// ends there, at the message that says which, and not at zel2c's count of
+// the blocks.
+bool passOnMessages(const Stage& stage, const std::string& messages, const std::string& source,
+                    const WorkFolder& work) {
+  std::string text, problem;
+  if (!zel::readWholeFile(messages, text, problem) || text.empty()) return false;
+  const bool leftOut = stage.kind == Stage::Kind::Generator && saysAStatementIsLeftOut(text);
+  if (stage.kind == Stage::Kind::FrontEnd) {
+    text = frontEndMessages(text, source);
+  } else {
+    cfront::Plan plan;
+    bool planned = true;
+    try {
+      plan = readChainPlan(source, work);
+    } catch (const cfront::ChainFailure&) {
+      planned = false;  // the lines pass as they are
+    }
+    text = stage.kind == Stage::Kind::Generator
+               ? generatorMessages(text, work.file(STATEMENTS_FILE), source, planned ? &plan : nullptr)
+               : backEndMessages(text, work.file(GENERATED_FILE), source, planned ? &plan : nullptr);
+  }
+  std::fputs(text.c_str(), stderr);
+  return leftOut;
 }
 
 // The three stages in order, then OUTPUT installed or, with --check, the
@@ -63,15 +101,18 @@ int runChain(const Options& options, const StagePaths& stages, const WorkFolder&
     c2zelArgs.insert(c2zelArgs.end(), {"--depfile-target", options.output});
   c2zelArgs.insert(c2zelArgs.end(), given.begin(), given.end());
   c2zelArgs.insert(c2zelArgs.end(), {"--plan", plan});
-  const std::pair<std::string, std::vector<std::string>> chain[] = {
-      {stages.c2zel, c2zelArgs},
-      {stages.adjoint, {"--messages=located", statements, generated}},
-      {stages.zel2c, {source, generated, finished, "--plan", plan}},
+  const Stage chain[] = {
+      {Stage::Kind::FrontEnd, stages.c2zel, c2zelArgs},
+      {Stage::Kind::Generator, stages.adjoint, {"--messages=located", statements, generated}},
+      {Stage::Kind::BackEnd, stages.zel2c, {source, generated, finished, "--plan", plan}},
   };
-  for (const auto& stage : chain) {
-    const StageResult result = runStage(stage.first, stage.second);
+  for (const Stage& stage : chain) {
+    const std::string messages = work.messagesOf(stage.program);
+    const StageResult result = runStage(stage.program, stage.args, "", messages);
+    const bool leftOut = passOnMessages(stage, messages, source, work);
     if (receivedSignal() != 0) return 128 + receivedSignal();
     if (result.status != 0) return result.status;
+    if (leftOut) return 1;
   }
   if (options.check) return runCheck(options, source, stages, work);
   installOutput(finished, options.output);

@@ -1,7 +1,6 @@
 // The command line of adjoint-c (see options.h).
 #include "options.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -111,9 +110,6 @@ class Parser {
       throw usageError(std::string("--check writes no ") + (outputOption ? "OUTPUT.c (-o)" : "header (--header)"));
     if (options_.check && !options_.chainValues("--depfile").empty())
       throw usageError("--check writes no depfile (--depfile)");
-    const std::vector<std::string>& chain = options_.c2zelArgs;
-    if (options_.check && std::find(chain.begin(), chain.end(), "--reverse") != chain.end())
-      throw usageError("--check compares F_d, not F_b: it does not take --reverse yet");
     const std::size_t wanted = options_.check || outputOption ? 1 : 2;
     if (positional.size() != wanted)
       throw usageError(positional.size() < wanted

@@ -61,23 +61,34 @@ int waitFor(pid_t child) {
   }
 }
 
+// Sends the stream fd of this process to a file made or emptied at path;
+// an empty path leaves it as it is.
+bool redirect(int fd, const std::string& path) {
+  if (path.empty()) return true;
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  return file >= 0 && dup2(file, fd) >= 0;
+}
+
+// The files a stage's standard output and standard error go to.
+struct StageStreams {
+  const std::string& output;
+  const std::string& error;
+};
+
 // In the child, before the program: it gets the signal mask adjoint-c
 // started with, and SIGKILL when adjoint-c ends, so that a killed adjoint-c
 // leaves no stage running. A parent that ended before the request took
 // effect is seen as a new parent. An error is written to report for the
 // parent to read. A program named without a slash (the C compiler, "cc")
 // is looked up in PATH (execvp); a stage's path is taken as it is.
-[[noreturn]] void becomeStage(const std::string& program, std::vector<char*>& argv, const std::string& output,
+[[noreturn]] void becomeStage(const std::string& program, std::vector<char*>& argv, const StageStreams& streams,
                               pid_t parent, int report) {
   sigprocmask(SIG_SETMASK, &originalMask, nullptr);
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
-  if (!output.empty()) {
-    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) {
-      const int error = errno;
-      (void)!write(report, &error, sizeof error);
-      _exit(127);
-    }
+  if (!redirect(STDOUT_FILENO, streams.output) || !redirect(STDERR_FILENO, streams.error)) {
+    const int error = errno;
+    (void)!write(report, &error, sizeof error);
+    _exit(127);
   }
   execvp(program.c_str(), argv.data());
   const int error = errno;
@@ -88,7 +99,7 @@ int waitFor(pid_t child) {
 // Starts program as a child (fork and exec, which posix_spawn cannot give
 // the death signal); its pid, or -1 with the reason in error. The reason
 // an exec failed comes back through a pipe that the exec closes.
-pid_t startChild(const std::string& program, std::vector<char*>& argv, const std::string& output, int& error) {
+pid_t startChild(const std::string& program, std::vector<char*>& argv, const StageStreams& streams, int& error) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     error = errno;
@@ -96,7 +107,7 @@ pid_t startChild(const std::string& program, std::vector<char*>& argv, const std
   }
   const pid_t parent = getpid();
   const pid_t child = fork();
-  if (child == 0) becomeStage(program, argv, output, parent, report[1]);
+  if (child == 0) becomeStage(program, argv, streams, parent, report[1]);
   error = child < 0 ? errno : 0;
   close(report[1]);
   if (child > 0 && read(report[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error)) {
@@ -129,7 +140,7 @@ int receivedSignal() {
 }
 
 StageResult runStage(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& standardOutput) {
+                     const std::string& standardOutput, const std::string& standardError) {
   StageResult result;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -137,7 +148,7 @@ StageResult runStage(const std::string& program, const std::vector<std::string>&
   argv.push_back(nullptr);
 
   int error = 0;
-  const pid_t child = startChild(program, argv, standardOutput, error);
+  const pid_t child = startChild(program, argv, StageStreams{standardOutput, standardError}, error);
   if (child < 0) {
     std::fprintf(stderr, "adjoint-c: cannot run %s: %s\n", program.c_str(), std::strerror(error));
     result.status = 1;

@@ -29,11 +29,11 @@ void holdEndingSignals();
 // The first ending signal received so far (0 for none).
 int receivedSignal();
 
-// standardOutput: a file the program's standard output goes to (made or
-// emptied); empty: adjoint-c's own. A program named without a slash is
-// looked up in PATH.
+// standardOutput, standardError: a file the program's standard output
+// (error) goes to (made or emptied); empty: adjoint-c's own. A program
+// named without a slash is looked up in PATH.
 StageResult runStage(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& standardOutput = "");
+                     const std::string& standardOutput = "", const std::string& standardError = "");
 
 // Ends the process by signal, as if it had never been held back.
 [[noreturn]] void endBySignal(int signal);

@@ -160,4 +160,9 @@ WorkFolder::~WorkFolder() {
 
 std::string WorkFolder::finishedOutput() const { return temporary_.path + "/" + OUTPUT_FILE; }
 
+std::string WorkFolder::messagesOf(const std::string& program) const {
+  const std::size_t slash = program.rfind('/');
+  return temporary_.path + "/" + program.substr(slash == std::string::npos ? 0 : slash + 1) + ".messages";
+}
+
 }  // namespace adjoint_c

@@ -41,6 +41,10 @@ class WorkFolder {
   std::string file(const char* name) const { return kept_.path + "/" + name; }
   // The path zel2c writes the finished output to.
   std::string finishedOutput() const;
+  // The file a stage's standard error goes to, for adjoint-c to pass on
+  // once the stage has ended (stage_messages.h); named by the stage's
+  // program, in the temporary folder.
+  std::string messagesOf(const std::string& program) const;
 
  private:
   LockedFolder temporary_;

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   } catch (const cfront::ChainFailure& failure) {
     return failed(failure);
   }
-  outOfMemoryLine = run.options.source + ": error: out of memory\n";
+  outOfMemoryLine = run.options.source + ": error: " + cfront::OUT_OF_MEMORY + "\n";
   std::set_new_handler(endOutOfMemory);
   runWithLargeStack(work, &run);
   if (!run.failure.text.empty()) return failed(run.failure);

@@ -27,6 +27,12 @@ struct ChainFailure {
   std::string text;                 // what comes after "error: "
 };
 
+// The texts of a run that ran out of memory, in Clang's parse and after it
+// (c2zel's and the generator's alike): they are the run's failures, not
+// the source's, and adjoint-c tells them apart by these texts.
+constexpr const char* OUT_OF_MEMORY_WHILE_PARSING = "out of memory while parsing";
+constexpr const char* OUT_OF_MEMORY = "out of memory";
+
 // A construct the front end refuses, at a byte offset of the main file.
 [[noreturn]] void refuse(std::size_t offset, std::string text);
 

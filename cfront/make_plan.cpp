@@ -69,7 +69,7 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
   TranslationUnit unit;
   if (!unit.parse(sourcePath, options.parserArgs, plan.source, errors)) return false;
 
-  FilePlan file(plan.source, plan.statements);
+  FilePlan file(plan.source, plan.statements, plan.statementOffsets);
   file.unit = &unit;
   file.reverse = options.reverse;
   file.skipped = unit.skipped();
@@ -80,9 +80,13 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
     for (const Signature& sig : file.signatures) {
       plan.functions.emplace_back();
       if (!walkFunction(file, sig, unit.body(*sig.definition), plan.functions.back())) readNoInput.push_back(&sig);
+      // A static F serves only the callers in this file, which call its taped version.
+      if (file.reverse && !sig.isStatic) plan.functions.push_back(publicEntry(file, sig, plan.functions.back()));
     }
     refuseConstantOutputs(file, readNoInput);
-    plan.preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
+    Preamble preamble = makePreamble(unit, file, options.parserArgs, plan.functions);
+    plan.configuration = std::move(preamble.configuration);
+    plan.preamble = std::move(preamble.text);
     plan.headers = unit.includedFiles();
   } catch (const ChainFailure& failure) {
     report(sourcePath, plan.source, failure, errors);

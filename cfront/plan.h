@@ -32,14 +32,15 @@ struct ActiveRef {
   Precision precision = Precision::Double;
 };
 
-// One piece of the text that replaces a source range. F_b's body (reverse
-// mode) has two more: where the partials its blocks save are declared (at
-// the top of the body) and where its statements are visited in reverse
-// (before its return, or at the end of the body).
+// One piece of the text that replaces a source range. The body of F_b's
+// taped version (reverse mode) has one more: where the records its blocks
+// and calls pushed on the tape are popped and their statements visited in
+// reverse (at the end of the body).
 struct Piece {
-  enum class Kind { Text, Block, Partials, Reverse };
+  enum class Kind { Text, Block, Reverse };
   Kind kind = Kind::Text;
-  std::string text;            // Kind::Text: literal C
+  std::string text;            // Kind::Text: literal C; Kind::Reverse: the
+                               // cases of the calls' ways back
   std::size_t statement = 0;   // Kind::Block: index into Plan::statements
   // Kind::Block: the type its temporaries have, the widest of its C
   // statement, in which C computes it.
@@ -56,8 +57,8 @@ struct Edit {
 struct Function {
   std::string name;         // F
   bool returnsDouble = false;
-  // Reverse mode: the header is F_b's, the blocks save their partials and
-  // the Reverse piece takes them back in reverse order.
+  // Reverse mode: the header is F_b's, the blocks push their records on
+  // the tape and the Reverse piece takes them back in reverse order.
   bool reverse = false;
   // F_d's header, everything before the body's '{':
   // "double f_d(double x, const double *d_x, int n, double *d_return)"
@@ -85,11 +86,19 @@ struct Plan {
   // ad_GRAD_MAX and #include "ad_adj.h": the directives and declarations of
   // SOURCE that the bodies need, the prototypes of the F_d.
   std::string preamble;
+  // Before ad_adj.h: the #define lines of the feature-test macros
+  // (_GNU_SOURCE, ...) of the -D arguments and of SOURCE before its first
+  // #include, which configure the system's headers ad_adj.h includes.
+  std::string configuration;
   std::vector<Function> functions;  // in source order
   // One ZEL tree per statement (one line of text each, no newline), in the
   // order in which the functions' Block pieces name them: statement k is
   // paired with block k of the generator's output.
   std::vector<std::string> statements;
+  // Where in the source the C statement each ZEL statement comes from
+  // begins, by statement: its messages are said there (a block may stand
+  // elsewhere, at the end of the declarations it waits for).
+  std::vector<std::size_t> statementOffsets;
   // Every file the parser read besides SOURCE (its headers, those they
   // include), in the order first read: what c2zel --depfile lists. The plan
   // file does not hold them.

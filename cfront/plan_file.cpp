@@ -144,7 +144,8 @@ class Encoder {
           number(piece.statement);
           number(static_cast<std::uint64_t>(piece.precision));
         } else {
-          number(piece.kind == Piece::Kind::Partials ? 2 : 3);
+          number(2);
+          text(piece.text);
         }
       }
     }
@@ -232,7 +233,7 @@ class Decoder {
       previousEnd = edit.end;
       edit.pieces.resize(count(2));
       for (Piece& piece : edit.pieces) {
-        const std::uint64_t kind = numberUpTo(3, "piece kind");
+        const std::uint64_t kind = numberUpTo(2, "piece kind");
         if (kind == 0) {
           piece.kind = Piece::Kind::Text;
           piece.text = text();
@@ -243,7 +244,8 @@ class Decoder {
           piece.precision = precision();
         } else {
           if (!f.reverse) throw Unusable{"it holds a piece of reverse mode in a function of forward mode"};
-          piece.kind = kind == 2 ? Piece::Kind::Partials : Piece::Kind::Reverse;
+          piece.kind = Piece::Kind::Reverse;
+          piece.text = text();
         }
       }
     }
@@ -271,26 +273,32 @@ class Decoder {
 };
 
 // The statements' texts are in STATEMENTS.zel already and zel2c needs only
-// their number, which comes last: the functions' Block pieces must name
-// statements 0, 1, ... in order and as many as that.
+// their number, which comes last, with the source offset of each: the
+// functions' Block pieces must name statements 0, 1, ... in order and as
+// many as that.
 std::string encodeBody(const Plan& plan, const PlanKey& key) {
   Encoder e;
   e.key(key);
   e.text(plan.preamble);
+  e.text(plan.configuration);
   e.number(plan.functions.size());
   for (const Function& f : plan.functions) e.function(f);
   e.number(plan.statements.size());
+  for (std::size_t offset : plan.statementOffsets) e.number(offset);
   return std::move(e.out);
 }
 
 void decodeBody(Decoder& d, Plan& plan, PlanKey& key) {
   d.key(key);
   plan.preamble = d.text();
+  plan.configuration = d.text();
   plan.functions.resize(d.count(7));
   std::size_t blocks = 0;
   for (Function& f : plan.functions) d.function(f, blocks);
   if (d.number() != blocks) throw Unusable{"its statements are not those its functions name"};
   plan.statements.resize(blocks);
+  plan.statementOffsets.resize(blocks);
+  for (std::size_t& offset : plan.statementOffsets) offset = static_cast<std::size_t>(d.number());
 }
 
 }  // namespace

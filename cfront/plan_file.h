@@ -1,12 +1,12 @@
 // A plan (plan.h) kept in a file: what c2zel hands zel2c, which puts the
 // generator's blocks into SOURCE by it and has no C parser of its own.
 //
-// The file names its format on its first line, "cfront-plan 3", then holds
+// The file names its format on its first line, "cfront-plan 4", then holds
 // the key of the plan (the hash of the source it was made from and the
 // options it was made with: functions, parser arguments) and every field of
 // the plan but the source's bytes and path (the reader has the source) and
 // the statements' texts (they are in STATEMENTS.zel; zel2c needs only their
-// number), as numbers in seven-bit groups and length-prefixed byte strings,
+// number; their offsets in the source are kept, for adjoint-c's messages), as numbers in seven-bit groups and length-prefixed byte strings,
 // and ends with a 64-bit checksum of everything before it (FNV-1a over
 // 64-bit words, then the byte count). A file is read only when all of it
 // reads back whole; any other file (damaged, cut off, another version) is
@@ -24,7 +24,7 @@
 namespace cfront {
 
 // The first line of a plan file, without its newline.
-constexpr const char* PLAN_FILE_FORMAT = "cfront-plan 3";
+constexpr const char* PLAN_FILE_FORMAT = "cfront-plan 4";
 
 // What a plan was made for: the source's hash (sourceHash of its bytes) and
 // the options.

@@ -5,7 +5,8 @@
 // global variables the bodies read (static ones copied whole), prototypes
 // of the passive functions they call (static ones copied whole, with what
 // those need in turn), and last the derivative structs of the active
-// structs (struct_activity.h) and the prototypes of every F_d.
+// structs (struct_activity.h) and the prototypes of every F_d; the macros
+// that configure the system's headers apart.
 #pragma once
 
 #include <string>
@@ -17,7 +18,16 @@
 
 namespace cfront {
 
-std::string makePreamble(const TranslationUnit& unit, FilePlan& file, const std::vector<std::string>& parserArgs,
-                         const std::vector<Function>& functions);
+struct Preamble {
+  // The #define lines of feature-test macros (reserved names, _GNU_SOURCE,
+  // _POSIX_C_SOURCE, ...: of the -D arguments, and of SOURCE before its
+  // first #include). They configure the system's headers, so OUTPUT.c has
+  // them first, before ad_adj.h, which includes <math.h>.
+  std::string configuration;
+  std::string text;  // all the rest, after ad_adj.h
+};
+
+Preamble makePreamble(const TranslationUnit& unit, FilePlan& file, const std::vector<std::string>& parserArgs,
+                      const std::vector<Function>& functions);
 
 }  // namespace cfront

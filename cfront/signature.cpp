@@ -59,6 +59,7 @@ Param readParam(const Parameter& decl, const std::string& source, const std::str
                      function + "')");
     default:
       p.kind = ParamKind::Passive;
+      p.recordByValue = decl.type == TypeClass::Record;
       p.passiveData = isPassiveData(decl.record, decl.recordIndirect ? decl.constPointee : decl.constValue);
       if (isActiveStruct(decl.record, decl.recordIndirect ? decl.constPointee : decl.constValue)) {
         if (decl.record->name.empty())

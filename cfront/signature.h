@@ -37,6 +37,8 @@ struct Param {
   // A passive struct parameter (or pointer or array of them) whose members
   // are passive data (struct_activity.h).
   bool passiveData = false;
+  // A struct or union passed by value.
+  bool recordByValue = false;
 };
 
 struct Signature {

@@ -3,7 +3,8 @@
 // The header holds ad_adj_axpy_0 ... ad_adj_axpy_K for every K up to the
 // largest arity of the routines' contract (runtime/routine_contract.h),
 // their unrolled twins ad_adj_axpy_unrolled_1 ... _K, besides
-// ad_adj_axpy_copy and ad_adj_axpy_n. Those routines differ only in
+// ad_adj_axpy_copy and ad_adj_axpy_n, and the tape of reverse mode
+// (tape_routines.cpp). Those routines differ only in
 // their number of terms, so they are written here by one loop instead of by
 // hand, and every routine's name and parameters come from the contract's
 // layout: a change to the routines' shape is made once, and the header the
@@ -13,6 +14,7 @@
 #include <zel/support/whole_file.h>
 
 #include "runtime/routine_contract.h"
+#include "runtime/tape_routines.h"
 
 #include <cstdio>
 #include <sstream>
@@ -293,6 +295,7 @@ std::string header() {
   std::string text = substituted(PROLOGUE);
   for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, false);
   for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, true);
+  text += ad_adj::tapeRoutines();
   text += substituted(VARIADIC);
   return text;
 }

@@ -171,3 +171,45 @@ constexpr CallLayout layoutOf(Routine routine, std::size_t counted = 0) {
 }
 
 }  // namespace ad_adj
+
+namespace ad_adj {
+
+// The tape of reverse mode, which ad_adj.h defines after the routines
+// (runtime/tape_routines.cpp) and F_b uses. F_b starts a local ad_adj_tape
+// with ad_adj_tape_start and runs F's taped version forward, then back,
+// then gives the memory back with ad_adj_tape_free. Forward, the taped
+// version pushes a record of ad_adj_slot for each statement it runs (its
+// saved partials, the adjoints of elements by a variable index, last its
+// block number), first the record AD_ADJ_TAPE_ENTRY, and for each call of
+// a differentiated function the record AD_ADJ_TAPE_CALL(n); back, it pops
+// the records down to its entry. Memory that cannot be had goes to
+// AD_ADJ_OUT_OF_MEMORY, ad_adj_out_of_memory unless the user names
+// another routine.
+namespace tape {
+// F_b's tape, a local variable.
+constexpr std::string_view VARIABLE = "ad_tape";
+constexpr std::string_view TYPE = "ad_adj_tape";
+constexpr std::string_view SLOT = "ad_adj_slot";
+constexpr std::string_view START = "ad_adj_tape_start";
+constexpr std::string_view PUSH = "ad_adj_tape_push";
+constexpr std::string_view POP = "ad_adj_tape_pop";
+constexpr std::string_view FREE = "ad_adj_tape_free";
+// The adjoints of a taped version's locals, kept from its forward sweep
+// (which leaves them on top of the tape where it returns) to its backward
+// sweep, and given back at the end of that.
+constexpr std::string_view LOCALS = "ad_adj_tape_locals";
+constexpr std::string_view LEAVE = "ad_adj_tape_leave";
+constexpr std::string_view RELEASE = "ad_adj_tape_release";
+constexpr std::string_view OUT_OF_MEMORY = "ad_adj_out_of_memory";
+// The members of a slot: a saved partial, a saved adjoint, a block number.
+constexpr std::string_view VALUE = "value";
+constexpr std::string_view ADJOINT = "adjoint";
+constexpr std::string_view BLOCK = "block";
+// The number of slots a tape holds, a member of the tape.
+constexpr std::string_view SIZE = "size";
+// The numbers of the records that are not a block's.
+constexpr std::string_view ENTRY = "AD_ADJ_TAPE_ENTRY";
+constexpr std::string_view CALL = "AD_ADJ_TAPE_CALL";
+}  // namespace tape
+
+}  // namespace ad_adj

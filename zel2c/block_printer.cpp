@@ -89,13 +89,17 @@ void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveR
   out_ = &out;
   back_ = back;
   precision_ = precision;
+  recordAt_ = std::string::npos;
+  saved_.clear();
   temporaries_.clear();
   if (block->type() != STMTS_T) throw cfront::ChainFailure("a " + typeName(block) + " where a block (STMTS_T) belongs");
   if (const char* vars = block->getAttr(VARS_A)) temporaries_.declare(vars);
   const std::string inner = indent + unit_;
   out += "{\n";
   writeDeclarations(inner);
+  declarationsEnd_ = out.size();
   for (ZEL* child = block->d(); child; child = child->r()) statement(child, inner);
+  if (back_) closeRecord(inner);
   for (const Temporary& t : temporaries_.inOrder())
     if (!t.read) out += inner + "(void)" + t.cName + ";\n";
   out += indent;

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <zel/tree/node.h>
@@ -39,16 +40,21 @@ namespace zel2c {
 
 // What a block of F_b (reverse mode) adds besides its forward text. In F_b
 // a call of the run-time library, D(y) = a_1 D(x_1) + ... + a_k D(x_k),
-// becomes the saves of its partials, ad_a<block>_<j> = a_j (and of the
-// adjoints of elements by a variable index, ad_q<block>_<j>), and its way
-// back, t = y_b; y_b = 0; x_j_b += ad_a<block>_<j> * t, component by
-// component; t keeps y_b apart from a term x_j that is y itself.
+// becomes a record pushed on F_b's tape: the partials a_j (but constants,
+// which the way back reads as they are) and the adjoints of elements by a
+// variable index, in slots ad_s[0], ad_s[1], ..., and last the block's
+// number. Its way back, t = y_b; y_b = 0; x_j_b += a_j *
+// t, component by component, reads them; t keeps y_b apart from a term x_j
+// that is y itself.
 struct WayBack {
-  std::size_t block = 0;              // the block's index, which names its partials
-  std::vector<std::string> partials;  // the names it saves, declared at the top of F_b
-  std::vector<std::string> pointers;  // the adjoints of elements it saves, likewise
-  std::string text;                   // its lines, unindented, the last call's first
+  std::size_t block = 0;  // the block's index, the number its record ends with
+  std::size_t slots = 0;  // the slots of its record before the number
+  std::string text;       // its lines, unindented, the last call's first
 };
+
+// The way back of a block as one case of F_b's dispatch: its record's
+// slots popped, then its lines (reverse_printer.cpp).
+std::string wayBackCase(const WayBack& back);
 
 class BlockPrinter {
  public:
@@ -63,8 +69,8 @@ class BlockPrinter {
   // the printer's use of it and not change meanwhile (a plan's are both).
   // Throws ChainFailure on a tree it cannot print; out may then hold part
   // of the block.
-  // With back (F_b's blocks), the calls are saves of partials, and their
-  // way back goes to back.
+  // With back (F_b's blocks), the calls push their records on the tape,
+  // and their way back goes to back.
   // precision: the type of the block's double temporaries, that of its C
   // statement (cfront/precision.h).
   void print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names, const std::string& indent,
@@ -84,6 +90,10 @@ class BlockPrinter {
   // reverse_printer.cpp
   void saveTerms(const ad_adj::CallLayout& layout, const std::string& indent);
   std::string adjointOf(ZEL* node, const std::string& indent);
+  std::string savedPartial(ZEL* partial, const std::string& indent);
+  std::string save(const std::string& value, std::string_view member, const std::string& indent);
+  void openRecord();
+  void closeRecord(const std::string& indent);
   void loop(ZEL* node, const std::string& indent);
   void target(ZEL* node);
   void expression(ZEL* node, int needed);
@@ -107,6 +117,9 @@ class BlockPrinter {
   std::string* out_ = nullptr;
   WayBack* back_ = nullptr;
   cfront::Precision precision_ = cfront::Precision::Double;
+  std::size_t recordAt_ = 0;  // F_b: where the block's push goes, npos before its first slot
+  std::size_t declarationsEnd_ = 0;  // F_b: where the block's temporaries' declarations end
+  std::vector<std::pair<std::string, std::string>> saved_;  // F_b: the block's saved texts and their slots
   TemporaryTable temporaries_;
   std::vector<ZEL*> args_;  // a call's arguments, room kept between calls
 };

@@ -2,6 +2,7 @@
 #include "output_text.h"
 
 #include "cfront/chain_failure.h"
+#include "runtime/routine_contract.h"
 
 namespace zel2c {
 
@@ -58,8 +59,8 @@ class Skeleton {
  public:
   explicit Skeleton(const cfront::Plan& plan) : plan_(plan) {}
 
-  // What goes into text, in order: a block, or a Partials or Reverse
-  // piece of F_b, whose blocks are first .. end - 1.
+  // What goes into text, in order: a block, or the Reverse piece of F_b,
+  // whose blocks are first .. end - 1.
   struct Insert {
     cfront::Piece::Kind kind;
     std::size_t offset;    // where it goes into text
@@ -67,6 +68,7 @@ class Skeleton {
     std::size_t first, end;
     std::string indent;    // Reverse: of the line it goes on
     bool lineStart;        // Reverse: nothing of that line is written yet
+    std::string calls;     // Reverse: the ways back of the calls
   };
 
   std::string text;
@@ -103,7 +105,7 @@ class Skeleton {
     if (piece.kind != cfront::Piece::Kind::Block) {
       if (!function.reverse) planFault(function, "has a piece of reverse mode in a function of forward mode");
       const bool lineStart = text.empty() || text.back() == '\n';
-      inserts.push_back(Insert{piece.kind, text.size(), 0, 0, 0, currentIndent(), lineStart});
+      inserts.push_back(Insert{piece.kind, text.size(), 0, 0, 0, currentIndent(), lineStart, piece.text});
       return;
     }
     const std::size_t next = places.size();
@@ -111,7 +113,7 @@ class Skeleton {
       planFault(function, "names statement " + std::to_string(piece.statement) + " where statement " +
                               std::to_string(next) + " comes next");
     places.push_back(BlockPlace{&function, currentIndent(), piece.precision});
-    inserts.push_back(Insert{piece.kind, text.size(), next, 0, 0, "", false});
+    inserts.push_back(Insert{piece.kind, text.size(), next, 0, 0, "", false, ""});
   }
 
   // Looks for a line break only in the text added since the last block, and
@@ -142,32 +144,44 @@ class Skeleton {
   std::string lineIndent_;      // its indentation, once it has a block
 };
 
-// " double ad_a0_0, ad_a0_1, ...; double *ad_q3_0, ...;": the partials and
-// the adjoints of elements F_b's blocks save.
-std::string partialsDeclaration(const std::vector<WayBack>& backs, std::size_t first, std::size_t end) {
-  std::string partials, pointers;
-  for (std::size_t k = first; k < end; ++k) {
-    for (const std::string& name : backs[k].partials) partials += (partials.empty() ? "" : ", ") + name;
-    for (const std::string& name : backs[k].pointers) pointers += (pointers.empty() ? "*" : ", *") + name;
-  }
-  return (partials.empty() ? "" : " double " + partials + ";") + (pointers.empty() ? "" : " double " + pointers + ";");
-}
-
-// F_b's way back: the blocks' in reverse order, in braces of their own; at
-// the start of a line indented as a statement of the body.
+// The way back of F's taped version: the records of its tape popped, last
+// first, down to the record its forward sweep began with, each number
+// running the way back of its block, or of a call (the Reverse piece's
+// text, which c2zel writes); in braces of their own, at the start of a
+// line indented as a statement of the body:
+//   size_t ad_block;
+//   while ((ad_block = ad_adj_tape_pop(ad_tape, 1)->block) != AD_ADJ_TAPE_ENTRY) {
+//       switch (ad_block) {
+//       case 7: {
+//           <the way back of block 7>
+//           break;
+//       }
+//       ...
 std::string wayBack(const std::vector<WayBack>& backs, std::size_t first, std::size_t end, std::string indent,
-                    bool lineStart) {
+                    bool lineStart, const std::string& calls) {
   const std::string unit = "    ";
+  const std::string tape(ad_adj::tape::VARIABLE);
   if (lineStart) indent += unit;
   std::string out = lineStart ? indent + "{\n" : "{\n";
-  for (std::size_t k = end; k-- > first;) {
-    const std::string& lines = backs[k].text;
-    for (std::size_t at = 0, next; at < lines.size(); at = next + 1) {
-      next = lines.find('\n', at);
-      out += indent + unit;
-      out.append(lines, at, next - at + 1);
+  const std::string loop = indent + unit, cases = loop + unit, lines = cases + unit;
+  auto addLines = [&out](const std::string& text, const std::string& at) {
+    for (std::size_t from = 0, next; from < text.size(); from = next + 1) {
+      next = text.find('\n', from);
+      out += at;
+      out.append(text, from, next - from + 1);
     }
+  };
+  out += loop + "size_t ad_block;\n";
+  out += loop + "while ((ad_block = " + std::string(ad_adj::tape::POP) + "(" + tape + ", 1)->" +
+         std::string(ad_adj::tape::BLOCK) + ") != " + std::string(ad_adj::tape::ENTRY) + ") {\n";
+  out += cases + "switch (ad_block) {\n";
+  for (std::size_t k = first; k < end; ++k) {
+    out += cases + "case " + std::to_string(k) + ": {\n";
+    addLines(wayBackCase(backs[k]), lines);
+    out += lines + "break;\n" + cases + "}\n";
   }
+  addLines(calls, cases);
+  out += cases + "}\n" + loop + "}\n";
   out += indent + "}";
   if (lineStart) out += "\n";
   return out;
@@ -178,6 +192,7 @@ std::string wayBack(const std::vector<WayBack>& backs, std::size_t first, std::s
 void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSource& blocks, std::string& out) {
   Skeleton skeleton(plan);
   skeleton.text += "/* The derivative functions of " + commentSafe(head.sourceName) + ", written by zel2c. */\n";
+  skeleton.text += plan.configuration;
   skeleton.text += "#define ad_GRAD_MAX " + head.gradMax + "\n";
   skeleton.text += "#include \"" + head.header + ".h\"\n";
   skeleton.text += plan.preamble;
@@ -200,10 +215,8 @@ void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSour
     out.append(skeleton.text, pos, insert.offset - pos);
     if (insert.kind == cfront::Piece::Kind::Block)
       out += texts[insert.block];
-    else if (insert.kind == cfront::Piece::Kind::Partials)
-      out += partialsDeclaration(backs, insert.first, insert.end);
     else
-      out += wayBack(backs, insert.first, insert.end, insert.indent, insert.lineStart);
+      out += wayBack(backs, insert.first, insert.end, insert.indent, insert.lineStart, insert.calls);
     pos = insert.offset;
   }
   out.append(skeleton.text, pos, std::string::npos);

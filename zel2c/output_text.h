@@ -7,9 +7,10 @@
 // the generator's block for that statement, printed at the indentation of
 // the line it goes on. The text around the blocks is laid out first, with
 // the place of every block; a BlockSource then prints all blocks, in any
-// order or side by side, and the pieces are joined. An F_b (reverse mode)
-// gets the declarations of its blocks' saved partials at its Partials
-// piece and their ways back, last block first, at its Reverse piece.
+// order or side by side, and the pieces are joined. The taped version of
+// an F_b (reverse mode) gets at its Reverse piece the loop that pops its
+// records from the tape, last first, and runs the way back of each block
+// and of each call.
 #pragma once
 
 #include <cstddef>

@@ -55,12 +55,12 @@ bool isWholeNumber(const std::string& type) {
 }
 
 // Whether next is the derivative object of p: a pointer to double named
-// p's name after the file's prefix of derivative names (d_, dd_, ...), or
-// the seed of a written scalar (ad_seed_x). A passive double parameter
-// (--independent, --dependent) has none.
+// p's name after the file's prefix of derivative names (d_, dd_, ...), the
+// seed of a written scalar (ad_seed_x) or F_b's adjoint (x_b). A passive
+// double parameter (--independent, --dependent) has none.
 bool isDerivativeOf(const Declared& next, const Declared& p) {
   if (next.type != "double *" && next.type != "const double *") return false;
-  if (next.name == "ad_seed_" + p.name) return true;
+  if (next.name == "ad_seed_" + p.name || next.name == p.name + "_b") return true;  // a seed, F_b's adjoint
   const std::size_t prefix = next.name.size() - p.name.size();
   if (next.name.size() <= p.name.size() + 1 || next.name.compare(prefix, std::string::npos, p.name) != 0)
     return false;

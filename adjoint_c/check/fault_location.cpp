@@ -13,17 +13,19 @@ namespace {
 
 struct Place {
   std::string function;
-  std::size_t offset = 0;  // in SOURCE: where the statement's replaced range begins
+  std::size_t offset = 0;  // in SOURCE: where the C statement begins
 };
 
 // The place of each statement (by its index in statements.zel, from 1, as
-// zelcheck numbers them): the edit whose Block piece names it.
+// zelcheck numbers them): the function whose Block piece names it, and
+// where the plan says its C statement begins.
 std::map<std::size_t, Place> statementPlaces(const cfront::Plan& plan) {
   std::map<std::size_t, Place> places;
   for (const cfront::Function& function : plan.functions)
     for (const cfront::Edit& edit : function.edits)
       for (const cfront::Piece& piece : edit.pieces)
-        if (piece.kind == cfront::Piece::Kind::Block) places[piece.statement + 1] = Place{function.name, edit.begin};
+        if (piece.kind == cfront::Piece::Kind::Block && piece.statement < plan.statementOffsets.size())
+          places[piece.statement + 1] = Place{function.name, plan.statementOffsets[piece.statement]};
   return places;
 }
 

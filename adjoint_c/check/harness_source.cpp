@@ -175,8 +175,64 @@ struct Offset {
   }
 };
 
-// The two wrappers of function index.
-std::string wrappers(std::size_t index, const DerivativeSignature& sig) {
+// The wrapper of F, function index: its inputs and outputs as vectors.
+std::string valuesWrapper(std::size_t index, const DerivativeSignature& sig, const std::string& callF,
+                          const std::string& outputs, const Offset& in) {
+  return "/* " + sig.function + " */\n"
+         "static void ad_check_values_" + std::to_string(index) + "(const double *in, double *out)\n{\n"
+         "    double *v = ad_check_copy(in, " + in.text() + ");\n"
+         "    " + (sig.returnsDouble ? "double r = " : "") + callF + ";\n" + outputs +
+         "    (void)out;\n    free(v);\n}\n";
+}
+
+// The wrapper of F_b (reverse mode) as the driver calls F_d's: the rows of
+// the Jacobian, ad_GRAD_MAX at a time, each seeded in the adjoint of its
+// output (an array's, which enters as the seed of its final values, or the
+// result's), then d_out = J d_in. The adjoints of the inputs start at 0,
+// F_b adding to those of scalars and const arrays and leaving in those of
+// arrays the adjoint of their first values.
+std::string reverseWrapper(std::size_t index, const DerivativeSignature& sig, const std::string& callB,
+                           const Offset& in, const Offset& out) {
+  std::string seeds;
+  Offset at, to;
+  for (const CheckedParam& p : sig.params) {
+    if (p.role == ParamRole::Array) {
+      seeds += "        for (e = 0; e < ad_check_len; e++)\n"
+               "            if (" + to.text() + " + e >= i0 && " + to.text() + " + e < i0 + ad_GRAD_MAX)\n"
+               "                dv[(" + at.text() + " + e) * ad_GRAD_MAX + " + to.text() + " + e - i0] = 1.0;\n";
+      ++to.arrays;
+    }
+    if (p.role != ParamRole::Integer) (p.role == ParamRole::Scalar ? at.fixed : at.arrays) += 1;
+  }
+  if (sig.returnsDouble)
+    seeds += "        if (" + to.text() + " >= i0 && " + to.text() + " < i0 + ad_GRAD_MAX)\n"
+             "            d_r[" + to.text() + " - i0] = 1.0;\n";
+  const std::string n_in = in.text(), n_out = out.text() + (sig.returnsDouble ? " + 1" : "");
+  return "static void ad_check_derivatives_" + std::to_string(index) +
+         "(const double *in, const double *d_in, double *out, double *d_out)\n{\n"
+         "    const long n_in = " + n_in + ", n_out = " + n_out + ";\n"
+         "    double *jacobian = ad_check_alloc(n_out * n_in);\n"
+         "    long i0, i, j, e;\n"
+         "    int k;\n"
+         "    for (i0 = 0; i0 < n_out; i0 += ad_GRAD_MAX) {\n"
+         "        double *v = ad_check_copy(in, n_in), *dv = ad_check_alloc(n_in * ad_GRAD_MAX);\n" +
+         (sig.returnsDouble ? "        double d_r[ad_GRAD_MAX] = {0};\n" : "") + seeds +
+         "        " + (sig.returnsDouble ? "(void)" : "") + callB + ";\n"
+         "        for (k = 0; k < ad_GRAD_MAX && i0 + k < n_out; k++)\n"
+         "            for (j = 0; j < n_in; j++)\n"
+         "                jacobian[(i0 + k) * n_in + j] = dv[j * ad_GRAD_MAX + k];\n"
+         "        free(v);\n        free(dv);\n    }\n"
+         "    for (i = 0; i < n_out; i++)\n"
+         "        for (k = 0; k < ad_GRAD_MAX; k++) {\n"
+         "            d_out[i * ad_GRAD_MAX + k] = 0.0;\n"
+         "            for (j = 0; j < n_in; j++)\n"
+         "                d_out[i * ad_GRAD_MAX + k] += jacobian[i * n_in + j] * d_in[j * ad_GRAD_MAX + k];\n"
+         "        }\n"
+         "    (void)out;\n    (void)e;\n    free(jacobian);\n}\n";
+}
+
+// The two wrappers of function index: F's, and F_d's or with reverse F_b's.
+std::string wrappers(std::size_t index, const DerivativeSignature& sig, bool reverse) {
   std::string callF = sig.function + "(", callD = sig.derivative + "(", outputs, derivativeOutputs;
   Offset in, out;
   std::size_t integer = 0;
@@ -207,13 +263,10 @@ std::string wrappers(std::size_t index, const DerivativeSignature& sig) {
     outputs += "    out[" + out.text() + "] = r;\n";
     derivativeOutputs += "    memcpy(d_out + " + out.text() + " * ad_GRAD_MAX, d_r, sizeof d_r);\n";
   }
+  if (reverse) return valuesWrapper(index, sig, callF, outputs, in) + reverseWrapper(index, sig, callD, in, out);
   const std::string k = std::to_string(index);
   const std::string result = sig.returnsDouble ? "double r = " : "";
-  return "/* " + sig.function + " */\n"
-         "static void ad_check_values_" + k + "(const double *in, double *out)\n{\n"
-         "    double *v = ad_check_copy(in, " + in.text() + ");\n"
-         "    " + result + callF + ";\n" + outputs +
-         "    (void)out;\n    free(v);\n}\n"
+  return valuesWrapper(index, sig, callF, outputs, in) +
          "static void ad_check_derivatives_" + k +
          "(const double *in, const double *d_in, double *out, double *d_out)\n{\n"
          "    double *v = ad_check_copy(in, " + in.text() + ");\n"
@@ -226,7 +279,7 @@ std::string wrappers(std::size_t index, const DerivativeSignature& sig) {
 }  // namespace
 
 std::string harnessSource(const std::string& sourcePath, const std::vector<DerivativeSignature>& sigs,
-                          int gradMax) {
+                          int gradMax, bool reverse) {
   std::string text =
       "/* The check of the derivative functions of " + sourcePath + ", written by adjoint-c --check. */\n" +
       SYSTEM_HEADERS +
@@ -236,7 +289,7 @@ std::string harnessSource(const std::string& sourcePath, const std::vector<Deriv
       "#define ad_GRAD_MAX " + std::to_string(gradMax) + "\n";
   for (const DerivativeSignature& sig : sigs) text += sig.header + ";\n";
   text += REFERENCE_PART;
-  for (std::size_t i = 0; i < sigs.size(); ++i) text += "\n" + wrappers(i, sigs[i]);
+  for (std::size_t i = 0; i < sigs.size(); ++i) text += "\n" + wrappers(i, sigs[i], reverse);
   text += "\nstatic const struct {\n    ad_check_values values;\n    ad_check_derivatives derivatives;\n"
           "} ad_check_table[] = {\n";
   for (std::size_t i = 0; i < sigs.size(); ++i) {

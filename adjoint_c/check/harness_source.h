@@ -26,9 +26,11 @@
 
 namespace adjoint_c {
 
-// The program's text; sourcePath as the compiler should find it.
+// The program's text; sourcePath as the compiler should find it. With
+// reverse, the derivative versions are F_b (adjoint-c --reverse), whose
+// rows of the Jacobian the program turns into F_d's columns.
 std::string harnessSource(const std::string& sourcePath, const std::vector<DerivativeSignature>& sigs,
-                          int gradMax);
+                          int gradMax, bool reverse);
 
 // The line of the program's points file for one point of function index
 // (its place in sigs).

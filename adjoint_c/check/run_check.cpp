@@ -1,9 +1,11 @@
 // Building and running --check's program (see run_check.h).
 #include "check/run_check.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 #include <zel/support/whole_file.h>
@@ -30,7 +32,11 @@ constexpr const char* PROGRAM_FILE = "check";
 std::vector<DerivativeSignature> checkedSignatures(const Options& options, const cfront::Plan& plan) {
   const std::vector<std::string> named = options.chainValues("--function");
   std::vector<DerivativeSignature> sigs;
+  std::set<std::string> entries;  // reverse mode: F_b beside F's static taped version
+  for (const cfront::Function& function : plan.functions)
+    if (!function.isStatic()) entries.insert(function.name);
   for (const cfront::Function& function : plan.functions) {
+    if (function.isStatic() && entries.count(function.name)) continue;
     bool wanted = false;
     for (const std::string& name : named) wanted = wanted || name == function.name;
     if (function.isStatic() && wanted) {
@@ -120,7 +126,9 @@ int runCheck(const Options& options, const std::string& source, const StagePaths
                                           : randomPoints(sigs[i], options.points, options.seed));
     for (const CheckPoint& point : points.back()) pointsText += pointLine(i, sigs[i], point);
   }
-  writeFile(work.file(HARNESS_FILE), harnessSource(absolutePath(source), sigs, options.gradMax()));
+  const std::vector<std::string>& chain = options.c2zelArgs;
+  const bool reverse = std::find(chain.begin(), chain.end(), "--reverse") != chain.end();
+  writeFile(work.file(HARNESS_FILE), harnessSource(absolutePath(source), sigs, options.gradMax(), reverse));
   writeFile(work.file(POINTS_FILE), pointsText);
 
   const std::vector<std::string> compile = compileCommand(options, stages, work, absolutePath(source));

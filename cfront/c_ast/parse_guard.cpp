@@ -14,6 +14,8 @@
 #include <new>
 #include <string>
 
+#include "cfront/chain_failure.h"
+
 namespace cfront {
 namespace {
 
@@ -81,7 +83,7 @@ void endParseOutOfMemory() { endWith(&guarded.outOfMemory); }
 }  // namespace
 
 ParseGuard::ParseGuard(const std::string& path) {
-  guarded.outOfMemory.set(path, "out of memory while parsing");
+  guarded.outOfMemory.set(path, OUT_OF_MEMORY_WHILE_PARSING);
   guarded.outOfStack.set(path, "the C parser ran out of stack: the file nests too deeply");
   guarded.crashed.set(path, "the C parser crashed");
   std::fflush(stderr);

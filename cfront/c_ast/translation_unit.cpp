@@ -5,6 +5,9 @@
 // arguments in the order given.
 #include "cfront/c_ast/translation_unit.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "cfront/c_ast/clang_cursor.h"
 #include "cfront/c_ast/parse_guard.h"
 #include "cfront/c_ast/parsed.h"
@@ -151,15 +154,39 @@ TopItem readItem(CXCursor c, TranslationUnit::Parsed& parsed) {
   // is the main file's too.
   item.fromMainFile = clang_Location_isFromMainFile(clang_getCursorLocation(c)) ||
                       (item.kind == TopItem::Kind::Function && expandsIntoMainFile(c));
+  item.storage = storageOf(c);
+  item.isDefinition = clang_isCursorDefinition(c);
+  item.isInline = item.kind == TopItem::Kind::Function && clang_Cursor_isFunctionInlined(c);
   if (!item.fromMainFile) return item;
   item.offset = offsetOf(c);
   item.range = spanOf(c);
-  item.storage = storageOf(c);
-  item.isDefinition = clang_isCursorDefinition(c);
   if (item.kind == TopItem::Kind::Function || item.kind == TopItem::Kind::Variable) item.decl = parsed.declOf(c);
   if (item.kind == TopItem::Kind::Function) readFunction(c, item, parsed);
   if (item.kind == TopItem::Kind::Variable) item.declarator = declaratorOf(c);
   return item;
+}
+
+// Each header the parse read, and the offset in the main file of the
+// #include through which it was first read (the outermost of its stack).
+void noteMainFileInclude(CXFile file, CXSourceLocation* stack, unsigned depth, CXClientData data) {
+  if (depth == 0) return;
+  auto& includes = *static_cast<std::unordered_map<std::string, std::size_t>*>(data);
+  includes.emplace(take(clang_getFileName(file)), expansionOffset(stack[depth - 1]));
+}
+
+std::unordered_map<std::string, std::size_t> mainFileIncludes(CXTranslationUnit tu) {
+  std::unordered_map<std::string, std::size_t> includes;
+  clang_getInclusions(tu, noteMainFileInclude, &includes);
+  return includes;
+}
+
+// The offset of the main file's #include a header's item was read through.
+std::size_t includedAt(CXCursor c, const std::unordered_map<std::string, std::size_t>& includes) {
+  CXFile file = nullptr;
+  clang_getExpansionLocation(clang_getCursorLocation(c), &file, nullptr, nullptr, nullptr);
+  if (!file) return TopItem::NOT_INCLUDED;
+  auto found = includes.find(take(clang_getFileName(file)));
+  return found == includes.end() ? TopItem::NOT_INCLUDED : found->second;
 }
 
 }  // namespace
@@ -205,9 +232,11 @@ bool TranslationUnit::parse(const std::string& path, const std::vector<std::stri
     clang_disposeSourceRangeList(ranges);
   }
   p.itemCursors = children(clang_getTranslationUnitCursor(p.tu));
+  const std::unordered_map<std::string, std::size_t> includes = mainFileIncludes(p.tu);
   for (std::size_t i = 0; i < p.itemCursors.size(); ++i) {
     items_.push_back(readItem(p.itemCursors[i], p));
     items_.back().handle = i;
+    if (!items_.back().fromMainFile) items_.back().includedAt = includedAt(p.itemCursors[i], includes);
   }
   return true;
 }

@@ -33,7 +33,9 @@ struct Parameter {
 };
 
 // An item at file scope, the headers' included. Of the headers' items only
-// kind and name are read; the rest is filled for the main file's.
+// kind, name, storage, whether it is a definition (an inline one), its
+// enumerators and the #include it was read through are read; the rest is
+// filled for the main file's.
 struct TopItem {
   enum class Kind { Function, Variable, Typedef, Struct, Union, Enum, Include, MacroDefinition, MacroExpansion, Other };
   Kind kind = Kind::Other;
@@ -43,6 +45,11 @@ struct TopItem {
   Range range;
   Storage storage = Storage::None;
   bool isDefinition = false;
+  bool isInline = false;  // a function declared inline
+  // A header's item: the offset in the main file of the #include through
+  // which its header was read (first); NOT_INCLUDED for the main file's.
+  static constexpr std::size_t NOT_INCLUDED = static_cast<std::size_t>(-1);
+  std::size_t includedAt = NOT_INCLUDED;
   const Decl* decl = nullptr;  // a function's or a variable's entity
   // A function: its signature and, for a definition, its body's range.
   bool variadic = false;

@@ -39,10 +39,11 @@ struct ActiveVar {
   const Record* record = nullptr;
   bool indirect = false;
   bool derivPointer = false;
-  // For locals: the edit and the text piece that declare the derivative
-  // object, where "(void) d_v;" goes when nothing uses it.
+  // For locals: where "(void) d_v;" goes when nothing uses it, the
+  // insertion at the end of the run of declarations that declares the
+  // derivative object (its offset) and the text piece there.
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-  std::size_t edit = NONE, piece = NONE;
+  std::size_t voidAt = NONE, piece = NONE;
 };
 
 struct FilePlan;

@@ -125,12 +125,16 @@ Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
     if (!sig->returnsDouble)
       refuse(e.location(), "the result of '" + sig->name + "' is not one of its outputs (--dependent), so an "
                            "active statement cannot use it");
-    std::string args = callArguments(w, s, e, *sig);
-    if (w.file.reverse) refuse(e.location(), "with --reverse, a call of a differentiated function is not supported yet");
+    std::vector<std::string> adjoints;
+    std::string args = callArguments(w, s, e, *sig, &adjoints);
     std::string v = w.file.fresh("c");
     const Precision result = sig->resultPrecision;
     w.fn.names[v] = ActiveRef{v, w.file.deriv(v), result};
     s.out.decls += std::string(cTypeName(result)) + " " + v + "; " + w.file.temporaryDeriv(v, result);
+    if (w.file.reverse) {
+      s.out.text(v + " = " + tapedCall(w, *sig, args, adjoints, w.file.deriv(v), e.location()));
+      return activeVal(s, v, e);
+    }
     s.out.text(v + " = " + sig->derivativeName + "(" + args + (args.empty() ? "" : ", ") + w.file.deriv(v) + ");");
     return activeVal(s, v, e);
   }
@@ -186,14 +190,19 @@ std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeNam
 }
 
 // The arguments of a call of a derivative function, each active one
-// followed by its derivative object:
+// followed by its derivative object, which adjoints lists in order:
 //   passive p --> p   scalar x --> x, d_x   array a --> a, d_a   struct p --> p, d_p
 //   member array p->y --> p->y, d_p->y
-std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee) {
+std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee,
+                          std::vector<std::string>* adjoints) {
   std::string out;
   auto add = [&](const std::string& t) {
     if (!out.empty()) out += ", ";
     out += t;
+  };
+  auto addAdjoint = [&](const std::string& t) {
+    add(t);
+    if (adjoints) adjoints->push_back(t);
   };
   // A derivative another file supplies has no definition here.
   if (callee.definition) w.file.calledDifferentiated.insert(callee.definition->decl);
@@ -214,7 +223,7 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
         if (!v.active) v = activeNode(treeOf(w, s, v), *arg);  // its statement gives a zero derivative
         const ActiveRef& ref = w.fn.names[activeArgument(w, s, v, p.precision)];
         add(ref.value);
-        add(ref.deriv);
+        addAdjoint(ref.deriv);
         break;
       }
       case ParamKind::Pointer: {
@@ -239,7 +248,7 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
         v->used = true;
         v->read = true;
         add(v->name);
-        add(w.file.deriv(v->name));
+        addAdjoint(w.file.deriv(v->name));
         break;
       }
       case ParamKind::Struct:

@@ -30,8 +30,9 @@ void FilePlan::noteDerivativeStruct(const Record& record) {
   derivativeStructs.push_back(&record);
 }
 
-std::size_t FilePlan::addStatement(std::string zel) {
+std::size_t FilePlan::addStatement(std::string zel, std::size_t at) {
   statements.push_back(std::move(zel));
+  statementOffsets.push_back(at);
   return statements.size() - 1;
 }
 

@@ -32,6 +32,7 @@ struct FilePlan {
   std::unordered_map<const Decl*, Signature> supplied;
   std::string derivativeSuffix = "_d";  // F_d is F and this (--suffix)
   std::vector<std::string>& statements;
+  std::vector<std::size_t>& statementOffsets;  // Plan::statementOffsets
   // The parsed file, for what the trees do not say (a macro's definition);
   // null for hand-built trees.
   const TranslationUnit* unit = nullptr;
@@ -52,7 +53,8 @@ struct FilePlan {
   // those of its members.
   std::vector<const Record*> derivativeStructs;
 
-  FilePlan(const std::string& text, std::vector<std::string>& out) : source(text), statements(out) {}
+  FilePlan(const std::string& text, std::vector<std::string>& out, std::vector<std::size_t>& offsets)
+      : source(text), statements(out), statementOffsets(offsets) {}
   const Signature* differentiatedSignature(const Decl* function) const;
   void notePassiveCallee(const Decl* function);
   void noteGlobal(const Decl* variable);
@@ -75,7 +77,7 @@ struct FilePlan {
   }
 
   // Appends a ZEL statement; its index.
-  std::size_t addStatement(std::string zel);
+  std::size_t addStatement(std::string zel, std::size_t at);
 
  private:
   std::unordered_set<const Decl*> passiveSeen_, globalSeen_;

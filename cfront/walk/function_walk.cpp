@@ -1,9 +1,9 @@
 // The walk of one function (function_walk.h): its active parameters are
 // declared, its statements walked one tree at a time, and at the end its
 // header written, with the top of its body (writable copies of seeds) and
-// the marks of derivative objects nothing uses. In reverse mode the top of
-// F_b's body declares every adjoint, and a body without a return ends with
-// the place of its way back.
+// the marks of derivative objects nothing uses. In reverse mode the body
+// is F's taped version's (reverse_mode.cpp): its top declares every
+// adjoint and sends the backward sweep to the way back at its end.
 #include "cfront/walk/function_walk.h"
 
 #include <utility>
@@ -49,87 +49,181 @@ void declareParams(FunctionWalk& w) {
   }
 }
 
-bool isActiveParameter(const Signature& sig, const std::string& name) {
+const Param* activeParameter(const Signature& sig, const std::string& name) {
   for (const Param& p : sig.params)
-    if (p.kind != ParamKind::Passive && p.name == name) return true;
-  return false;
+    if (p.kind != ParamKind::Passive && p.name == name) return &p;
+  return nullptr;
 }
 
-// F_b's adjoints of its locals and temporaries, zero, and of its result,
-// the seed; its result's temporary; the place of the saved partials:
-//   double ad_r2; double c_b[ad_GRAD_MAX] = {0}; double ad_r2_b[ad_GRAD_MAX];
-//   ad_adj_axpy_copy(ad_r2_b, ret_b);
-void declareAdjoints(FunctionWalk& w, std::vector<Piece>& top) {
-  std::string text;
-  if (!w.returnValue.empty()) text += " double " + w.returnValue + ";";
+// The adjoints of the locals of F's taped version: those its records
+// point to, kept on the tape from its forward sweep to its backward sweep
+// (runtime/tape_routines.cpp), are of its local arrays, of the results its
+// calls discard and of the scalars its calls pass; the others, of its
+// locals, temporaries and written scalar parameters, are its own, zero in
+// each sweep, which the compiler may keep in registers.
+void splitAdjoints(FunctionWalk& w, std::vector<FunctionWalk::LocalAdjoint>& kept,
+                   std::vector<std::string>& own) {
   for (const auto& entry : w.fn.names) {
     const std::string& name = entry.first;
-    if (name.find('[') != std::string::npos || name == w.returnValue) continue;
-    if (isActiveParameter(w.sig, name)) continue;
-    text += " double " + entry.second.deriv + "[ad_GRAD_MAX] = {0};";
+    if (name.find('[') != std::string::npos) continue;
+    const Param* p = activeParameter(w.sig, name);
+    if (p && !(p->kind == ParamKind::Scalar && w.vars.ofDecl(p->decl)->written)) continue;
+    if (w.passedAdjoints.count(entry.second.deriv))
+      kept.push_back({entry.second.deriv, "1"});
+    else
+      own.push_back(entry.second.deriv);
   }
-  if (!w.returnValue.empty()) {
-    const std::string adjoint = w.file.deriv(w.returnValue);
-    text += " double " + adjoint + "[ad_GRAD_MAX]; " + ad_adj::nameOf(ad_adj::COPY) + "(" + adjoint + ", " +
-            w.file.returnName() + ");";
+  kept.insert(kept.end(), w.localAdjoints.begin(), w.localAdjoints.end());
+}
+
+// The number of doubles of the adjoints before the one at `end`.
+std::string localsBefore(const std::vector<FunctionWalk::LocalAdjoint>& locals, std::size_t end) {
+  if (end == 0) return "0";
+  std::size_t ones = 0;
+  std::string sum;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (locals[i].elements == "1")
+      ++ones;
+    else
+      sum += " + " + locals[i].elements;
   }
-  appendText(top, text);
-  Piece partials;
-  partials.kind = Piece::Kind::Partials;
-  top.push_back(partials);
+  if (ones == 0) sum.erase(0, 3);
+  return "(" + (ones == 0 ? "" : std::to_string(ones)) + sum + ") * ad_GRAD_MAX";
+}
+
+// The top of the body of F's taped version: the adjoints of its locals,
+// zero, and of its result, the seed; its result's temporary; the forward
+// sweep, which the backward sweep skips, and its first record:
+//   double ad_r2; double c_b[ad_GRAD_MAX] = {0}; double ad_r2_b[ad_GRAD_MAX] = {0};
+//   double *const ad_locals = ad_adj_tape_locals(ad_tape, ad_backward, (1 + N) * ad_GRAD_MAX);
+//   double *const ad_c3_b = ad_locals + 0; double *const t_b = ad_locals + (1) * ad_GRAD_MAX; ...
+//   ad_adj_axpy_copy(ad_r2_b, ret_b);
+//   if (!ad_backward) {
+//       <F's body, its first record after the declarations it opens with>
+std::string declareAdjoints(FunctionWalk& w, const std::vector<FunctionWalk::LocalAdjoint>& locals,
+                            const std::vector<std::string>& own) {
+  std::string text;
+  const std::string tape(ad_adj::tape::VARIABLE);
+  if (!w.returnValue.empty()) text += " double " + w.returnValue + ";";
+  for (const std::string& name : own) text += " double " + name + "[ad_GRAD_MAX] = {0};";
+  text += " double *const " + std::string(LOCALS) + " = " + std::string(ad_adj::tape::LOCALS) + "(" + tape + ", " +
+          BACKWARD_FLAG + ", " + localsBefore(locals, locals.size()) + ");";
+  for (std::size_t i = 0; i < locals.size(); ++i)
+    text += " double *const " + locals[i].name + " = " + LOCALS + " + " + localsBefore(locals, i) + ";";
+  if (!w.returnValue.empty())
+    text += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(w.returnValue) + ", " + w.file.returnName() + ");";
+  return text + std::string(" if (!") + BACKWARD_FLAG + ") {";
+}
+
+// The forward sweep's first record, a statement for after the declarations
+// the body opens with.
+std::string entryRecord() {
+  return " " + std::string(ad_adj::tape::PUSH) + "(" + std::string(ad_adj::tape::VARIABLE) + ", 1)->" +
+         std::string(ad_adj::tape::BLOCK) + " = " + std::string(ad_adj::tape::ENTRY) + ";";
+}
+
+// The end of the body of F's taped version: the end of the forward sweep
+// and its return where F's body ends without one (there F's value is
+// undefined), the way back, the adjoints of written scalar parameters
+// added to the caller's, the backward sweep's return:
+//       }
+//       if (!ad_backward) {
+//           ad_adj_tape_leave(ad_tape, ad_locals);
+//           return 0.0;
+//       }
+//       { <the way back> }
+//       for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) ad_seed_x[ad_k] += x_b[ad_k];
+//       ad_adj_tape_release(ad_tape, (1 + N) * ad_GRAD_MAX);
+//       return 0.0;
+void endWithWayBack(FunctionWalk& w, const std::vector<std::string>& writtenScalars,
+                    const std::vector<FunctionWalk::LocalAdjoint>& locals) {
+  Edit e;
+  e.begin = e.end = w.fn.bodyEnd - 1;
+  const std::string result = w.sig.returnsDouble ? " 0.0" : "";
+  appendText(e.pieces, std::string(w.source[w.fn.bodyEnd - 2] == '\n' ? "" : "\n") + "    }\n    if (!" +
+                           BACKWARD_FLAG + ") {\n        " + leaveTape() + "\n        return" + result +
+                           ";\n    }\n");
+  Piece back;
+  back.kind = Piece::Kind::Reverse;
+  back.text = w.callWaysBack;
+  e.pieces.push_back(back);
+  std::string after;
+  for (const std::string& x : writtenScalars)
+    after += "    for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) " + FilePlan::seedName(x) + "[ad_k] += " +
+             w.file.deriv(x) + "[ad_k];\n";
+  after += "    " + std::string(ad_adj::tape::RELEASE) + "(" + std::string(ad_adj::tape::VARIABLE) + ", " +
+           localsBefore(locals, locals.size()) + ");\n";
+  after += std::string("    return") + (w.sig.returnsDouble ? " 0.0" : "") + ";\n";
+  appendText(e.pieces, after);
+  w.edits.add(std::move(e));
+}
+
+// The insertion at offset, the end of a run of declarations, which
+// endDeclarationRun made (an edit of the skipped branches may stand
+// before it since, so it is found by its place).
+Edit& insertionAt(FunctionWalk& w, std::size_t offset) {
+  std::size_t i = 0;
+  while (!(w.edits[i].begin == offset && w.edits[i].end == offset)) ++i;
+  return w.edits[i];
 }
 
 // double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
 // float d_x[ad_GRAD_MAX]; { int ad_k; for (...) d_x[ad_k] = ad_seed_x[ad_k]; }
 // (the run-time routines take doubles)
 std::string seedCopy(const std::string& copy, const std::string& seed, Precision precision) {
-  std::string text = std::string(" ") + cTypeName(precision) + " " + copy + "[ad_GRAD_MAX]; ";
-  if (precision == Precision::Double) return text + ad_adj::nameOf(ad_adj::COPY) + "(" + copy + ", " + seed + ");";
-  return text + "{ int ad_k; for (ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) " + copy + "[ad_k] = " + seed + "[ad_k]; }";
+  if (precision == Precision::Double) return " " + ad_adj::nameOf(ad_adj::COPY) + "(" + copy + ", " + seed + ");";
+  return " { int ad_k; for (ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) " + copy + "[ad_k] = " + seed + "[ad_k]; }";
 }
 
 // A written scalar parameter x gets a copy of its seed:
 //   double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
-// and a derivative object nothing reads, "(void) d_x;". F_b's adjoints
-// come first, and its way back at the end of a body without a return.
+// and a derivative object nothing reads, "(void) d_x;". The declarations
+// go to the top of the body, the statements after the declarations it
+// opens with (before the blocks of their initialisers, which read the
+// copies). F_b's taped version declares its adjoints first, its first
+// record is the first of those statements, and its way back comes at the
+// end of the body.
 void finish(FunctionWalk& w) {
-  std::vector<std::string> seeds;
-  std::string top;
+  std::vector<std::string> seeds, writtenScalars;
+  std::string top, topStatements = w.file.reverse ? entryRecord() : "";
   for (const Param& p : w.sig.params) {
     seeds.push_back(w.file.deriv(p.name));
     if (p.kind == ParamKind::Passive) continue;
     ActiveVar& v = *w.vars.ofDecl(p.decl);
     if (p.kind == ParamKind::Scalar && v.written && w.file.reverse) {
-      refuse(p.offset, "with --reverse, assigning the parameter '" + p.name + "' is not supported yet: copy it "
-                       "into a local variable");
+      seeds.back() = FilePlan::seedName(p.name);
+      writtenScalars.push_back(p.name);
     } else if (p.kind == ParamKind::Scalar && v.written) {
       seeds.back() = FilePlan::seedName(p.name);
-      top += seedCopy(w.file.deriv(p.name), FilePlan::seedName(p.name), p.precision);
+      top += std::string(" ") + cTypeName(p.precision) + " " + w.file.deriv(p.name) + "[ad_GRAD_MAX];";
+      topStatements += seedCopy(w.file.deriv(p.name), FilePlan::seedName(p.name), p.precision);
     } else if (!v.used) {
-      top += " (void) " + w.file.deriv(p.name) + ";";
+      topStatements += " (void) " + w.file.deriv(p.name) + ";";
     }
   }
-  if (w.sig.returnsDouble && !w.returnUsed) top += " (void) " + w.file.returnName() + ";";
-  w.fn.header = derivativeHeader(w.sig, seeds, w.file.returnName(), w.file.reverse);
-  for (const ActiveVar& v : w.vars.all()) {
-    if (v.param || v.used || v.edit == ActiveVar::NONE || w.file.reverse) continue;
-    w.edits[v.edit].pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
+  if (w.sig.returnsDouble && !w.returnUsed) topStatements += " (void) " + w.file.returnName() + ";";
+  if (w.bodyRunEnd != FunctionWalk::DeclarationRun::NONE) {
+    std::string& slot = insertionAt(w, w.bodyRunEnd).pieces[w.bodyRunSlot].text;
+    slot = topStatements + slot;
+  } else {
+    top += topStatements;
   }
+  w.fn.header = derivativeHeader(w.sig, seeds, w.file.returnName(), w.file.reverse);
+  if (w.file.reverse) w.fn.header = tapedHeader(w.sig, w.fn.header);
+  for (const ActiveVar& v : w.vars.all()) {
+    if (v.param || v.used || v.voidAt == ActiveVar::NONE || w.file.reverse) continue;
+    insertionAt(w, v.voidAt).pieces[v.piece].text += " (void) " + w.file.deriv(v.name) + ";";
+  }
+  std::vector<FunctionWalk::LocalAdjoint> locals;
+  std::vector<std::string> own;
+  if (w.file.reverse) splitAdjoints(w, locals, own);
   if (!top.empty() || w.file.reverse) {
     Edit e;
     e.begin = e.end = w.fn.bodyBegin + 1;
-    if (w.file.reverse) declareAdjoints(w, e.pieces);
-    appendText(e.pieces, top);
+    appendText(e.pieces, (w.file.reverse ? declareAdjoints(w, locals, own) : "") + top);
     w.edits.add(std::move(e));
   }
-  if (w.file.reverse && w.returnValue.empty()) {
-    Edit e;
-    e.begin = e.end = w.fn.bodyEnd - 1;
-    Piece back;
-    back.kind = Piece::Kind::Reverse;
-    e.pieces.push_back(back);
-    w.edits.add(std::move(e));
-  }
+  if (w.file.reverse) endWithWayBack(w, writtenScalars, locals);
 }
 
 }  // namespace
@@ -144,12 +238,16 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
     refuse(sig.definition->offset, "with --reverse, float and long double are not supported yet (the result of '" +
                                        sig.name + "')");
   FunctionWalk w(file, sig, fn);
+  if (file.reverse) checkResult(sig);
   declareParams(w);
   for (std::size_t i = 0; i < body.size(); ++i) {
     const Node& s = body.statement(i);
-    if (file.reverse) checkStraightLine(w, s, i + 1 == body.size());
+    w.topStatement = &s;
+    beforeStatement(w, s);
+    if (i == 0 && s.kind == Kind::DeclStmt) w.run.opensBody = true;
     statement(w, s);
   }
+  endDeclarationRun(w);
   markSkippedBranches(w);
   finish(w);
   for (const ActiveVar& v : w.vars.all())

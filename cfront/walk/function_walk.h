@@ -19,4 +19,9 @@ namespace cfront {
 // double parameters: if it reads none, no output depends on an input.
 bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Function& fn);
 
+// Reverse mode: F_b itself, which starts a tape, runs F's taped version
+// (the function walkFunction made) forward and backward, and frees the
+// tape; it replaces the body of F as the function after the taped one.
+Function publicEntry(const FilePlan& file, const Signature& sig, const Function& taped);
+
 }  // namespace cfront

@@ -36,19 +36,12 @@ void Replacement::block(std::size_t statement, Precision precision) {
   pieces.push_back(std::move(p));
 }
 
-void Replacement::mark(Piece::Kind kind) {
-  blankBefore();
-  Piece p;
-  p.kind = kind;
-  pieces.push_back(std::move(p));
-}
-
 void Replacement::appendTo(std::vector<Piece>& out) {
   // Several blocks (a = b = e;  s += c / ++y;) are one statement too, so
   // that the body of a for or an if without braces holds them all.
   std::size_t blocks = 0;
   for (const Piece& p : pieces) blocks += p.kind == Piece::Kind::Block ? 1 : 0;
-  bool braces = !decls.empty() || blocks > 1;
+  bool braces = !decls.empty() || blocks > 1 || braced;
   if (braces) {
     Piece open;
     open.text = "{ " + decls;

@@ -15,14 +15,16 @@ namespace cfront {
 struct Replacement {
   std::string decls;
   std::vector<Piece> pieces;
+  // In braces even without declarations: the pieces stand for one
+  // statement (a return of F's taped version is a block, the tape's
+  // statement and the return).
+  bool braced = false;
 
   // C text, a blank apart from what stands before it.
   void text(const std::string& t);
   // The block of ZEL statement number statement, a blank apart, computing
   // in the type precision names.
   void block(std::size_t statement, Precision precision);
-  // A place of reverse mode (Piece::Kind::Partials or Reverse).
-  void mark(Piece::Kind kind);
   // The pieces, in braces when there are declarations, appended to out.
   void appendTo(std::vector<Piece>& out);
 

@@ -3,7 +3,7 @@
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
 // calls.cpp, condition_assignment.cpp, passive_check.cpp, skipped_code.cpp,
-// leaf_text.cpp, straight_line.cpp, struct_members.cpp; function_walk.cpp
+// leaf_text.cpp, reverse_mode.cpp, struct_members.cpp; function_walk.cpp
 // runs them.
 #pragma once
 
@@ -33,14 +33,45 @@ struct FunctionWalk {
   Function& fn;
   ActiveVariables vars;
   EditList edits;
+  std::size_t statementAt = 0;  // where the C statement being walked begins
   bool returnUsed = false;  // a return of a double was met
-  std::string returnValue;  // its temporary, ad_rN
+  std::string returnValue;  // its temporary, ad_rN (in F_b, of every return)
+  // F_b: the statement of the body being walked; the active locals of the
+  // blocks open around the walk.
+  const Node* topStatement = nullptr;
+  std::vector<std::string> localsInScope;
+  // F_b: the adjoints of its locals that its records point to, which live
+  // on the tape (its local arrays', its calls' discarded results'), each
+  // with its number of elements; the names of the others that its calls
+  // pass, which do too; the ways back of its calls, cases of its way back.
+  struct LocalAdjoint {
+    std::string name, elements;
+  };
+  std::vector<LocalAdjoint> localAdjoints;
+  std::unordered_set<std::string> passedAdjoints;
+  std::string callWaysBack;
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   std::unordered_set<const Decl*> constantTables;
   // The active variables the activity analysis found (--independent,
   // --dependent); null when every double is active.
   const std::unordered_set<const Decl*>* analysedActive = nullptr;
+  // The run of declarations being walked (declarations one after another
+  // in a block): the blocks of their initialisers and the "(void) d_v;" of
+  // their derivative objects wait for its end, an insertion there, so that
+  // no declaration follows a statement where the source had none.
+  struct DeclarationRun {
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::size_t end = NONE;  // past its last declaration; NONE: no run open
+    bool opensBody = false;  // its first declaration is the body's first statement
+    std::vector<Piece> blocks;
+    std::vector<const Decl*> variables;  // the active locals it declares
+    std::unordered_set<std::string> names;  // the words of the initialisers in blocks
+  } run;
+  // Where the run the body opens with ends, and the slot of its insertion
+  // there: the statements of the body's top (the copies of seeds) go
+  // first into it. NONE: the body opens with no declaration.
+  std::size_t bodyRunEnd = DeclarationRun::NONE, bodyRunSlot = DeclarationRun::NONE;
   // The structs the body reads as passive data: const struct parameters
   // and locals (struct_members.cpp).
   std::unordered_set<const Decl*> passiveStructs;
@@ -71,7 +102,9 @@ struct StatementWork {
 
   // Writes the tree as the statement's next ZEL statement, whose block
   // goes into the replacement here.
-  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree)), precision); }
+  void emit(FunctionWalk& w, ZEL* tree) {
+    out.block(w.file.addStatement(ZelTrees::text(tree), w.statementAt), precision);
+  }
 };
 
 // What an expression became: an active ZEL tree, or a passive part of the
@@ -91,6 +124,11 @@ void statement(FunctionWalk& w, const Node& s);
 // them when it computes e: double for a statement without float or long
 // double.
 Precision statementPrecision(const Node& e);
+// Before each statement of a block (the body's included): ends the run of
+// declarations before it, unless it is a declaration the run's blocks can
+// wait past. endDeclarationRun: at the end of a block.
+void beforeStatement(FunctionWalk& w, const Node& s);
+void endDeclarationRun(FunctionWalk& w);
 
 // ---- expressions (expressions.cpp) ----
 // Where a passive leaf stands: a value of its own, or an operand of an
@@ -128,7 +166,8 @@ LibraryCall libraryFunction(const Decl* callee);
 Value call(FunctionWalk& w, StatementWork& s, const Node& e);
 bool isPlainCall(FunctionWalk& w, const Node& call);
 Value hoistCall(FunctionWalk& w, StatementWork& s, const Node& call);
-std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee);
+std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, const Signature& callee,
+                          std::vector<std::string>* adjoints = nullptr);
 // The C text of a value passed as an argument.
 std::string cValue(FunctionWalk& w, const Value& v, const std::string& activeName);
 
@@ -154,6 +193,37 @@ const Node* rootName(const Node& e);
 // Whether e (x, a[i], *p, s.m, p->y[i]) writes into a variable the activity
 // analysis found passive.
 bool writesPassive(FunctionWalk& w, const Node& e);
+
+// ---- reverse mode (reverse_mode.cpp) ----
+// The flag parameter of F's taped version that makes it run its way back
+// instead of F's body.
+constexpr const char* BACKWARD_FLAG = "ad_backward";
+// Its local pointing at its locals' adjoints, and the statement that
+// leaves them on the tape where its forward sweep returns.
+constexpr const char* LOCALS = "ad_locals";
+std::string leaveTape();
+// "with --reverse, WHAT is not supported yet: ADVICE".
+[[noreturn]] void refuseInReverse(std::size_t at, const std::string& what, const std::string& advice = "");
+// The name and the header of F's taped version, from F_b's header.
+std::string tapedName(const Signature& sig);
+std::string tapedHeader(const Signature& sig, const std::string& publicHeader);
+// Refuses F under --reverse when its result is neither a double nor void.
+void checkResult(const Signature& sig);
+// A return in F's taped version: its locals' adjoints left on the tape
+// first.
+void returnFromTaped(Replacement& out);
+// A call of a differentiated function in F's taped version, with the
+// arguments callArguments gave and their adjoints, and the adjoint of its
+// result ("" for none): the call of the callee's taped version forward and
+// the record of the call, whose way back goes to w.callWaysBack.
+std::string tapedCall(FunctionWalk& w, const Signature& callee, const std::string& args,
+                      const std::vector<std::string>& adjoints, const std::string& result, std::size_t at);
+// Refuses an initialiser list of a local array that a nested statement
+// declares.
+void checkInitialisedArray(FunctionWalk& w, const Node& declaration, const Node& declarator);
+// Refuses a local double named as an active parameter or as a local of an
+// enclosing block.
+void checkShadowing(FunctionWalk& w, const std::string& name, std::size_t at);
 
 // ---- assignments in a condition (condition_assignment.cpp) ----
 // Walks an if or a switch whose condition assigns double variables (if
@@ -195,11 +265,6 @@ std::string structArgument(FunctionWalk& w, const Node& arg, const Param& p, con
 // active struct passed to the array parameter p of a differentiated
 // function.
 std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
-
-// ---- reverse mode (straight_line.cpp) ----
-// Refuses a statement of F_b's body that is not straight-line code; last:
-// whether it is the body's last statement.
-void checkStraightLine(FunctionWalk& w, const Node& s, bool last);
 
 // ---- the branches the preprocessor skipped (skipped_code.cpp) ----
 // Puts an #error line into each branch of a conditional directive of the

@@ -63,12 +63,21 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
 // f(args);  of a differentiated f  --> f_d(args and their derivatives);
 void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Signature& callee) {
   refuseMacro(stmt, "a call of a differentiated function");
-  if (w.file.reverse) refuse(stmt.location(), "with --reverse, a call of a differentiated function is not supported yet");
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
   s.precision = statementPrecision(stmt);
-  std::string args = callArguments(w, s, call, callee);
+  std::vector<std::string> adjoints;
+  std::string args = callArguments(w, s, call, callee, &adjoints);
+  if (w.file.reverse) {
+    std::string result;
+    if (callee.returnsDouble) {
+      result = w.file.deriv(w.file.fresh("c"));
+      w.localAdjoints.push_back({result, "1"});
+    }
+    s.out.text(tapedCall(w, callee, args, adjoints, result, stmt.location()));
+    return addEdit(w, begin, end, s.out);
+  }
   if (callee.returnsDouble) {
     std::string d = w.file.deriv(w.file.fresh("c"));
     s.out.decls += std::string(cTypeName(callee.resultPrecision)) + " " + d + "[ad_GRAD_MAX]; ";
@@ -94,11 +103,17 @@ bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
 }
 
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
-// In reverse mode ad_rN is declared at the top of F_b's body, and its
-// statements are visited in reverse just before the return.
+// In reverse mode every return assigns one ad_rN, declared at the top of
+// the body of F's taped version, and its forward sweep ends there.
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
+    if (!w.file.reverse) return;
+    refuseMacro(c, "a return in F_b");
+    Replacement out;
+    returnFromTaped(out);
+    out.text("return;");
+    addEdit(w, c.range().begin, statementEnd(w, c, c.location()), out);
     return;
   }
   if (c.inMacro() && !returnsAVariableThroughAMacro(w, c))
@@ -109,14 +124,14 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   StatementWork s;
   const Precision result = w.sig.resultPrecision;
   s.precision = wider(result, statementPrecision(*c.first));
-  std::string r = w.file.fresh("r");
+  std::string r = w.file.reverse && w.returnUsed ? w.returnValue : w.file.fresh("r");
   w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName(), result};
   w.returnUsed = true;
   w.returnValue = r;
   if (!w.file.reverse) s.out.decls += std::string(cTypeName(result)) + " " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
-  if (w.file.reverse) s.out.mark(Piece::Kind::Reverse);
+  if (w.file.reverse) returnFromTaped(s.out);
   s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
@@ -229,7 +244,6 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
 void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
   Edit edit;
   edit.begin = edit.end = end;
-  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
     ActiveVar v;
@@ -240,16 +254,17 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     std::string size = array ? std::to_string(d->arraySize) + " * ad_GRAD_MAX" : "ad_GRAD_MAX";
     appendText(edit.pieces, " static " + std::string(cTypeName(v.precision)) + " " + w.file.deriv(v.name) + "[" +
                                 size + "];");
-    v.edit = editIndex;
-    v.piece = edit.pieces.size() - 1;
     w.vars.add(d->decl, v, d->location());
+    w.run.variables.push_back(d->decl);
   }
   w.edits.add(std::move(edit));
 }
 
 // double x = e, a[N] = {...};
-//   --> double x; double d_x[ad_GRAD_MAX] = {0}; #(ASSGN_T #(VAL_T x) expr)
+//   --> double x; double d_x[ad_GRAD_MAX] = {0};
 //       double a[N] = {...}; double d_a[(N) * ad_GRAD_MAX] = {0};
+//   and at the end of the run of declarations it stands in:
+//       #(ASSGN_T #(VAL_T x) expr)
 // N as the user wrote it (a number stays unparenthesised); a[] = {...}
 // gets the count Clang made of the list.
 void declaration(FunctionWalk& w, const Node& c) {
@@ -272,11 +287,13 @@ void declaration(FunctionWalk& w, const Node& c) {
   Range r = c.range();
   std::size_t end = r.end;
   if (!(end > 0 && w.source[end - 1] == ';')) end = statementEnd(w, c, r.begin);
-  if (c.first->kind == Kind::Variable && c.first->storage == Storage::Static) return staticDeclaration(w, c, end);
+  if (c.first->kind == Kind::Variable && c.first->storage == Storage::Static) {
+    if (w.file.reverse) refuseInReverse(c.first->location(), "a static local double");
+    return staticDeclaration(w, c, end);
+  }
   Edit edit;
   edit.begin = r.begin;
   edit.end = end;
-  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
   bool first = true;
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
@@ -292,8 +309,8 @@ void declaration(FunctionWalk& w, const Node& c) {
     const Node* init = d->init();
     std::string text = first ? "" : " ";
     first = false;
-    if (array && w.file.reverse)
-      refuse(d->location(), "with --reverse, a local array of doubles is not supported yet ('" + name + "')");
+    if (w.file.reverse) checkShadowing(w, name, d->location());
+    w.localsInScope.push_back(name);
     if (array) {
       std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
       std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
@@ -303,28 +320,74 @@ void declaration(FunctionWalk& w, const Node& c) {
         if (scan(w, *init, false, "an initialiser list"))
           refuse(init->location(), "an initialiser list with active values is not supported: assign the elements "
                                    "one by one");
+        if (w.file.reverse) checkInitialisedArray(w, c, *d);
         Range ir = init->range();
         text += " = " + oneLine(w.source, ir.begin, ir.end);
       }
-      text += "; " + type + " " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+      if (w.file.reverse) {
+        text += ";";
+        w.localAdjoints.push_back({w.file.deriv(name), size});
+      } else {
+        text += "; " + type + " " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+      }
     } else {
       text += type + " " + name + ";";
       if (!w.file.reverse) text += " " + type + " " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
     }
     appendText(edit.pieces, text);
-    v.edit = editIndex;
-    v.piece = edit.pieces.size() - 1;
     ActiveVar& var = w.vars.add(d->decl, v, d->location());
+    w.run.variables.push_back(d->decl);
     if (!array && init) {
       StatementWork s;
       s.precision = wider(v.precision, statementPrecision(*init));
       ZEL* value = treeOf(w, s, expression(w, s, *init));
       s.emit(w, s.trees.node(ASSGN_T, s.trees.val(w.vars.valueName(var)), value));
-      appendText(edit.pieces, " ");
-      s.out.appendTo(edit.pieces);
+      appendText(w.run.blocks, " ");
+      s.out.appendTo(w.run.blocks);
+      const Range ir = init->range();
+      if (ir.begin <= ir.end && ir.end <= w.source.size())
+        for (const std::string& word : identifiersOf(std::string_view(w.source).substr(ir.begin, ir.end - ir.begin)))
+          w.run.names.insert(word);
     }
   }
   w.edits.add(std::move(edit));
+}
+
+// Just past the ';' of a declaration, NONE when it is not in the file.
+std::size_t declarationEnd(FunctionWalk& w, const Node& c) {
+  const std::size_t end = c.range().end;
+  if (end > 0 && end <= w.source.size() && w.source[end - 1] == ';') return end;
+  const std::size_t past = pastSemicolon(w.source, end);
+  return past == std::string::npos ? FunctionWalk::DeclarationRun::NONE : past;
+}
+
+// Whether evaluating e where it stands may change what a block of the run
+// computes, or read what it sets: a call, an assignment, ++ or --, or a
+// read of an active variable.
+bool actsOnTheRun(FunctionWalk& w, const Node& e) {
+  if (e.kind == Kind::Call || e.kind == Kind::CompoundAssign) return true;
+  if (e.kind == Kind::Binary && isAssignment(e.opText())) return true;
+  if (e.kind == Kind::Unary && (e.opText() == "++" || e.opText() == "--")) return true;
+  if (e.kind == Kind::Name && w.vars.of(e)) return true;
+  for (const Node* k = e.first; k; k = k->next)
+    if (actsOnTheRun(w, *k)) return true;
+  return false;
+}
+
+// Whether the run's blocks can wait past the declaration s: what s
+// evaluates where it stands (a passive initialiser, an array's list) acts
+// in no way on them, s declares no name their initialisers read (it would
+// hide the one they mean), and its end is in the file.
+bool canWaitPast(FunctionWalk& w, const Node& s) {
+  if (s.kind != Kind::DeclStmt || declarationEnd(w, s) == FunctionWalk::DeclarationRun::NONE) return false;
+  for (const Node* d = s.first; d; d = d->next) {
+    if (d->kind != Kind::Variable) continue;
+    if (w.run.names.count(d->decl->name)) return false;
+    // A static's initialiser is a constant; a double's goes into its block.
+    if (!d->init() || d->storage == Storage::Static || d->declaredType == TypeClass::Double) continue;
+    if (actsOnTheRun(w, *d->init())) return false;
+  }
+  return true;
 }
 
 // if (cond) s1 else s2;  while (cond) s;  do s while (cond);
@@ -382,14 +445,61 @@ Precision statementPrecision(const Node& e) {
   return widest;
 }
 
+void beforeStatement(FunctionWalk& w, const Node& s) {
+  if (w.run.end != FunctionWalk::DeclarationRun::NONE && !canWaitPast(w, s)) endDeclarationRun(w);
+}
+
+// The end of a run of declarations, an insertion past the last one (into
+// the static one's there): the slot of the "(void) d_v;" lines, then the
+// blocks of the initialisers in order. The run the body opens with always
+// gets one, for the copies of the seeds.
+void endDeclarationRun(FunctionWalk& w) {
+  FunctionWalk::DeclarationRun& run = w.run;
+  if (run.end == FunctionWalk::DeclarationRun::NONE) return;
+  if (!run.blocks.empty() || !run.variables.empty() || run.opensBody) {
+    std::size_t index = w.edits.size();
+    while (index > 0 && w.edits[index - 1].begin == run.end && w.edits[index - 1].end == run.end) --index;
+    if (index == w.edits.size()) {
+      Edit edit;
+      edit.begin = edit.end = run.end;
+      index = w.edits.add(std::move(edit));
+    }
+    std::vector<Piece>& pieces = w.edits[index].pieces;
+    const std::size_t slot = pieces.size();
+    pieces.emplace_back();
+    pieces.insert(pieces.end(), run.blocks.begin(), run.blocks.end());
+    for (const Decl* d : run.variables) {
+      ActiveVar& v = *w.vars.ofDecl(d);
+      v.voidAt = run.end;
+      v.piece = slot;
+    }
+    if (run.opensBody) {
+      w.bodyRunEnd = run.end;
+      w.bodyRunSlot = slot;
+    }
+  }
+  run = FunctionWalk::DeclarationRun();
+}
+
 // statement: { ... } | declaration | control flow | return | e; | break; | goto L; ...
 void statement(FunctionWalk& w, const Node& c) {
+  w.statementAt = c.range().begin;
   switch (c.kind) {
-    case Kind::Compound:
-      for (const Node* s = c.first; s; s = s->next) statement(w, *s);
+    case Kind::Compound: {
+      const std::size_t open = w.localsInScope.size();
+      for (const Node* s = c.first; s; s = s->next) {
+        beforeStatement(w, *s);
+        statement(w, *s);
+      }
+      endDeclarationRun(w);
+      w.localsInScope.resize(open);
       return;
+    }
     case Kind::DeclStmt:
-      return declaration(w, c);
+      declaration(w, c);
+      w.run.end = declarationEnd(w, c);
+      if (w.run.end == FunctionWalk::DeclarationRun::NONE) w.run = FunctionWalk::DeclarationRun();
+      return;
     case Kind::If:
     case Kind::While:
     case Kind::Do:

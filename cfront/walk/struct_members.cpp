@@ -113,10 +113,13 @@ Access element(FunctionWalk& w, const Node& n, std::vector<const Node*>& operand
     a.indirect = false;
   } else if (a.leaf == TypeClass::DoubleArray || a.leaf == TypeClass::PointerToDouble) {
     a.value += "[" + i + "]";
-    // &d_p->y[i * ad_GRAD_MAX], not d_p->y + i * ad_GRAD_MAX: GCC 12 at -O2
-    // takes a read through the latter, in a function it analyses apart,
-    // for a read of the member's first elements only and drops the
-    // caller's stores to the others.
+    // &d_p->y[i * ad_GRAD_MAX], not d_p->y + i * ad_GRAD_MAX: with one
+    // direction GCC 12's mod/ref summary (-fipa-modref) of a function that
+    // reads *(&d_p->y + 8 * i) records the read at the member's own offset,
+    // dropping the 8 * i added to its address, and the caller's dead-store
+    // elimination drops its stores to the element (found with --inline,
+    // tests/cchain/member_element.c). The offset inside the address is
+    // recorded right.
     if (i != "0") a.deriv = "(&" + a.deriv + "[" + parenthesised(i) + " * ad_GRAD_MAX])";
     a.leaf = TypeClass::Double;
   } else {
@@ -265,7 +268,6 @@ bool declaresActiveStruct(const Node& d) {
 void structDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
   Edit edit;
   edit.begin = edit.end = end;
-  std::size_t editIndex = w.edits.size();  // the edits so far are all before it
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
     const std::string& name = d->decl->name;
@@ -301,9 +303,8 @@ void structDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     if (v.indirect) text += "[" + std::to_string(d->arraySize) + "]";
     text += d->storage == Storage::Static ? ";" : " = " + init + ";";
     appendText(edit.pieces, text);
-    v.edit = editIndex;
-    v.piece = edit.pieces.size() - 1;
     w.vars.add(d->decl, v, d->location());
+    w.run.variables.push_back(d->decl);
   }
   w.edits.add(std::move(edit));
 }

@@ -157,12 +157,13 @@ TEST(EditList, KeepsSourceOrderWhateverTheOrderOfAdding) {
 // f(double x, double y) with its body's statement s, walked by the rules.
 struct Walked {
   std::vector<std::string> statements;
+  std::vector<std::size_t> statementOffsets;
   cfront::Function fn;
 };
 
 Walked walk(const HandTree& t, const Node& s, const Decl& x, const Decl& y) {
   Walked out;
-  cfront::FilePlan file(t.source, out.statements);
+  cfront::FilePlan file(t.source, out.statements, out.statementOffsets);
   cfront::Signature sig;
   sig.name = "f";
   for (const Decl* d : {&x, &y}) {

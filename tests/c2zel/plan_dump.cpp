@@ -1,5 +1,6 @@
 // plan_dump SOURCE.c [c2zel options]: prints the plan c2zel makes of a
-// file in a form a person reads: the preamble, then each function's header
+// file in a form a person reads: the macros that configure the system's
+// headers (when there are any), the preamble, then each function's header
 // and body with its edits applied, every block shown as <<k>> (its
 // statement's index), then the statements and the name table. The plan
 // tests compare this text with fixtures worked out by hand.
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     std::cerr << errors.str();
     return 1;
   }
+  if (!plan.configuration.empty()) std::cout << "== configuration\n" << plan.configuration;
   std::cout << "== preamble\n" << plan.preamble;
   for (const cfront::Function& f : plan.functions) {
     std::cout << "== function " << f.name << "\n";

@@ -10,7 +10,8 @@
 // a checksum made to match (the reader's own checks, not the checksum, must
 // hold then), without a crash or a read past the end. The key reads back as
 // it was written, and its hash tells another source or other options apart.
-// The statements' texts are not in the file (only their number is).
+// The statements' texts are not in the file (only their number is, with
+// where each one's C statement begins).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -48,8 +49,10 @@ void expectSamePlan(const cfront::Plan& a, const cfront::Plan& b, const std::str
   EXPECT_EQ(a.sourcePath, b.sourcePath);
   EXPECT_EQ(a.source, b.source);
   EXPECT_EQ(a.preamble, b.preamble);
-  // The statements' texts are not kept, only their number.
+  EXPECT_EQ(a.configuration, b.configuration);
+  // The statements' texts are not kept, only their number and places.
   EXPECT_EQ(a.statements.size(), b.statements.size());
+  EXPECT_EQ(a.statementOffsets, b.statementOffsets);
   ASSERT_EQ(a.functions.size(), b.functions.size());
   for (std::size_t i = 0; i < a.functions.size(); ++i) {
     const cfront::Function& f = a.functions[i];
@@ -119,9 +122,11 @@ std::vector<Source> sources() {
   }
   out.push_back(Source{"kernels", CCHAIN_KERNELS, {}});
   out.push_back(Source{"kernels_one_function", CCHAIN_KERNELS, {"--function", "rk4_step", "-DUNUSED=1"}});
-  // Reverse mode: its functions' flag and its Partials and Reverse pieces.
+  // Reverse mode: its functions' flag and its Reverse pieces, one with the
+  // ways back of calls.
   out.push_back(Source{"kernels_reverse", CCHAIN_KERNELS,
-                       {"--reverse", "--function", "rotate2", "--function", "norm3_hypot"}});
+                       {"--reverse", "--function", "rotate2", "--function", "norm3_hypot", "--function",
+                        "rk4_step"}});
   return out;
 }
 
@@ -301,6 +306,7 @@ struct Small {
 Small smallPlan() {
   Small s;
   s.plan.preamble = "#include <math.h>\n";
+  s.plan.configuration = "#define _GNU_SOURCE 1\n";
   cfront::Function f;
   f.name = "f";
   f.returnsDouble = true;
@@ -321,6 +327,7 @@ Small smallPlan() {
   f.names["a[i]"] = cfront::ActiveRef{"a[i]", "(d_a + (i) * ad_GRAD_MAX)"};
   s.plan.functions.push_back(f);
   s.plan.statements = {"[ STMTS_T ]", "[ STMTS_T [ ASSGN_T ] ]"};
+  s.plan.statementOffsets = {5, 9};
   s.key.sourceHash = cfront::sourceHash("double f(double x) { return x; }\n");
   s.key.options.functions = {"f"};
   s.key.options.parserArgs = {"-Iinc", "-DN=2"};
@@ -353,7 +360,7 @@ std::string resealed(std::string bytes) {
 
 TEST(PlanFile, TheSmallPlanReadsBackAndStartsWithItsFormat) {
   Small s = smallPlan();
-  EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 3\n"), 0);
+  EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 4\n"), 0);
   cfront::Plan back;
   cfront::PlanKey key;
   std::string reason;

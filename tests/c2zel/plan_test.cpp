@@ -93,7 +93,7 @@ TEST(Plan, DerivativesNothingUsesAreVoided) {
   const cfront::Function& f = p.plan.functions[0];
   EXPECT_EQ(f.header, "double pick_d(double x, const double *d_x, const double *a, const double *d_a, int n, double *d_return)");
   EXPECT_EQ(body(p.plan, f),
-            "{ (void) d_x; (void) d_a;\n    double unused; double d_unused[ad_GRAD_MAX] = {0}; (void) d_unused;\n"
+            "{\n    double unused; double d_unused[ad_GRAD_MAX] = {0}; (void) d_x; (void) d_a; (void) d_unused;\n"
             "    if (x > a[n])\n        { double ad_r0; <<0>> return ad_r0; }\n"
             "    { double ad_r1; <<1>> return ad_r1; }\n}");
 }
@@ -473,15 +473,81 @@ TEST(Plan, DeclarationsKeepTheirScopeAndOrder) {
       "        x = a;\n    }\n    return a + n;\n}\n");
   ASSERT_TRUE(p.ok) << p.errors;
   EXPECT_EQ(body(p.plan, p.plan.functions[0]),
-            "{ double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);\n"
-            "    double a; double d_a[ad_GRAD_MAX] = {0}; <<0>> double b; double d_b[ad_GRAD_MAX] = {0}; <<1>>\n"
-            "    int n = 2;\n    {\n        double a; double d_a[ad_GRAD_MAX] = {0}; <<2>>\n        <<3>>\n    }\n"
+            "{ double d_x[ad_GRAD_MAX];\n"
+            "    double a; double d_a[ad_GRAD_MAX] = {0}; double b; double d_b[ad_GRAD_MAX] = {0};\n"
+            "    int n = 2; ad_adj_axpy_copy(d_x, ad_seed_x); <<0>> <<1>>\n    {\n"
+            "        double a; double d_a[ad_GRAD_MAX] = {0}; <<2>>\n        <<3>>\n    }\n"
             "    { double ad_r0; <<4>> return ad_r0; }\n}");
   EXPECT_EQ(p.plan.functions[0].header, "double f_d(double x, const double *ad_seed_x, double *d_return)");
   EXPECT_EQ(p.plan.statements[1],
             "[ ASSGN_T [ VAL_T [ VAR_T [+ NAME_A = b +] ] ] [ MUL_T [ VAL_T [ VAR_T [+ NAME_A = a +] ] ] [ CONST_T [+ "
             "VALUE_A = 2.0 +] ] ] ]");
 }
+
+// The blocks of a run of declarations wait at its end, so that no
+// declaration follows a statement; the run ends before a declaration that
+// would act on them (reads an active value, calls, hides a name they
+// read). Each statement is placed where its own C statement begins (the
+// texts whose first occurrence begins each, in order).
+struct RunCase {
+  const char* name;
+  std::string source;
+  std::string body;
+  std::vector<std::string> statementStarts;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class DeclarationRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(DeclarationRun, BlocksWaitForTheLastDeclarationTheyCanFollow) {
+  const RunCase& c = GetParam();
+  Planned p = planOf(c.source);
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]), c.body);
+  std::vector<std::size_t> starts;
+  for (const std::string& text : c.statementStarts) starts.push_back(c.source.find(text));
+  EXPECT_EQ(p.plan.statementOffsets, starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeclarationRun,
+    testing::Values(
+        RunCase{"TwoActive", "double f(double x)\n{\n    double a = x * x;\n    double b = a + 1.0;\n    return b;\n}\n",
+                "{\n    double a; double d_a[ad_GRAD_MAX] = {0};\n    double b; double d_b[ad_GRAD_MAX] = {0}; <<0>> <<1>>\n"
+                "    { double ad_r0; <<2>> return ad_r0; }\n}",
+                {"double a", "double b", "return"}},
+        RunCase{"PassiveAfter", "double f(double x)\n{\n    double a = x;\n    int n = 2;\n    return a * n;\n}\n",
+                "{\n    double a; double d_a[ad_GRAD_MAX] = {0};\n    int n = 2; <<0>>\n"
+                "    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double a", "return"}},
+        RunCase{"ReadsAnActiveValue",
+                "double f(double x)\n{\n    double a = x * 2.0;\n    int k = (int)a;\n    return a + k;\n}\n",
+                "{\n    double a; double d_a[ad_GRAD_MAX] = {0}; <<0>>\n    int k = (int)a;\n"
+                "    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double a", "return"}},
+        RunCase{"Calls", "int count(void);\ndouble f(double x)\n{\n    double a = x;\n    int k = count();\n    return a * k;\n}\n",
+                "{\n    double a; double d_a[ad_GRAD_MAX] = {0}; <<0>>\n    int k = count();\n"
+                "    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double a", "return"}},
+        RunCase{"HidesANameTheyRead",
+                "double f(double x)\n{\n    int n = 3;\n    {\n        double a = x * n;\n        int n = 4;\n"
+                "        x = a + n;\n    }\n    return x;\n}\n",
+                "{ double d_x[ad_GRAD_MAX];\n    int n = 3; ad_adj_axpy_copy(d_x, ad_seed_x);\n    {\n"
+                "        double a; double d_a[ad_GRAD_MAX] = {0}; <<0>>\n        int n = 4;\n        <<1>>\n    }\n"
+                "    { double ad_r0; <<2>> return ad_r0; }\n}",
+                {"double a", "x = a", "return"}},
+        // The "(void) d_unused;" goes to the run's end, which the edit of
+        // the skipped branch before it does not move.
+        RunCase{"AfterASkippedBranch",
+                "double f(double x)\n{\n#ifdef OTHER\n    x = 2.0 * x;\n#endif\n    double unused;\n"
+                "    double y = x * 3.0;\n    int k = 2;\n    return y * k;\n}\n",
+                "{\n#ifdef OTHER\n#error \"the branch of '#ifdef OTHER' was not taken when f_d was made, so it is not "
+                "differentiated: run adjoint-c with the macros that take it\"\n    x = 2.0 * x;\n#endif\n"
+                "    double unused; double d_unused[ad_GRAD_MAX] = {0};\n    double y; double d_y[ad_GRAD_MAX] = {0};\n"
+                "    int k = 2; (void) d_unused; <<0>>\n    { double ad_r0; <<1>> return ad_r0; }\n}",
+                {"double y", "return"}}),
+    [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST(Plan, PassiveCallsAreTakenOutAndRunOnce) {
   Planned p = planOf(

@@ -5,8 +5,10 @@
 # WORK_DIR/keep), requires a clean run (exit 0, nothing on standard error:
 # a statement the generator left out would be reported there), checks that
 # the output defines ad_GRAD_MAX as asked and that its signatures are the
-# ones kernels_d.h declares, checks it under clang's warnings (with
-# -DCLANG=..., -Wunreachable-code included) and that it does not compile
+# ones kernels_d.h declares, with warnings as errors and those of
+# OUTPUT_WARNINGS besides (-Wdeclaration-after-statement among them),
+# checks it under clang's warnings as well (with -DCLANG=..., skipped
+# without) and that it does not compile
 # with KERNELS_OTHER_BRANCH defined, compiles it with the original kernels
 # and the harness with the system C compiler, warnings as errors and the run-time
 # header's folder as the only include path, and runs the harness; with
@@ -16,6 +18,9 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(CFLAGS -std=c99 -Wall -Wextra -pedantic -Werror -O2)
+# What the output alone must also compile without (kernels.c has none of
+# these warnings, so the output may have none either).
+set(OUTPUT_WARNINGS -Wdeclaration-after-statement -Wunused-but-set-variable -Wunreachable-code)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run_step.cmake")
 
@@ -47,10 +52,10 @@ if(NOT CMAKE_MATCH_1 EQUAL GRAD)
   message(FATAL_ERROR "${output} defines ad_GRAD_MAX as ${CMAKE_MATCH_1}, not ${GRAD}")
 endif()
 
-run_step("the signatures (kernels_d.h in front of the output)" ${CC} ${CFLAGS}
+run_step("the signatures (kernels_d.h in front of the output)" ${CC} ${CFLAGS} ${OUTPUT_WARNINGS}
   -fsyntax-only -I "${RUNTIME_DIR}" -include "${SOURCE_DIR}/kernels_d.h" "${output}")
 if(CLANG)
-  run_step("the output under clang's warnings" ${CLANG} ${CFLAGS} -Wunreachable-code
+  run_step("the output under clang's warnings" ${CLANG} ${CFLAGS} ${OUTPUT_WARNINGS}
     -fsyntax-only -I "${RUNTIME_DIR}" "${output}")
 endif()
 # The branch of branch_not_taken that the run skipped stops the compiler.

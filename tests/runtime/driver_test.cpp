@@ -614,8 +614,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "adjoint-c: unexpected argument 'g_d.c' (-o gives OUTPUT.c)\n"},
         UsageCase{"CheckWithDepfile", {"--check", "f.c", "--depfile", "f.d"},
                   "adjoint-c: --check writes no depfile (--depfile)\n"},
-        UsageCase{"CheckWithReverse", {"--check", "f.c", "--reverse"},
-                  "adjoint-c: --check compares F_d, not F_b: it does not take --reverse yet\n"},
         UsageCase{"CheckWithHeader", {"--check", "f.c", "--header", "f_d.h"},
                   "adjoint-c: --check writes no header (--header)\n"},
         UsageCase{"SuffixNotAName", {"f.c", "f_d.c", "--suffix", "-d"},

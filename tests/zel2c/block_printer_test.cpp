@@ -442,22 +442,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 
-// F_b's side (reverse_printer.cpp): a call becomes the saves of its
-// partials (and of an element's adjoint by a variable index) where it
-// stood, and its way back the lines that move the target's adjoint to the
-// terms' adjoints; the target's adjoint is read and reset first, so that a
-// target that is also a term (y below) gets its own term back.
+// F_b's side (reverse_printer.cpp): a call becomes where it stood a record
+// pushed on the tape, its partials and the adjoints of elements by a
+// variable index, ended by the block's number; its way back moves the
+// target's adjoint to the terms' adjoints reading the record; the target's
+// adjoint is read and reset first, so that a target that is also a term
+// (y below) gets its own term back.
 struct ReverseCase {
   const char* name;
   std::string tree;
   std::string forward;
-  std::string back;
-  std::vector<std::string> partials, pointers;
+  std::string back;  // the case of the way back, with its pop
 };
 
 class ReverseBlocks : public ::testing::TestWithParam<ReverseCase> {};
 
-TEST_P(ReverseBlocks, SaveForwardAndGoBackAsWorkedOut) {
+TEST_P(ReverseBlocks, PushForwardAndGoBackAsWorkedOut) {
   zel2c::ReturnBindings b = bindings();
   zel2c::BlockPrinter printer(b);
   zel2c::WayBack back;
@@ -465,9 +465,7 @@ TEST_P(ReverseBlocks, SaveForwardAndGoBackAsWorkedOut) {
   std::string out;
   printer.print(treeOf(GetParam().tree).get(), names(), "", out, &back);
   EXPECT_EQ(out, GetParam().forward);
-  EXPECT_EQ(back.text, GetParam().back);
-  EXPECT_EQ(back.partials, GetParam().partials);
-  EXPECT_EQ(back.pointers, GetParam().pointers);
+  EXPECT_EQ(zel2c::wayBackCase(back), GetParam().back);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -482,53 +480,74 @@ INSTANTIATE_TEST_SUITE_P(
                            assign({V("y"), L("loc_1")})}),
                     "{\n"
                     "    double ad_loc_0, ad_loc_1;\n"
+                    "    ad_adj_slot *ad_s;\n"
                     "    ad_loc_0 = y + 2.0;\n"
                     "    ad_loc_1 = x * ad_loc_0;\n"
-                    "    ad_a5_0 = ad_loc_0;\n"
-                    "    ad_a5_1 = x;\n"
+                    "    ad_s = ad_adj_tape_push(ad_tape, 3);\n"
+                    "    ad_s[0].value = ad_loc_0;\n"
+                    "    ad_s[1].value = x;\n"
                     "    y = ad_loc_1;\n"
+                    "    ad_s[2].block = 5;\n"
                     "}",
+                    "const ad_adj_slot *const ad_s = ad_adj_tape_pop(ad_tape, 2);\n"
                     "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
                     "    const double ad_y = d_y[ad_k];\n"
                     "    d_y[ad_k] = 0.0;\n"
-                    "    d_x[ad_k] += ad_a5_0 * ad_y;\n"
-                    "    d_y[ad_k] += ad_a5_1 * ad_y;\n"
-                    "}\n",
-                    {"ad_a5_0", "ad_a5_1"},
-                    {}},
+                    "    d_x[ad_k] += ad_s[0].value * ad_y;\n"
+                    "    d_y[ad_k] += ad_s[1].value * ad_y;\n"
+                    "}\n"},
+        // w = e: nothing to save, the record is the number alone.
         ReverseCase{"Copy", block("", {call("ad_adj_axpy_copy", {D("w"), D("e")}), assign({V("w"), V("e")})}),
-                    "{\n    w = e;\n}",
+                    "{\n    w = e;\n    ad_adj_tape_push(ad_tape, 1)->block = 5;\n}",
                     "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
                     "    const double ad_y = d_w[ad_k];\n"
                     "    d_w[ad_k] = 0.0;\n"
                     "    d_e[ad_k] += ad_y;\n"
-                    "}\n",
-                    {},
-                    {}},
+                    "}\n"},
         // a[i + 1] = x * x: its adjoint is saved, i may change before the way back.
         ReverseCase{"ElementByAVariableIndex",
                     block("", {call("ad_adj_axpy_n", {C("1"), D("a[i + 1]"), V("x"), D("x")}),
                                assign({V("a[i + 1]"), op("MUL_T", V("x"), V("x"))})}),
                     "{\n"
-                    "    ad_q5_0 = (d_a + (i + 1) * ad_GRAD_MAX);\n"
-                    "    ad_a5_0 = x;\n"
+                    "    ad_adj_slot *ad_s;\n"
+                    "    ad_s = ad_adj_tape_push(ad_tape, 3);\n"
+                    "    ad_s[0].adjoint = (d_a + (i + 1) * ad_GRAD_MAX);\n"
+                    "    ad_s[1].value = x;\n"
                     "    a[i + 1] = x * x;\n"
+                    "    ad_s[2].block = 5;\n"
                     "}",
+                    "const ad_adj_slot *const ad_s = ad_adj_tape_pop(ad_tape, 2);\n"
                     "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
-                    "    const double ad_y = ad_q5_0[ad_k];\n"
-                    "    ad_q5_0[ad_k] = 0.0;\n"
-                    "    d_x[ad_k] += ad_a5_0 * ad_y;\n"
-                    "}\n",
-                    {"ad_a5_0"},
-                    {"ad_q5_0"}},
+                    "    const double ad_y = ad_s[0].adjoint[ad_k];\n"
+                    "    ad_s[0].adjoint[ad_k] = 0.0;\n"
+                    "    d_x[ad_k] += ad_s[1].value * ad_y;\n"
+                    "}\n"},
+        // w = 2.0 * a[i + 1] + a[i + 1]: constant partials go into the way
+        // back as they are, and the element's adjoint is saved once.
+        ReverseCase{"ConstantPartialsAndOneElementTwice",
+                    block("", {call("ad_adj_axpy_n", {C("2"), D("w"), C("2.0"), D("a[i + 1]"), C("1.0"),
+                                                      D("a[i + 1]")}),
+                               assign({V("w"), op("ADD_T", op("MUL_T", C("2.0"), V("a[i + 1]")), V("a[i + 1]"))})}),
+                    "{\n"
+                    "    ad_adj_slot *ad_s;\n"
+                    "    ad_s = ad_adj_tape_push(ad_tape, 2);\n"
+                    "    ad_s[0].adjoint = (d_a + (i + 1) * ad_GRAD_MAX);\n"
+                    "    w = 2.0 * a[i + 1] + a[i + 1];\n"
+                    "    ad_s[1].block = 5;\n"
+                    "}",
+                    "const ad_adj_slot *const ad_s = ad_adj_tape_pop(ad_tape, 1);\n"
+                    "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
+                    "    const double ad_y = d_w[ad_k];\n"
+                    "    d_w[ad_k] = 0.0;\n"
+                    "    ad_s[0].adjoint[ad_k] += 2.0 * ad_y;\n"
+                    "    ad_s[0].adjoint[ad_k] += 1.0 * ad_y;\n"
+                    "}\n"},
         // w = 3.0: no terms, the adjoint is only reset.
         ReverseCase{"NoTerms", block("", {call("ad_adj_axpy_0", {D("w")}), assign({V("w"), C("3.0")})}),
-                    "{\n    w = 3.0;\n}",
+                    "{\n    w = 3.0;\n    ad_adj_tape_push(ad_tape, 1)->block = 5;\n}",
                     "for (int ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) {\n"
                     "    d_w[ad_k] = 0.0;\n"
-                    "}\n",
-                    {},
-                    {}}),
+                    "}\n"}),
     [](const ::testing::TestParamInfo<ReverseCase>& info) { return std::string(info.param.name); });
 
 TEST(ReverseBlocks, TheLoopsOfInlineAreRefused) {

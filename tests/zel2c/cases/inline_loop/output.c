@@ -6,14 +6,14 @@ double norm_update_d(int n, double *a, double *d_a, const double *b, const doubl
 
 double norm_update_d(int n, double *a, double *d_a, const double *b, const double *d_b, double c, const double *d_c, double *d_return)
 {
-    double s; double d_s[ad_GRAD_MAX] = {0}; {
+    double s; double d_s[ad_GRAD_MAX] = {0};
+    int i; {
         int ad_i_0;
         for (ad_i_0 = 0; ad_i_0 < ad_GRAD_MAX; ad_i_0 += 1) {
             d_s[ad_i_0] = 0.000000000000000e+00;
         }
         s = 0.0;
     }
-    int i;
     for (i = 0; i < n; ++i) {
         {
             double ad_loc_0, ad_loc_1, ad_loc_2, ad_adj_0;

@@ -1,6 +1,0 @@
-double f(double x)
-{
-    double y = x * x;
-    return y;
-    y = y + 1.0;
-}
