@@ -4,7 +4,8 @@
 // largest arity of the routines' contract (runtime/routine_contract.h),
 // their unrolled twins ad_adj_axpy_unrolled_1 ... _K, besides
 // ad_adj_axpy_copy and ad_adj_axpy_n, and the tape of reverse mode
-// (tape_routines.cpp). Those routines differ only in
+// (tape_routines.cpp), then the routines of local arrays' derivative
+// objects on the stack or the heap. Those routines differ only in
 // their number of terms, so they are written here by one loop instead of by
 // hand, and every routine's name and parameters come from the contract's
 // layout: a change to the routines' shape is made once, and the header the
@@ -25,7 +26,8 @@ namespace {
 // The fixed text of the header, around the routines of fixed arity. The
 // contract fills in its marks (substituted): @COPY@, @ZERO@ and @COUNTED@
 // are the signatures of ad_adj_axpy_copy, _0 and _n, @STEM@ the names'
-// common start and @MAX_ARITY@ the largest arity. The prologue's pragmas
+// common start, @MAX_ARITY@ the largest arity, @LENGTH@, @TAKE@ and
+// @GIVE_BACK@ the names around a local array's derivative object. The prologue's pragmas
 // hold ')"', hence its delimiter.
 const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the derivative code that adjoint writes.
  *
@@ -58,7 +60,6 @@ const char* const PROLOGUE = R"text(/* ad_adj.h: the run-time library of the der
 
 #include <math.h>
 #include <stdarg.h>
-
 /* @STEM@0 ... @STEM@AD_ADJ_MAX_ARITY are defined. */
 #define AD_ADJ_MAX_ARITY @MAX_ARITY@
 
@@ -133,6 +134,39 @@ static inline void ad_adj_store_chunk(double *ad_y, const double *ad_s, int ad_n
 #endif
 }
 )text";
+
+// After the tape's part, which defines AD_ADJ_OUT_OF_MEMORY (and includes
+// <stdlib.h>): the routines of local arrays' derivative objects.
+const char* const LOCAL_ARRAYS = R"(
+/* The derivative object of a local array of n doubles (the function's
+ * outermost block): on the stack up to AD_ADJ_STACK_LIMIT bytes (define it
+ * before including this header; 65536 by default), above that from the
+ * heap, zeroed, and freed on every way out of the function. @LENGTH@(n)
+ * is the length of the stack part, n or 1. */
+#ifndef AD_ADJ_STACK_LIMIT
+#define AD_ADJ_STACK_LIMIT 65536
+#endif
+#define @LENGTH@(ad_n) ((ad_n) <= AD_ADJ_STACK_LIMIT / sizeof(double) ? (ad_n) : 1)
+
+static inline double *@TAKE@(double *ad_stack, size_t ad_n)
+{
+    double *ad_p;
+    if (ad_n <= AD_ADJ_STACK_LIMIT / sizeof(double))
+        return ad_stack;
+    ad_p = (double *)calloc(ad_n, sizeof(double));
+    if (ad_p == NULL) {
+        AD_ADJ_OUT_OF_MEMORY(ad_n > (size_t)-1 / sizeof(double) ? (size_t)-1 : ad_n * sizeof(double));
+        abort();
+    }
+    return ad_p;
+}
+
+static inline void @GIVE_BACK@(double *ad_p, const double *ad_stack)
+{
+    if (ad_p != ad_stack)
+        free(ad_p);
+}
+)";
 
 const char* const VARIADIC = R"(
 /* s[0 .. n-1] = the sum of the k terms that *terms holds, at components
@@ -284,6 +318,9 @@ std::string substituted(std::string text) {
       {"@COPY@", signature(ad_adj::COPY)},
       {"@ZERO@", signature(ad_adj::fixed(0))},
       {"@COUNTED@", signature(ad_adj::COUNTED)},
+      {"@LENGTH@", std::string(ad_adj::local_array::LENGTH)},
+      {"@TAKE@", std::string(ad_adj::local_array::TAKE)},
+      {"@GIVE_BACK@", std::string(ad_adj::local_array::GIVE_BACK)},
   };
   for (const auto& [mark, value] : marks)
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
@@ -296,6 +333,7 @@ std::string header() {
   for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, false);
   for (int k = 1; k <= ad_adj::LARGEST_ARITY; ++k) text += fixedArityRoutine(k, true);
   text += ad_adj::tapeRoutines();
+  text += substituted(LOCAL_ARRAYS);
   text += substituted(VARIADIC);
   return text;
 }

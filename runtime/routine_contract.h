@@ -170,6 +170,18 @@ constexpr CallLayout layoutOf(Routine routine, std::size_t counted = 0) {
   return CallLayout{Form::Counted, counted};
 }
 
+// The derivative object of a local array of the function's outermost
+// block: a stack part of LENGTH(n) doubles (n, or 1 above the header's
+// limit), then the object, TAKE(stack part, n), the stack part or n zeroed
+// doubles from the heap, which GIVE_BACK(object, stack part) frees on
+// every way out of the function.
+namespace local_array {
+constexpr std::string_view LENGTH = "AD_ADJ_ON_STACK";
+constexpr std::string_view TAKE = "ad_adj_local";
+constexpr std::string_view GIVE_BACK = "ad_adj_local_free";
+constexpr std::string_view STACK_PREFIX = "ad_stack_";  // the stack part's name, ad_stack_t
+}  // namespace local_array
+
 }  // namespace ad_adj
 
 namespace ad_adj {

@@ -28,8 +28,9 @@ const char* const TAPE = R"(
  * replace realloc and free. The adjoints of the taped versions' locals
  * live on the tape too, from a call's forward sweep to its backward sweep.
  *
- * When the tape cannot grow, it calls AD_ADJ_OUT_OF_MEMORY(bytes), the
- * bytes it asked for: by default @OOM@, which writes one line on standard
+ * When the tape cannot grow (or, in the forward mode, a local array's
+ * derivative object cannot be had from the heap), it calls
+ * AD_ADJ_OUT_OF_MEMORY(bytes), the bytes it asked for: by default @OOM@, which writes one line on standard
  * error and calls abort(). To replace it, define AD_ADJ_OUT_OF_MEMORY as
  * the name of a function void NAME(size_t bytes) of your own when you
  * compile the derivative code (-DAD_ADJ_OUT_OF_MEMORY=NAME). It may end
@@ -103,7 +104,7 @@ void AD_ADJ_OUT_OF_MEMORY(size_t ad_bytes);
 #define AD_ADJ_OUT_OF_MEMORY @OOM@
 static inline void @OOM@(size_t ad_bytes)
 {
-    fprintf(stderr, "ad_adj.h: out of memory: the tape of reverse mode cannot grow to %lu bytes\n",
+    fprintf(stderr, "ad_adj.h: out of memory: %lu bytes for the derivative code cannot be had\n",
             (unsigned long)ad_bytes);
     abort();
 }

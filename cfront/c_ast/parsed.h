@@ -23,6 +23,9 @@ struct TranslationUnit::Parsed {
   // Keyed by the parser's own node of the entity's first declaration.
   std::unordered_map<const void*, Decl*> declByEntity;
   std::deque<Decl> decls;
+  // The callees of each function definition asked for, by its handle:
+  // finding them visits the whole body, which the plan asks several times.
+  std::unordered_map<std::size_t, std::vector<const Decl*>> callees;
   // One description per struct or union type, keyed by its declaration.
   std::unordered_map<const void*, Record*> recordByDecl;
   std::deque<Record> records;

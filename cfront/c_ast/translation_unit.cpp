@@ -310,10 +310,12 @@ std::string TranslationUnit::macroTokens(const std::string& name) const {
   return text;
 }
 
-std::vector<const Decl*> TranslationUnit::callees(const TopItem& function) const {
+const std::vector<const Decl*>& TranslationUnit::callees(const TopItem& function) const {
+  auto known = parsed_->callees.find(function.handle);
+  if (known != parsed_->callees.end()) return known->second;
   Uses uses{parsed_.get(), {}};
   clang_visitChildren(parsed_->itemCursors[function.handle], noteCallee, &uses);
-  return uses.found;
+  return parsed_->callees[function.handle] = std::move(uses.found);
 }
 
 std::vector<const Decl*> TranslationUnit::uses(const TopItem& function) const {

@@ -94,7 +94,7 @@ class TranslationUnit {
 
   // The functions a function definition's body calls (with repeats), and
   // the functions and global variables it names.
-  std::vector<const Decl*> callees(const TopItem& function) const;
+  const std::vector<const Decl*>& callees(const TopItem& function) const;
   std::vector<const Decl*> uses(const TopItem& function) const;
 
   // The tokens of the last definition of a function-like macro of that

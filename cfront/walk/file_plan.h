@@ -49,6 +49,10 @@ struct FilePlan {
   // variable of it is passive; a function not here has every double
   // active.
   std::unordered_map<const Decl*, std::unordered_set<const Decl*>> analysed;
+  // For each pointer parameter of the functions walked so far, by its
+  // declaration: how many elements from the first its function writes for
+  // sure before anything can read them (walk/first_writes.h).
+  std::unordered_map<const Decl*, std::size_t> writtenFirst;
   // The structs whose derivative structs the output defines, each after
   // those of its members.
   std::vector<const Record*> derivativeStructs;

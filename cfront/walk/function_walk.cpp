@@ -182,8 +182,9 @@ std::string seedCopy(const std::string& copy, const std::string& seed, Precision
 // opens with (before the blocks of their initialisers, which read the
 // copies). F_b's taped version declares its adjoints first, its first
 // record is the first of those statements, and its way back comes at the
-// end of the body.
-void finish(FunctionWalk& w) {
+// end of the body. The frees of F_d's local arrays' derivative objects end
+// its body unless a return ends it (which frees them itself).
+void finish(FunctionWalk& w, bool endsInReturn) {
   std::vector<std::string> seeds, writtenScalars;
   std::string top, topStatements = w.file.reverse ? entryRecord() : "";
   for (const Param& p : w.sig.params) {
@@ -223,6 +224,16 @@ void finish(FunctionWalk& w) {
     appendText(e.pieces, (w.file.reverse ? declareAdjoints(w, locals, own) : "") + top);
     w.edits.add(std::move(e));
   }
+  if (!w.localFrees.empty() && !endsInReturn) {
+    Edit e;
+    e.begin = e.end = w.fn.bodyEnd - 1;
+    // On a line of its own before the body's '}' when that starts a line.
+    bool ownLine = w.source[e.begin - 1] == '\n';
+    std::string frees = ownLine ? "   " : "";
+    for (const std::string& free : w.localFrees) frees += " " + free;
+    appendText(e.pieces, frees + (ownLine ? "\n" : " "));
+    w.edits.add(std::move(e));
+  }
   if (w.file.reverse) endWithWayBack(w, writtenScalars, locals);
 }
 
@@ -240,16 +251,26 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   FunctionWalk w(file, sig, fn);
   if (file.reverse) checkResult(sig);
   declareParams(w);
+  ParameterWrites outputs;
+  for (const Param& p : sig.params)
+    if (p.kind == ParamKind::Pointer && !p.constPointee && !file.reverse) outputs.add(p.decl);
+  bool endsInReturn = false;
   for (std::size_t i = 0; i < body.size(); ++i) {
     const Node& s = body.statement(i);
     w.topStatement = &s;
+    const Node* last = &s;  // out: return x;  ends in a return too
+    while (last->kind == Kind::Label && last->last) last = last->last;
+    endsInReturn = last->kind == Kind::Return;
     beforeStatement(w, s);
     if (i == 0 && s.kind == Kind::DeclStmt) w.run.opensBody = true;
+    w.zeroing.beforeStatement(w, s);
+    outputs.beforeStatement(w, s);
     statement(w, s);
   }
   endDeclarationRun(w);
+  outputs.record(w);
   markSkippedBranches(w);
-  finish(w);
+  finish(w, endsInReturn);
   for (const ActiveVar& v : w.vars.all())
     if (v.param && v.read) return true;
   return false;

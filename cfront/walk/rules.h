@@ -4,7 +4,7 @@
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
 // calls.cpp, condition_assignment.cpp, passive_check.cpp, skipped_code.cpp,
 // leaf_text.cpp, reverse_mode.cpp, struct_members.cpp; function_walk.cpp
-// runs them.
+// runs them, and first_writes.cpp follows what the statements write first.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,7 @@
 #include "cfront/walk/activity.h"
 #include "cfront/walk/edit_list.h"
 #include "cfront/walk/file_plan.h"
+#include "cfront/walk/first_writes.h"
 #include "cfront/walk/replacement.h"
 #include "cfront/walk/zel_trees.h"
 
@@ -56,6 +57,11 @@ struct FunctionWalk {
   // The active variables the activity analysis found (--independent,
   // --dependent); null when every double is active.
   const std::unordered_set<const Decl*>* analysedActive = nullptr;
+  // The locals whose derivative objects may not need their zeroing.
+  PendingZeroing zeroing;
+  // The frees of the derivative objects of the outermost block's local
+  // arrays declared so far, which every way out of the function runs.
+  std::vector<std::string> localFrees;
   // The run of declarations being walked (declarations one after another
   // in a block): the blocks of their initialisers and the "(void) d_v;" of
   // their derivative objects wait for its end, an insertion there, so that

@@ -14,6 +14,7 @@
 #include <zel/tree/node_types.h>
 
 #include "cfront/walk/rules.h"
+#include "runtime/routine_contract.h"
 
 namespace cfront {
 namespace {
@@ -102,13 +103,32 @@ bool returnsAVariableThroughAMacro(FunctionWalk& w, const Node& c) {
   return v && v->kind == VarKind::Scalar;
 }
 
+// return;  return n;  after local arrays of the outermost block
+//   --> { ad_adj_local_free(d_a, ad_stack_a); return n; }
+void freeingReturn(FunctionWalk& w, const Node& c) {
+  refuseMacro(c, "a return in a function with local arrays of doubles");
+  std::size_t end = statementEnd(w, c, c.location());
+  std::string frees;
+  for (const std::string& free : w.localFrees) frees += free + " ";
+  Edit before, after;
+  before.begin = before.end = c.range().begin;
+  appendText(before.pieces, "{ " + frees);
+  after.begin = after.end = end;
+  appendText(after.pieces, " }");
+  w.edits.add(std::move(before));
+  w.edits.add(std::move(after));
+}
+
 // return e;  of a double  --> #(ASSGN_T #(VAL_T ad_rN) expr) return ad_rN;
 // In reverse mode every return assigns one ad_rN, declared at the top of
 // the body of F's taped version, and its forward sweep ends there.
 void returnStatement(FunctionWalk& w, const Node& c) {
   if (!w.sig.returnsDouble || !c.first) {
     for (const Node* k = c.first; k; k = k->next) scan(w, *k, false, "a return statement");
-    if (!w.file.reverse) return;
+    if (!w.file.reverse) {
+      if (!w.localFrees.empty()) freeingReturn(w, c);
+      return;
+    }
     refuseMacro(c, "a return in F_b");
     Replacement out;
     returnFromTaped(out);
@@ -132,6 +152,7 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
   if (w.file.reverse) returnFromTaped(s.out);
+  for (const std::string& free : w.localFrees) s.out.text(free);
   s.out.text("return " + r + ";");
   addEdit(w, begin, end, s.out);
 }
@@ -260,13 +281,35 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
   w.edits.add(std::move(edit));
 }
 
+// The derivative object of a local array of `length` doubles, named for
+// what is declared zeroed: in the outermost block its stack part, up to
+// the header's limit, or memory from the heap, which the ways out free:
+//   double ad_stack_a[AD_ADJ_ON_STACK(N * ad_GRAD_MAX)] = {0};
+//   double *d_a = ad_adj_local(ad_stack_a, N * ad_GRAD_MAX);
+// in an inner block on the stack, double d_a[N * ad_GRAD_MAX] = {0}; of a
+// float or long double array always on the stack, float d_a[...] = {0};
+std::string arrayDerivative(FunctionWalk& w, const std::string& name, const std::string& length,
+                            std::string& object, Precision precision) {
+  const std::string deriv = w.file.deriv(name);
+  // The run-time header's heap objects hold doubles.
+  if (!w.zeroing.outermost() || precision != Precision::Double)
+    return std::string(cTypeName(precision)) + " " + deriv + "[" + length + "] = {0};";
+  object = std::string(ad_adj::local_array::STACK_PREFIX) + name;
+  w.localFrees.push_back(std::string(ad_adj::local_array::GIVE_BACK) + "(" + deriv + ", " + object + ");");
+  return "double " + object + "[" + std::string(ad_adj::local_array::LENGTH) + "(" + length + ")] = {0}; double *" +
+         deriv + " = " + std::string(ad_adj::local_array::TAKE) + "(" + object + ", " + length + ");";
+}
+
 // double x = e, a[N] = {...};
-//   --> double x; double d_x[ad_GRAD_MAX] = {0};
+//   --> double x; double d_x[ad_GRAD_MAX];
 //       double a[N] = {...}; double d_a[(N) * ad_GRAD_MAX] = {0};
 //   and at the end of the run of declarations it stands in:
 //       #(ASSGN_T #(VAL_T x) expr)
+// double y, b[N];
+//   --> double y; double d_y[ad_GRAD_MAX] = {0}; double b[N]; double d_b[(N) * ad_GRAD_MAX] = {0};
 // N as the user wrote it (a number stays unparenthesised); a[] = {...}
-// gets the count Clang made of the list.
+// gets the count Clang made of the list. A zeroing the statements after
+// make dead (every element written before it is read) is dropped there.
 void declaration(FunctionWalk& w, const Node& c) {
   bool activeStruct = false;
   for (const Node* d = c.first; d; d = d->next)
@@ -295,6 +338,7 @@ void declaration(FunctionWalk& w, const Node& c) {
   edit.begin = r.begin;
   edit.end = end;
   bool first = true;
+  std::vector<PendingZeroing::Local> pending;  // declared by this edit
   for (const Node* d = c.first; d; d = d->next) {
     if (d->kind != Kind::Variable) continue;
     const std::string& name = d->decl->name;
@@ -307,6 +351,7 @@ void declaration(FunctionWalk& w, const Node& c) {
     if (w.file.reverse && v.precision != Precision::Double)
       refuse(d->location(), "with --reverse, float and long double are not supported yet ('" + name + "')");
     const Node* init = d->init();
+    std::string object = w.file.deriv(name);  // what is declared zeroed
     std::string text = first ? "" : " ";
     first = false;
     if (w.file.reverse) checkShadowing(w, name, d->location());
@@ -328,15 +373,30 @@ void declaration(FunctionWalk& w, const Node& c) {
         text += ";";
         w.localAdjoints.push_back({w.file.deriv(name), size});
       } else {
-        text += "; " + type + " " + w.file.deriv(name) + "[" + size + " * ad_GRAD_MAX] = {0};";
+        text += "; " + arrayDerivative(w, name, size + " * ad_GRAD_MAX", object, v.precision);
       }
     } else {
+      // The initialiser's statement writes the whole derivative object.
       text += type + " " + name + ";";
-      if (!w.file.reverse) text += " " + type + " " + w.file.deriv(name) + "[ad_GRAD_MAX] = {0};";
+      if (!w.file.reverse)
+        text += " " + type + " " + w.file.deriv(name) + (init ? "[ad_GRAD_MAX];" : "[ad_GRAD_MAX] = {0};");
     }
     appendText(edit.pieces, text);
     ActiveVar& var = w.vars.add(d->decl, v, d->location());
     w.run.variables.push_back(d->decl);
+    if (!w.file.reverse && !init) {
+      PendingZeroing::Local local;
+      local.elements.var = d->decl;
+      local.elements.written.assign(array ? d->arraySize : 1, false);
+      local.object = object;
+      local.piece = edit.pieces.size() - 1;
+      // The later declarators' initialisers run first.
+      bool read = false;
+      for (const Node* later = d->next; later && !read; later = later->next)
+        if (later->kind == Kind::Variable && later->init())
+          read = followStatement(w, *later->init(), local.elements).readsUnwritten;
+      if (!read) pending.push_back(std::move(local));
+    }
     if (!array && init) {
       StatementWork s;
       s.precision = wider(v.precision, statementPrecision(*init));
@@ -349,6 +409,10 @@ void declaration(FunctionWalk& w, const Node& c) {
         for (const std::string& word : identifiersOf(std::string_view(w.source).substr(ir.begin, ir.end - ir.begin)))
           w.run.names.insert(word);
     }
+  }
+  for (PendingZeroing::Local& local : pending) {
+    local.at = edit.begin;
+    w.zeroing.add(std::move(local));
   }
   w.edits.add(std::move(edit));
 }
@@ -487,10 +551,13 @@ void statement(FunctionWalk& w, const Node& c) {
   switch (c.kind) {
     case Kind::Compound: {
       const std::size_t open = w.localsInScope.size();
+      w.zeroing.enterSequence();
       for (const Node* s = c.first; s; s = s->next) {
         beforeStatement(w, *s);
+        w.zeroing.beforeStatement(w, *s);
         statement(w, *s);
       }
+      w.zeroing.leaveSequence();
       endDeclarationRun(w);
       w.localsInScope.resize(open);
       return;

@@ -62,7 +62,7 @@ TEST(Plan, StraightLineCode) {
   EXPECT_TRUE(f.returnsDouble);
   EXPECT_EQ(f.header, "double f_d(double x, const double *d_x, double y, const double *d_y, double *d_return)");
   EXPECT_EQ(body(p.plan, f),
-            "{\n    double z; double d_z[ad_GRAD_MAX] = {0}; <<0>>\n    <<1>>\n"
+            "{\n    double z; double d_z[ad_GRAD_MAX]; <<0>>\n    <<1>>\n"
             "    { double ad_r0; <<2>> return ad_r0; }\n}");
   ASSERT_EQ(p.plan.statements.size(), 3u);
   EXPECT_EQ(p.plan.statements[1],
@@ -120,34 +120,78 @@ TEST(Plan, ArrayParametersAndLocalArrays) {
   ASSERT_TRUE(p.ok) << p.errors;
   const cfront::Function& f = p.plan.functions[0];
   EXPECT_EQ(f.header, "void k_d(double *a, double *d_a, const double *b, const double *d_b, double *c, double *d_c, int n)");
-  EXPECT_EQ(body(p.plan, f), "{\n    double t[3]; double d_t[3 * ad_GRAD_MAX] = {0};\n    <<0>>\n    <<1>>\n}");
+  EXPECT_EQ(body(p.plan, f),
+            "{\n    double t[3]; double ad_stack_t[AD_ADJ_ON_STACK(3 * ad_GRAD_MAX)] = {0}; double *d_t = "
+            "ad_adj_local(ad_stack_t, 3 * ad_GRAD_MAX);\n    <<0>>\n    <<1>>\n    ad_adj_local_free(d_t, ad_stack_t);\n}");
   EXPECT_EQ(f.names.at("t[n]").deriv, "(d_t + n * ad_GRAD_MAX)");
 }
 
+// Every way out of a function with a local array of its outermost block
+// frees the array's derivative object: a return that is a statement of
+// its own gets braces with the free, so that an if's branch stays one
+// statement; a return of a double frees it after the result is computed;
+// the body's end frees it unless a return ends the body.
+TEST(Plan, EveryWayOutFreesTheLocalArrays) {
+  Planned p = planOf(
+      "void k(double *a, int n)\n{\n    double t[2];\n    if (n < 0)\n        return;\n    t[0] = a[0];\n"
+      "    a[1] = t[0];\n}\ndouble g(double x)\n{\n    double t[2];\n    t[0] = x;\n    return t[0];\n}\n");
+  ASSERT_TRUE(p.ok) << p.errors;
+  EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+            "{\n    double t[2]; double ad_stack_t[AD_ADJ_ON_STACK(2 * ad_GRAD_MAX)] = {0}; double *d_t = "
+            "ad_adj_local(ad_stack_t, 2 * ad_GRAD_MAX);\n    if (n < 0)\n        { ad_adj_local_free(d_t, ad_stack_t); "
+            "return; }\n    <<0>>\n    <<1>>\n    ad_adj_local_free(d_t, ad_stack_t);\n}");
+  EXPECT_EQ(body(p.plan, p.plan.functions[1]),
+            "{\n    double t[2]; double ad_stack_t[AD_ADJ_ON_STACK(2 * ad_GRAD_MAX)] = {0}; double *d_t = "
+            "ad_adj_local(ad_stack_t, 2 * ad_GRAD_MAX);\n    <<2>>\n    { double ad_r0; <<3>> "
+            "ad_adj_local_free(d_t, ad_stack_t); return ad_r0; }\n}");
+}
+
 // A local array's bound stays as the user wrote it, so F_d follows a macro
-// that a header changes; its derivative object's bound is parenthesised
-// unless it is a number.
+// that a header changes; its derivative object's length is parenthesised
+// unless it is a number. In the outermost block the object has a stack
+// part and is freed at the end; in an inner block it is an array.
 TEST(Plan, LocalArrayBoundsKeepTheUsersText) {
   struct Case {
     const char* declaration;
     const char* expected;
+    const char* frees;
   };
   const Case cases[] = {
-      {"double t[N];", "double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0};"},
-      {"double t[2 * N /* rows */];", "double t[2 * N]; double d_t[(2 * N) * ad_GRAD_MAX] = {0};"},
-      {"double t [ 4 ];", "double t[4]; double d_t[4 * ad_GRAD_MAX] = {0};"},
-      {"double t[] = {1.0, 2.0};", "double t[2] = {1.0, 2.0}; double d_t[2 * ad_GRAD_MAX] = {0};"},
+      {"double t[N];",
+       "double t[N]; double ad_stack_t[AD_ADJ_ON_STACK((N) * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, (N) * ad_GRAD_MAX);",
+       "ad_adj_local_free(d_t, ad_stack_t);"},
+      {"double t[2 * N /* rows */];",
+       "double t[2 * N]; double ad_stack_t[AD_ADJ_ON_STACK((2 * N) * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, (2 * N) * ad_GRAD_MAX);",
+       "ad_adj_local_free(d_t, ad_stack_t);"},
+      {"double t [ 4 ];",
+       "double t[4]; double ad_stack_t[AD_ADJ_ON_STACK(4 * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, 4 * ad_GRAD_MAX);",
+       "ad_adj_local_free(d_t, ad_stack_t);"},
+      {"double t[] = {1.0, 2.0};",
+       "double t[2] = {1.0, 2.0}; double ad_stack_t[AD_ADJ_ON_STACK(2 * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, 2 * ad_GRAD_MAX);",
+       "ad_adj_local_free(d_t, ad_stack_t);"},
       {"double t[N], u[N + 1];",
-       "double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0}; double u[N + 1]; double d_u[(N + 1) * ad_GRAD_MAX] = {0};"
-       " (void) d_u;"},
+       "double t[N]; double ad_stack_t[AD_ADJ_ON_STACK((N) * ad_GRAD_MAX)] = {0}; double *d_t = "
+       "ad_adj_local(ad_stack_t, (N) * ad_GRAD_MAX); double u[N + 1]; double ad_stack_u[AD_ADJ_ON_STACK((N + 1) * "
+       "ad_GRAD_MAX)] = {0}; double *d_u = ad_adj_local(ad_stack_u, (N + 1) * ad_GRAD_MAX); (void) d_u;",
+       "ad_adj_local_free(d_t, ad_stack_t); ad_adj_local_free(d_u, ad_stack_u);"},
   };
   for (const Case& c : cases) {
     Planned p = planOf(std::string("#define N 2 + 1\nvoid k(double *a)\n{\n    ") + c.declaration +
                        "\n    t[0] = a[0];\n    a[0] = t[0];\n}\n");
     ASSERT_TRUE(p.ok) << c.declaration << "\n" << p.errors;
-    EXPECT_EQ(body(p.plan, p.plan.functions[0]), std::string("{\n    ") + c.expected + "\n    <<0>>\n    <<1>>\n}")
+    EXPECT_EQ(body(p.plan, p.plan.functions[0]),
+              std::string("{\n    ") + c.expected + "\n    <<0>>\n    <<1>>\n    " + c.frees + "\n}")
         << c.declaration;
   }
+  Planned inner = planOf("#define N 2 + 1\nvoid k(double *a)\n{\n    {\n        double t[N];\n"
+                         "        t[0] = a[0];\n        a[0] = t[0];\n    }\n}\n");
+  ASSERT_TRUE(inner.ok) << inner.errors;
+  EXPECT_EQ(body(inner.plan, inner.plan.functions[0]),
+            "{\n    {\n        double t[N]; double d_t[(N) * ad_GRAD_MAX] = {0};\n        <<0>>\n        <<1>>\n    }\n}");
 }
 
 TEST(Plan, NothingToDifferentiateIsAPlanWithoutFunctionsOnlyWhenAllowed) {
@@ -474,9 +518,9 @@ TEST(Plan, DeclarationsKeepTheirScopeAndOrder) {
   ASSERT_TRUE(p.ok) << p.errors;
   EXPECT_EQ(body(p.plan, p.plan.functions[0]),
             "{ double d_x[ad_GRAD_MAX];\n"
-            "    double a; double d_a[ad_GRAD_MAX] = {0}; double b; double d_b[ad_GRAD_MAX] = {0};\n"
+            "    double a; double d_a[ad_GRAD_MAX]; double b; double d_b[ad_GRAD_MAX];\n"
             "    int n = 2; ad_adj_axpy_copy(d_x, ad_seed_x); <<0>> <<1>>\n    {\n"
-            "        double a; double d_a[ad_GRAD_MAX] = {0}; <<2>>\n        <<3>>\n    }\n"
+            "        double a; double d_a[ad_GRAD_MAX]; <<2>>\n        <<3>>\n    }\n"
             "    { double ad_r0; <<4>> return ad_r0; }\n}");
   EXPECT_EQ(p.plan.functions[0].header, "double f_d(double x, const double *ad_seed_x, double *d_return)");
   EXPECT_EQ(p.plan.statements[1],
@@ -514,27 +558,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DeclarationRun,
     testing::Values(
         RunCase{"TwoActive", "double f(double x)\n{\n    double a = x * x;\n    double b = a + 1.0;\n    return b;\n}\n",
-                "{\n    double a; double d_a[ad_GRAD_MAX] = {0};\n    double b; double d_b[ad_GRAD_MAX] = {0}; <<0>> <<1>>\n"
+                "{\n    double a; double d_a[ad_GRAD_MAX];\n    double b; double d_b[ad_GRAD_MAX]; <<0>> <<1>>\n"
                 "    { double ad_r0; <<2>> return ad_r0; }\n}",
                 {"double a", "double b", "return"}},
         RunCase{"PassiveAfter", "double f(double x)\n{\n    double a = x;\n    int n = 2;\n    return a * n;\n}\n",
-                "{\n    double a; double d_a[ad_GRAD_MAX] = {0};\n    int n = 2; <<0>>\n"
+                "{\n    double a; double d_a[ad_GRAD_MAX];\n    int n = 2; <<0>>\n"
                 "    { double ad_r0; <<1>> return ad_r0; }\n}",
                 {"double a", "return"}},
         RunCase{"ReadsAnActiveValue",
                 "double f(double x)\n{\n    double a = x * 2.0;\n    int k = (int)a;\n    return a + k;\n}\n",
-                "{\n    double a; double d_a[ad_GRAD_MAX] = {0}; <<0>>\n    int k = (int)a;\n"
+                "{\n    double a; double d_a[ad_GRAD_MAX]; <<0>>\n    int k = (int)a;\n"
                 "    { double ad_r0; <<1>> return ad_r0; }\n}",
                 {"double a", "return"}},
         RunCase{"Calls", "int count(void);\ndouble f(double x)\n{\n    double a = x;\n    int k = count();\n    return a * k;\n}\n",
-                "{\n    double a; double d_a[ad_GRAD_MAX] = {0}; <<0>>\n    int k = count();\n"
+                "{\n    double a; double d_a[ad_GRAD_MAX]; <<0>>\n    int k = count();\n"
                 "    { double ad_r0; <<1>> return ad_r0; }\n}",
                 {"double a", "return"}},
         RunCase{"HidesANameTheyRead",
                 "double f(double x)\n{\n    int n = 3;\n    {\n        double a = x * n;\n        int n = 4;\n"
                 "        x = a + n;\n    }\n    return x;\n}\n",
                 "{ double d_x[ad_GRAD_MAX];\n    int n = 3; ad_adj_axpy_copy(d_x, ad_seed_x);\n    {\n"
-                "        double a; double d_a[ad_GRAD_MAX] = {0}; <<0>>\n        int n = 4;\n        <<1>>\n    }\n"
+                "        double a; double d_a[ad_GRAD_MAX]; <<0>>\n        int n = 4;\n        <<1>>\n    }\n"
                 "    { double ad_r0; <<2>> return ad_r0; }\n}",
                 {"double a", "x = a", "return"}},
         // The "(void) d_unused;" goes to the run's end, which the edit of
@@ -544,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "    double y = x * 3.0;\n    int k = 2;\n    return y * k;\n}\n",
                 "{\n#ifdef OTHER\n#error \"the branch of '#ifdef OTHER' was not taken when f_d was made, so it is not "
                 "differentiated: run adjoint-c with the macros that take it\"\n    x = 2.0 * x;\n#endif\n"
-                "    double unused; double d_unused[ad_GRAD_MAX] = {0};\n    double y; double d_y[ad_GRAD_MAX] = {0};\n"
+                "    double unused; double d_unused[ad_GRAD_MAX] = {0};\n    double y; double d_y[ad_GRAD_MAX];\n"
                 "    int k = 2; (void) d_unused; <<0>>\n    { double ad_r0; <<1>> return ad_r0; }\n}",
                 {"double y", "return"}}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
@@ -767,6 +811,11 @@ TEST(Plan, Refusals) {
        "2:36: error: an operator on doubles written through a macro"},
       {"#define RETURN(v) { n = 0; return (v); }\nint n;\ndouble f(double x) { RETURN(x); }",
        "3:22: error: a return of a double through a macro is supported for a double variable only"},
+      // The free of t's derivative object must go before the macro's return.
+      {"#define DONE return\nvoid f(double *a) { double t[2]; t[0] = a[0]; a[1] = t[0]; if (a[0] > 0) DONE; }",
+       "2:74: error: a return in a function with local arrays of doubles inside a macro expansion is not supported"},
+      {"#define RETURN(v) return (v)\ndouble f(double x) { double t[1]; t[0] = x; double r = t[0]; RETURN(r); }",
+       nullptr},
       {"static double sq(double u) { return u * u; }\nint f(int n) { return n; }\nchar g(char x) { return x; }",
        " error: no function defined in this file that is not static has a double parameter or result: there is nothing to differentiate"},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
@@ -873,7 +922,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "void f(const double *a, double *y, double h, int n)\n{\n    double s = 0.0;\n"
                      "    for (int i = 0; i < n; i++) {\n        y[i] = s;\n        s = s * h + a[i];\n    }\n}\n",
                      {"a"}, {}, 0, "void f_d(const double *a, const double *d_a, double *y, double *d_y, double h, int n)",
-                     "{\n    double s; double d_s[ad_GRAD_MAX] = {0}; <<0>>\n    for (int i = 0; i < n; i++) {\n"
+                     "{\n    double s; double d_s[ad_GRAD_MAX]; <<0>>\n    for (int i = 0; i < n; i++) {\n"
                      "        <<1>>\n        <<2>>\n    }\n}"},
         // h and t reach no output.
         ActivityCase{"AnInputThatReachesNoOutputIsPassive",
@@ -892,7 +941,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "void f(const double *x, const double *c, double *y)\n{\n    double w[1];\n    g(x, w);\n"
                      "    y[0] = w[0] * c[0];\n}\n",
                      {"x"}, {}, 1, "void f_d(const double *x, const double *d_x, const double *c, double *y, double *d_y)",
-                     "{\n    double w[1]; double d_w[1 * ad_GRAD_MAX] = {0};\n    g_d(x, d_x, w, d_w);\n    <<1>>\n}"}),
+                     "{\n    double w[1]; double ad_stack_w[AD_ADJ_ON_STACK(1 * ad_GRAD_MAX)]; double *d_w = "
+                     "ad_adj_local(ad_stack_w, 1 * ad_GRAD_MAX);\n    g_d(x, d_x, w, d_w);\n    <<1>>\n"
+                     "    ad_adj_local_free(d_w, ad_stack_w);\n}"}),
     [](const ::testing::TestParamInfo<ActivityCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,7 +36,7 @@ run_step("compiling it with the default out-of-memory routine" ${CC} -std=c99 -W
 execute_process(COMMAND "${WORK_DIR}/tape_harness_default" RESULT_VARIABLE status OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
 if(status EQUAL 0 OR NOT err STREQUAL
-   "ad_adj.h: out of memory: the tape of reverse mode cannot grow to 16384 bytes\n")
+   "ad_adj.h: out of memory: 16384 bytes for the derivative code cannot be had\n")
   message(FATAL_ERROR "the default out-of-memory routine did not end the run with its line (status ${status}):\n"
                       "${out}${err}")
 endif()

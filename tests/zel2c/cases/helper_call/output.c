@@ -13,7 +13,7 @@ static double sq_d(double u, const double *d_u, double *d_return) { { double ad_
 
 double energy_d(double x, const double *ad_seed_x, double v, const double *d_v, int steps, double *d_return)
 { double d_x[ad_GRAD_MAX];
-    double e; double d_e[ad_GRAD_MAX] = {0}; ad_adj_axpy_copy(d_x, ad_seed_x); {
+    double e; double d_e[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x); {
         ad_adj_axpy_0(d_e);
         e = 0.0;
     }

@@ -6,7 +6,7 @@ double norm_update_d(int n, double *a, double *d_a, const double *b, const doubl
 
 double norm_update_d(int n, double *a, double *d_a, const double *b, const double *d_b, double c, const double *d_c, double *d_return)
 {
-    double s; double d_s[ad_GRAD_MAX] = {0};
+    double s; double d_s[ad_GRAD_MAX];
     int i; {
         int ad_i_0;
         for (ad_i_0 = 0; ad_i_0 < ad_GRAD_MAX; ad_i_0 += 1) {

@@ -5,8 +5,8 @@ double piece_d(double x, const double *d_x, int k, double *d_return);
 
 double piece_d(double x, const double *d_x, int k, double *d_return)
 {
-    double w[2]; double d_w[2 * ad_GRAD_MAX] = {0};
-    double z; double d_z[ad_GRAD_MAX] = {0}; {
+    double w[2]; double ad_stack_w[AD_ADJ_ON_STACK(2 * ad_GRAD_MAX)]; double *d_w = ad_adj_local(ad_stack_w, 2 * ad_GRAD_MAX);
+    double z; double d_z[ad_GRAD_MAX]; {
         double ad_adj_0;
         ad_adj_0 = 1.000000000000000e+00;
         ad_adj_axpy_0(d_z);
@@ -53,5 +53,5 @@ double piece_d(double x, const double *d_x, int k, double *d_return)
     { double ad_r0; {
         ad_adj_axpy_copy(d_return, d_z);
         ad_r0 = z;
-    } return ad_r0; }
+    } ad_adj_local_free(d_w, ad_stack_w); return ad_r0; }
 }

@@ -5,7 +5,7 @@ double poly_d(double x, const double *d_x, double y, const double *d_y, double *
 
 double poly_d(double x, const double *d_x, double y, const double *d_y, double *d_return)
 {
-    double t; double d_t[ad_GRAD_MAX] = {0}; {
+    double t; double d_t[ad_GRAD_MAX]; {
         double ad_loc_0;
         ad_loc_0 = x * x;
         ad_adj_axpy_2(d_t, x, d_x, x, d_x);
