@@ -141,11 +141,13 @@ LockedFolder takeKeptFolder(const std::string& keepDir) {
 }  // namespace
 
 WorkFolder::WorkFolder(const std::string& keepDir) {
-  removeEndedRuns(temporaryParent());
   temporary_ = makeRunFolder(temporaryParent(), TEMPORARY_PREFIX);
+  // This run's own folder is never taken for an ended run's: its PID runs.
+  sweep_ = std::thread(removeEndedRuns, temporaryParent());
   try {
     kept_ = keepDir.empty() ? LockedFolder{temporary_.path, -1} : takeKeptFolder(keepDir);
   } catch (...) {
+    sweep_.join();
     removeTemporaryFolder(temporary_.path);
     close(temporary_.lock);
     throw;
@@ -153,6 +155,7 @@ WorkFolder::WorkFolder(const std::string& keepDir) {
 }
 
 WorkFolder::~WorkFolder() {
+  sweep_.join();
   removeTemporaryFolder(temporary_.path);
   close(temporary_.lock);
   if (kept_.lock >= 0) close(kept_.lock);

@@ -5,7 +5,10 @@
 // runs; the folder goes with everything in it when adjoint-c ends, whether
 // the chain succeeded or not. A run killed before it could remove its folder
 // leaves it behind: the next run removes every such folder whose run no
-// longer runs (its PID gone and its lock free).
+// longer runs (its PID gone and its lock free). That sweep reads the whole
+// temporary parent, which on a shared machine can hold hundreds of
+// thousands of entries, so it runs on a thread of its own beside the
+// stages and is finished before the run ends.
 //
 // With --keep DIR the intermediate files go to DIR instead (made if
 // missing) and stay. The run locks DIR for as long as it runs; when another
@@ -17,6 +20,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 namespace adjoint_c {
 
@@ -28,11 +32,12 @@ struct LockedFolder {
 
 class WorkFolder {
  public:
-  // Removes what ended runs left in the temporary parent, then makes the
-  // temporary folder and, with keepDir, takes the kept one; throws a
+  // Makes the temporary folder, starts removing what ended runs left in
+  // the temporary parent and, with keepDir, takes the kept one; throws a
   // cfront::ChainFailure that says why it cannot.
   explicit WorkFolder(const std::string& keepDir);
-  // Removes the temporary folder and what is in it (a kept one stays).
+  // Waits for the removal of what ended runs left, then removes the
+  // temporary folder and what is in it (a kept one stays).
   ~WorkFolder();
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
@@ -49,6 +54,7 @@ class WorkFolder {
  private:
   LockedFolder temporary_;
   LockedFolder kept_;  // the temporary folder itself without --keep
+  std::thread sweep_;  // removing the folders of ended runs
 };
 
 // The names of the files in the folder.

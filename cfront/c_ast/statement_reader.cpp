@@ -11,6 +11,7 @@
 // expression children (the type of a cast or a sizeof is no child).
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <zel/support/large_stack.h>
@@ -112,19 +113,55 @@ struct StatementReader::Builder : PositionSource {
     return texts.back().c_str();
   }
 
+  // What an expression's node keeps of its type, which depends on the
+  // type alone.
+  struct TypeFacts {
+    TypeClass type;
+    Precision precision;  // of a floating-point class
+    bool addressable, isVoid, wrapsUnsigned, floating;
+    const Record* record;
+    bool recordIndirect;
+  };
+  // By the parser's own node of the type: the many expressions of one type
+  // ask the parser once.
+  std::unordered_map<const void*, TypeFacts> typeFacts;
+
+  const TypeFacts& factsOf(CXType type) {
+    auto known = typeFacts.find(type.data[0]);
+    if (known != typeFacts.end()) return known->second;
+    CXType canonical = clang_getCanonicalType(type);
+    const TypeClass c = classify(type);
+    TypeFacts f{c, c == TypeClass::Other ? Precision::Double : precisionOf(type), isAddressable(canonical.kind),
+                canonical.kind == CXType_Void, isWideUnsigned(canonical.kind), isFloating(type), nullptr, false};
+    f.record = parsed.recordOf(type, f.recordIndirect);
+    return typeFacts.emplace(type.data[0], f).first->second;
+  }
+
+  // A call's result type, canonical, spelled once per type: the spellings
+  // stay with the reader, not with one statement.
+  std::unordered_map<const void*, std::string> canonicalSpellings;
+
+  const char* canonicalSpelling(CXType type) {
+    CXType canonical = clang_getCanonicalType(type);
+    std::string& text = canonicalSpellings[canonical.data[0]];
+    if (text.empty()) text = take(clang_getTypeSpelling(canonical));
+    return text.c_str();
+  }
+
   void readType(Node& n, CXCursor c) {
     CXType type = clang_getCursorType(c);
-    CXType canonical = clang_getCanonicalType(type);
-    n.type = classify(type);
-    if (n.type != TypeClass::Other) n.precision = precisionOf(type);  // most nodes are integers
-    n.addressable = isAddressable(canonical.kind);
-    n.isVoid = canonical.kind == CXType_Void;
-    n.wrapsUnsigned = isWideUnsigned(canonical.kind);
-    n.floating = isFloating(type);
-    n.record = parsed.recordOf(type, n.recordIndirect);
+    const TypeFacts& f = factsOf(type);
+    n.type = f.type;
+    n.addressable = f.addressable;
+    n.isVoid = f.isVoid;
+    n.precision = f.precision;
+    n.wrapsUnsigned = f.wrapsUnsigned;
+    n.floating = f.floating;
+    n.record = f.record;
+    n.recordIndirect = f.recordIndirect;
     if (n.kind == Kind::Member) n.member = keep(take(clang_getCursorSpelling(c)));
     if (n.kind == Kind::Cast) n.typeText = keep(take(clang_getTypeSpelling(type)));
-    if (n.kind == Kind::Call) n.typeText = keep(take(clang_getTypeSpelling(canonical)));
+    if (n.kind == Kind::Call) n.typeText = canonicalSpelling(type);
   }
 
   void readVariable(Node& n, CXCursor c) {
