@@ -232,23 +232,23 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
           break;
         }
         const Node* n = stripParens(arg);
-        ActiveVar* v = n->kind == Kind::Name ? w.vars.of(*n) : nullptr;
         if (n->kind == Kind::Name && w.passiveByAnalysis(n->decl))
           refuse(arg->location(), "the passive array '" + n->decl->name + "' (see --independent and --dependent) "
                                   "cannot be passed to the active parameter '" + p.name + "' of '" + callee.name + "'");
-        if (!v || v->kind == VarKind::Scalar)
-          refuse(arg->location(), "an active array argument must be the name of a double array or pointer "
-                                  "(parameter '" + p.name + "' of '" + callee.name + "')");
-        if (v->precision != p.precision)
-          refuse(arg->location(), std::string("an array of ") + cTypeName(v->precision) + " passed to the parameter '" +
-                                      p.name + "' of '" + callee.name + "', an array of " + cTypeName(p.precision));
-        if (v->constPointee && !p.constPointee)
+        // a, p, &a[k], a + k --> the address and its companion, d_a + (k) * ad_GRAD_MAX
+        ActiveAddress address;
+        if (!activeAddress(w, *arg, address))
+          refuse(arg->location(), "an active array argument must be a double array or pointer, or an address "
+                                  "into one (a, &a[k], a + k) (parameter '" + p.name + "' of '" + callee.name + "')");
+        if (address.base && address.base->precision != p.precision)
+          refuse(arg->location(), std::string("an array of ") + cTypeName(address.base->precision) +
+                                      " passed to the parameter '" + p.name + "' of '" + callee.name +
+                                      "', an array of " + cTypeName(p.precision));
+        if (address.constPointee && !p.constPointee)
           refuse(arg->location(), "a const array passed to the non-const parameter '" + p.name + "' of '" +
                                       callee.name + "'");
-        v->used = true;
-        v->read = true;
-        add(v->name);
-        addAdjoint(w.file.deriv(v->name));
+        add(address.text);
+        addAdjoint(address.companion);
         break;
       }
       case ParamKind::Struct:

@@ -37,6 +37,12 @@ Value passiveOf(FunctionWalk& w, const Node& e, std::string_view op, const Value
 
 // x  a[i]  *p  p->k  part[i].x  --> #(VAL_T name) | passive
 Value named(FunctionWalk& w, StatementWork& s, const Node& e) {
+  std::string moved = movedPassivePointee(w, s, e);  // *t++ of a passive table
+  if (!moved.empty()) {
+    Value v = passive(e);
+    v.cText = moved;
+    return v;
+  }
   std::string name = activeName(w, e, &s);
   if (name.empty()) {
     checkFollowedRead(w, e);
@@ -297,6 +303,9 @@ std::string elementRead(FunctionWalk& w, const Node& e, StatementWork* s) {
   bool callIndex = s && indexCall->kind == Kind::Call && isPlainCall(w, *indexCall);
   if (!callIndex) scan(w, index, true, "an index");
   if (b->kind != Kind::Name) {
+    ActiveAddress address;
+    if (!callIndex && activeAddress(w, *b, address))  // (p + k)[i]
+      return w.vars.elementName(*address.base, shiftedIndex(address.offset, textOf(w, index)), index.location());
     if (callIndex) scan(w, index, true, "an index");
     if (scan(w, *b, true, "an array"))
       refuse(e.location(), "pointer arithmetic on an active array is not supported: index the array itself");
@@ -304,6 +313,7 @@ std::string elementRead(FunctionWalk& w, const Node& e, StatementWork* s) {
   }
   ActiveVar* v = w.vars.of(*b);
   if (!v) {
+    checkPointerAssigned(w, *b);
     if (callIndex) scan(w, index, true, "an index");
     scan(w, *b, true, "an array");  // notes a global array for the preamble
     return "";
@@ -312,17 +322,28 @@ std::string elementRead(FunctionWalk& w, const Node& e, StatementWork* s) {
   return w.vars.elementName(*v, indexText, index.location());
 }
 
-// *p: the first element of an active array
-std::string pointeeRead(FunctionWalk& w, const Node& e) {
+// *p: the first element of an active array; *(p + k), *p++: the element
+// it points to
+std::string pointeeRead(FunctionWalk& w, const Node& e, StatementWork& s) {
   if (e.childCount != 1 || e.opText() != "*") return "";
   const Node* b = stripParens(e.first);
   if (b->kind != Kind::Name) {
+    if (b->kind == Kind::Unary && (b->opText() == "++" || b->opText() == "--")) {
+      std::string moved = movedPointee(w, s, e);
+      if (!moved.empty()) return moved;
+    }
+    ActiveAddress address;
+    if (activeAddress(w, *b, address))
+      return w.vars.elementName(*address.base, address.offset.empty() ? "0" : address.offset, e.location());
     if (scan(w, *b, true, "a pointer"))
       refuse(e.location(), "pointer arithmetic on an active array is not supported: index the array itself");
     return "";
   }
   ActiveVar* v = w.vars.of(*b);
-  if (!v) return "";
+  if (!v) {
+    checkPointerAssigned(w, *b);
+    return "";
+  }
   return w.vars.elementName(*v, "0", e.location());
 }
 
@@ -341,7 +362,7 @@ std::string activeName(FunctionWalk& w, const Node& e, StatementWork* s) {
     case Kind::Index:
       return elementRead(w, n, s);
     case Kind::Unary:
-      return pointeeRead(w, n);
+      return pointeeRead(w, n, *s);
     default:
       return "";
   }

@@ -268,6 +268,7 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
     statement(w, s);
   }
   endDeclarationRun(w);
+  finishPointers(w);
   outputs.record(w);
   markSkippedBranches(w);
   finish(w, endsInReturn);

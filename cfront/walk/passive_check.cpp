@@ -6,6 +6,7 @@
 // not follow (checkFollowedRead). The check notes, for the preamble, the
 // passive functions and the globals it meets, and says whether the part
 // reads an active value.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ void visit(const Node& c, Scan& st);
 
 // x = e  x op= e  x++  x--  in a passive part
 void checkWrite(const Node& op, const Node& target, Scan& st) {
+  const std::vector<const Node*>& handled = st.w.movesInCondition;
+  if (std::find(handled.begin(), handled.end(), &op) != handled.end()) return;
   if (st.inActive)
     refuse(op.location(), "an assignment, ++ or -- inside an assignment to a double is not supported: the "
                           "generator may evaluate a part more than once");
@@ -36,7 +39,8 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
   if (t.kind == Kind::Name) {
     ActiveVar* v = st.w.vars.of(t);
     if (v && v->kind != VarKind::Scalar)
-      refuse(op.location(), "moving the active pointer '" + v->name + "' is not supported: index it instead");
+      refuse(op.location(), "moving the active pointer '" + v->name + "' inside " + st.where +
+                                " is not supported: move it in a statement of its own");
     if (isGlobalVar(t) && t.type == TypeClass::Double)
       refuse(op.location(), "writing the global variable '" + t.decl->name + "' is not supported");
   }
@@ -148,6 +152,7 @@ bool checkNode(const Node& c, Scan& st) {
     case Kind::Unary:
       if (st.inActive && c.floating && c.opText() == "*") checkFollowedRead(st.w, c);
       if (c.childCount == 1) {
+        if (c.opText() == "!") notePointerTest(st.w, *c.first);
         if (c.opText() == "++" || c.opText() == "--") checkWrite(c, *c.first, st);
         if (!isOperator(c.opText())) checkMacroOperator(c, st);
       }
@@ -155,6 +160,11 @@ bool checkNode(const Node& c, Scan& st) {
     case Kind::Binary:
     case Kind::CompoundAssign:
       if (c.childCount == 2) {
+        bool equality = c.opText() == "==" || c.opText() == "!=";
+        if (equality || c.opText() == "&&" || c.opText() == "||") {
+          notePointerTest(st.w, *c.first, equality ? c.last : nullptr);
+          notePointerTest(st.w, *c.last, equality ? c.first : nullptr);
+        }
         if (isAssignment(c.opText()) || c.kind == Kind::CompoundAssign) checkWrite(c, *c.first, st);
         if (!isOperator(c.opText())) checkMacroOperator(c, st);
       }
@@ -250,6 +260,7 @@ void checkFollowedRead(FunctionWalk& w, const Node& e) {
     return;
   }
   const Node* root = rootName(e);
+  if (!root) root = pointerRoot(w, e);
   if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl) ||
                w.passiveByAnalysis(root->decl)))
     return;
@@ -263,6 +274,7 @@ void checkFollowedRead(FunctionWalk& w, const Node& e) {
 }
 
 bool scan(FunctionWalk& w, const Node& e, bool inActive, const char* where) {
+  notePointerTest(w, e);  // if (w)
   Scan st{w, inActive, where};
   visit(e, st);
   return st.mentionsActive;

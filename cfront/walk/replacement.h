@@ -17,7 +17,7 @@ struct Replacement {
   std::vector<Piece> pieces;
   // In braces even without declarations: the pieces stand for one
   // statement (a return of F's taped version is a block, the tape's
-  // statement and the return).
+  // statement and the return; a pointer's move stands before the blocks).
   bool braced = false;
 
   // C text, a blank apart from what stands before it.

@@ -3,13 +3,17 @@
 // what belongs to the one statement being replaced (StatementWork). Each
 // family of rules is in a file of its own: statements.cpp, expressions.cpp,
 // calls.cpp, condition_assignment.cpp, passive_check.cpp, skipped_code.cpp,
-// leaf_text.cpp, reverse_mode.cpp, struct_members.cpp; function_walk.cpp
+// leaf_text.cpp, reverse_mode.cpp, struct_members.cpp, and the pointers'
+// pointers.cpp, pointer_targets.cpp and work_arrays.cpp; function_walk.cpp
 // runs them, and first_writes.cpp follows what the statements write first.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cfront/c_ast/c_tree.h"
@@ -25,6 +29,26 @@
 #include "cfront/walk/zel_trees.h"
 
 namespace cfront {
+
+// A local pointer to double: where it points, known at its first
+// assignment with a target in the order of the file (a null pointer or no
+// initialiser says nothing yet), and the pieces of the edits that declare
+// and allocate its companion, d_p.
+struct LocalPointer {
+  enum class Target { None, Active, Passive };
+  Target target = Target::None;
+  std::string name;
+  bool constPointee = false;
+  const Decl* decl = nullptr;
+  std::size_t id = 0;  // its number among the function's local pointers
+  std::size_t edit = 0, piece = 0;  // the companion's declaration
+  // The size in bytes of its companion's latest allocation (C text).
+  std::string allocationBytes;
+  // The body compares it with a null pointer (!w, w == NULL, if (w)).
+  bool tested = false;
+  // The pieces (edit, piece) that update the companion at its moves.
+  std::vector<std::pair<std::size_t, std::size_t>> updates;
+};
 
 // What belongs to one function's walk.
 struct FunctionWalk {
@@ -81,6 +105,12 @@ struct FunctionWalk {
   // The structs the body reads as passive data: const struct parameters
   // and locals (struct_members.cpp).
   std::unordered_set<const Decl*> passiveStructs;
+  // The local pointers to double the body declares (in a tree, not a hash
+  // table: what the walk does must not depend on where the heap put them).
+  std::map<const Decl*, LocalPointer> pointers;
+  // The moves of pointers in the condition being checked that carry their
+  // companions along already (scanCondition): not refused as moves.
+  std::vector<const Node*> movesInCondition;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
       : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {
@@ -267,10 +297,71 @@ void noteStructLocal(FunctionWalk& w, const Node& declarator);
 // The arguments "p, d_p" (or "&part[i], &d_part[i]") of an active struct
 // passed to the struct parameter p of a differentiated function.
 std::string structArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
+// A double array or pointer member of an active struct (p->y, part[i].w):
+// its C lvalue and its derivative object (d_p->y), and whether that is
+// const, when the member path reads an active member (Active).
+struct MemberArray {
+  std::string value, deriv;
+  bool constPointee = false;
+};
+MemberRead memberArray(FunctionWalk& w, const Node& e, MemberArray& out);
 // The arguments "p->y, d_p->y" of a double array or pointer member of an
 // active struct passed to the array parameter p of a differentiated
 // function.
 std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee);
+
+// ---- pointers into arrays (pointer_targets.cpp, pointers.cpp, work_arrays.cpp) ----
+// An address into an active array or pointer: base, offset elements on
+// (offset "" for none), its C text as written and its companion, the
+// same element of the derivative object: d_a, d_a + (k) * ad_GRAD_MAX.
+struct ActiveAddress {
+  ActiveVar* base = nullptr;
+  std::string offset;
+  std::string text;
+  std::string companion;
+  bool constPointee = false;  // the companion points to const
+};
+// Whether e is one: a, p, &a[k], a + k, k + a, p - k, &*p, (double *) a.
+bool activeAddress(FunctionWalk& w, const Node& e, ActiveAddress& out);
+// The index of element index of an address offset elements on.
+std::string shiftedIndex(const std::string& offset, const std::string& index);
+// *p++  *p--  *++p  *--p  of an active pointer in an active statement: the
+// move goes before the statement's blocks, which read the element it
+// read; the element's ZEL name, or "" when p is no active pointer.
+std::string movedPointee(FunctionWalk& w, StatementWork& s, const Node& deref);
+// The same of a passive local pointer: the C text of the element it read,
+// or "" when the pointer is no passive local one.
+std::string movedPassivePointee(FunctionWalk& w, StatementWork& s, const Node& deref);
+// A declaration of local pointers to double (handled when true).
+bool pointerDeclaration(FunctionWalk& w, const Node& c);
+// double *p = a  in a for header: its companion declared beside it.
+void pointerInForHeader(FunctionWalk& w, const Node& declarator);
+// A statement that moves a pointer to double or frees an active one
+// (handled when true).
+bool pointerStatement(FunctionWalk& w, const Node& stmt);
+// The condition of an if, while, do or switch: its assignments and
+// prefix moves of pointers carry their companions along, then it is
+// checked as passive C (where names it in messages).
+void scanCondition(FunctionWalk& w, const Node& condition, const char* where);
+// An expression of the for header of loop: the moves of pointers in its
+// initialisation and its step carry their companions along, those of its
+// condition as scanCondition's do; the rest is checked as passive C.
+void forHeaderPart(FunctionWalk& w, const Node& loop, const Node& part);
+// A test of a local pointer against null (if (w), !w, w && ..., or
+// w == other where other is a null pointer constant), noted for what a
+// failed allocation of its companion does.
+void notePointerTest(FunctionWalk& w, const Node& operand, const Node* other = nullptr);
+// Whether the initialiser of a pointer declared in a run of declarations
+// may stand before the blocks of the run's initialisers: what it
+// evaluates acts in no way on them.
+bool initialiserCanWait(FunctionWalk& w, const Node& init);
+// A read through a local pointer that has no target yet is refused.
+void checkPointerAssigned(FunctionWalk& w, const Node& name);
+// The name at the root of the address *(t + 1) or (t + k)[i] reads
+// through, or null.
+const Node* pointerRoot(FunctionWalk& w, const Node& e);
+// Writes what the companions' pieces say once the body is walked.
+void finishPointers(FunctionWalk& w);
 
 // ---- the branches the preprocessor skipped (skipped_code.cpp) ----
 // Puts an #error line into each branch of a conditional directive of the

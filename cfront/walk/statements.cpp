@@ -195,7 +195,7 @@ void expressionStatement(FunctionWalk& w, const Node& c) {
   if (e.kind == Kind::Binary && e.childCount == 2 && e.opText() == "=" && e.first->record &&
       !e.first->recordIndirect && isActiveStruct(e.first->record, false))
     return structAssignment(w, c, *e.first, *e.last);
-  scan(w, c, false, "an expression statement");
+  if (!pointerStatement(w, c)) scan(w, c, false, "an expression statement");
 }
 
 // Whether a declared type holds doubles: a double or an array of them.
@@ -238,12 +238,6 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
     case TypeClass::Float:
     case TypeClass::PointerToFloat:
       refuse(at, "this floating-point type is not supported, only double, float and long double ('" + name + "')");
-    case TypeClass::PointerToDouble:
-      // double *t = malloc(...): a scratch array.
-      if (d.init() && stripParens(d.init())->kind == Kind::Call)
-        refuse(at, "a scratch pointer to double is not supported ('" + name +
-                       "'): declare a local array of fixed size instead, double " + name + "[N]");
-      refuse(at, "a local pointer to double is not supported ('" + name + "'): index the array itself");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
     case TypeClass::Complex:
@@ -311,6 +305,7 @@ std::string arrayDerivative(FunctionWalk& w, const std::string& name, const std:
 // gets the count Clang made of the list. A zeroing the statements after
 // make dead (every element written before it is read) is dropped there.
 void declaration(FunctionWalk& w, const Node& c) {
+  if (pointerDeclaration(w, c)) return;
   bool activeStruct = false;
   for (const Node* d = c.first; d; d = d->next)
     activeStruct = activeStruct || (declaresActiveStruct(*d) && !w.passiveByAnalysis(d->decl));
@@ -449,6 +444,7 @@ bool canWaitPast(FunctionWalk& w, const Node& s) {
     if (w.run.names.count(d->decl->name)) return false;
     // A static's initialiser is a constant; a double's goes into its block.
     if (!d->init() || d->storage == Storage::Static || d->declaredType == TypeClass::Double) continue;
+    if (d->declaredType == TypeClass::PointerToDouble && initialiserCanWait(w, *d->init())) continue;
     if (actsOnTheRun(w, *d->init())) return false;
   }
   return true;
@@ -465,8 +461,10 @@ void controlled(FunctionWalk& w, const Node& c) {
     if (c.kind == Kind::If || c.kind == Kind::While || c.kind == Kind::Switch) condition = i == 0;
     if (c.kind == Kind::Do) condition = i + 1 == c.childCount;
     if (c.kind == Kind::Case) condition = i + 1 < c.childCount;
-    if (condition)
-      scan(w, *k, false, c.kind == Kind::Case ? "a case label" : "a condition");
+    if (condition && c.kind == Kind::Case)
+      scan(w, *k, false, "a case label");
+    else if (condition)
+      scanCondition(w, *k, "a condition");
     else
       statement(w, *k);
   }
@@ -476,11 +474,15 @@ void controlled(FunctionWalk& w, const Node& c) {
 void forStatement(FunctionWalk& w, const Node& c) {
   for (const Node* part = c.first; part && part != c.last; part = part->next) {
     if (part->kind != Kind::DeclStmt) {
-      scan(w, *part, false, "a for header");
+      forHeaderPart(w, c, *part);
       continue;
     }
     for (const Node* d = part->first; d; d = d->next) {
       if (d->kind != Kind::Variable) continue;
+      if (d->declaredType == TypeClass::PointerToDouble) {
+        pointerInForHeader(w, *d);
+        continue;
+      }
       checkReserved(d->decl->name, d->location());
       if (d->declaredType != TypeClass::Other && d->declaredType != TypeClass::Record)
         refuse(d->location(), "a double declared in a for header is not supported: declare it before the loop");

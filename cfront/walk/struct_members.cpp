@@ -320,16 +320,27 @@ void noteStructLocal(FunctionWalk& w, const Node& d) {
 }
 
 // g(p->y), g(d->x) with g's parameter a double array --> p->y, d_p->y
+MemberRead memberArray(FunctionWalk& w, const Node& e, MemberArray& out) {
+  Access a = access(w, e);
+  bool array = a.leaf == TypeClass::DoubleArray || a.leaf == TypeClass::PointerToDouble;
+  if (a.status != MemberRead::Active) return a.status;
+  if (!array) return MemberRead::Unfollowed;
+  a.root->used = true;
+  a.root->read = true;
+  out.value = a.value;
+  out.deriv = a.deriv;
+  out.constPointee = a.root->derivPointer || a.constPointee;
+  return MemberRead::Active;
+}
+
 std::string memberArrayArgument(FunctionWalk& w, const Node& arg, const Param& p, const Signature& callee) {
-  Access a = access(w, arg);
-  if (a.status != MemberRead::Active || (a.leaf != TypeClass::DoubleArray && a.leaf != TypeClass::PointerToDouble))
+  MemberArray a;
+  if (memberArray(w, arg, a) != MemberRead::Active)
     refuse(arg.location(), "an active array argument must be the name of a double array or pointer, or a double "
                            "array or pointer member of an active struct (parameter '" + p.name + "' of '" +
                            callee.name + "')");
-  if (!p.constPointee && (a.root->derivPointer || a.constPointee))
+  if (!p.constPointee && a.constPointee)
     refuse(arg.location(), "a const array passed to the non-const parameter '" + p.name + "' of '" + callee.name + "'");
-  a.root->used = true;
-  a.root->read = true;
   return a.value + ", " + a.deriv;
 }
 

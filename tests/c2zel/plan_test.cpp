@@ -756,6 +756,113 @@ TEST(Plan, AFunctionNamedByAMacroIsDifferentiated) {
       << byWord.errors;
 }
 
+// A local pointer into an active array, a moved pointer parameter and a
+// work array: the companion d_p declared beside the pointer, moved with it
+// in statements and for headers, allocated and freed with a work array,
+// and left out where nothing reads it. The body of the last function of
+// the source, worked out by hand.
+TEST(Plan, PointersKeepTheirCompanionsInStep) {
+  struct Case {
+    const char* source;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"void f(double *a, int k)\n{\n    double *p = &a[k];\n    p[1] = *p;\n}\n",
+       "{\n    double *p = &a[k]; double *d_p = d_a + k * ad_GRAD_MAX;\n    <<0>>\n}"},
+      {"void f(double *x, int n)\n{\n    --x;\n    x[n] = 2.0 * x[1];\n}\n",
+       "{\n    { --x; d_x -= ad_GRAD_MAX; }\n    <<0>>\n}"},
+      {"void f(double *a, int n)\n{\n    double *p, *q;\n    p = a;\n    q = p;\n    q += n;\n    *q = *p;\n}\n",
+       "{\n    double *p, *q; double *d_p = 0; double *d_q = 0;\n    { p = a; d_p = d_a; }\n    { q = p; d_q = d_p; }\n"
+       "    { q += n; d_q += n * ad_GRAD_MAX; }\n    <<0>>\n}"},
+      {"void f(double *a, double *b)\n{\n    double *p = a;\n    *p++ = b[0];\n    *--p += b[1];\n}\n",
+       "{\n    double *p = a; double *d_p = d_a;\n    { p++; d_p += ad_GRAD_MAX; <<0>> }\n"
+       "    { --p; d_p -= ad_GRAD_MAX; <<1>> }\n}"},
+      {"double f(const double *a, int n)\n{\n    const double *p, *end;\n    double s = 1.0;\n    end = a + n;\n"
+       "    for (p = a; p != end; ++p)\n        s *= *p;\n    return s;\n}\n",
+       "{\n    const double *p, *end; const double *d_p = 0;\n    double s; double d_s[ad_GRAD_MAX]; <<0>>\n"
+       "    { end = a + n; }\n    for ((p = a, d_p = d_a); p != end; (++p, d_p += ad_GRAD_MAX))\n        <<1>>\n"
+       "    { double ad_r0; <<2>> return ad_r0; }\n}"},
+      {"double f(const double *a, int n)\n{\n    double s = 0.0;\n    for (const double *p = a + 1; p < a + n; p++)\n"
+       "        s += *p;\n    return s;\n}\n",
+       "{\n    double s; double d_s[ad_GRAD_MAX]; <<0>>\n"
+       "    for (const double *p = a + 1, *d_p = d_a + 1 * ad_GRAD_MAX; p < a + n; (p++, d_p += ad_GRAD_MAX))\n"
+       "        <<1>>\n    { double ad_r0; <<2>> return ad_r0; }\n}"},
+      {"double f(const double *a, int n)\n{\n    const double *p;\n    double s = 0.0;\n"
+       "    for (p = a + n; --p > a; )\n        s += *p;\n    return s;\n}\n",
+       "{\n    const double *p; const double *d_p = 0;\n    double s; double d_s[ad_GRAD_MAX]; <<0>>\n"
+       "    for ((p = a + n, d_p = d_a + n * ad_GRAD_MAX); (--p, d_p -= ad_GRAD_MAX, p) > a; )\n        <<1>>\n"
+       "    { double ad_r0; <<2>> return ad_r0; }\n}"},
+      {"static void g(double *v) { v[0] = v[0] * 2.0; }\nvoid f(double *a, int k)\n{\n    g(a + k);\n    g(&a[1]);\n}\n",
+       "{\n    g_d(a + k, d_a + k * ad_GRAD_MAX);\n    g_d(&a[1], d_a + 1 * ad_GRAD_MAX);\n}"},
+      {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *w = malloc(n * sizeof *w);\n    if (!w)\n"
+       "        return;\n    w[0] = a[0];\n    a[1] = w[0];\n    free(w);\n}\n",
+       "{\n    double *w = malloc(n * sizeof *w); double *d_w = w ? (double *) calloc(ad_GRAD_MAX, n * sizeof *w) : 0; "
+       "if (w && !d_w) { free(w); w = 0; }\n    if (!w)\n        return;\n    <<0>>\n    <<1>>\n"
+       "    { free(w); free(d_w); }\n}"},
+      {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *t;\n    t = calloc(n, sizeof(double));\n"
+       "    t[0] = a[0];\n    a[1] = t[0];\n    free(t);\n}\n",
+       "{\n    double *t; double *d_t = 0;\n    { t = calloc(n, sizeof(double)); "
+       "d_t = t ? (double *) calloc(n, (sizeof(double)) * ad_GRAD_MAX) : 0; "
+       "if (t && !d_t) { AD_ADJ_OUT_OF_MEMORY(n * (sizeof(double)) * ad_GRAD_MAX); abort(); } }\n    <<0>>\n    <<1>>\n"
+       "    { free(t); free(d_t); }\n}"},
+      {"#include <stdlib.h>\nvoid f(double *a, int n)\n{\n    double *w;\n    const double *p = a + n;\n"
+       "    if ((w = malloc(8)) == NULL)\n        return;\n    while (--p > a)\n        w[0] = *p;\n    a[0] = w[0];\n"
+       "    free(w);\n}\n",
+       "{\n    double *w; double *d_w = 0;\n    const double *p = a + n; const double *d_p = d_a + n * ad_GRAD_MAX;\n"
+       "    if (((w = malloc(8), d_w = w ? (double *) calloc(ad_GRAD_MAX, 8) : 0, (void) (w && !d_w && (free(w), w = 0, 1)), w)) "
+       "== NULL)\n        return;\n    while ((--p, d_p -= ad_GRAD_MAX, p) > a)\n        <<0>>\n    <<1>>\n"
+       "    { free(w); free(d_w); }\n}"},
+      {"struct data { int n; double *y; };\nvoid f(struct data *d, double *x)\n{\n    double *y = d->y;\n"
+       "    x[0] = y[1];\n}\n",
+       "{\n    double *y = d->y; double *d_y = d_d->y;\n    <<0>>\n}"},
+      {"struct cdata { const double *w; };\ndouble f(const struct cdata *c, double x)\n{\n"
+       "    const double *w = c->w;\n    return w[0] * x;\n}\n",
+       "{\n    const double *w = c->w;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
+      // What a failed allocation does waits for the end of the run of
+      // declarations, with the blocks of their initialisers.
+      {"#include <stdlib.h>\ndouble f(const double *a)\n{\n    double *w = malloc(8);\n    double s = a[0];\n"
+       "    if (!w)\n        return 0.0;\n    w[0] = s;\n    s = w[0];\n    free(w);\n    return s;\n}\n",
+       "{\n    double *w = malloc(8); double *d_w = w ? (double *) calloc(ad_GRAD_MAX, 8) : 0;\n"
+       "    double s; double d_s[ad_GRAD_MAX]; if (w && !d_w) { free(w); w = 0; } <<0>>\n"
+       "    if (!w)\n        { double ad_r0; <<1>> return ad_r0; }\n    <<2>>\n    <<3>>\n"
+       "    { free(w); free(d_w); }\n    { double ad_r1; <<4>> return ad_r1; }\n}"},
+      {"static const double c[2] = {1.0, 2.0};\ndouble f(double x)\n{\n    const double *p = c;\n    return *(p + 1) * x;\n}\n",
+       "{\n    const double *p = c;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
+  };
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source);
+    ASSERT_TRUE(p.ok) << c.source << "\n" << p.errors;
+    EXPECT_EQ(body(p.plan, p.plan.functions.back()), c.body) << c.source;
+  }
+}
+
+// With --reverse every pointer construct is refused where it stands,
+// naming --reverse; plain array parameters and their elements go through.
+TEST(Plan, ReverseModeRefusesPointersIntoArrays) {
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"double f(double *x) { --x; return x[1] * x[2]; }", "1:23: error: with --reverse, a pointer into an array"},
+      {"double f(const double *a) { return *(a + 1) * a[0]; }", "1:38: error: with --reverse, a pointer into an array"},
+      {"double f(const double *a) { return (a + 1)[0] * a[0]; }", "1:37: error: with --reverse, a pointer into an array"},
+      {"double f(const double *a) { return *a * a[1]; }", nullptr},
+  };
+  cfront::Options reverse;
+  reverse.reverse = true;
+  for (const auto& c : cases) {
+    Planned p = planOf(c.source, reverse);
+    if (!c.error) {
+      EXPECT_TRUE(p.ok) << c.source << "\n" << p.errors;
+      continue;
+    }
+    EXPECT_FALSE(p.ok) << c.source;
+    std::size_t colon = p.errors.find(".c:");
+    ASSERT_NE(colon, std::string::npos) << p.errors;
+    EXPECT_EQ(p.errors.compare(colon + 3, std::strlen(c.error), c.error), 0) << c.source << "\n" << p.errors;
+  }
+}
+
 // Refusals not covered by the golden cases, as a table: the source and
 // the start of the expected error after "FILE:".
 // A passive leaf is one attribute of the generator's input: a name of
@@ -786,9 +893,29 @@ TEST(Plan, Refusals) {
     const char* source;
     const char* error;
   } cases[] = {
-      {"void f(double *a) { a++; a[0] = 1.0; }", "1:21: error: moving the active pointer 'a'"},
-      {"void f(double *a) { *(a + 1) = 2.0; }", "1:21: error: pointer arithmetic on an active array"},
-      {"void f(double *a) { double *p = a; p[0] = 1.0; }", "1:29: error: a local pointer to double"},
+      {"void f(double *a) { a++; a[0] = a[1]; }", nullptr},
+      {"void f(double *a) { *(a + 1) = 2.0; }", nullptr},
+      {"void f(double *a) { double *p = a; p[0] = 1.0; }", nullptr},
+      {"void f(double *a) { double s = 0.0, *p = a; s = p[0]; a[0] = s; }",
+       "1:38: error: declare the pointer 'p' in a declaration of its own, apart from 's'"},
+      {"int h(int);\nvoid f(double *a, int n) { double *p = a + h(n); p[0] = 1.0; }",
+       "2:44: error: a call or an assignment in the offset of a pointer into an active array"},
+      {"#include <stdlib.h>\nvoid f(double *a, int n) { double *w = malloc(8); w = realloc(w, 16); w[0] = a[0]; }",
+       "2:55: error: realloc of a work array of doubles is not supported"},
+      {"#include <stdlib.h>\nvoid f(double *a) { free(a); }", "2:21: error: freeing the array parameter 'a'"},
+      {"void f(double *a) { double *p = a; p = (double *)0; a[0] = 1.0; }", nullptr},
+      {"#define N 2\nvoid f(double *a) { double *p = a + N; p[0] = a[1]; }", nullptr},
+      {"#define FIRST(x) (&(x)[1])\nvoid f(double *a) { double *p = FIRST(a); p[0] = a[0]; }",
+       "2:33: error: an address of doubles written by a macro is not supported ('FIRST(a)')"},
+      {"double g[2];\nvoid f(double *a) { a = g; a[0] = 1.0; }",
+       "2:25: error: the array parameter 'a' cannot point into passive data"},
+      {"void f(double *a) { double *p; if (a[0] > 0) p[0] = a[0]; p = a; }",
+       "1:46: error: the pointer 'p' is read before it is assigned a target in the order of the file"},
+      {"void f(double *a) { double *p = a; *p++ = 2.0 * a[1]; *--p += a[0]; }", nullptr},
+      {"void f(double *a, int n) { double *p = a; for (; p++ < a + n;) a[0] = *p; }",
+       "1:50: error: moving the active pointer 'p' inside a for header is not supported"},
+      {"void f(double *a) { int k = 0; double *p = a; while (*p++ > 0) k++; a[0] = k; }",
+       "1:55: error: moving the active pointer 'p' inside a condition is not supported: move it in a statement"},
       {"double g(double x) { return x; }\nint f(double x) { return g(x) > 0; }",
        "2:26: error: a call of the differentiated function 'g' inside a return statement"},
       {"double f(double x) { static double s; s = x; return s; }", nullptr},
