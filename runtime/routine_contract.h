@@ -205,6 +205,9 @@ constexpr std::string_view SLOT = "ad_adj_slot";
 constexpr std::string_view START = "ad_adj_tape_start";
 constexpr std::string_view PUSH = "ad_adj_tape_push";
 constexpr std::string_view POP = "ad_adj_tape_pop";
+// The n slots on top, left on the tape: the later blocks of a record
+// pushed for several find their slots with it.
+constexpr std::string_view TOP = "ad_adj_tape_top";
 constexpr std::string_view FREE = "ad_adj_tape_free";
 // The adjoints of a taped version's locals, kept from its forward sweep
 // (which leaves them on top of the tape where it returns) to its backward

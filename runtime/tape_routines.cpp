@@ -13,9 +13,9 @@
 namespace ad_adj {
 namespace {
 
-// The marks @SLOT@, @TAPE@, @START@, @PUSH@, @POP@, @FREE@, @OOM@, @VALUE@,
-// @ADJOINT@, @BLOCK@, @SIZE@, @ENTRY@, @CALL@, @LOCALS@, @RELEASE@ and
-// @LEAVE@ are the contract's names.
+// The marks @SLOT@, @TAPE@, @START@, @PUSH@, @POP@, @TOP@, @FREE@, @OOM@,
+// @VALUE@, @ADJOINT@, @BLOCK@, @SIZE@, @ENTRY@, @CALL@, @LOCALS@, @RELEASE@
+// and @LEAVE@ are the contract's names.
 const char* const TAPE = R"(
 /* The tape of reverse mode. F_b declares one @TAPE@ as a local variable
  * and starts it, then runs F's taped version forward: each statement it
@@ -162,6 +162,13 @@ static inline const @SLOT@ *@POP@(@TAPE@ *ad_t, size_t ad_n)
     return ad_t->slots + ad_t->@SIZE@;
 }
 
+/* The n slots on top of the tape, left on it: a record pushed for several
+ * blocks that run together, each setting its own slots in turn. */
+static inline @SLOT@ *@TOP@(@TAPE@ *ad_t, size_t ad_n)
+{
+    return ad_t->slots + ad_t->@SIZE@ - ad_n;
+}
+
 /* A chunk of locals for n doubles at least, after the one in use. */
 AD_ADJ_COLD void ad_adj_tape_new_chunk(@TAPE@ *ad_t, size_t ad_n)
 {
@@ -246,7 +253,8 @@ std::string tapeRoutines() {
   std::string text = TAPE;
   const std::pair<std::string, std::string_view> marks[] = {
       {"@SLOT@", tape::SLOT},   {"@TAPE@", tape::TYPE},       {"@START@", tape::START}, {"@PUSH@", tape::PUSH},
-      {"@POP@", tape::POP},     {"@FREE@", tape::FREE},       {"@OOM@", tape::OUT_OF_MEMORY},
+      {"@POP@", tape::POP},     {"@TOP@", tape::TOP},         {"@FREE@", tape::FREE},
+      {"@OOM@", tape::OUT_OF_MEMORY},
       {"@VALUE@", tape::VALUE}, {"@ADJOINT@", tape::ADJOINT}, {"@BLOCK@", tape::BLOCK}, {"@SIZE@", tape::SIZE},
       {"@ENTRY@", tape::ENTRY}, {"@CALL@", tape::CALL},       {"@LOCALS@", tape::LOCALS},
       {"@RELEASE@", tape::RELEASE}, {"@LEAVE@", tape::LEAVE},

@@ -47,9 +47,12 @@ namespace zel2c {
 // t, component by component, reads them; t keeps y_b apart from a term x_j
 // that is y itself.
 struct WayBack {
-  std::size_t block = 0;  // the block's index, the number its record ends with
-  std::size_t slots = 0;  // the slots of its record before the number
-  std::string text;       // its lines, unindented, the last call's first
+  std::size_t block = 0;   // the block's index, the number its record ends with
+  std::size_t slots = 0;   // the slots of its record before the number
+  std::string text;        // its lines, unindented, the last call's first
+  std::string pushLine;    // the line of its text that pushes its record, "" without slots
+  std::string numberLine;  // the line of its text that sets the record's number
+  std::size_t run = 1;     // the blocks whose records it pushes as one (record_runs.h), 0 in another's run
 };
 
 // The way back of a block as one case of F_b's dispatch: its record's

@@ -2,6 +2,7 @@
 #include "output_text.h"
 
 #include "cfront/chain_failure.h"
+#include "record_runs.h"
 #include "runtime/routine_contract.h"
 
 namespace zel2c {
@@ -176,8 +177,9 @@ std::string wayBack(const std::vector<WayBack>& backs, std::size_t first, std::s
          std::string(ad_adj::tape::BLOCK) + ") != " + std::string(ad_adj::tape::ENTRY) + ") {\n";
   out += cases + "switch (ad_block) {\n";
   for (std::size_t k = first; k < end; ++k) {
+    if (backs[k].run == 0) continue;  // in the run of a block before it
     out += cases + "case " + std::to_string(k) + ": {\n";
-    addLines(wayBackCase(backs[k]), lines);
+    addLines(runWayBack(backs, k), lines);
     out += lines + "break;\n" + cases + "}\n";
   }
   addLines(calls, cases);
@@ -206,6 +208,11 @@ void writeOutputText(const cfront::Plan& plan, const OutputHead& head, BlockSour
   std::vector<std::string> texts(skeleton.places.size());
   std::vector<WayBack> backs(skeleton.places.size());
   blocks.printBlocks(skeleton.places, texts, backs);
+  std::vector<PlacedPiece> pieces;
+  for (const Skeleton::Insert& insert : skeleton.inserts)
+    pieces.push_back(
+        {insert.offset, insert.kind == cfront::Piece::Kind::Block ? insert.block : PlacedPiece::NOT_A_BLOCK});
+  joinRecordRuns(skeleton.text, pieces, texts, backs);
 
   std::size_t size = out.size() + skeleton.text.size();
   for (const std::string& block : texts) size += block.size();

@@ -134,9 +134,11 @@ void BlockPrinter::closeRecord(const std::string& indent) {
              ";\n";
     return;
   }
-  out_->insert(recordAt_, indent + "ad_s = " + tapeCall(ad_adj::tape::PUSH, back_->slots + 1) + ";\n");
+  back_->pushLine = indent + "ad_s = " + tapeCall(ad_adj::tape::PUSH, back_->slots + 1) + ";\n";
+  back_->numberLine = indent + slot(back_->slots, ad_adj::tape::BLOCK) + " = " + number + ";\n";
+  out_->insert(recordAt_, back_->pushLine);
   out_->insert(declarationsEnd_, indent + std::string(ad_adj::tape::SLOT) + " *ad_s;\n");
-  *out_ += indent + slot(back_->slots, ad_adj::tape::BLOCK) + " = " + number + ";\n";
+  *out_ += back_->numberLine;
 }
 
 // The way back of block k, one case of F_b's dispatch on the numbers it
