@@ -85,7 +85,10 @@ TopItem::Kind itemKind(CXCursorKind k) {
   }
 }
 
+// Only a declaration has a storage class: libclang reads any other
+// cursor (a macro expansion, an inclusion) as if it were one.
 Storage storageOf(CXCursor c) {
+  if (!clang_isDeclaration(clang_getCursorKind(c))) return Storage::None;
   switch (clang_Cursor_getStorageClass(c)) {
     case CX_SC_Static:
       return Storage::Static;
