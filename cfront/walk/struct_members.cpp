@@ -82,7 +82,7 @@ Access rootOf(FunctionWalk& w, const Node& n) {
   if (!n.decl) return unfollowed("its root is no variable");
   auto user = w.userData.find(n.decl);
   if (user != w.userData.end()) return userData(user->second);
-  if (isGlobalVar(n) || w.passiveStructs.count(n.decl)) {
+  if (isGlobalVar(n) || w.passiveStructs.count(n.decl) || w.passiveByAnalysis(n.decl)) {
     a.status = MemberRead::Passive;
     return a;
   }
