@@ -155,6 +155,10 @@ class Parser {
     }
     const cfront::ChainOption* chain = cfront::findChainOption(name);
     if (!chain) throw usageError("unknown option '" + arg + "' (adjoint-c --help lists the options)");
+    const bool perFunction =
+        chain->target == cfront::OptionTarget::Independent || chain->target == cfront::OptionTarget::Dependent;
+    if (perFunction && options_.chainValues("--function").empty())
+      throw usageError(name + " needs a --function before it");
     options_.c2zelArgs.push_back(name);
     if (chain->placeholder.empty()) {
       if (attached) throw usageError("option " + name + " takes no value");

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -138,16 +139,36 @@ LockedFolder takeKeptFolder(const std::string& keepDir) {
   return own;
 }
 
+// Forks the process that removes what ended runs left in parent; it lets
+// go of this run's lock first, so that its life never keeps a folder
+// locked. -1 when it cannot fork: the sweep has then run here.
+pid_t startSweep(const std::string& parent, int ownLock) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ownLock);
+    removeEndedRuns(parent);
+    _exit(0);
+  }
+  if (pid < 0) removeEndedRuns(parent);
+  return pid;
+}
+
+void waitForSweep(pid_t pid) {
+  if (pid <= 0) return;
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 WorkFolder::WorkFolder(const std::string& keepDir) {
   temporary_ = makeRunFolder(temporaryParent(), TEMPORARY_PREFIX);
   // This run's own folder is never taken for an ended run's: its PID runs.
-  sweep_ = std::thread(removeEndedRuns, temporaryParent());
+  sweep_ = startSweep(temporaryParent(), temporary_.lock);
   try {
     kept_ = keepDir.empty() ? LockedFolder{temporary_.path, -1} : takeKeptFolder(keepDir);
   } catch (...) {
-    sweep_.join();
+    waitForSweep(sweep_);
     removeTemporaryFolder(temporary_.path);
     close(temporary_.lock);
     throw;
@@ -155,7 +176,7 @@ WorkFolder::WorkFolder(const std::string& keepDir) {
 }
 
 WorkFolder::~WorkFolder() {
-  sweep_.join();
+  waitForSweep(sweep_);
   removeTemporaryFolder(temporary_.path);
   close(temporary_.lock);
   if (kept_.lock >= 0) close(kept_.lock);

@@ -7,8 +7,10 @@
 // leaves it behind: the next run removes every such folder whose run no
 // longer runs (its PID gone and its lock free). That sweep reads the whole
 // temporary parent, which on a shared machine can hold hundreds of
-// thousands of entries, so it runs on a thread of its own beside the
-// stages and is finished before the run ends.
+// thousands of entries, so it runs in a process of its own beside the
+// stages and is finished before the run ends. A process, not a thread:
+// adjoint-c forks its stages while the sweep runs, and a fork beside a
+// running thread leaves the child a copy of a process in mid-step.
 //
 // With --keep DIR the intermediate files go to DIR instead (made if
 // missing) and stay. The run locks DIR for as long as it runs; when another
@@ -20,7 +22,8 @@
 #pragma once
 
 #include <string>
-#include <thread>
+
+#include <sys/types.h>
 
 namespace adjoint_c {
 
@@ -54,7 +57,7 @@ class WorkFolder {
  private:
   LockedFolder temporary_;
   LockedFolder kept_;  // the temporary folder itself without --keep
-  std::thread sweep_;  // removing the folders of ended runs
+  pid_t sweep_ = -1;  // the process removing the folders of ended runs
 };
 
 // The names of the files in the folder.

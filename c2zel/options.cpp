@@ -74,6 +74,8 @@ class Parser {
     const cfront::ChainOption* inlineLoops = cfront::findChainOption("--inline");
     if (o_.front.reverse && !o_.bindings[inlineLoops - cfront::chainOptions().data()].empty())
       throw usageError("--reverse does not take --inline yet");
+    if (o_.front.reverse && !o_.front.activity.empty())
+      throw usageError("--reverse does not take --independent or --dependent yet");
     if (files.size() != 2)
       throw usageError(files.size() < 2 ? "SOURCE and STATEMENTS are needed" : "too many file names");
     o_.source = files[0];
@@ -133,6 +135,26 @@ class Parser {
       case cfront::OptionTarget::DepfileTarget:
         o_.depfileTarget = value;
         break;
+      case cfront::OptionTarget::Independent:
+      case cfront::OptionTarget::Dependent:
+        activityList(*row, value);
+        break;
+    }
+  }
+
+  // --independent NAMES or --dependent NAMES: the list of the --function
+  // before it, its names apart.
+  void activityList(const cfront::ChainOption& row, const std::string& value) {
+    if (o_.front.functions.empty()) throw usageError(row.name + " needs a --function before it");
+    cfront::ActivityLists& lists = o_.front.activity[o_.front.functions.back()];
+    const bool in = row.target == cfront::OptionTarget::Independent;
+    (in ? lists.independentsGiven : lists.dependentsGiven) = true;
+    std::vector<std::string>& names = in ? lists.independents : lists.dependents;
+    for (std::size_t begin = 0;;) {  // takesValue let no empty name through
+      const std::size_t comma = value.find(',', begin);
+      names.push_back(value.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+      if (comma == std::string::npos) return;
+      begin = comma + 1;
     }
   }
 

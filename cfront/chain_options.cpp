@@ -23,6 +23,13 @@ std::vector<ChainOption> makeTable() {
   return {
       {"--function", "NAME", true, OptionTarget::Function, "", "", "", "a function name", ANY_TEXT_LOW,
        ANY_TEXT_HIGH, "differentiate NAME (and what it calls); may be repeated"},
+      {"--independent", "LIST", true, OptionTarget::Independent, "", "", "", "names of parameters separated by commas",
+       ANY_TEXT_LOW, ANY_TEXT_HIGH,
+       "the inputs of the preceding --function, its parameters by name\n(default: every double parameter)"},
+      {"--dependent", "LIST", true, OptionTarget::Dependent, "", "", "", "names separated by commas", ANY_TEXT_LOW,
+       ANY_TEXT_HIGH,
+       "the outputs of the preceding --function: parameters by name, its\nresult as return (default: every written "
+       "double array and\nthe result)"},
       {"--grad-max", "N", false, OptionTarget::Binding, "GRAD_MAX", "", "1",
        "a whole number from 1 to " + std::to_string(MAX_GRAD_MAX), 1, MAX_GRAD_MAX,
        "the number of directions, ad_GRAD_MAX (default 1)"},
@@ -79,6 +86,8 @@ bool takesValue(const ChainOption& option, std::string& value) {
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     return true;
   }
+  if (option.target == OptionTarget::Independent || option.target == OptionTarget::Dependent)
+    return value.front() != ',' && value.back() != ',' && value.find(",,") == std::string::npos;
   if (option.low > option.high) return true;
   if (value[0] < '0' || value[0] > '9') return false;
   char* end = nullptr;

@@ -20,6 +20,8 @@ enum class OptionTarget {
   Suffix,          // the derivative functions' suffix (Options::suffix): letters, digits, '_'
   Depfile,         // the file that lists what SOURCE reads, for make or Ninja
   DepfileTarget,   // the target that file names
+  Independent,     // the inputs of the preceding --function (Options::activity)
+  Dependent,       // its outputs (Options::activity)
 };
 
 struct ChainOption {
@@ -43,7 +45,8 @@ const ChainOption* findChainOption(const std::string& name);
 
 // Whether value is one the option takes: a whole number from option.low to
 // option.high (rewritten as its binding takes it: "007" becomes "7"), a
-// suffix of letters, digits and '_', any other text that is not empty.
+// suffix of letters, digits and '_', names separated by commas (none
+// empty), any other text that is not empty.
 // c2zel and adjoint-c both check the values by it, so that each reports a
 // bad one ("NAME needs NEED, not VALUE") with its own usage.
 bool takesValue(const ChainOption& option, std::string& value);

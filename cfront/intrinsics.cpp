@@ -2,6 +2,7 @@
 // the partials' templates filled in with the texts of a call.
 #include "cfront/intrinsics.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -72,10 +73,22 @@ constexpr Intrinsic TABLE[] = {
 
 IntrinsicTable intrinsics() { return {TABLE, sizeof TABLE / sizeof TABLE[0]}; }
 
-const Intrinsic* findIntrinsic(const std::string& name) {
+namespace {
+
+const Intrinsic* entryNamed(const std::string& name) {
   for (const Intrinsic& f : TABLE)
     if (name == f.name) return &f;
   return nullptr;
+}
+
+}  // namespace
+
+const Intrinsic* findIntrinsic(const std::string& name) {
+  if (const Intrinsic* f = entryNamed(name)) return f;
+  // erf is a name of its own; erff is its float variant.
+  const char last = name.empty() ? '\0' : name.back();
+  if (last != 'f' && last != 'l') return nullptr;
+  return entryNamed(name.substr(0, name.size() - 1));
 }
 
 namespace {
@@ -103,18 +116,29 @@ bool isPositiveLiteral(const std::string& text) {
 }  // namespace
 
 std::string partialText(const Intrinsic& f, int which, const std::vector<std::string>& arguments,
-                        const std::string& v) {
+                        const std::string& v, Precision precision) {
   std::string_view partial = f.partials[which];
   // ({x} > 0.0 ? A : B) with a positive literal for x --> A: the compiler
   // would warn that B is never taken (pow(2.0, y)).
   std::string_view taken = positiveBranch(partial);
   if (!taken.empty() && isPositiveLiteral(arguments[0])) partial = taken;
+  const char* suffix = precision == Precision::Float ? "f" : precision == Precision::LongDouble ? "l" : "";
   std::string text;
   // The texts put in are not read again: a brace in an argument's text (a
   // compound literal) stays as it is.
   for (auto c = partial.begin(); c != partial.end(); ++c) {
     if (*c != '{') {
       text += *c;
+      // cos( --> cosf(: a call of a <math.h> function; signbit is a macro of
+      // every type, the run-time header's digamma a double one.
+      if (*c == '(' && *suffix && !text.empty()) {
+        std::size_t begin = text.size() - 1;
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '_'))
+          --begin;
+        const std::string callee = text.substr(begin, text.size() - 1 - begin);
+        if (!callee.empty() && callee != "signbit" && callee.compare(0, 3, "ad_") != 0)
+          text.insert(text.size() - 1, suffix);
+      }
       continue;
     }
     text += c[1] == 'v' ? v : arguments[static_cast<std::size_t>(c[1] - 'x')];

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "cfront/precision.h"
+
 namespace cfront {
 
 // A partial is a C text template: {x} stands for the first argument's text,
@@ -68,7 +70,8 @@ struct IntrinsicTable {
 };
 IntrinsicTable intrinsics();
 
-// The intrinsic of that name, or nullptr.
+// The intrinsic of that name, or of the double function whose float or
+// long double variant it is (sinf and sinl are sin's entry), or nullptr.
 const Intrinsic* findIntrinsic(const std::string& name);
 
 // The partial with respect to argument which (from 0) as a C expression of
@@ -77,7 +80,9 @@ const Intrinsic* findIntrinsic(const std::string& name);
 // "ad_t3", "(n + 1)"), so they need no more parentheses. A partial
 // "({x} > 0.0 ? A : B)" is A when the first argument is a positive number,
 // so that the compiler meets no branch it knows is never taken.
+// For a float or long double call (precision) every function the partial
+// calls is its variant of that type: cos({x}) becomes cosf or cosl.
 std::string partialText(const Intrinsic& f, int which, const std::vector<std::string>& arguments,
-                        const std::string& v);
+                        const std::string& v, Precision precision = Precision::Double);
 
 }  // namespace cfront

@@ -11,6 +11,7 @@
 #include "cfront/chain_failure.h"
 #include "cfront/differentiated_functions.h"
 #include "cfront/preamble.h"
+#include "cfront/walk/activity_analysis.h"
 #include "cfront/walk/file_plan.h"
 #include "cfront/walk/function_walk.h"
 
@@ -34,6 +35,17 @@ void refuseConstantOutputs(const FilePlan& file, const std::vector<const Signatu
              "'" + sig->name + "' reads none of its double parameters, so no output depends on them and its "
              "derivatives would all be 0: values reached through a struct or a call of a function the chain does "
              "not differentiate are not followed");
+}
+
+// The functions given --independent or --dependent get their activity
+// analysed before any body is walked: a caller's walk needs their
+// derivative signatures.
+void analyseRequested(TranslationUnit& unit, const Options& options, FilePlan& file) {
+  for (Signature& sig : file.signatures) {
+    auto lists = options.activity.find(sig.name);
+    if (lists == options.activity.end()) continue;
+    file.analysed[sig.definition->decl] = analyseActivity(sig, unit.body(*sig.definition), lists->second);
+  }
 }
 
 }  // namespace
@@ -63,6 +75,7 @@ bool makePlanOfText(const std::string& sourcePath, std::string source, const Opt
   file.skipped = unit.skipped();
   try {
     if (!chooseFunctions(unit, options, sourcePath, file, errors)) return false;
+    analyseRequested(unit, options, file);
     std::vector<const Signature*> readNoInput;
     for (const Signature& sig : file.signatures) {
       plan.functions.emplace_back();

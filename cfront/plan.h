@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "cfront/precision.h"
+
 namespace cfront {
 
 // How C code reaches one active value that the ZEL statements name. The ZEL
@@ -25,6 +27,9 @@ struct ActiveRef {
   std::string deriv;  // a C expression of type double * (or const double *)
                       // pointing at its ad_GRAD_MAX components:
                       // "d_x", "(d_a + (i + 1) * ad_GRAD_MAX)"
+  // The value's type, which its derivative object's components have too
+  // (float *, long double *).
+  Precision precision = Precision::Double;
 };
 
 // One piece of the text that replaces a source range. The body of F_b's
@@ -37,6 +42,9 @@ struct Piece {
   std::string text;            // Kind::Text: literal C; Kind::Reverse: the
                                // cases of the calls' ways back
   std::size_t statement = 0;   // Kind::Block: index into Plan::statements
+  // Kind::Block: the type its temporaries have, the widest of its C
+  // statement, in which C computes it.
+  Precision precision = Precision::Double;
 };
 
 // [begin, end) of the source's bytes is replaced by the pieces, in order.

@@ -31,6 +31,65 @@ std::uint64_t checksumOf(const char* bytes, std::size_t size) {
   return (hash ^ size) * PRIME;
 }
 
+// The key's item of a function: its name, then its --independent and
+// --dependent lists when given, each after a NUL (which no name holds) and
+// a letter, i or o, its names joined by commas. A function without lists
+// is its name alone, as in the keys of runs without them.
+constexpr char LIST_MARK = '\0';
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
+  return out;
+}
+
+std::vector<std::string> functionItems(const Options& o) {
+  std::vector<std::string> items;
+  for (const std::string& f : o.functions) {
+    std::string item = f;
+    auto it = o.activity.find(f);
+    if (it != o.activity.end()) {
+      if (it->second.independentsGiven) item += std::string(1, LIST_MARK) + "i" + joined(it->second.independents);
+      if (it->second.dependentsGiven) item += std::string(1, LIST_MARK) + "o" + joined(it->second.dependents);
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
+// The names of a comma-joined list.
+std::vector<std::string> split(const std::string& list) {
+  std::vector<std::string> names;
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = list.find(',', begin);
+    names.push_back(list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+    if (comma == std::string::npos) return names;
+    begin = comma + 1;
+  }
+}
+
+// functionItems read back into o.
+void readFunctionItems(const std::vector<std::string>& items, Options& o) {
+  for (const std::string& item : items) {
+    std::size_t mark = item.find(LIST_MARK);
+    const std::string name = item.substr(0, mark);
+    o.functions.push_back(name);
+    while (mark != std::string::npos) {
+      const std::size_t next = item.find(LIST_MARK, mark + 1);
+      const std::string part = item.substr(mark + 1, next == std::string::npos ? std::string::npos : next - mark - 1);
+      ActivityLists& lists = o.activity[name];
+      if (!part.empty() && part[0] == 'i') {
+        lists.independentsGiven = true;
+        lists.independents = split(part.substr(1));
+      } else if (!part.empty() && part[0] == 'o') {
+        lists.dependentsGiven = true;
+        lists.dependents = split(part.substr(1));
+      }
+      mark = next;
+    }
+  }
+}
+
 std::string checksumBytes(std::uint64_t sum) {
   std::string bytes(CHECKSUM_SIZE, '\0');
   for (std::size_t i = 0; i < CHECKSUM_SIZE; ++i) bytes[i] = static_cast<char>((sum >> (8 * i)) & 0xff);
@@ -61,7 +120,7 @@ class Encoder {
   }
   void key(const PlanKey& k) {
     text(k.sourceHash);
-    list(k.options.functions);
+    list(functionItems(k.options));
     list(k.options.parserArgs);
   }
 
@@ -83,6 +142,7 @@ class Encoder {
         } else if (piece.kind == Piece::Kind::Block) {
           number(1);
           number(piece.statement);
+          number(static_cast<std::uint64_t>(piece.precision));
         } else {
           number(2);
           text(piece.text);
@@ -94,6 +154,7 @@ class Encoder {
       text(name.first);
       text(name.second.value);
       text(name.second.deriv);
+      number(static_cast<std::uint64_t>(name.second.precision));
     }
   }
 };
@@ -148,7 +209,7 @@ class Decoder {
   }
   void key(PlanKey& k) {
     k.sourceHash = text();
-    k.options.functions = list();
+    readFunctionItems(list(), k.options);
     k.options.parserArgs = list();
   }
 
@@ -180,6 +241,7 @@ class Decoder {
           piece.kind = Piece::Kind::Block;
           piece.statement = static_cast<std::size_t>(number());
           if (piece.statement != blocks++) throw Unusable{"it names the statements out of order"};
+          piece.precision = precision();
         } else {
           if (!f.reverse) throw Unusable{"it holds a piece of reverse mode in a function of forward mode"};
           piece.kind = Piece::Kind::Reverse;
@@ -193,11 +255,16 @@ class Decoder {
       ActiveRef& ref = f.names[key];
       ref.value = text();
       ref.deriv = text();
+      ref.precision = precision();
     }
     if (f.names.size() != names) throw Unusable{"it names a value twice"};
   }
 
   std::size_t left() const { return size_ - pos_; }
+  // double, float or long double, by their order in Precision.
+  Precision precision() {
+    return static_cast<Precision>(numberUpTo(static_cast<std::uint64_t>(Precision::LongDouble), "precision"));
+  }
 
  private:
   const char* bytes_;

@@ -1,7 +1,7 @@
 // A plan (plan.h) kept in a file: what c2zel hands zel2c, which puts the
 // generator's blocks into SOURCE by it and has no C parser of its own.
 //
-// The file names its format on its first line, "cfront-plan 2", then holds
+// The file names its format on its first line, "cfront-plan 4", then holds
 // the key of the plan (the hash of the source it was made from and the
 // options it was made with: functions, parser arguments) and every field of
 // the plan but the source's bytes and path (the reader has the source) and
@@ -24,7 +24,7 @@
 namespace cfront {
 
 // The first line of a plan file, without its newline.
-constexpr const char* PLAN_FILE_FORMAT = "cfront-plan 2";
+constexpr const char* PLAN_FILE_FORMAT = "cfront-plan 4";
 
 // What a plan was made for: the source's hash (sourceHash of its bytes) and
 // the options.

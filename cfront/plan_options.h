@@ -3,10 +3,21 @@
 // them, so that its key names the source and the options together.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace cfront {
+
+// --independent NAME,... and --dependent NAME,... of one --function: the
+// inputs whose derivatives are wanted and the outputs that carry them
+// (parameters by name, the result as "return"). An empty list that was not
+// given takes the default: every floating-point parameter in, every
+// written one and the result out.
+struct ActivityLists {
+  std::vector<std::string> independents, dependents;
+  bool independentsGiven = false, dependentsGiven = false;
+};
 
 struct Options {
   // --function NAME...; empty: every function defined in SOURCE itself.
@@ -25,6 +36,10 @@ struct Options {
   // file's key: the plan's headers and calls carry the names themselves.
   // In reverse mode the default "_d" stands for "_b" (versionSuffix).
   std::string suffix = "_d";
+  // The --independent and --dependent lists of the functions given them,
+  // by name; the others' activity is the default one. Part of a plan
+  // file's key, with the functions.
+  std::map<std::string, ActivityLists> activity{};
 };
 
 // The suffix of the versions this run writes: "_b" for reverse mode unless

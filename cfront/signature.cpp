@@ -34,20 +34,22 @@ Param readParam(const Parameter& decl, const std::string& source, const std::str
     case TypeClass::Double:
       p.kind = ParamKind::Scalar;
       p.constValue = decl.constValue;
+      p.precision = decl.precision;
       break;
     case TypeClass::PointerToDouble:
     case TypeClass::DoubleArray:
     case TypeClass::DoubleArrayVariable:
       p.kind = ParamKind::Pointer;
       p.constPointee = decl.constPointee;
+      p.precision = decl.precision;
       if (decl.volatilePointee)
         refuse(at, "a pointer to volatile double is not supported (parameter '" + p.name + "' of '" +
                        function + "')");
       break;
     case TypeClass::Float:
     case TypeClass::PointerToFloat:
-      refuse(at, "float and long double are not supported, only double (parameter '" + p.name + "' of '" +
-                     function + "')");
+      refuse(at, "this floating-point type is not supported, only double, float and long double (parameter '" +
+                     p.name + "' of '" + function + "')");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported (parameter '" + p.name + "' of '" + function + "')");
     case TypeClass::Complex:
@@ -93,9 +95,11 @@ Signature readSignature(const TopItem& function, const std::string& source) {
   switch (function.resultType) {
     case TypeClass::Double:
       sig.returnsDouble = true;
+      sig.resultPrecision = function.resultPrecision;
       break;
     case TypeClass::Float:
-      problem("float and long double are not supported, only double (the result of '" + sig.name + "')");
+      problem("this floating-point type is not supported, only double, float and long double (the result of '" +
+              sig.name + "')");
       break;
     case TypeClass::PointerToDouble:
     case TypeClass::PointerToFloat:
@@ -140,10 +144,12 @@ bool suppliedSignature(const Decl& function, Signature& out) {
   if (function.resultType != TypeClass::Double && function.resultType != TypeClass::Other) return false;
   out.name = function.name;
   out.returnsDouble = function.resultType == TypeClass::Double;
+  out.resultPrecision = function.resultPrecision;
   for (std::size_t i = 0; i < function.parameters.size(); ++i) {
     const Decl::Parameter& d = function.parameters[i];
     Param p;
     p.name = std::to_string(i + 1);
+    p.precision = d.precision;
     if (d.type == TypeClass::Double) {
       p.kind = ParamKind::Scalar;
     } else if (d.type == TypeClass::PointerToDouble) {
@@ -160,7 +166,7 @@ bool suppliedSignature(const Decl& function, Signature& out) {
 std::string derivativeHeader(const Signature& sig, const std::vector<std::string>& seedNames,
                              const std::string& returnName, bool reverse) {
   std::string h = sig.isStatic ? "static " : "";
-  h += sig.returnsDouble ? "double" : sig.resultText;
+  h += sig.returnsDouble ? cTypeName(sig.resultPrecision) : sig.resultText;
   h += ' ';
   h += sig.derivativeName;
   h += '(';
@@ -176,14 +182,16 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
       case ParamKind::Passive:
         add(p.passiveText);
         break;
-      case ParamKind::Scalar:
-        add((p.constValue ? "const double " : "double ") + p.name);
-        add((reverse ? "double *" : "const double *") + seedNames[i]);
+      case ParamKind::Scalar: {
+        const std::string type = cTypeName(p.precision);
+        add((p.constValue ? "const " : "") + type + " " + p.name);
+        add((reverse ? "" : "const ") + type + " *" + seedNames[i]);
         break;
+      }
       case ParamKind::Pointer: {
-        std::string base = p.constPointee ? "const double *" : "double *";
+        std::string base = (p.constPointee ? "const " : "") + std::string(cTypeName(p.precision)) + " *";
         add(base + p.name);
-        add((reverse ? "double *" : base) + seedNames[i]);
+        add((reverse ? std::string(cTypeName(p.precision)) + " *" : base) + seedNames[i]);
         break;
       }
       case ParamKind::Struct:
@@ -192,7 +200,8 @@ std::string derivativeHeader(const Signature& sig, const std::vector<std::string
         break;
     }
   }
-  if (sig.returnsDouble) add((reverse ? "const double *" : "double *") + returnName);
+  const std::string result = cTypeName(sig.resultPrecision);
+  if (sig.returnsDouble) add((reverse ? "const " : "") + result + " *" + returnName);
   if (first) h += "void";
   h += ')';
   return h;

@@ -1,8 +1,9 @@
 // The signature of a function of SOURCE as the derivative chain sees it:
 // which parameters are active scalars, active arrays (pointers) or passive,
 // whether it returns a double, and the header of its derivative version
-// F_d. A function with a double anywhere in its signature is one the chain
-// differentiates; the others are passive and called as they are.
+// F_d. A function with a double (a float, a long double) anywhere in its
+// signature is one the chain differentiates; the others are passive and
+// called as they are.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,7 @@ struct Param {
   ParamKind kind = ParamKind::Passive;
   bool constPointee = false;  // const double *a
   bool constValue = false;    // const double x
+  Precision precision = Precision::Double;  // float x, long double *a
   std::string passiveText;    // the parameter as written, for passive ones
   const Decl* decl = nullptr;
   std::size_t offset = 0;     // of its name
@@ -43,7 +45,8 @@ struct Signature {
   std::string name;
   std::string derivativeName;  // F_d: name and the --suffix, once chosen
   const TopItem* definition = nullptr;
-  bool returnsDouble = false;
+  bool returnsDouble = false;  // a double, float or long double
+  Precision resultPrecision = Precision::Double;
   bool isStatic = false;
   std::string resultText;  // the result type as written ("void", "int")
   std::vector<Param> params;

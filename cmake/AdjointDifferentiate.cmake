@@ -1,4 +1,5 @@
 # adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3]
+#                       [INDEPENDENT x ...] [DEPENDENT y return ...]
 #                       [REVERSE] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE]
 #                       [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...]
 #                       [OPTIONS adjoint-c option...])
@@ -6,7 +7,10 @@
 # Adds the build step that runs adjoint-c on one C file: a custom command
 # whose output is OUTPUT, the functions F_d of the FUNCTIONS named (without
 # FUNCTIONS: every function defined in SOURCE) and of those they call
-# (with REVERSE, adjoint-c --reverse: their reverse-mode versions F_b). A
+# (with REVERSE, adjoint-c --reverse: their reverse-mode versions F_b).
+# INDEPENDENT and DEPENDENT name the inputs and outputs of the one function
+# FUNCTIONS names (adjoint-c's --independent and --dependent; for several
+# functions give those in OPTIONS, each after its --function). A
 # relative SOURCE is taken from the current source folder, a relative
 # OUTPUT goes to the current build folder; INCLUDE_DIRECTORIES (relative to
 # the current source folder) and COMPILE_DEFINITIONS go to the C parser.
@@ -33,8 +37,8 @@
 # alongside through add_subdirectory.
 function(adjoint_differentiate)
   cmake_parse_arguments(PARSE_ARGV 0 ARG "REVERSE;INLINE;NO_OPTIMIZE" "SOURCE;OUTPUT;GRAD_MAX;MAX_ARITY"
-                        "FUNCTIONS;INCLUDE_DIRECTORIES;COMPILE_DEFINITIONS;OPTIONS")
-  set(usage "usage: adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3] [REVERSE] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE] [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...] [OPTIONS option...])")
+                        "FUNCTIONS;INDEPENDENT;DEPENDENT;INCLUDE_DIRECTORIES;COMPILE_DEFINITIONS;OPTIONS")
+  set(usage "usage: adjoint_differentiate(SOURCE f.c OUTPUT f_d.c [FUNCTIONS f g] [GRAD_MAX 3] [INDEPENDENT x ...] [DEPENDENT y ...] [REVERSE] [INLINE] [MAX_ARITY 4] [NO_OPTIMIZE] [INCLUDE_DIRECTORIES dir...] [COMPILE_DEFINITIONS NAME[=VALUE]...] [OPTIONS option...])")
   if(ARG_UNPARSED_ARGUMENTS OR ARG_KEYWORDS_MISSING_VALUES OR NOT ARG_SOURCE OR NOT ARG_OUTPUT)
     message(FATAL_ERROR "${usage}")
   endif()
@@ -43,6 +47,11 @@ function(adjoint_differentiate)
   endif()
   if(DEFINED ARG_MAX_ARITY AND NOT ARG_MAX_ARITY MATCHES "^[0-9]+$")
     message(FATAL_ERROR "adjoint_differentiate: MAX_ARITY must be an integer from 0 on, not '${ARG_MAX_ARITY}'")
+  endif()
+  list(LENGTH ARG_FUNCTIONS function_count)
+  if((DEFINED ARG_INDEPENDENT OR DEFINED ARG_DEPENDENT) AND NOT function_count EQUAL 1)
+    message(FATAL_ERROR "adjoint_differentiate: INDEPENDENT and DEPENDENT apply to one function: give FUNCTIONS "
+                        "with one name (for several, --independent and --dependent in OPTIONS)")
   endif()
   if(NOT TARGET adjoint::adjoint-c)
     message(FATAL_ERROR "adjoint_differentiate: the target adjoint::adjoint-c is not defined "
@@ -58,6 +67,13 @@ function(adjoint_differentiate)
   set(options "")
   foreach(function IN LISTS ARG_FUNCTIONS)
     list(APPEND options --function "${function}")
+  endforeach()
+  foreach(list IN ITEMS INDEPENDENT DEPENDENT)
+    if(DEFINED ARG_${list})
+      string(TOLOWER "${list}" option)
+      string(REPLACE ";" "," names "${ARG_${list}}")
+      list(APPEND options --${option} "${names}")
+    endif()
   endforeach()
   if(DEFINED ARG_GRAD_MAX)
     list(APPEND options --grad-max ${ARG_GRAD_MAX})

@@ -126,6 +126,11 @@ enum class Role {
   Derivative,  // D(x_j), read
 };
 
+// Whether the argument in that role is a derivative object.
+constexpr bool holdsDerivative(Role role) {
+  return role == Role::Result || role == Role::Source || role == Role::Derivative;
+}
+
 // Where each argument of one call stands: [k,] D(y), then the terms'
 // pairs a_j, D(x_j); for the copy D(y), D(x). Terms count from 0 here.
 struct CallLayout {

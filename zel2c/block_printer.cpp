@@ -69,11 +69,6 @@ ad_adj::CallLayout layoutOf(const std::string& routine, const std::vector<ZEL*>&
   return layout;
 }
 
-// Whether the argument at a position of the call is a derivative object.
-bool holdsDerivative(ad_adj::Role role) {
-  return role == ad_adj::Role::Result || role == ad_adj::Role::Source || role == ad_adj::Role::Derivative;
-}
-
 }  // namespace
 
 BlockPrinter::BlockPrinter(const ReturnBindings& bindings, std::string indentUnit)
@@ -89,10 +84,11 @@ void BlockPrinter::indexNames(const std::map<std::string, cfront::ActiveRef>& na
 
 // block: #(STMTS_T statement*) with VARS_A "!!loc_0,!!adj_0,..."
 void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names,
-                         const std::string& indent, std::string& out, WayBack* back) {
+                         const std::string& indent, std::string& out, WayBack* back, cfront::Precision precision) {
   indexNames(names);
   out_ = &out;
   back_ = back;
+  precision_ = precision;
   recordAt_ = std::string::npos;
   saved_.clear();
   temporaries_.clear();
@@ -112,6 +108,8 @@ void BlockPrinter::print(ZEL* block, const std::map<std::string, cfront::ActiveR
 
 // double ad_loc_0, ad_adj_0;
 // int ad_i_0;
+// The double ones have the block's type: float ad_loc_0, ... in a block of
+// float statements.
 void BlockPrinter::writeDeclarations(const std::string& indent) {
   std::string& out = *out_;
   for (const char* cType : {"double", "int"}) {
@@ -121,7 +119,7 @@ void BlockPrinter::writeDeclarations(const std::string& indent) {
       if (std::strcmp(t.cType, cType) != 0) continue;
       if (first) {
         out += indent;
-        out += cType;
+        out += std::strcmp(cType, "double") == 0 ? cfront::cTypeName(precision_) : cType;
         out += ' ';
         first = false;
       } else if (out.size() - lineStart + t.cName.size() + 2 > DECLARATION_COLUMNS) {
@@ -186,6 +184,7 @@ void BlockPrinter::call(ZEL* node, const std::string& indent) {
   for (ZEL* arg = list->d(); arg; arg = arg->r()) args.push_back(arg);
   const ad_adj::CallLayout layout = layoutOf(routine, args);
   if (back_) return saveTerms(layout, indent);
+  if (!allDouble(layout, args)) return callAsLoop(layout, args, indent);
   if (accumulatesInPlace(layout, args)) routine = ad_adj::unrolledNameOf(static_cast<int>(layout.terms));
   std::string& out = *out_;
   out += indent;
@@ -194,7 +193,7 @@ void BlockPrinter::call(ZEL* node, const std::string& indent) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) out += ", ";
     const ad_adj::Role role = layout.roleAt(i);
-    if (holdsDerivative(role) && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
+    if (ad_adj::holdsDerivative(role) && (args[i]->type() != DERIV_T || childCount(args[i]) != 1))
       throw cfront::ChainFailure("argument " + std::to_string(i + 1) + " of " + routine + " is a " + typeName(args[i]) +
                                  ", not a derivative object");
     // What passes through "..." must have the very type the routine reads

@@ -16,7 +16,10 @@
 // double literals). A fixed-arity sum that accumulates into a derivative
 // object named by itself calls the routine's unrolled twin. A temporary
 // that the block sets but never reads is used once with (void), so the
-// result compiles without warnings.
+// result compiles without warnings. A block of float or long double code
+// declares its temporaries in its statement's type, and a call whose
+// derivative objects are not all doubles becomes the loop the routine
+// runs (loop_call_printer.cpp).
 #pragma once
 
 #include <cstddef>
@@ -71,8 +74,10 @@ class BlockPrinter {
   // of the block.
   // With back (F_b's blocks), the calls push their records on the tape,
   // and their way back goes to back.
+  // precision: the type of the block's double temporaries, that of its C
+  // statement (cfront/precision.h).
   void print(ZEL* block, const std::map<std::string, cfront::ActiveRef>& names, const std::string& indent,
-             std::string& out, WayBack* back = nullptr);
+             std::string& out, WayBack* back = nullptr, cfront::Precision precision = cfront::Precision::Double);
 
  private:
   using Temporary = TemporaryTable::Temporary;
@@ -83,6 +88,8 @@ class BlockPrinter {
   void assignment(ZEL* node);
   void call(ZEL* node, const std::string& indent);
   bool accumulatesInPlace(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args);
+  bool allDouble(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args);
+  void callAsLoop(const ad_adj::CallLayout& layout, const std::vector<ZEL*>& args, const std::string& indent);
   // reverse_printer.cpp
   void saveTerms(const ad_adj::CallLayout& layout, const std::string& indent);
   std::string adjointOf(ZEL* node, const std::string& indent);
@@ -112,6 +119,7 @@ class BlockPrinter {
   // State of the block being printed.
   std::string* out_ = nullptr;
   WayBack* back_ = nullptr;
+  cfront::Precision precision_ = cfront::Precision::Double;
   std::size_t recordAt_ = 0;  // F_b: where the block's push goes, npos before its first slot
   std::size_t declarationsEnd_ = 0;  // F_b: where the block's temporaries' declarations end
   std::vector<std::pair<std::string, std::string>> saved_;  // F_b: the block's saved texts and their slots

@@ -113,7 +113,7 @@ class Skeleton {
     if (piece.statement != next || piece.statement >= plan_.statements.size())
       planFault(function, "names statement " + std::to_string(piece.statement) + " where statement " +
                               std::to_string(next) + " comes next");
-    places.push_back(BlockPlace{&function, currentIndent()});
+    places.push_back(BlockPlace{&function, currentIndent(), piece.precision});
     inserts.push_back(Insert{piece.kind, text.size(), next, 0, 0, "", false, ""});
   }
 

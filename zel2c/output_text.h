@@ -24,10 +24,12 @@ namespace zel2c {
 
 // Where a block goes: statement k of the plan (block k of GENERATED), in
 // the function whose names it uses, on a line whose leading blanks are
-// indent (the block's opening '{' continues that line).
+// indent (the block's opening '{' continues that line), computing in the
+// type of its C statement.
 struct BlockPlace {
   const cfront::Function* function;
   std::string indent;
+  cfront::Precision precision = cfront::Precision::Double;
 };
 
 class BlockSource {

@@ -99,7 +99,7 @@ class GeneratedBlocks : public BlockSource {
         back = &(*backs_)[k];
         back->block = k;
       }
-      printer.print(block, place.function->names, place.indent, (*texts_)[k], back);
+      printer.print(block, place.function->names, place.indent, (*texts_)[k], back, place.precision);
       return true;
     } catch (const cfront::ChainFailure& error) {
       fail(k, error.text);

@@ -54,6 +54,22 @@ bool isWholeNumber(const std::string& type) {
   return any;
 }
 
+// Whether next is the derivative object of p: a pointer to double named
+// p's name after the file's prefix of derivative names (d_, dd_, ...), the
+// seed of a written scalar (ad_seed_x) or F_b's adjoint (x_b). A passive
+// double parameter (--independent, --dependent) has none.
+bool isDerivativeOf(const Declared& next, const Declared& p) {
+  if (next.type != "double *" && next.type != "const double *") return false;
+  if (next.name == "ad_seed_" + p.name || next.name == p.name + "_b") return true;  // a seed, F_b's adjoint
+  const std::size_t prefix = next.name.size() - p.name.size();
+  if (next.name.size() <= p.name.size() + 1 || next.name.compare(prefix, std::string::npos, p.name) != 0)
+    return false;
+  if (next.name[prefix - 1] != '_') return false;
+  for (std::size_t i = 0; i + 1 < prefix; ++i)
+    if (next.name[i] != 'd') return false;
+  return true;
+}
+
 }  // namespace
 
 DerivativeSignature readDerivativeSignature(const cfront::Function& function) {
@@ -68,7 +84,13 @@ DerivativeSignature readDerivativeSignature(const cfront::Function& function) {
   const std::size_t end = params.size() - (function.returnsDouble ? 1 : 0);  // d_return is not F's
   for (std::size_t i = 0; i < end; ++i) {
     const Declared& p = params[i];
-    if (p.type == "double" || p.type == "const double") {
+    const bool doubles = p.type == "double" || p.type == "const double" || p.type == "double *" ||
+                         p.type == "const double *";
+    if (doubles && (i + 1 >= end || !isDerivativeOf(params[i + 1], p))) {
+      if (sig.problem.empty())
+        sig.problem = "its parameter '" + p.text + "' is passive (--independent, --dependent), which the check "
+                      "does not take yet";
+    } else if (p.type == "double" || p.type == "const double") {
       sig.params.push_back({p.name, ParamRole::Scalar});
       ++i;  // its derivative object
     } else if (p.type == "double *" || p.type == "const double *") {

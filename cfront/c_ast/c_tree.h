@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cfront/precision.h"
+
 namespace cfront {
 
 // [begin, end) as byte offsets in the main file.
@@ -22,10 +24,13 @@ struct Range {
   std::size_t end = 0;
 };
 
-// The classes of C types the front end tells apart.
+// The classes of C types the front end tells apart. Double stands for the
+// three floating-point types the chain differentiates, double, float and
+// long double, which a Precision beside the class tells apart; so do the
+// pointers and arrays of them.
 enum class TypeClass {
   Double,
-  Float,        // float or long double: refused where it meets doubles
+  Float,        // another floating-point type (_Float16, __float128): refused where it meets doubles
   PointerToDouble,
   PointerToFloat,
   PointerToPointer,
@@ -77,10 +82,12 @@ struct Decl {
   struct Parameter {
     TypeClass type = TypeClass::Other;
     bool constPointee = false;
+    Precision precision = Precision::Double;
   };
   bool prototyped = false;
   std::vector<Parameter> parameters;
   TypeClass resultType = TypeClass::Other;
+  Precision resultPrecision = Precision::Double;
   std::size_t place = 0;  // its place among the unit's declarations (ByPlace)
 };
 
@@ -148,12 +155,14 @@ struct Node {
   // The parser's name of the kind ("BinaryOperator"), for messages.
   const char* kindName = "";
   // Of an expression: its type's class; whether that type is a pointer or
-  // an array (what an index applies to), void, or exactly float or long
-  // double (what a cast must not make of a double).
+  // an array (what an index applies to), or void.
   TypeClass type = TypeClass::Other;
   bool addressable = false;
   bool isVoid = false;
-  bool floatOrLongDouble = false;
+  // Of an expression of a class of doubles: which floating-point type (of
+  // its elements, for a pointer or an array). Of a Variable: that of its
+  // declared type.
+  Precision precision = Precision::Double;
   // Of an expression: an unsigned integer type that does not promote to
   // int (unsigned, unsigned long, size_t): C negates and subtracts it
   // modulo 2^N, so where it enters double arithmetic it must be converted

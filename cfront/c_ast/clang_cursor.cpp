@@ -60,10 +60,11 @@ bool expandsIntoMainFile(CXCursor c) {
 
 namespace {
 
-bool isFloatKind(CXTypeKind k) {
-  return k == CXType_Float || k == CXType_LongDouble || k == CXType_Half || k == CXType_Float16 ||
-         k == CXType_Float128;
-}
+// The floating-point types the chain does not differentiate.
+bool isFloatKind(CXTypeKind k) { return k == CXType_Half || k == CXType_Float16 || k == CXType_Float128; }
+
+// double, float and long double: the ones it differentiates.
+bool isDifferentiated(CXTypeKind k) { return k == CXType_Double || k == CXType_Float || k == CXType_LongDouble; }
 
 // Whether the innermost elements of an array type are floating-point.
 bool isFloatingArray(CXType t) {
@@ -72,7 +73,7 @@ bool isFloatingArray(CXType t) {
     t = clang_getCanonicalType(clang_getArrayElementType(t));
     array = true;
   }
-  return array && (t.kind == CXType_Double || isFloatKind(t.kind));
+  return array && (isDifferentiated(t.kind) || isFloatKind(t.kind));
 }
 
 }  // namespace
@@ -81,19 +82,21 @@ bool isFloating(CXType t) {
   t = clang_getCanonicalType(t);
   if (t.kind == CXType_Atomic) t = clang_getCanonicalType(clang_Type_getValueType(t));
   if (t.kind == CXType_Complex) t = clang_getCanonicalType(clang_getElementType(t));
-  return t.kind == CXType_Double || isFloatKind(t.kind);
+  return isDifferentiated(t.kind) || isFloatKind(t.kind);
 }
 
 TypeClass classify(CXType t) {
   t = clang_getCanonicalType(t);
   switch (t.kind) {
     case CXType_Double:
+    case CXType_Float:
+    case CXType_LongDouble:
       return TypeClass::Double;
     case CXType_Complex:
       return TypeClass::Complex;
     case CXType_Pointer: {
       CXType p = clang_getCanonicalType(clang_getPointeeType(t));
-      if (p.kind == CXType_Double) return TypeClass::PointerToDouble;
+      if (isDifferentiated(p.kind)) return TypeClass::PointerToDouble;
       if (p.kind == CXType_Complex) return TypeClass::Complex;
       if (isFloatKind(p.kind)) return TypeClass::PointerToFloat;
       if (p.kind == CXType_Pointer) return TypeClass::PointerToPointer;
@@ -106,7 +109,7 @@ TypeClass classify(CXType t) {
     case CXType_VariableArray:
     case CXType_DependentSizedArray: {
       CXType e = clang_getCanonicalType(clang_getArrayElementType(t));
-      bool doubles = e.kind == CXType_Double;
+      bool doubles = isDifferentiated(e.kind);
       bool multi = e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray ||
                    e.kind == CXType_VariableArray;
       if (multi) {
@@ -114,14 +117,14 @@ TypeClass classify(CXType t) {
         while (inner.kind == CXType_ConstantArray || inner.kind == CXType_IncompleteArray ||
                inner.kind == CXType_VariableArray)
           inner = clang_getCanonicalType(clang_getArrayElementType(inner));
-        if (inner.kind == CXType_Double || isFloatKind(inner.kind)) return TypeClass::DoubleArrayMulti;
+        if (isDifferentiated(inner.kind) || isFloatKind(inner.kind)) return TypeClass::DoubleArrayMulti;
         return TypeClass::Other;
       }
       if (isFloatKind(e.kind)) return TypeClass::Float;
       if (e.kind == CXType_Complex) return TypeClass::Complex;
       if (e.kind == CXType_Pointer) {
         CXType p = clang_getCanonicalType(clang_getPointeeType(e));
-        if (p.kind == CXType_Double) return TypeClass::PointerToPointer;
+        if (isDifferentiated(p.kind)) return TypeClass::PointerToPointer;
       }
       if (!doubles) return TypeClass::Other;
       return t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray ? TypeClass::DoubleArray
@@ -132,6 +135,18 @@ TypeClass classify(CXType t) {
     default:
       return isFloatKind(t.kind) ? TypeClass::Float : TypeClass::Other;
   }
+}
+
+Precision precisionOf(CXType t) {
+  t = clang_getCanonicalType(t);
+  for (;;) {
+    CXType inner = clang_getArrayElementType(t);
+    if (inner.kind == CXType_Invalid && t.kind == CXType_Pointer) inner = clang_getPointeeType(t);
+    if (inner.kind == CXType_Invalid) break;
+    t = clang_getCanonicalType(inner);
+  }
+  return t.kind == CXType_Float ? Precision::Float : t.kind == CXType_LongDouble ? Precision::LongDouble
+                                                                                  : Precision::Double;
 }
 
 bool pointeeIsConst(CXType t) {

@@ -36,6 +36,9 @@ Range spanOf(CXCursor c);
 std::size_t offsetOf(CXCursor c);  // of the cursor's location
 
 TypeClass classify(CXType t);
+// Of double, float or long double, or a pointer to or an array of one:
+// which (Double for any other type).
+Precision precisionOf(CXType t);
 // Whether a value of the type is floating-point: float, double, long
 // double, their _Complex and _Atomic forms.
 bool isFloating(CXType t);

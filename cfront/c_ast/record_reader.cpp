@@ -41,6 +41,10 @@ CXVisitorResult readField(CXCursor c, CXClientData data) {
   CXType type = clang_getCursorType(c);
   CXType canonical = clang_getCanonicalType(type);
   f.type = classify(type);
+  // A float or long double member carries no derivative yet: a derivative
+  // struct holds doubles.
+  if (precisionOf(type) != Precision::Double)
+    f.type = f.type == TypeClass::PointerToDouble ? TypeClass::PointerToFloat : TypeClass::Float;
   f.constPointee = pointeeIsConst(type);
   if (canonical.kind == CXType_ConstantArray)
     f.arraySize = static_cast<unsigned long long>(clang_getArraySize(canonical));

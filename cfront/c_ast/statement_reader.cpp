@@ -68,7 +68,6 @@ Kind kindOf(CXCursorKind k) {
   }
 }
 
-bool isFloatOrLongDouble(CXTypeKind k) { return k == CXType_Float || k == CXType_LongDouble; }
 
 bool isWideUnsigned(CXTypeKind k) {
   return k == CXType_UInt || k == CXType_ULong || k == CXType_ULongLong || k == CXType_UInt128;
@@ -119,7 +118,8 @@ struct StatementReader::Builder : PositionSource {
   // type alone.
   struct TypeFacts {
     TypeClass type;
-    bool addressable, isVoid, floatOrLongDouble, wrapsUnsigned, floating;
+    Precision precision;  // of a floating-point class
+    bool addressable, isVoid, wrapsUnsigned, floating;
     const Record* record;
     bool recordIndirect;
   };
@@ -131,9 +131,9 @@ struct StatementReader::Builder : PositionSource {
     auto known = typeFacts.find(type.data[0]);
     if (known != typeFacts.end()) return known->second;
     CXType canonical = clang_getCanonicalType(type);
-    TypeFacts f{classify(type), isAddressable(canonical.kind), canonical.kind == CXType_Void,
-                isFloatOrLongDouble(canonical.kind), isWideUnsigned(canonical.kind), isFloating(type),
-                nullptr, false};
+    const TypeClass c = classify(type);
+    TypeFacts f{c, c == TypeClass::Other ? Precision::Double : precisionOf(type), isAddressable(canonical.kind),
+                canonical.kind == CXType_Void, isWideUnsigned(canonical.kind), isFloating(type), nullptr, false};
     f.record = parsed.recordOf(type, f.recordIndirect);
     return typeFacts.emplace(type.data[0], f).first->second;
   }
@@ -155,7 +155,7 @@ struct StatementReader::Builder : PositionSource {
     n.type = f.type;
     n.addressable = f.addressable;
     n.isVoid = f.isVoid;
-    n.floatOrLongDouble = f.floatOrLongDouble;
+    n.precision = f.precision;
     n.wrapsUnsigned = f.wrapsUnsigned;
     n.floating = f.floating;
     n.record = f.record;
@@ -171,6 +171,7 @@ struct StatementReader::Builder : PositionSource {
     n.storage = sc == CX_SC_Static ? Storage::Static : sc == CX_SC_Extern ? Storage::Extern : Storage::None;
     CXType type = clang_getCursorType(c);
     n.declaredType = classify(type);
+    if (n.declaredType != TypeClass::Other) n.precision = precisionOf(type);
     n.record = parsed.recordOf(type, n.recordIndirect);
     n.constPointee = pointeeIsConst(type);
     if (n.declaredType == TypeClass::DoubleArray ||

@@ -43,9 +43,10 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
     if (type.kind == CXType_FunctionProto && !clang_isFunctionTypeVariadic(type)) {
       d.prototyped = true;
       d.resultType = classify(clang_getResultType(type));
+      d.resultPrecision = precisionOf(clang_getResultType(type));
       for (int i = 0, n = clang_getNumArgTypes(type); i < n; ++i) {
         CXType t = clang_getArgType(type, static_cast<unsigned>(i));
-        d.parameters.push_back(Decl::Parameter{classify(t), pointeeIsConst(t)});
+        d.parameters.push_back(Decl::Parameter{classify(t), pointeeIsConst(t), precisionOf(t)});
       }
     }
   }
@@ -85,7 +86,10 @@ TopItem::Kind itemKind(CXCursorKind k) {
   }
 }
 
+// Only a declaration has a storage class: libclang reads any other
+// cursor (a macro expansion, an inclusion) as if it were one.
 Storage storageOf(CXCursor c) {
+  if (!clang_isDeclaration(clang_getCursorKind(c))) return Storage::None;
   switch (clang_Cursor_getStorageClass(c)) {
     case CX_SC_Static:
       return Storage::Static;
@@ -116,6 +120,7 @@ Parameter readParameter(CXCursor decl, TranslationUnit::Parsed& parsed) {
   p.name = take(clang_getCursorSpelling(decl));
   CXType type = clang_getCursorType(decl);
   p.type = classify(type);
+  p.precision = precisionOf(type);
   p.constValue = clang_isConstQualifiedType(type);
   p.constPointee = pointeeIsConst(type);
   p.volatilePointee = clang_isVolatileQualifiedType(clang_getPointeeType(clang_getCanonicalType(type)));
@@ -131,6 +136,7 @@ void readFunction(CXCursor c, TopItem& item, TranslationUnit::Parsed& parsed) {
   item.variadic = clang_isFunctionTypeVariadic(type);
   CXType result = clang_getResultType(type);
   item.resultType = classify(result);
+  item.resultPrecision = precisionOf(result);
   item.resultText = take(clang_getTypeSpelling(result));
   bool indirect = false;
   const Record* record = parsed.recordOf(result, indirect);

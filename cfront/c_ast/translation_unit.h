@@ -20,6 +20,7 @@ struct Parameter {
   const Decl* decl = nullptr;
   std::string name;
   TypeClass type = TypeClass::Other;
+  Precision precision = Precision::Double;  // of a class of doubles
   bool constValue = false;       // const double x
   bool constPointee = false;     // const double *a
   bool volatilePointee = false;  // volatile double *a
@@ -53,6 +54,7 @@ struct TopItem {
   // A function: its signature and, for a definition, its body's range.
   bool variadic = false;
   TypeClass resultType = TypeClass::Other;
+  Precision resultPrecision = Precision::Double;
   std::string resultText;  // as written ("void", "int")
   const Record* resultRecord = nullptr;  // a struct result's type
   std::vector<Parameter> params;

@@ -59,7 +59,8 @@ ActiveVar* ActiveVariables::baseOf(const Node& e) {
 
 std::string ActiveVariables::valueName(ActiveVar& v) {
   v.used = true;
-  if (fn_.names.find(v.name) == fn_.names.end()) fn_.names.emplace(v.name, ActiveRef{v.name, file_.deriv(v.name)});
+  if (fn_.names.find(v.name) == fn_.names.end())
+    fn_.names.emplace(v.name, ActiveRef{v.name, file_.deriv(v.name), v.precision});
   return v.name;
 }
 
@@ -72,7 +73,7 @@ std::string ActiveVariables::elementName(ActiveVar& v, const std::string& index,
   if (it == fn_.names.end()) {
     std::string d = file_.deriv(v.name);
     std::string ref = index == "0" ? d : "(" + d + " + " + parenthesised(index) + " * ad_GRAD_MAX)";
-    fn_.names.emplace(name, ActiveRef{name, ref});
+    fn_.names.emplace(name, ActiveRef{name, ref, v.precision});
   }
   return name;
 }

@@ -1,6 +1,7 @@
 // Which variables of a function carry derivatives: its double and double
-// pointer parameters and its local doubles and double arrays. A variable
-// is known by its declaration; whether it is written (a scalar parameter
+// pointer parameters and its local doubles and double arrays (float and
+// long double ones alike), less those the activity analysis found passive
+// (activity_analysis.h). A variable is known by its declaration; whether it is written (a scalar parameter
 // then needs a copy of its seed) and whether anything reads it (else its
 // derivative object is marked unused) are noted as the rules meet it.
 #pragma once
@@ -24,6 +25,7 @@ struct ActiveVar {
   VarKind kind = VarKind::Scalar;
   bool param = false;
   bool constPointee = false;
+  Precision precision = Precision::Double;  // its type's, and its derivative object's
   bool written = false;
   bool used = false;
   // The body reads its value (in an active statement, a condition, an

@@ -15,12 +15,13 @@
 namespace cfront {
 namespace {
 
-// an active argument e --> its name, or ad_tN with #(ASSGN_T #(VAL_T ad_tN) e)
-std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v) {
-  if (!v.activeName.empty()) return v.activeName;
+// an active argument e --> its name, or ad_tN with #(ASSGN_T #(VAL_T ad_tN) e),
+// ad_tN of the type wanted (a parameter's type, which C converts to)
+std::string activeArgument(FunctionWalk& w, StatementWork& s, const Value& v, Precision wanted) {
+  if (!v.activeName.empty() && w.fn.names[v.activeName].precision == wanted) return v.activeName;
   std::string name = w.file.fresh("t");
-  w.fn.names[name] = ActiveRef{name, w.file.deriv(name)};
-  s.out.decls += "double " + name + "; " + w.file.temporaryDeriv(name);
+  w.fn.names[name] = ActiveRef{name, w.file.deriv(name), wanted};
+  s.out.decls += std::string(cTypeName(wanted)) + " " + name + "; " + w.file.temporaryDeriv(name, wanted);
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(name), treeOf(w, s, v)));
   return name;
 }
@@ -38,8 +39,8 @@ std::vector<ZEL*> partialSums(FunctionWalk& w, StatementWork& s, const Intrinsic
     std::string sum = w.file.fresh("t");
     std::string one = w.file.fresh("p");
     // Only its derivative object is its own: its value is the call's.
-    w.fn.names[sum] = ActiveRef{v, w.file.deriv(sum)};
-    s.out.decls += w.file.temporaryDeriv(sum) + "double " + one + "; ";
+    w.fn.names[sum] = ActiveRef{v, w.file.deriv(sum), w.fn.names[v].precision};
+    s.out.decls += w.file.temporaryDeriv(sum, w.fn.names[v].precision) + "double " + one + "; ";
     code += " " + one + " = 1.0;";
     sums.push_back(s.trees.intrinsic(f.name, s.trees.val(sum), {arguments[0], arguments[1]}, {partials[0], partials[1]}));
     arguments.erase(arguments.begin(), arguments.begin() + 2);
@@ -53,16 +54,20 @@ std::vector<ZEL*> partialSums(FunctionWalk& w, StatementWork& s, const Intrinsic
 // f(u), f(u, v) or f(u, v, w) of <math.h> with an active argument
 //   --> ad_cN = f(u, v, w); ad_pK = df/du; ...
 //       #(INTRINSIC_T #(NAME_T f) #(VAL_T ad_cN) #(LIST_T #(VAL_T u) ... #(VAR_T ad_pK) ...))
+// sinf(u), sinl(u): its value and partials in float or long double, the
+// precision of the call.
 Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsic& f, const std::vector<Value>& args) {
+  const Precision precision = e.precision;
+  const std::string type = cTypeName(precision);
   std::vector<std::string> names(args.size());
   for (std::size_t i = 0; i < args.size(); ++i)
-    if (args[i].active) names[i] = activeArgument(w, s, args[i]);
+    if (args[i].active) names[i] = activeArgument(w, s, args[i], precisionOf(args[i]));
   std::vector<std::string> texts(args.size());
   for (std::size_t i = 0; i < args.size(); ++i) texts[i] = cValue(w, args[i], names[i]);
   std::string v = w.file.fresh("c");
-  w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
-  s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
-  std::string call = std::string(f.name) + "(";
+  w.fn.names[v] = ActiveRef{v, w.file.deriv(v), precision};
+  s.out.decls += type + " " + v + "; " + w.file.temporaryDeriv(v, precision);
+  std::string call = e.decl->name + "(";
   for (std::size_t i = 0; i < texts.size(); ++i) call += (i ? ", " : "") + texts[i];
   call += ")";
   std::string code = v + " = " + call + ";";
@@ -70,8 +75,8 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!args[i].active) continue;
     std::string p = w.file.fresh("p");
-    s.out.decls += "double " + p + "; ";
-    code += " " + p + " = " + partialText(f, static_cast<int>(i), texts, v) + ";";
+    s.out.decls += type + " " + p + "; ";
+    code += " " + p + " = " + partialText(f, static_cast<int>(i), texts, v, precision) + ";";
     arguments.push_back(s.trees.val(names[i]));
     partials.push_back(s.trees.var(p));
   }
@@ -92,8 +97,7 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
   const std::string& name = callee->name;
   if (callee->definedInMainFile)
     refuse(call.location(), "the function '" + name + "' cannot take an active argument: it is not differentiated, "
-                                                        "since its signature has no double (float and long double "
-                                                        "are not differentiated)");
+                                                        "since its signature has no double, float or long double");
   refuse(call.location(), "the function '" + name + "' is not known to the chain: it cannot take an active "
                                                       "argument; define it in this file, or declare its derivative "
                                                       "version '" + name + file.derivativeSuffix +
@@ -103,6 +107,7 @@ Value intrinsic(FunctionWalk& w, StatementWork& s, const Node& e, const Intrinsi
 // A function of <math.h>'s name is the library's unless SOURCE defines it:
 // a declaration of its own (`extern double fabs(double);`, `double
 // fabs();`) still names the library's.
+// sinf and sinl are sin's entry.
 const Intrinsic* mathFunction(const Decl* callee) {
   return !callee || callee->definedInMainFile ? nullptr : findIntrinsic(callee->name);
 }
@@ -117,11 +122,15 @@ LibraryCall libraryFunction(const Decl* callee) {
 Value call(FunctionWalk& w, StatementWork& s, const Node& e) {
   const Decl* callee = e.decl;
   if (const Signature* sig = w.file.differentiatedSignature(callee)) {
+    if (!sig->returnsDouble)
+      refuse(e.location(), "the result of '" + sig->name + "' is not one of its outputs (--dependent), so an "
+                           "active statement cannot use it");
     std::vector<std::string> adjoints;
     std::string args = callArguments(w, s, e, *sig, &adjoints);
     std::string v = w.file.fresh("c");
-    w.fn.names[v] = ActiveRef{v, w.file.deriv(v)};
-    s.out.decls += "double " + v + "; " + w.file.temporaryDeriv(v);
+    const Precision result = sig->resultPrecision;
+    w.fn.names[v] = ActiveRef{v, w.file.deriv(v), result};
+    s.out.decls += std::string(cTypeName(result)) + " " + v + "; " + w.file.temporaryDeriv(v, result);
     if (w.file.reverse) {
       s.out.text(v + " = " + tapedCall(w, *sig, args, adjoints, w.file.deriv(v), e.location()));
       return activeVal(s, v, e);
@@ -212,7 +221,7 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
       case ParamKind::Scalar: {
         Value v = expression(w, s, *arg);
         if (!v.active) v = activeNode(treeOf(w, s, v), *arg);  // its statement gives a zero derivative
-        const ActiveRef& ref = w.fn.names[activeArgument(w, s, v)];
+        const ActiveRef& ref = w.fn.names[activeArgument(w, s, v, p.precision)];
         add(ref.value);
         addAdjoint(ref.deriv);
         break;
@@ -222,11 +231,19 @@ std::string callArguments(FunctionWalk& w, StatementWork& s, const Node& call, c
           add(memberArrayArgument(w, *arg, p, callee));
           break;
         }
+        const Node* n = stripParens(arg);
+        if (n->kind == Kind::Name && w.passiveByAnalysis(n->decl))
+          refuse(arg->location(), "the passive array '" + n->decl->name + "' (see --independent and --dependent) "
+                                  "cannot be passed to the active parameter '" + p.name + "' of '" + callee.name + "'");
         // a, p, &a[k], a + k --> the address and its companion, d_a + (k) * ad_GRAD_MAX
         ActiveAddress address;
         if (!activeAddress(w, *arg, address))
           refuse(arg->location(), "an active array argument must be a double array or pointer, or an address "
                                   "into one (a, &a[k], a + k) (parameter '" + p.name + "' of '" + callee.name + "')");
+        if (address.base && address.base->precision != p.precision)
+          refuse(arg->location(), std::string("an array of ") + cTypeName(address.base->precision) +
+                                      " passed to the parameter '" + p.name + "' of '" + callee.name +
+                                      "', an array of " + cTypeName(p.precision));
         if (address.constPointee && !p.constPointee)
           refuse(arg->location(), "a const array passed to the non-const parameter '" + p.name + "' of '" +
                                       callee.name + "'");

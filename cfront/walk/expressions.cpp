@@ -64,6 +64,11 @@ Value wrapped(FunctionWalk& w, StatementWork& s, const Node& e) {
     return v;
   }
   if (!v.active) return passive(e);
+  // (float) x of a double x: the rounding would be lost in a block that
+  // computes in double.
+  if (e.kind == Kind::Cast && e.type == TypeClass::Double && wider(e.precision, precisionOf(v)) != e.precision)
+    refuse(e.location(), std::string("a cast of an active value to the narrower type ") + cTypeName(e.precision) +
+                             " is not supported: assign the value to a variable of that type");
   return v;
 }
 
@@ -140,11 +145,12 @@ bool writtenInOrder(const Node& c, const Node& a, const Node& b) {
   return rc.begin < rc.end && rc.end <= ra.begin && ra.end <= rb.begin;
 }
 
-// The temporary ad_tN that takes the value of the branch taken.
-std::string branchTemporary(FunctionWalk& w, StatementWork& s) {
+// The temporary ad_tN, of the type of the ?: e, that takes the value of
+// the branch taken.
+std::string branchTemporary(FunctionWalk& w, StatementWork& s, const Node& e) {
   std::string t = w.file.fresh("t");
-  w.fn.names[t] = ActiveRef{t, w.file.deriv(t)};
-  s.out.decls += "double " + t + "; " + w.file.temporaryDeriv(t);
+  w.fn.names[t] = ActiveRef{t, w.file.deriv(t), e.precision};
+  s.out.decls += std::string(cTypeName(e.precision)) + " " + t + "; " + w.file.temporaryDeriv(t, e.precision);
   return t;
 }
 
@@ -177,7 +183,7 @@ Value choice(FunctionWalk& w, StatementWork& s, const Node& e) {
     refuse(e.location(), "?: with active operands written by a macro is not supported: write an if statement");
   const Node& a = *e.first->next;
   const Node& b = *e.last;
-  std::string t = branchTemporary(w, s);
+  std::string t = branchTemporary(w, s, e);
   s.out.text("if ((" + args[m.compared[0]] + ") " + m.op + " (" + args[m.compared[1]] + ")) {");
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), choiceBranch(w, s, a, args[m.chosen[0]])));
   s.out.text("} else {");
@@ -202,7 +208,7 @@ Value conditional(FunctionWalk& w, StatementWork& s, const Node& e) {
   }
   if (!inOrder) return choice(w, s, e);
   scan(w, c, false, "a condition");  // it runs once, as in the source
-  std::string t = branchTemporary(w, s);
+  std::string t = branchTemporary(w, s, e);
   s.out.text("if (" + textOf(w, c) + ") {");
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(t), treeOf(w, s, expression(w, s, a))));
   s.out.text("} else {");
@@ -262,6 +268,10 @@ Value passive(const Node& e) {
   Value v;
   v.node = &e;
   return v;
+}
+
+Precision precisionOf(const Value& v) {
+  return v.node && v.node->type == TypeClass::Double ? v.node->precision : Precision::Double;
 }
 
 Value activeVal(StatementWork& s, const std::string& name, const Node& e) {

@@ -44,6 +44,11 @@ struct FilePlan {
   std::vector<Range> skipped;
   // The differentiated functions that another one calls.
   DeclSet calledDifferentiated;
+  // Of each function given --independent or --dependent, by its entity:
+  // its active variables, which the activity analysis found. Every other
+  // variable of it is passive; a function not here has every double
+  // active.
+  DeclMap<DeclSet> analysed;
   // For each pointer parameter of the functions walked so far, by its
   // declaration: how many elements from the first its function writes for
   // sure before anything can read them (walk/first_writes.h).
@@ -69,9 +74,10 @@ struct FilePlan {
   static std::string seedName(const std::string& name) { return "ad_seed_" + name; }
   std::string returnName() const { return reverse ? "ret_b" : deriv("return"); }
   // The declaration of the derivative object of a temporary, in forward
-  // mode; none in reverse mode, where the adjoints are declared at the top.
-  std::string temporaryDeriv(const std::string& name) const {
-    return reverse ? "" : "double " + deriv(name) + "[ad_GRAD_MAX]; ";
+  // mode, of the temporary's type; none in reverse mode, where the adjoints
+  // are declared at the top.
+  std::string temporaryDeriv(const std::string& name, Precision precision = Precision::Double) const {
+    return reverse ? "" : std::string(cTypeName(precision)) + " " + deriv(name) + "[ad_GRAD_MAX]; ";
   }
 
   // Appends a ZEL statement; its index.

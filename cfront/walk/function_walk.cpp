@@ -36,9 +36,12 @@ void declareParams(FunctionWalk& w) {
       if (p.passiveData) w.passiveStructs.insert(p.decl);
       continue;
     }
+    if (w.file.reverse && p.precision != Precision::Double)
+      refuse(p.offset, "with --reverse, float and long double are not supported yet (parameter '" + p.name + "')");
     ActiveVar v;
     v.name = p.name;
     v.param = true;
+    v.precision = p.precision;
     v.kind = p.kind == ParamKind::Scalar ? VarKind::Scalar : VarKind::Pointer;
     v.constPointee = p.constPointee;
     if (p.kind == ParamKind::Struct) declareStructParam(w, p, v);
@@ -164,6 +167,14 @@ Edit& insertionAt(FunctionWalk& w, std::size_t offset) {
   return w.edits[i];
 }
 
+// double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
+// float d_x[ad_GRAD_MAX]; { int ad_k; for (...) d_x[ad_k] = ad_seed_x[ad_k]; }
+// (the run-time routines take doubles)
+std::string seedCopy(const std::string& copy, const std::string& seed, Precision precision) {
+  if (precision == Precision::Double) return " " + ad_adj::nameOf(ad_adj::COPY) + "(" + copy + ", " + seed + ");";
+  return " { int ad_k; for (ad_k = 0; ad_k < ad_GRAD_MAX; ++ad_k) " + copy + "[ad_k] = " + seed + "[ad_k]; }";
+}
+
 // A written scalar parameter x gets a copy of its seed:
 //   double d_x[ad_GRAD_MAX]; ad_adj_axpy_copy(d_x, ad_seed_x);
 // and a derivative object nothing reads, "(void) d_x;". The declarations
@@ -185,9 +196,8 @@ void finish(FunctionWalk& w, bool endsInReturn) {
       writtenScalars.push_back(p.name);
     } else if (p.kind == ParamKind::Scalar && v.written) {
       seeds.back() = FilePlan::seedName(p.name);
-      top += " double " + w.file.deriv(p.name) + "[ad_GRAD_MAX];";
-      topStatements += " " + ad_adj::nameOf(ad_adj::COPY) + "(" + w.file.deriv(p.name) + ", " +
-                       FilePlan::seedName(p.name) + ");";
+      top += std::string(" ") + cTypeName(p.precision) + " " + w.file.deriv(p.name) + "[ad_GRAD_MAX];";
+      topStatements += seedCopy(w.file.deriv(p.name), FilePlan::seedName(p.name), p.precision);
     } else if (!v.used) {
       topStatements += " (void) " + w.file.deriv(p.name) + ";";
     }
@@ -235,6 +245,9 @@ bool walkFunction(FilePlan& file, const Signature& sig, StatementReader body, Fu
   fn.bodyBegin = sig.bodyBegin;
   fn.bodyEnd = sig.bodyEnd;
   fn.reverse = file.reverse;
+  if (file.reverse && sig.returnsDouble && sig.resultPrecision != Precision::Double)
+    refuse(sig.definition->offset, "with --reverse, float and long double are not supported yet (the result of '" +
+                                       sig.name + "')");
   FunctionWalk w(file, sig, fn);
   if (file.reverse) checkResult(sig);
   declareParams(w);

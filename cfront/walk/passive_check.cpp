@@ -44,7 +44,7 @@ void checkWrite(const Node& op, const Node& target, Scan& st) {
     if (isGlobalVar(t) && t.type == TypeClass::Double)
       refuse(op.location(), "writing the global variable '" + t.decl->name + "' is not supported");
   }
-  if (t.type == TypeClass::Double)
+  if (t.type == TypeClass::Double && !writesPassive(st.w, t))
     refuse(op.location(), std::string("an assignment to a double inside ") + st.where + " is not supported");
   if (op.kind == Kind::Binary && op.childCount == 2) checkAddressKept(st.w, *op.last);
   checkStructWrite(st.w, op, t);
@@ -172,9 +172,6 @@ bool checkNode(const Node& c, Scan& st) {
     case Kind::Call:
       checkCall(c, st);
       return false;
-    case Kind::Cast:
-      if (c.floatOrLongDouble) refuse(c.location(), "casts to float and long double are not supported");
-      return true;
     case Kind::StatementExpression:
       // assert(e), which glibc expands to ({ if (e) ; else __assert_fail(...); }):
       // from a macro (the file does not write its "({" there), outside an
@@ -203,6 +200,22 @@ const Node* rootName(const Node& e) {
     n = stripParens(n->kind == Kind::Unary || n->first->addressable ? n->first : n->last);
   }
   return n->kind == Kind::Name ? n : nullptr;
+}
+
+bool writesPassive(FunctionWalk& w, const Node& e) {
+  const Node* n = stripParens(&e);
+  for (;;) {
+    if (n->kind == Kind::Member && n->first) {
+      n = stripParens(n->first);
+    } else if (n->kind == Kind::Index && n->childCount == 2) {
+      n = stripParens(n->first->addressable ? n->first : n->last);
+    } else if (n->kind == Kind::Unary && n->opText() == "*" && n->first) {
+      n = stripParens(n->first);
+    } else {
+      break;
+    }
+  }
+  return n->kind == Kind::Name && w.passiveByAnalysis(n->decl);
 }
 
 // p = a;  T *p = (T *) a;  p = &a[i];  p = a + 1;  with a an active array
@@ -248,11 +261,13 @@ void checkFollowedRead(FunctionWalk& w, const Node& e) {
   }
   const Node* root = rootName(e);
   if (!root) root = pointerRoot(w, e);
-  if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl))) return;
+  if (root && (isGlobalVar(*root) || w.vars.of(*root) || w.constantTables.count(root->decl) ||
+               w.passiveByAnalysis(root->decl)))
+    return;
   std::string what = "'" + textOf(w, e) + "'";
   if (root == stripParens(&e))
     refuse(e.location(), "reading " + what + " in active code is not supported: the chain does not "
-                                             "differentiate its type, only double");
+                                             "differentiate its type, only double, float and long double");
   refuse(e.location(), "reading " + what + " in active code is not supported: the chain follows only a double "
                                            "variable, an element of a double array or pointer parameter, and "
                                            "globals");

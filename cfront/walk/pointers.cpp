@@ -174,6 +174,15 @@ std::string movedPassivePointee(FunctionWalk& w, StatementWork& s, const Node& d
   if (!local || local->target != LocalPointer::Target::Passive) return "";
   return p->decl->name + "[" + moveFirst(w, s, deref, "") + "]";
 }
+// float *p = a;  a local pointer to float or long double: its companion
+// would be one of their derivative objects, which the pointer rules do not
+// type yet.
+void refuseOtherPrecision(const Node& d) {
+  if (d.precision != Precision::Double)
+    refuse(d.location(), std::string("a local pointer to ") + cTypeName(d.precision) + " is not supported yet ('" +
+                             d.decl->name + "'): index the array itself");
+}
+
 
 // double *p = &a[k], *q;  const double *r = table;  double *w = malloc(n * sizeof *w);
 //   --> as written, then  double *d_p = d_a + (k) * ad_GRAD_MAX; double *d_q = 0;
@@ -198,6 +207,7 @@ bool pointerDeclaration(FunctionWalk& w, const Node& c) {
     checkReserved(name, d->location());
     if (d->storage != Storage::None)
       refuse(d->location(), "a static or extern pointer to double is not supported ('" + name + "')");
+    refuseOtherPrecision(*d);
     LocalPointer& local = newPointer(w, *d);
     local.edit = index;
     bool allocates = false;
@@ -225,6 +235,7 @@ void pointerInForHeader(FunctionWalk& w, const Node& d) {
   if (d.inMacro()) refuse(d.location(), "a declaration of a pointer to double inside a macro expansion is not supported");
   const std::string& name = d.decl->name;
   checkReserved(name, d.location());
+  refuseOtherPrecision(d);
   LocalPointer& local = newPointer(w, d);
   std::string value;
   if (d.init()) {

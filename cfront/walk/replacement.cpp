@@ -27,11 +27,12 @@ void Replacement::blankBefore() {
   }
 }
 
-void Replacement::block(std::size_t statement) {
+void Replacement::block(std::size_t statement, Precision precision) {
   blankBefore();
   Piece p;
   p.kind = Piece::Kind::Block;
   p.statement = statement;
+  p.precision = precision;
   pieces.push_back(std::move(p));
 }
 

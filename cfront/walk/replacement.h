@@ -22,8 +22,9 @@ struct Replacement {
 
   // C text, a blank apart from what stands before it.
   void text(const std::string& t);
-  // The block of ZEL statement number statement, a blank apart.
-  void block(std::size_t statement);
+  // The block of ZEL statement number statement, a blank apart, computing
+  // in the type precision names.
+  void block(std::size_t statement, Precision precision);
   // The pieces, in braces when there are declarations, appended to out.
   void appendTo(std::vector<Piece>& out);
 

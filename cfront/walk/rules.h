@@ -78,6 +78,9 @@ struct FunctionWalk {
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
   DeclSet constantTables;
+  // The active variables the activity analysis found (--independent,
+  // --dependent); null when every double is active.
+  const DeclSet* analysedActive = nullptr;
   // The locals whose derivative objects may not need their zeroing.
   PendingZeroing zeroing;
   // The frees of the derivative objects of the outermost block's local
@@ -110,7 +113,18 @@ struct FunctionWalk {
   std::vector<const Node*> movesInCondition;
 
   FunctionWalk(FilePlan& f, const Signature& s, Function& out)
-      : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {}
+      : file(f), source(f.source), sig(s), fn(out), vars(f, out), edits(out.edits) {
+    auto it = s.definition ? f.analysed.find(s.definition->decl) : f.analysed.end();
+    if (it != f.analysed.end()) analysedActive = &it->second;
+  }
+
+  // Whether d is a parameter or local the activity analysis found passive:
+  // it carries no derivative, and what writes it stays C as written.
+  bool passiveByAnalysis(const Decl* d) const {
+    if (!analysedActive || !d) return false;
+    const bool local = d->kind == Decl::Kind::Parameter || (d->kind == Decl::Kind::Variable && !d->hasLinkage);
+    return local && !analysedActive->count(d);
+  }
 };
 
 // What belongs to the statement being replaced: its ZEL trees and its
@@ -118,10 +132,15 @@ struct FunctionWalk {
 struct StatementWork {
   ZelTrees trees;
   Replacement out;
+  // The widest floating-point type of the C statement, in which its blocks
+  // compute (statementPrecision).
+  Precision precision = Precision::Double;
 
   // Writes the tree as the statement's next ZEL statement, whose block
   // goes into the replacement here.
-  void emit(FunctionWalk& w, ZEL* tree) { out.block(w.file.addStatement(ZelTrees::text(tree), w.statementAt)); }
+  void emit(FunctionWalk& w, ZEL* tree) {
+    out.block(w.file.addStatement(ZelTrees::text(tree), w.statementAt), precision);
+  }
 };
 
 // What an expression became: an active ZEL tree, or a passive part of the
@@ -137,6 +156,10 @@ struct Value {
 
 // ---- statements (statements.cpp) ----
 void statement(FunctionWalk& w, const Node& s);
+// The widest of the floating-point types of e's values, as C converts
+// them when it computes e: double for a statement without float or long
+// double.
+Precision statementPrecision(const Node& e);
 // Before each statement of a block (the body's included): ends the run of
 // declarations before it, unless it is a declaration the run's blocks can
 // wait past. endDeclarationRun: at the end of a block.
@@ -156,6 +179,8 @@ Value passive(const Node& e);
 // no active value is in it, else refused.
 Value opaque(FunctionWalk& w, const Node& e);
 Value activeVal(StatementWork& s, const std::string& name, const Node& e);
+// The floating-point type of a value's expression.
+Precision precisionOf(const Value& v);
 Value activeNode(ZEL* tree, const Node& e);
 // The ZEL name of the active value an expression reads or writes, "" for
 // none; with s, an index that is a call is hoisted first.
@@ -201,6 +226,9 @@ void checkAddressKept(FunctionWalk& w, const Node& value);
 // What x, a[i], a[i][j] or *p reads or writes: the name at its root, or
 // null when the root is not a name (a cast, a member, a call).
 const Node* rootName(const Node& e);
+// Whether e (x, a[i], *p, s.m, p->y[i]) writes into a variable the activity
+// analysis found passive.
+bool writesPassive(FunctionWalk& w, const Node& e);
 
 // ---- reverse mode (reverse_mode.cpp) ----
 // The flag parameter of F's taped version that makes it run its way back

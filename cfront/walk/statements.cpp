@@ -49,6 +49,7 @@ void assignment(FunctionWalk& w, const Node& stmt, const Node& lhs, std::string_
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
+  s.precision = statementPrecision(stmt);
   std::string target = lvalue(w, s, lhs);
   ZEL* right = nullptr;
   if (op == "++" || op == "--") {
@@ -66,6 +67,7 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
   std::size_t begin = stmt.range().begin;
   std::size_t end = statementEnd(w, stmt, stmt.location());
   StatementWork s;
+  s.precision = statementPrecision(stmt);
   std::vector<std::string> adjoints;
   std::string args = callArguments(w, s, call, callee, &adjoints);
   if (w.file.reverse) {
@@ -79,7 +81,7 @@ void callStatement(FunctionWalk& w, const Node& stmt, const Node& call, const Si
   }
   if (callee.returnsDouble) {
     std::string d = w.file.deriv(w.file.fresh("c"));
-    s.out.decls += "double " + d + "[ad_GRAD_MAX]; ";
+    s.out.decls += std::string(cTypeName(callee.resultPrecision)) + " " + d + "[ad_GRAD_MAX]; ";
     args += args.empty() ? d : ", " + d;
   }
   s.out.text(callee.derivativeName + "(" + args + ");");
@@ -140,11 +142,13 @@ void returnStatement(FunctionWalk& w, const Node& c) {
   std::size_t begin = c.range().begin;
   std::size_t end = statementEnd(w, c, c.location());
   StatementWork s;
+  const Precision result = w.sig.resultPrecision;
+  s.precision = wider(result, statementPrecision(*c.first));
   std::string r = w.file.reverse && w.returnUsed ? w.returnValue : w.file.fresh("r");
-  w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName()};
+  w.fn.names[r] = ActiveRef{r, w.file.reverse ? w.file.deriv(r) : w.file.returnName(), result};
   w.returnUsed = true;
   w.returnValue = r;
-  if (!w.file.reverse) s.out.decls += "double " + r + "; ";
+  if (!w.file.reverse) s.out.decls += std::string(cTypeName(result)) + " " + r + "; ";
   ZEL* value = treeOf(w, s, expression(w, s, *c.first));
   s.emit(w, s.trees.node(ASSGN_T, s.trees.val(r), value));
   if (w.file.reverse) returnFromTaped(s.out);
@@ -171,9 +175,13 @@ void structAssignment(FunctionWalk& w, const Node& stmt, const Node& lhs, const 
 }
 
 // e;  an assignment to a double, a call of a differentiated function, an
-// assignment of a whole active struct, or a passive expression
+// assignment of a whole active struct, or a passive expression (an
+// assignment to a variable the activity analysis found passive among them)
 void expressionStatement(FunctionWalk& w, const Node& c) {
   const Node& e = *stripParens(&c);
+  if ((e.kind == Kind::Binary || e.kind == Kind::CompoundAssign || e.kind == Kind::Unary) && e.first &&
+      writesPassive(w, *e.first))
+    return void(scan(w, c, false, "an expression statement"));
   if ((e.kind == Kind::Binary || e.kind == Kind::CompoundAssign) && e.childCount == 2 &&
       e.first->type == TypeClass::Double) {
     if (!isOperator(e.opText())) refuse(c.location(), "an operator on doubles written through a macro is not supported");
@@ -201,6 +209,15 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
   const std::string& name = d.decl->name;
   std::size_t at = d.location();
   checkReserved(name, at);
+  // A variable the activity analysis found passive, of any type: C as
+  // written.
+  if (w.passiveByAnalysis(d.decl)) {
+    if (d.init()) {
+      scan(w, *d.init(), false, "an initialiser");
+      checkAddressKept(w, *d.init());
+    }
+    return false;
+  }
   // static const double c[4] = {...};  static const double t[2][3] = ...;
   // a table of constants (C initialises it with constants): passive, left
   // as written.
@@ -220,7 +237,7 @@ bool checkDeclarator(FunctionWalk& w, const Node& d) {
       refuse(at, "arrays of more than one dimension are not supported ('" + name + "')");
     case TypeClass::Float:
     case TypeClass::PointerToFloat:
-      refuse(at, "float and long double are not supported, only double ('" + name + "')");
+      refuse(at, "this floating-point type is not supported, only double, float and long double ('" + name + "')");
     case TypeClass::PointerToPointer:
       refuse(at, "pointers to pointers are not supported ('" + name + "')");
     case TypeClass::Complex:
@@ -246,10 +263,12 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
     if (d->kind != Kind::Variable) continue;
     ActiveVar v;
     v.name = d->decl->name;
+    v.precision = d->precision;
     bool array = d->declaredType == TypeClass::DoubleArray;
     v.kind = array ? VarKind::Array : VarKind::Scalar;
     std::string size = array ? std::to_string(d->arraySize) + " * ad_GRAD_MAX" : "ad_GRAD_MAX";
-    appendText(edit.pieces, " static double " + w.file.deriv(v.name) + "[" + size + "];");
+    appendText(edit.pieces, " static " + std::string(cTypeName(v.precision)) + " " + w.file.deriv(v.name) + "[" +
+                                size + "];");
     w.vars.add(d->decl, v, d->location());
     w.run.variables.push_back(d->decl);
   }
@@ -261,11 +280,14 @@ void staticDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
 // the header's limit, or memory from the heap, which the ways out free:
 //   double ad_stack_a[AD_ADJ_ON_STACK(N * ad_GRAD_MAX)] = {0};
 //   double *d_a = ad_adj_local(ad_stack_a, N * ad_GRAD_MAX);
-// in an inner block on the stack, double d_a[N * ad_GRAD_MAX] = {0};
+// in an inner block on the stack, double d_a[N * ad_GRAD_MAX] = {0}; of a
+// float or long double array always on the stack, float d_a[...] = {0};
 std::string arrayDerivative(FunctionWalk& w, const std::string& name, const std::string& length,
-                            std::string& object) {
+                            std::string& object, Precision precision) {
   const std::string deriv = w.file.deriv(name);
-  if (!w.zeroing.outermost()) return "double " + deriv + "[" + length + "] = {0};";
+  // The run-time header's heap objects hold doubles.
+  if (!w.zeroing.outermost() || precision != Precision::Double)
+    return std::string(cTypeName(precision)) + " " + deriv + "[" + length + "] = {0};";
   object = std::string(ad_adj::local_array::STACK_PREFIX) + name;
   w.localFrees.push_back(std::string(ad_adj::local_array::GIVE_BACK) + "(" + deriv + ", " + object + ");");
   return "double " + object + "[" + std::string(ad_adj::local_array::LENGTH) + "(" + length + ")] = {0}; double *" +
@@ -285,7 +307,8 @@ std::string arrayDerivative(FunctionWalk& w, const std::string& name, const std:
 void declaration(FunctionWalk& w, const Node& c) {
   if (pointerDeclaration(w, c)) return;
   bool activeStruct = false;
-  for (const Node* d = c.first; d; d = d->next) activeStruct = activeStruct || declaresActiveStruct(*d);
+  for (const Node* d = c.first; d; d = d->next)
+    activeStruct = activeStruct || (declaresActiveStruct(*d) && !w.passiveByAnalysis(d->decl));
   if (activeStruct) {
     refuseMacro(c, "a declaration of a struct with double members");
     Range r = c.range();
@@ -318,6 +341,10 @@ void declaration(FunctionWalk& w, const Node& c) {
     ActiveVar v;
     v.name = name;
     v.kind = array ? VarKind::Array : VarKind::Scalar;
+    v.precision = d->precision;
+    const std::string type = cTypeName(v.precision);
+    if (w.file.reverse && v.precision != Precision::Double)
+      refuse(d->location(), "with --reverse, float and long double are not supported yet ('" + name + "')");
     const Node* init = d->init();
     std::string object = w.file.deriv(name);  // what is declared zeroed
     std::string text = first ? "" : " ";
@@ -327,7 +354,7 @@ void declaration(FunctionWalk& w, const Node& c) {
     if (array) {
       std::string bound = arrayBound(w.source, identifierEnd(w.source, d->location()));
       std::string size = bound.empty() ? std::to_string(d->arraySize) : bound;
-      text += "double " + name + "[" + size + "]";
+      text += type + " " + name + "[" + size + "]";
       if (!isNumber(size)) size = "(" + size + ")";
       if (init) {
         if (scan(w, *init, false, "an initialiser list"))
@@ -341,12 +368,13 @@ void declaration(FunctionWalk& w, const Node& c) {
         text += ";";
         w.localAdjoints.push_back({w.file.deriv(name), size});
       } else {
-        text += "; " + arrayDerivative(w, name, size + " * ad_GRAD_MAX", object);
+        text += "; " + arrayDerivative(w, name, size + " * ad_GRAD_MAX", object, v.precision);
       }
     } else {
       // The initialiser's statement writes the whole derivative object.
-      text += "double " + name + ";";
-      if (!w.file.reverse) text += " double " + w.file.deriv(name) + (init ? "[ad_GRAD_MAX];" : "[ad_GRAD_MAX] = {0};");
+      text += type + " " + name + ";";
+      if (!w.file.reverse)
+        text += " " + type + " " + w.file.deriv(name) + (init ? "[ad_GRAD_MAX];" : "[ad_GRAD_MAX] = {0};");
     }
     appendText(edit.pieces, text);
     ActiveVar& var = w.vars.add(d->decl, v, d->location());
@@ -366,6 +394,7 @@ void declaration(FunctionWalk& w, const Node& c) {
     }
     if (!array && init) {
       StatementWork s;
+      s.precision = wider(v.precision, statementPrecision(*init));
       ZEL* value = treeOf(w, s, expression(w, s, *init));
       s.emit(w, s.trees.node(ASSGN_T, s.trees.val(w.vars.valueName(var)), value));
       appendText(w.run.blocks, " ");
@@ -464,6 +493,23 @@ void forStatement(FunctionWalk& w, const Node& c) {
 }
 
 }  // namespace
+
+Precision statementPrecision(const Node& e) {
+  Precision widest = Precision::Double;
+  bool any = false;
+  std::vector<const Node*> work{&e};
+  while (!work.empty()) {
+    const Node* n = work.back();
+    work.pop_back();
+    if (n->kind == Kind::SizeOf) continue;
+    if (n->type == TypeClass::Double && isExpression(n->kind)) {
+      widest = any ? wider(widest, n->precision) : n->precision;
+      any = true;
+    }
+    for (const Node* k = n->first; k; k = k->next) work.push_back(k);
+  }
+  return widest;
+}
 
 void beforeStatement(FunctionWalk& w, const Node& s) {
   if (w.run.end != FunctionWalk::DeclarationRun::NONE && !canWaitPast(w, s)) endDeclarationRun(w);

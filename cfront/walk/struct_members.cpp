@@ -61,7 +61,7 @@ Access rootOf(FunctionWalk& w, const Node& n) {
     return a;
   }
   if (!n.decl) return unfollowed("its root is no variable");
-  if (isGlobalVar(n) || w.passiveStructs.count(n.decl)) {
+  if (isGlobalVar(n) || w.passiveStructs.count(n.decl) || w.passiveByAnalysis(n.decl)) {
     a.status = MemberRead::Passive;
     return a;
   }

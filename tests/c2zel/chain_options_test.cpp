@@ -27,10 +27,19 @@ std::string valueFor(const cfront::ChainOption& row) {
   return row.low <= row.high ? std::to_string(row.low) : "v";
 }
 
-// The option as given: a flag alone, or its name and a value.
+// Whether the row's option applies to the --function before it.
+bool appliesToAFunction(const cfront::ChainOption& row) {
+  return row.target == cfront::OptionTarget::Independent || row.target == cfront::OptionTarget::Dependent;
+}
+
+// The option as given: a flag alone, or its name and a value; after a
+// --function f when it applies to one.
 std::vector<std::string> given(const cfront::ChainOption& row) {
-  if (row.placeholder.empty()) return {row.name};
-  return {row.name, valueFor(row)};
+  std::vector<std::string> words;
+  if (appliesToAFunction(row)) words = {"--function", "f"};
+  words.push_back(row.name);
+  if (!row.placeholder.empty()) words.push_back(valueFor(row));
+  return words;
 }
 
 std::string nameAndValue(const cfront::ChainOption& row) {
@@ -66,6 +75,14 @@ TEST(ChainOptions, C2zelTakesEveryOptionWhereItsRowSays) {
         break;
       case cfront::OptionTarget::Function:
         EXPECT_EQ(options.front.functions, std::vector<std::string>{value}) << row.name;
+        break;
+      case cfront::OptionTarget::Independent:
+        EXPECT_EQ(options.front.activity["f"].independents, std::vector<std::string>{value}) << row.name;
+        EXPECT_TRUE(options.front.activity["f"].dependents.empty()) << row.name;
+        break;
+      case cfront::OptionTarget::Dependent:
+        EXPECT_EQ(options.front.activity["f"].dependents, std::vector<std::string>{value}) << row.name;
+        EXPECT_FALSE(options.front.activity["f"].independentsGiven) << row.name;
         break;
       case cfront::OptionTarget::ParserArgument:
         EXPECT_EQ(options.front.parserArgs, std::vector<std::string>{row.name + value}) << row.name;

@@ -96,6 +96,42 @@ TEST(MathTable, APartialIsItsTemplateWithTheCallsTexts) {
   }
 }
 
+// sinf and sinl are sin's entry; their partials call the variants of their
+// own type, but for the macro signbit and the run-time header's digamma.
+TEST(MathTable, FloatAndLongDoubleVariantsShareTheirEntry) {
+  EXPECT_EQ(cfront::findIntrinsic("sinf"), cfront::findIntrinsic("sin"));
+  EXPECT_EQ(cfront::findIntrinsic("sinl"), cfront::findIntrinsic("sin"));
+  EXPECT_EQ(cfront::findIntrinsic("erff"), cfront::findIntrinsic("erf"));
+  ASSERT_NE(cfront::findIntrinsic("erf"), nullptr);
+  EXPECT_STREQ(cfront::findIntrinsic("erf")->name, "erf");
+  EXPECT_EQ(cfront::findIntrinsic("sinff"), nullptr);
+  EXPECT_EQ(cfront::findIntrinsic("sinx"), nullptr);
+  EXPECT_EQ(cfront::findIntrinsic("f"), nullptr);
+  struct Case {
+    const char* function;
+    int which;
+    cfront::Precision precision;
+    const char* partial;
+  };
+  const Case cases[] = {
+      {"sinf", 0, cfront::Precision::Float, "cosf(x)"},
+      {"powl", 0, cfront::Precision::LongDouble, "y * powl(x, y - 1.0)"},
+      {"powl", 1, cfront::Precision::LongDouble, "(x > 0.0 ? ad_c0 * logl(x) : 0.0)"},
+      {"erff", 0, cfront::Precision::Float, "1.12837916709551257390 * expf(-x * x)"},
+      {"copysignf", 0, cfront::Precision::Float, "(!signbit(x) == !signbit(y) ? 1.0 : -1.0)"},
+      {"tgammal", 0, cfront::Precision::LongDouble, "ad_c0 * ad_adj_digamma(x)"},
+      {"fmodf", 1, cfront::Precision::Float, "-truncf(x / y)"},
+      {"asin", 0, cfront::Precision::Double, "1.0 / sqrt(1.0 - x * x)"},
+  };
+  for (const Case& c : cases) {
+    const Intrinsic* f = cfront::findIntrinsic(c.function);
+    ASSERT_NE(f, nullptr) << c.function;
+    std::vector<std::string> texts{"x", "y", "z"};
+    texts.resize(static_cast<std::size_t>(f->arguments));
+    EXPECT_EQ(cfront::partialText(*f, c.which, texts, "ad_c0", c.precision), c.partial) << c.function;
+  }
+}
+
 // The functions of the document's <math.h> table, each with its arity as
 // its call there shows it.
 std::map<std::string, int> documentedFunctions() {

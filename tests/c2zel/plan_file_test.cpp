@@ -360,7 +360,7 @@ std::string resealed(std::string bytes) {
 
 TEST(PlanFile, TheSmallPlanReadsBackAndStartsWithItsFormat) {
   Small s = smallPlan();
-  EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 2\n"), 0);
+  EXPECT_EQ(s.bytes.compare(0, 14, "cfront-plan 4\n"), 0);
   cfront::Plan back;
   cfront::PlanKey key;
   std::string reason;
@@ -463,7 +463,7 @@ TEST(PlanFile, AnotherVersionIsRefused) {
   cfront::PlanKey key;
   std::string reason;
   std::string version = s.bytes;
-  version[12] = '3';
+  version[12] = '2';
   EXPECT_FALSE(cfront::decodePlan(resealed(version), back, key, reason));
   EXPECT_EQ(reason, "it is of another version");
   EXPECT_FALSE(cfront::decodePlan("[ BIND_T ]\n", back, key, reason));
@@ -496,6 +496,28 @@ TEST(PlanFile, TheKeyReadsBackAndItsHashTellsAnotherSourceOrOptionsApart) {
     other = s.key;
     other.options = o;
     EXPECT_NE(cfront::planKeyHash(other), cfront::planKeyHash(s.key));
+  }
+  // The inputs and outputs of a function are part of the key, and read
+  // back with it; a function without them keys as before.
+  cfront::PlanKey lists = s.key;
+  lists.options.functions = {"f", "g"};
+  cfront::PlanKey withLists = lists;
+  withLists.options.activity["f"].independentsGiven = true;
+  withLists.options.activity["f"].independents = {"x", "y"};
+  cfront::PlanKey outputsOnly = lists;
+  outputsOnly.options.activity["f"].dependentsGiven = true;
+  outputsOnly.options.activity["f"].dependents = {"x", "y"};
+  EXPECT_NE(cfront::planKeyHash(withLists), cfront::planKeyHash(lists));
+  EXPECT_NE(cfront::planKeyHash(outputsOnly), cfront::planKeyHash(withLists));
+  cfront::PlanKey emptyLists = lists;
+  emptyLists.options.activity["g"];
+  EXPECT_EQ(cfront::planKeyHash(emptyLists), cfront::planKeyHash(lists));
+  for (const cfront::PlanKey& k : {withLists, outputsOnly}) {
+    ASSERT_TRUE(cfront::decodePlan(cfront::encodePlan(s.plan, k), back, key, reason)) << reason;
+    EXPECT_EQ(key.options.functions, k.options.functions);
+    EXPECT_EQ(key.options.activity.at("f").independents, k.options.activity.at("f").independents);
+    EXPECT_EQ(key.options.activity.at("f").dependents, k.options.activity.at("f").dependents);
+    EXPECT_EQ(cfront::planKeyHash(key), cfront::planKeyHash(k));
   }
   // The hash of the key as the file holds it: the source's hash as a
   // string of 16 bytes, then two empty lists.

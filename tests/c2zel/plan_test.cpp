@@ -197,10 +197,18 @@ TEST(Plan, LocalArrayBoundsKeepTheUsersText) {
 TEST(Plan, NothingToDifferentiateIsAPlanWithoutFunctionsOnlyWhenAllowed) {
   cfront::Options allow;
   allow.allowEmpty = true;
-  Planned p = planOf("float f(float x) { return x; }\n", allow);
+  Planned p = planOf("int f(int x) { return x; }\n", allow);
   ASSERT_TRUE(p.ok) << p.errors;
   EXPECT_TRUE(p.plan.functions.empty());
-  EXPECT_FALSE(planOf("float f(float x) { return x; }\n").ok);
+  EXPECT_FALSE(planOf("int f(int x) { return x; }\n").ok);
+  // float and long double are differentiated.
+  for (const char* type : {"float", "long double"}) {
+    Planned typed = planOf(std::string(type) + " f(" + type + " x) { return x; }\n");
+    ASSERT_TRUE(typed.ok) << type << "\n" << typed.errors;
+    ASSERT_EQ(typed.plan.functions.size(), 1u) << type;
+    EXPECT_EQ(typed.plan.functions[0].header,
+              std::string(type) + " f_d(" + type + " x, const " + type + " *d_x, " + type + " *d_return)");
+  }
 }
 
 // A branch of the body the preprocessor skipped was not differentiated:
@@ -935,7 +943,7 @@ TEST(Plan, Refusals) {
        "2:74: error: a return in a function with local arrays of doubles inside a macro expansion is not supported"},
       {"#define RETURN(v) return (v)\ndouble f(double x) { double t[1]; t[0] = x; double r = t[0]; RETURN(r); }",
        nullptr},
-      {"static double sq(double u) { return u * u; }\nint f(int n) { return n; }\nfloat g(float x) { return x; }",
+      {"static double sq(double u) { return u * u; }\nint f(int n) { return n; }\nchar g(char x) { return x; }",
        " error: no function defined in this file that is not static has a double parameter or result: there is nothing to differentiate"},
       {"double f(double x) { return x > 0 ? 1.0 : 2.0; }", nullptr},
       {"double f(double x, double y) { return x > 0 ? y : 2.0; }", nullptr},
@@ -998,5 +1006,71 @@ TEST(Plan, Refusals) {
     EXPECT_TRUE(p.plan.statements.empty());
   }
 }
+
+
+// --independent and --dependent: what the activity analysis leaves active
+// shows in F_d's header (no derivative for a passive parameter) and body
+// (a passive local keeps its declaration and statements as written).
+struct ActivityCase {
+  const char* name;
+  const char* source;
+  std::vector<std::string> independents, dependents;  // empty: not given
+  std::size_t function;                                // its index in the plan
+  const char* header;
+  const char* body;
+};
+
+void PrintTo(const ActivityCase& c, std::ostream* out) { *out << c.name; }
+
+class Activity : public ::testing::TestWithParam<ActivityCase> {};
+
+TEST_P(Activity, LeavesActiveWhatLinksAnInputToAnOutput) {
+  const ActivityCase& c = GetParam();
+  cfront::Options options;
+  options.functions = {"f"};
+  cfront::ActivityLists& lists = options.activity["f"];
+  lists.independents = c.independents;
+  lists.independentsGiven = !c.independents.empty();
+  lists.dependents = c.dependents;
+  lists.dependentsGiven = !c.dependents.empty();
+  Planned p = planOf(c.source, options);
+  ASSERT_TRUE(p.ok) << p.errors;
+  ASSERT_GT(p.plan.functions.size(), c.function);
+  const cfront::Function& f = p.plan.functions[c.function];
+  EXPECT_EQ(f.header, c.header);
+  EXPECT_EQ(body(p.plan, f), c.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Activity,
+    ::testing::Values(
+        // s reaches y through the loop's next turn, h only through s's value.
+        ActivityCase{"ALoopCarriesTheDependence",
+                     "void f(const double *a, double *y, double h, int n)\n{\n    double s = 0.0;\n"
+                     "    for (int i = 0; i < n; i++) {\n        y[i] = s;\n        s = s * h + a[i];\n    }\n}\n",
+                     {"a"}, {}, 0, "void f_d(const double *a, const double *d_a, double *y, double *d_y, double h, int n)",
+                     "{\n    double s; double d_s[ad_GRAD_MAX]; <<0>>\n    for (int i = 0; i < n; i++) {\n"
+                     "        <<1>>\n        <<2>>\n    }\n}"},
+        // h and t reach no output.
+        ActivityCase{"AnInputThatReachesNoOutputIsPassive",
+                     "double f(double x, double h)\n{\n    double t = h * 2.0;\n    (void) t;\n    return x * x;\n}\n", {},
+                     {"return"}, 0, "double f_d(double x, const double *d_x, double h, double *d_return)",
+                     "{\n    double t = h * 2.0;\n    (void) t;\n    { double ad_r0; <<0>> return ad_r0; }\n}"},
+        // A condition picks a branch: no derivative of h flows.
+        ActivityCase{"AConditionCarriesNoDerivative",
+                     "void f(double x, double h, double *y)\n{\n    if (h > 0.0)\n        y[0] = x;\n    else\n"
+                     "        y[0] = 2.0 * x;\n}\n",
+                     {"x", "h"}, {}, 0, "void f_d(double x, const double *d_x, double h, double *y, double *d_y)",
+                     "{\n    if (h > 0.0)\n        <<0>>\n    else\n        <<1>>\n}"},
+        // w is written by g from x; c only scales.
+        ActivityCase{"ACallOfADifferentiatedFunctionCarriesIt",
+                     "static void g(const double *u, double *v) { v[0] = u[0] * u[0]; }\n"
+                     "void f(const double *x, const double *c, double *y)\n{\n    double w[1];\n    g(x, w);\n"
+                     "    y[0] = w[0] * c[0];\n}\n",
+                     {"x"}, {}, 1, "void f_d(const double *x, const double *d_x, const double *c, double *y, double *d_y)",
+                     "{\n    double w[1]; double ad_stack_w[AD_ADJ_ON_STACK(1 * ad_GRAD_MAX)]; double *d_w = "
+                     "ad_adj_local(ad_stack_w, 1 * ad_GRAD_MAX);\n    g_d(x, d_x, w, d_w);\n    <<1>>\n"
+                     "    ad_adj_local_free(d_w, ad_stack_w);\n}"}),
+    [](const ::testing::TestParamInfo<ActivityCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -56,6 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "double f_g3(double x, const double *ad_seed_x, const double y, const double *d_y, "
                       "double *d_return)", true, "f_g3", {{"x", ParamRole::Scalar}, {"y", ParamRole::Scalar}}, ""},
         SignatureCase{"OnlyAResult", "double f_d(double *d_return)", true, "f_d", {}, ""},
+        // A double parameter without its derivative object is passive.
+        SignatureCase{"APassiveArray",
+                      "void f_d(const double *A, const double *x, const double *d_x, double *y, double *d_y)", false,
+                      "f_d", {{"x", ParamRole::ConstArray}, {"y", ParamRole::Array}},
+                      "its parameter 'const double *A' is passive (--independent, --dependent), which the check "
+                      "does not take yet"},
+        SignatureCase{"APassiveScalarBeforeAnActiveOne", "double f_d(double h, double x, const double *d_x, double *d_return)",
+                      true, "f_d", {{"x", ParamRole::Scalar}},
+                      "its parameter 'double h' is passive (--independent, --dependent), which the check does not "
+                      "take yet"},
         SignatureCase{"APassivePointer", "void f_d(const int *index, double *a, double *d_a)", false, "f_d",
                       {{"a", ParamRole::Array}},
                       "its parameter 'const int *index' is neither a double, an array of doubles nor a whole number"}),

@@ -15,7 +15,10 @@ set(cases
   "SOURCE f.c OUTPUT f_d.c GRAD_MAX 2x|GRAD_MAX must be a positive integer, not '2x'"
   "SOURCE f.c OUTPUT f_d.c MAX_ARITY -1|MAX_ARITY must be an integer from 0 on, not '-1'"
   "SOURCE f.c OUTPUT f_d.c FUNCTIONS f g GRAD_MAX 3 INLINE MAX_ARITY 4 NO_OPTIMIZE|the target adjoint::adjoint-c is not defined"
-  "SOURCE f.c OUTPUT f_d.c OPTIONS --inline --grad-max 2|the target adjoint::adjoint-c is not defined")
+  "SOURCE f.c OUTPUT f_d.c OPTIONS --inline --grad-max 2|the target adjoint::adjoint-c is not defined"
+  "SOURCE f.c OUTPUT f_d.c INDEPENDENT x|INDEPENDENT and DEPENDENT apply to one function"
+  "SOURCE f.c OUTPUT f_d.c FUNCTIONS f g DEPENDENT return|INDEPENDENT and DEPENDENT apply to one function"
+  "SOURCE f.c OUTPUT f_d.c FUNCTIONS f INDEPENDENT x y DEPENDENT return|the target adjoint::adjoint-c is not defined")
 set(number 0)
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")

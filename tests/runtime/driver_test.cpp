@@ -573,10 +573,10 @@ TEST_P(DriverUsage, IsAOneLineErrorAndRunsNoStage) {
 }
 
 const char* const USAGE_TEXT =
-    "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--grad-max N] [--reverse] [--inline]\n"
-    "                 [--max-arity M] [--no-optimize] [--allow-empty] [-I DIR]...\n"
-    "                 [-D NAME[=VALUE]]... [--suffix S] [--depfile FILE] [--depfile-target NAME]\n"
-    "                 [--keep DIR] [--header FILE]\n";
+    "usage: adjoint-c SOURCE.c OUTPUT.c [--function NAME]... [--independent LIST]...\n"
+    "                 [--dependent LIST]... [--grad-max N] [--reverse] [--inline] [--max-arity M]\n"
+    "                 [--no-optimize] [--allow-empty] [-I DIR]... [-D NAME[=VALUE]]... [--suffix S]\n"
+    "                 [--depfile FILE] [--depfile-target NAME] [--keep DIR] [--header FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverUsage,
@@ -598,6 +598,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "adjoint-c: --max-arity needs a whole number from 0 to 32 (the largest arity of the run-time "
                   "library), not 2x\n"},
         UsageCase{"MacroWithoutName", {"f.c", "f_d.c", "-D=1"}, "adjoint-c: -D=1 names no macro\n"},
+        UsageCase{"InputsWithoutAFunction", {"f.c", "f_d.c", "--independent", "x"},
+                  "adjoint-c: --independent needs a --function before it\n"},
+        UsageCase{"AnEmptyNameInAList", {"f.c", "f_d.c", "--function", "f", "--dependent", "y,,return"},
+                  "adjoint-c: --dependent needs names separated by commas, not y,,return\n"},
         // --check takes SOURCE alone and its own options.
         UsageCase{"CheckWithOutput", {"--check", "f.c", "f_d.c"},
                   "adjoint-c: unexpected argument 'f_d.c' (--check writes no OUTPUT.c)\n"},

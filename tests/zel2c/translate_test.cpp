@@ -96,7 +96,7 @@ TEST(Translate, TheRunInMemoryGivesWhatTheRunThroughFilesWrites) {
   }
   try {
     zel2c::translateText(c.paths, casefolder::readFile(c.paths.source), casefolder::readFile(c.paths.generated),
-                         "cfront-plan 2\n", 1);
+                         "cfront-plan 4\n", 1);
     ADD_FAILURE() << "a cut-off plan was used";
   } catch (const cfront::ChainFailure& error) {
     EXPECT_EQ(error.text, c.paths.plan + ": not a usable plan file (it is cut off): run c2zel on " + c.paths.source +

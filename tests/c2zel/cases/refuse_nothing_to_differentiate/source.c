@@ -1,5 +1,5 @@
-/* Single precision only: nothing here is differentiated. */
-float scale(float x)
+/* Integers only: nothing here is differentiated. */
+int scale(int x)
 {
-    return 2.0f * x;
+    return 2 * x;
 }

@@ -1,0 +1,5 @@
+double f(double x)
+{
+    __float128 s = 1.0;
+    return x * s;
+}
