@@ -83,7 +83,7 @@ void noteSuppliedDerivatives(const TranslationUnit& unit, FilePlan& file) {
 void checkCalleeNames(const TranslationUnit& unit, const std::string& source, const FilePlan& file,
                       const Signature& f) {
   const Range r = f.definition->range;
-  std::unordered_set<const Decl*> checked;  // callees come with repeats
+  DeclSet checked;  // callees come with repeats
   for (const Decl* g : unit.callees(*f.definition)) {
     const Signature* callee = file.differentiatedSignature(g);
     if (!callee || !checked.insert(g).second) continue;
@@ -138,7 +138,7 @@ bool chooseFunctions(const TranslationUnit& unit, const Options& options, const 
   }
   // And every function of the file with doubles in its signature that
   // those call, to the end.
-  std::unordered_map<const Decl*, std::size_t> byEntity;
+  DeclMap<std::size_t> byEntity;
   for (std::size_t i = 0; i < all.size(); ++i) byEntity[all[i].definition->decl] = i;
   while (!work.empty()) {
     std::size_t i = work.back();

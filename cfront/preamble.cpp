@@ -28,18 +28,18 @@ bool isReservedName(const std::string& name) {
 }
 
 // The entities the preamble declares or copies, each once.
-class DeclSet {
+class EntitySet {
  public:
   bool insert(const Decl* d) { return seen_.insert(d).second; }
   bool contains(const Decl* d) const { return seen_.count(d) != 0; }
 
  private:
-  std::unordered_set<const Decl*> seen_;
+  std::unordered_set<const Decl*, ByPlace> seen_;
 };
 
 struct Needs {
-  DeclSet functions;
-  DeclSet globals;
+  EntitySet functions;
+  EntitySet globals;
 };
 
 void noteUses(const TranslationUnit& unit, const TopItem& function, Needs& needs) {
@@ -105,7 +105,7 @@ Preamble makePreamble(const TranslationUnit& unit, FilePlan& file, const std::ve
 
   // Static functions copied whole need what their bodies use; follow that
   // to the end (each function once).
-  DeclSet copied;
+  EntitySet copied;
   for (bool grew = true; grew;) {
     grew = false;
     for (const TopItem* c : mainItems) {

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cfront/precision.h"
@@ -61,6 +63,7 @@ struct Record {
   };
   std::vector<Field> fields;
   const Field* field(const std::string& name) const;
+  std::size_t place = 0;  // its place among the unit's structs (ByPlace)
 };
 
 // A declaration a name can refer to: one object per declared entity (its
@@ -85,7 +88,20 @@ struct Decl {
   std::vector<Parameter> parameters;
   TypeClass resultType = TypeClass::Other;
   Precision resultPrecision = Precision::Double;
+  std::size_t place = 0;  // its place among the unit's declarations (ByPlace)
 };
+
+// Hashes a declaration or a struct by its place in its unit rather than by
+// its address: the same source then fills and walks a table's buckets the
+// same way whatever the heap held before, which the fuzzer's coverage (a
+// finding must replay) depends on.
+struct ByPlace {
+  template <class T>
+  std::size_t operator()(const T* item) const { return item->place; }
+};
+template <class Value>
+using DeclMap = std::unordered_map<const Decl*, Value, ByPlace>;
+using DeclSet = std::unordered_set<const Decl*, ByPlace>;
 
 enum class Kind : unsigned char {
   // statements

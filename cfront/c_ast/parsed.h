@@ -7,6 +7,7 @@
 #include <clang-c/Index.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,14 +21,17 @@ struct TranslationUnit::Parsed {
   CXTranslationUnit tu = nullptr;
   const std::string* source = nullptr;
   std::vector<CXCursor> itemCursors;
-  // Keyed by the parser's own node of the entity's first declaration.
-  std::unordered_map<const void*, Decl*> declByEntity;
+  // Keyed by the parser's own node of the entity's first declaration. The
+  // parser's nodes have no place of their own to hash by, and a table
+  // hashed by their addresses would walk its buckets differently when the
+  // heap held other things before (see ByPlace); an ordered map does not.
+  std::map<const void*, Decl*> declByEntity;
   std::deque<Decl> decls;
   // The callees of each function definition asked for, by its handle:
   // finding them visits the whole body, which the plan asks several times.
   std::unordered_map<std::size_t, std::vector<const Decl*>> callees;
   // One description per struct or union type, keyed by its declaration.
-  std::unordered_map<const void*, Record*> recordByDecl;
+  std::map<const void*, Record*> recordByDecl;
   std::deque<Record> records;
 
   ~Parsed() {

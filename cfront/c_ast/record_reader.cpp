@@ -71,6 +71,7 @@ const Record* TranslationUnit::Parsed::recordOf(CXType type, bool& recordIndirec
   if (!known) {
     records.emplace_back();
     known = &records.back();
+    known->place = records.size() - 1;
     known->isUnion = clang_getCursorKind(declaration) == CXCursor_UnionDecl;
     known->name = tagOf(declaration);
     FieldVisit visit{this, known};

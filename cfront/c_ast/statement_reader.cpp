@@ -10,6 +10,7 @@
 // is measured when a rule first asks for it. An expression keeps only its
 // expression children (the type of a cast or a sizeof is no child).
 #include <deque>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -123,8 +124,8 @@ struct StatementReader::Builder : PositionSource {
     bool recordIndirect;
   };
   // By the parser's own node of the type: the many expressions of one type
-  // ask the parser once.
-  std::unordered_map<const void*, TypeFacts> typeFacts;
+  // ask the parser once. Ordered, as the tables of parsed.h.
+  std::map<const void*, TypeFacts> typeFacts;
 
   const TypeFacts& factsOf(CXType type) {
     auto known = typeFacts.find(type.data[0]);
@@ -139,7 +140,7 @@ struct StatementReader::Builder : PositionSource {
 
   // A call's result type, canonical, spelled once per type: the spellings
   // stay with the reader, not with one statement.
-  std::unordered_map<const void*, std::string> canonicalSpellings;
+  std::map<const void*, std::string> canonicalSpellings;
 
   const char* canonicalSpelling(CXType type) {
     CXType canonical = clang_getCanonicalType(type);

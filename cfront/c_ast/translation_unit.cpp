@@ -50,6 +50,7 @@ const Decl* TranslationUnit::Parsed::declOf(CXCursor declaration) {
       }
     }
   }
+  d.place = decls.size();
   decls.push_back(std::move(d));
   known = &decls.back();
   return known;

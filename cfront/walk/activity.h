@@ -72,7 +72,7 @@ class ActiveVariables {
   const FilePlan& file_;
   Function& fn_;
   std::vector<ActiveVar> vars_;
-  std::unordered_map<const Decl*, std::size_t> byDecl_;
+  DeclMap<std::size_t> byDecl_;
 };
 
 // A name of the file beginning with ad_ is refused: those are the run-time

@@ -68,10 +68,10 @@ class FlowGraph {
     }
     return it.first->second;
   }
-  std::unordered_map<const Decl*, std::size_t> ids_;
+  DeclMap<std::size_t> ids_;
   std::vector<const Decl*> decls_;
   std::vector<std::vector<std::size_t>> out_, in_;
-  std::unordered_set<const Decl*> written_;
+  DeclSet written_;
 };
 
 // A parameter or a local variable of the function: what can carry a
@@ -235,7 +235,7 @@ std::vector<const Decl*> dependents(const Signature& sig, const ActivityLists& l
 
 }  // namespace
 
-std::unordered_set<const Decl*> analyseActivity(Signature& sig, StatementReader body, const ActivityLists& lists) {
+DeclSet analyseActivity(Signature& sig, StatementReader body, const ActivityLists& lists) {
   FlowGraph g;
   std::vector<const Decl*> in = independents(sig, lists);
   for (std::size_t i = 0; i < body.size(); ++i) addFlows(g, body.statement(i));
@@ -244,7 +244,7 @@ std::unordered_set<const Decl*> analyseActivity(Signature& sig, StatementReader 
   for (const Decl* d : out) g.add(d);
   std::vector<bool> varied = g.reached(in, true);
   std::vector<bool> useful = g.reached(out, false);
-  std::unordered_set<const Decl*> active;
+  DeclSet active;
   bool depends = false;
   const std::vector<const Decl*>& decls = g.decls();
   for (std::size_t i = 0; i < decls.size(); ++i) {

@@ -20,6 +20,6 @@ namespace cfront {
 // makes sig's passive parameters passive (and its result, when that is
 // passive, no double result). Returns the active variables; refuses a
 // function none of whose dependents depends on an independent.
-std::unordered_set<const Decl*> analyseActivity(Signature& sig, StatementReader body, const ActivityLists& lists);
+DeclSet analyseActivity(Signature& sig, StatementReader body, const ActivityLists& lists);
 
 }  // namespace cfront

@@ -25,11 +25,11 @@ struct FilePlan {
   // The functions differentiated in this run, and each one's index in
   // signatures.
   std::vector<Signature> signatures;
-  std::unordered_map<const Decl*, std::size_t> differentiated;
+  DeclMap<std::size_t> differentiated;
   // Functions SOURCE calls but does not define whose derivative version
   // (h_d) is declared, in SOURCE or a header: their calls call it as they
   // would call a differentiated function's.
-  std::unordered_map<const Decl*, Signature> supplied;
+  DeclMap<Signature> supplied;
   std::string derivativeSuffix = "_d";  // F_d is F and this (--suffix)
   std::vector<std::string>& statements;
   std::vector<std::size_t>& statementOffsets;  // Plan::statementOffsets
@@ -43,16 +43,16 @@ struct FilePlan {
   // The parts of the file the preprocessor skipped, in file order.
   std::vector<Range> skipped;
   // The differentiated functions that another one calls.
-  std::unordered_set<const Decl*> calledDifferentiated;
+  DeclSet calledDifferentiated;
   // Of each function given --independent or --dependent, by its entity:
   // its active variables, which the activity analysis found. Every other
   // variable of it is passive; a function not here has every double
   // active.
-  std::unordered_map<const Decl*, std::unordered_set<const Decl*>> analysed;
+  DeclMap<DeclSet> analysed;
   // For each pointer parameter of the functions walked so far, by its
   // declaration: how many elements from the first its function writes for
   // sure before anything can read them (walk/first_writes.h).
-  std::unordered_map<const Decl*, std::size_t> writtenFirst;
+  DeclMap<std::size_t> writtenFirst;
   // The structs whose derivative structs the output defines, each after
   // those of its members.
   std::vector<const Record*> derivativeStructs;
@@ -84,8 +84,8 @@ struct FilePlan {
   std::size_t addStatement(std::string zel, std::size_t at);
 
  private:
-  std::unordered_set<const Decl*> passiveSeen_, globalSeen_;
-  std::unordered_set<const Record*> structSeen_;
+  DeclSet passiveSeen_, globalSeen_;
+  std::unordered_set<const Record*, ByPlace> structSeen_;
 };
 
 }  // namespace cfront

@@ -77,10 +77,10 @@ struct FunctionWalk {
   std::string callWaysBack;
   // The static const doubles and tables the body declares: constants, read
   // as passive parts.
-  std::unordered_set<const Decl*> constantTables;
+  DeclSet constantTables;
   // The active variables the activity analysis found (--independent,
   // --dependent); null when every double is active.
-  const std::unordered_set<const Decl*>* analysedActive = nullptr;
+  const DeclSet* analysedActive = nullptr;
   // The locals whose derivative objects may not need their zeroing.
   PendingZeroing zeroing;
   // The frees of the derivative objects of the outermost block's local
@@ -104,10 +104,10 @@ struct FunctionWalk {
   std::size_t bodyRunEnd = DeclarationRun::NONE, bodyRunSlot = DeclarationRun::NONE;
   // The structs the body reads as passive data: const struct parameters
   // and locals (struct_members.cpp).
-  std::unordered_set<const Decl*> passiveStructs;
+  DeclSet passiveStructs;
   // Of those, the local pointers to user data (d = (T *) data), with the
   // parameter without a derivative they come from.
-  std::unordered_map<const Decl*, std::string> userData;
+  DeclMap<std::string> userData;
   // The local pointers to double the body declares (in a tree, not a hash
   // table: what the walk does must not depend on where the heap put them).
   std::map<const Decl*, LocalPointer> pointers;
