@@ -105,6 +105,9 @@ struct FunctionWalk {
   // The structs the body reads as passive data: const struct parameters
   // and locals (struct_members.cpp).
   DeclSet passiveStructs;
+  // Of those, the local pointers to user data (d = (T *) data), with the
+  // parameter without a derivative they come from.
+  DeclMap<std::string> userData;
   // The local pointers to double the body declares (in a tree, not a hash
   // table: what the walk does must not depend on where the heap put them).
   std::map<const Decl*, LocalPointer> pointers;

@@ -4,7 +4,9 @@
 // active value: its ZEL name is the path as C writes it, and its
 // derivative object the same path through the derivative struct (d_p->k,
 // (&d_p->y[i * ad_GRAD_MAX]), d_part[i].x). A path through passive data (a
-// const struct, a global) is a passive part; any other floating-point read
+// const struct, a global, user data behind a parameter without a
+// derivative such as a void *) is a passive part, and writing it is
+// refused; any other floating-point read
 // through a member is refused, since taking it as a constant would drop
 // part of the derivative. Local structs with active members get their
 // derivative struct beside them; an active struct passed to a
@@ -34,6 +36,7 @@ struct Access {
   TypeClass leaf = TypeClass::Other;  // else a double member, a double array or pointer member
   bool constPointee = false;          // of a const double * member
   std::string why;  // for Unfollowed: what the chain does not follow
+  std::string userData;  // for Passive: the parameter without a derivative behind the path, if any
 };
 
 Access unfollowed(std::string why) {
@@ -45,6 +48,22 @@ Access unfollowed(std::string why) {
 
 std::string parenthesised(const std::string& text) {
   return isIdentifier(text) || isNumber(text) ? text : "(" + text + ")";
+}
+
+// (T *) data, data --> data: a parameter without a derivative object (a
+// void * user-data pointer, an int), seen through casts; else null
+const Node* castOfPassiveParameter(FunctionWalk& w, const Node& e) {
+  const Node* n = stripParens(&e);
+  while ((n->kind == Kind::Cast || n->kind == Kind::Implicit) && n->childCount == 1) n = stripParens(n->first);
+  bool passive = n->kind == Kind::Name && n->decl && n->decl->kind == Decl::Kind::Parameter && !w.vars.of(*n);
+  return passive ? n : nullptr;
+}
+
+Access userData(std::string parameter) {
+  Access a;
+  a.status = MemberRead::Passive;
+  a.userData = std::move(parameter);
+  return a;
 }
 
 // x --> the root of a path: an active struct, passive data, or neither
@@ -61,6 +80,8 @@ Access rootOf(FunctionWalk& w, const Node& n) {
     return a;
   }
   if (!n.decl) return unfollowed("its root is no variable");
+  auto user = w.userData.find(n.decl);
+  if (user != w.userData.end()) return userData(user->second);
   if (isGlobalVar(n) || w.passiveStructs.count(n.decl) || w.passiveByAnalysis(n.decl)) {
     a.status = MemberRead::Passive;
     return a;
@@ -154,6 +175,8 @@ Access walkPath(FunctionWalk& w, const Node& e, std::vector<const Node*>& operan
   if (n.kind == Kind::Member && n.childCount == 1) return member(w, n, operands);
   if (n.kind == Kind::Index && n.childCount == 2) return element(w, n, operands);
   if (n.kind == Kind::Unary && n.childCount == 1 && pathKind) return pointee(w, n, operands);
+  // ((fcndata_t *) p)->y: user data behind a parameter without a derivative is passive data
+  if (const Node* p = castOfPassiveParameter(w, n)) return userData(p->decl->name);
   if (pathKind) {
     for (const Node* k = n.first; k; k = k->next) operands.push_back(k);
   } else {
@@ -207,6 +230,10 @@ std::string memberName(FunctionWalk& w, const Node& e, bool write) {
   Access a = access(w, e);
   std::string text = "'" + textOf(w, e) + "'";
   if (a.status == MemberRead::Passive) {
+    if (write && !a.userData.empty())
+      refuse(e.location(), "writing " + text + " is not supported: it is user data reached through the parameter '" +
+                           a.userData + "', which has no derivative, so the derivative of the value written would "
+                           "be lost; return the value through a double parameter instead");
     if (write) refuse(e.location(), "writing " + text + " is not supported: it is a member of passive data (a const "
                                                           "struct or a global)");
     return "";
@@ -310,13 +337,17 @@ void structDeclaration(FunctionWalk& w, const Node& c, std::size_t end) {
 }
 
 // A local struct, pointer to one or array of them that carries no
-// derivatives: what is read through it is passive data when it is const
-// or nothing in it is floating-point; otherwise (a pointer to a struct
-// with active members, a union) it is not followed.
+// derivatives: what is read through it is passive data when it is const,
+// nothing in it is floating-point, or it is a pointer to user data
+// (my_data *d = (my_data *) data, data a parameter without a derivative:
+// nothing active can reach it); otherwise (a pointer to a struct with
+// active members, a union) it is not followed.
 void noteStructLocal(FunctionWalk& w, const Node& d) {
   if (!d.record) return;
   bool pointer = d.recordIndirect && d.arraySize == 0;
-  if (isPassiveData(d.record, pointer ? d.constPointee : d.constant)) w.passiveStructs.insert(d.decl);
+  const Node* user = pointer && d.init() ? castOfPassiveParameter(w, *d.init()) : nullptr;
+  if (user) w.userData.emplace(d.decl, user->decl->name);
+  if (user || isPassiveData(d.record, pointer ? d.constPointee : d.constant)) w.passiveStructs.insert(d.decl);
 }
 
 // g(p->y), g(d->x) with g's parameter a double array --> p->y, d_p->y

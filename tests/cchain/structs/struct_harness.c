@@ -212,6 +212,29 @@ static void cross_fd(const double *in, const double *d_in, double *out, double *
     out[0] = cross_norm_d(in, d_in, in + 3, d_in + 3 * G, d_out);
 }
 
+/* in: x[2]; out: the constraint and its gradient */
+static cubic_data cubic = {-1.5, 0.75, 0};
+static void cubic_f(const double *in, double *out)
+{
+    out[0] = cubic_constraint(2, in, out + 1, &cubic);
+}
+static void cubic_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    out[0] = cubic_constraint_d(2, in, d_in, out + 1, d_out + G, &cubic, d_out);
+}
+
+/* in: x[3]; out: the 5 residuals */
+static double fit_points[5] = {0.14, 0.18, 0.22, 0.25, 0.29};
+static fit_data fit = {5, fit_points, {1.0, 0.5, 2.0, 1.5, 0.25}};
+static void fit_f(const double *in, double *out)
+{
+    fit_residuals(&fit, 5, 3, in, out, 1);
+}
+static void fit_fd(const double *in, const double *d_in, double *out, double *d_out)
+{
+    fit_residuals_d(&fit, 5, 3, in, d_in, out, d_out, 1);
+}
+
 /* ---- the table */
 
 typedef struct {
@@ -242,6 +265,8 @@ static const Case cases[] = {
     {"lj_forces/far", LJ_N * LJ_DIM + 2, LJ_N * LJ_DIM + 1, lj_f, lj_fd, 0, 0, 0.005, lj_far},
     {"lj_forces_pairs", LJ_N * LJ_DIM + 2, LJ_N * LJ_DIM + 1, pairs_f, pairs_fd, 0, 0, 0.005, lj_near},
     {"cross_norm", 6, 1, cross_f, cross_fd, -1.0, 1.0, 0.05, 0},
+    {"cubic_constraint", 2, 3, cubic_f, cubic_fd, -1.0, 1.0, 0.05, 0},
+    {"fit_residuals", 3, 5, fit_f, fit_fd, 0.5, 2.0, 0.02, 0},
 };
 
 /* ---- the checks */

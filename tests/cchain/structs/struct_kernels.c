@@ -4,7 +4,8 @@
  * double pointer (handed to a helper too), a mixture log-likelihood over a parameter struct, a
  * Lennard-Jones force loop over an array of particle structs (and pair by
  * pair through a helper that takes two of them), and local
- * structs handed to a helper. The tests differentiate this file with
+ * structs handed to a helper; user data behind a void *, read as
+ * constants through a cast. The tests differentiate this file with
  * adjoint-c and compare the derivatives with finite differences of these
  * functions (struct_harness.c). */
 #include <math.h>
@@ -173,4 +174,38 @@ double cross_norm(const double *u, const double *v)
     w.c[1] = u[2] * v[0] - u[0] * v[2];
     w.c[2] = u[0] * v[1] - u[1] * v[0];
     return sqrt(dot3(&w, &w));
+}
+
+/* A constraint as an optimiser's callback takes it: its coefficients are
+ * user data behind a void *, read as constants, with an int member
+ * counted; the gradient written where asked. */
+double cubic_constraint(unsigned n, const double *x, double *grad, void *data)
+{
+    cubic_data *d = (cubic_data *) data;
+    double a = d->a, b = d->b;
+    (void) n;
+    d->calls++;
+    if (grad) {
+        grad[0] = 3 * a * (a * x[0] + b) * (a * x[0] + b);
+        grad[1] = -1.0 / (1.0 + x[1] * x[1]);
+    }
+    return (a * x[0] + b) * (a * x[0] + b) * (a * x[0] + b) - atan(x[1]);
+}
+
+/* The residuals of a weighted rational fit, the data points reached by a
+ * pointer read through a cast of the user data, the weights by a member
+ * read through the cast itself. */
+int fit_residuals(void *p, int m, int n, const double *x, double *fvec, int iflag)
+{
+    int i;
+    const double *y = ((fit_data *) p)->y;
+    (void) n;
+    if (iflag == 0)
+        return 0;
+    for (i = 0; i < m; ++i) {
+        double t1 = i + 1, t2 = m - i;
+        double t3 = (i > 2) ? t2 : t1;
+        fvec[i] = ((fit_data *) p)->w[i] * (y[i] - (x[0] + t1 / (x[1] * t2 + x[2] * t3)));
+    }
+    return 0;
 }

@@ -51,6 +51,17 @@ struct vec3 {
     double c[3];
 };
 
+/* User data an optimiser passes behind a void *: the coefficients of a
+ * cubic constraint, the data points and weights of a least-squares fit. */
+typedef struct {
+    double a, b;
+    int calls;
+} cubic_data;
+typedef struct {
+    int m;
+    double *y;
+    double w[5];
+} fit_data;
 double passive_model(double x, const struct model *m, const struct rate w);
 void spring_step(struct spring *s, double h);
 void spring_update(struct spring *s, double h);
@@ -61,5 +72,7 @@ double nb_mix_loglik(nb_mix_params *par, const int *counts, int n);
 double lj_forces(struct particle *part, int n, double eps, double sigma);
 double lj_forces_pairs(struct particle *part, int n, double eps, double sigma);
 double cross_norm(const double *u, const double *v);
+double cubic_constraint(unsigned n, const double *x, double *grad, void *data);
+int fit_residuals(void *p, int m, int n, const double *x, double *fvec, int iflag);
 
 #endif

@@ -29,5 +29,9 @@ double lj_forces_d(struct particle *part, struct d_particle *d_part, int n, doub
 double lj_forces_pairs_d(struct particle *part, struct d_particle *d_part, int n, double eps, const double *d_eps,
                          double sigma, const double *d_sigma, double *d_return);
 double cross_norm_d(const double *u, const double *d_u, const double *v, const double *d_v, double *d_return);
+double cubic_constraint_d(unsigned n, const double *x, const double *d_x, double *grad, double *d_grad, void *data,
+                          double *d_return);
+int fit_residuals_d(void *p, int m, int n, const double *x, const double *d_x, double *fvec, double *d_fvec,
+                    int iflag);
 
 #endif
