@@ -5,35 +5,13 @@
 // layout (docs/c-subset.md).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "cfront/make_plan.h"
+#include "plan_of.h"
 
 namespace {
-
-struct Planned {
-  bool ok = false;
-  cfront::Plan plan;
-  std::string errors;
-};
-
-Planned planOf(const std::string& text, cfront::Options options = {}) {
-  char path[] = "/tmp/c2zel_struct_XXXXXX.c";
-  int fd = mkstemps(path, 2);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(fd);
-  Planned p;
-  std::ostringstream errors;
-  p.ok = cfront::makePlan(path, options, p.plan, errors);
-  p.errors = errors.str();
-  unlink(path);
-  return p;
-}
 
 const char* const PARTS =
     "struct Q { double a; double b[2]; };\n"
