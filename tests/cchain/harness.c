@@ -526,18 +526,7 @@ static void run_case(const Case *c)
             direction[j] = d_in[j * G + k];
         reference_derivative(c->values, c->n_in, c->n_out, in, direction, c->step, reference,
                              error);
-        for (i = 0; i < c->n_out; i++) {
-            double scale = 1.0 + fabs(reference[i]), got = d_out[i * G + k];
-            if (!(error[i] <= 0.01 * TOLERANCE * scale)) {
-                printf("%s: output %d, direction %d: the reference %.17g is unsure (error %.3g)\n",
-                       c->name, i, k, reference[i], error[i]);
-                failures++;
-            } else if (!(fabs(got - reference[i]) <= TOLERANCE * scale)) {
-                printf("%s: output %d, direction %d: derivative %.17g, reference %.17g\n",
-                       c->name, i, k, got, reference[i]);
-                failures++;
-            }
-        }
+        failures += reference_compare(c->name, k, c->n_out, d_out + k, G, reference, error, TOLERANCE);
     }
 }
 

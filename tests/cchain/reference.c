@@ -5,6 +5,7 @@
 #include "reference.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #define STEPS 10
@@ -67,4 +68,23 @@ void reference_derivative(KernelValues f, int n_in, int n_out, const double *x,
             }
         }
     }
+}
+
+int reference_compare(const char *name, int direction, int n_out, const double *got, int stride,
+                      const double *reference, const double *error, double tolerance)
+{
+    int i, failures = 0;
+    for (i = 0; i < n_out; i++) {
+        double scale = 1.0 + fabs(reference[i]), value = got[i * stride];
+        if (!(error[i] <= 0.01 * tolerance * scale)) {
+            printf("%s: output %d, direction %d: the reference %.17g is unsure (error %.3g)\n", name, i,
+                   direction, reference[i], error[i]);
+            failures++;
+        } else if (!(fabs(value - reference[i]) <= tolerance * scale)) {
+            printf("%s: output %d, direction %d: derivative %.17g, reference %.17g\n", name, i, direction,
+                   value, reference[i]);
+            failures++;
+        }
+    }
+    return failures;
 }

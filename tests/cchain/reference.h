@@ -20,4 +20,12 @@ typedef void (*KernelValues)(const double *in, double *out);
 void reference_derivative(KernelValues f, int n_in, int n_out, const double *x,
                           const double *direction, double h, double *derivative, double *error);
 
+/* Compares one direction's derivative outputs, got[i * stride] for output
+ * i, with the reference and its error. A reference whose error is above a
+ * hundredth of the tolerance, or a derivative off by more than tolerance *
+ * (1 + |reference|), is printed with the kernel's name, the output and the
+ * direction. Returns how many were. */
+int reference_compare(const char *name, int direction, int n_out, const double *got, int stride,
+                      const double *reference, const double *error, double tolerance);
+
 #endif

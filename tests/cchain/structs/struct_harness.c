@@ -285,7 +285,7 @@ static void run_case(const Case *c)
     double in[MAX_IN], d_in[MAX_IN * G], expected[REFERENCE_MAX_OUT], out[REFERENCE_MAX_OUT];
     double d_out[REFERENCE_MAX_OUT * G], direction[MAX_IN], reference[REFERENCE_MAX_OUT];
     double error[REFERENCE_MAX_OUT];
-    int j, i, k;
+    int j, k;
     for (j = 0; j < c->n_in; j++)
         in[j] = c->point ? c->point[j] : uniform(c->low, c->high);
     for (j = 0; j < c->n_in * G; j++)
@@ -302,18 +302,7 @@ static void run_case(const Case *c)
         for (j = 0; j < c->n_in; j++)
             direction[j] = d_in[j * G + k];
         reference_derivative(c->values, c->n_in, c->n_out, in, direction, c->step, reference, error);
-        for (i = 0; i < c->n_out; i++) {
-            double scale_i = 1.0 + fabs(reference[i]), got = d_out[i * G + k];
-            if (!(error[i] <= 0.01 * TOLERANCE * scale_i)) {
-                printf("%s: output %d, direction %d: the reference %.17g is unsure (error %.3g)\n", c->name, i,
-                       k, reference[i], error[i]);
-                failures++;
-            } else if (!(fabs(got - reference[i]) <= TOLERANCE * scale_i)) {
-                printf("%s: output %d, direction %d: derivative %.17g, reference %.17g\n", c->name, i, k, got,
-                       reference[i]);
-                failures++;
-            }
-        }
+        failures += reference_compare(c->name, k, c->n_out, d_out + k, G, reference, error, TOLERANCE);
     }
 }
 
