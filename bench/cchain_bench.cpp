@@ -10,7 +10,9 @@
 // generator's (x_generator: the target is at most 3) and the same for the
 // driver adjoint-c (x_generator_driver), the statements per second and the
 // largest peak memory among the stages. The generator runs on one thread and on the hardware threads
-// (ADJOINT_THREADS); the other stages have one thread either way.
+// (ADJOINT_THREADS); c2zel has one thread either way, and zel2c prints the
+// blocks of a large file on up to eight threads of its own whatever
+// ADJOINT_THREADS says, so its CPU time is above its wall time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
